@@ -1,0 +1,271 @@
+// Tweens and sequences. A tween drives one property from its value when the tween starts (after
+// its delay) to an end value over a duration with an ease; a sequence places tweens, intervals and
+// callbacks on one timeline. Tweens run on game time in the World's tween phase; one created
+// during a frame is first advanced in the next frame. A tween whose target is gone stops silently.
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/Ease.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace eng {
+
+class Node;
+
+enum class LoopType { Restart, Yoyo, Incremental };
+
+class Tween {
+ public:
+  virtual ~Tween() = default;
+
+  // ---- settings ---------------------------------------------------------------------------
+  double delay = 0;
+  double duration = 0;
+  Ease ease = Ease::OutQuad;
+  int loops = 1;  // -1: forever
+  LoopType loopType = LoopType::Restart;
+  bool relative = false;  // the end value is an offset from the start value
+  bool unscaled = false;  // runs on unscaled time
+  const void* target = nullptr;
+  std::weak_ptr<const void> life;  // watched when hasLife
+  bool hasLife = false;
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+  // ---- state ------------------------------------------------------------------------------
+  bool playing = true;
+  bool started = false;
+  bool completed = false;
+  bool killed = false;
+  bool inSequence = false;
+  double position = 0;  // time on this tween's own timeline, delay included
+
+  bool alive() const { return !killed && !completed; }
+  bool targetGone() const { return hasLife && life.expired(); }
+  // Delay plus all loops; infinity for endless loops.
+  double FullDuration() const;
+  // Moves to a time on the timeline (delay included), applying the value and raising callbacks.
+  void Goto(double time);
+  // Back to the start values, as before the first update.
+  virtual void Rewind();
+  void Kill(bool complete);
+
+ protected:
+  virtual void Startup() = 0;
+  // eased: the eased progress of the current loop (reversed on the way back of a yoyo);
+  // loop: its index.
+  virtual void Apply(float eased, int loop) = 0;
+
+ private:
+  int loopsDone_ = 0;
+};
+
+template <class V>
+struct TweenMath {
+  static V Lerp(const V& a, const V& b, float t) { return eng::Lerp(a, b, t); }
+  static V Add(const V& a, const V& b) { return a + b; }
+  static V Sub(const V& a, const V& b) { return a - b; }
+  static V Scale(const V& a, float s) { return a * s; }
+};
+template <>
+struct TweenMath<Color> {
+  static Color Lerp(const Color& a, const Color& b, float t) { return eng::Lerp(a, b, t); }
+  static Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+  static Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+  static Color Scale(const Color& a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+};
+template <>
+struct TweenMath<int> {
+  static int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(t))); }
+  static int Add(int a, int b) { return a + b; }
+  static int Sub(int a, int b) { return a - b; }
+  static int Scale(int a, float s) { return static_cast<int>(std::lround(a * static_cast<double>(s))); }
+};
+
+// A tween of one value through a getter and a setter.
+template <class V, class Get, class Set>
+class ValueTween : public Tween {
+ public:
+  ValueTween(Get get, Set set, V end) : get_(std::move(get)), set_(std::move(set)), end_(end) {}
+  // Called once at start-up with (from, to) to adjust them (shortest rotation and the like).
+  std::function<void(V&, V&)> adjust;
+
+  void Rewind() override {
+    if (started) set_(from_);
+    Tween::Rewind();
+  }
+
+ protected:
+  void Startup() override {
+    from_ = get_();
+    to_ = relative ? TweenMath<V>::Add(from_, end_) : end_;
+    if (adjust) adjust(from_, to_);
+  }
+  void Apply(float eased, int loop) override {
+    if (loopType == LoopType::Incremental && loop > 0) {
+      V change = TweenMath<V>::Sub(to_, from_);
+      V base = TweenMath<V>::Add(from_, TweenMath<V>::Scale(change, static_cast<float>(loop)));
+      set_(TweenMath<V>::Lerp(base, TweenMath<V>::Add(base, change), eased));
+    } else {
+      set_(TweenMath<V>::Lerp(from_, to_, eased));
+    }
+  }
+
+ private:
+  Get get_;
+  Set set_;
+  V end_;
+  V from_{};
+  V to_{};
+};
+
+class Sequence;
+
+// A light handle to a tween; safe to keep after the tween has ended. Setters chain.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  explicit TweenHandle(std::shared_ptr<Tween> t) : tween_(t) {}
+
+  TweenHandle& SetEase(Ease ease);
+  TweenHandle& SetDelay(double seconds);
+  TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
+  TweenHandle& SetRelative(bool relative = true);
+  TweenHandle& SetUnscaled(bool unscaled = true);
+  // The target that Kill(target) matches; an Object's lifetime is watched as well.
+  TweenHandle& SetTarget(const Object* target);
+  TweenHandle& SetTargetKey(const void* key);
+  TweenHandle& OnStart(std::function<void()> fn);
+  TweenHandle& OnUpdate(std::function<void()> fn);
+  TweenHandle& OnStepComplete(std::function<void()> fn);
+  TweenHandle& OnComplete(std::function<void()> fn);
+  TweenHandle& OnKill(std::function<void()> fn);
+
+  void Pause();
+  void Play();
+  // Ends the tween; with complete, it first jumps to its end (end values, completion callback).
+  void Kill(bool complete = false);
+  void Complete() { Kill(true); }
+  void Goto(double time);
+
+  bool IsActive() const;
+  bool IsPlaying() const;
+  bool IsComplete() const;
+  double Elapsed() const;
+  double Duration() const;
+  Tween* get() const { return tween_.lock().get(); }
+  std::shared_ptr<Tween> shared() const { return tween_.lock(); }
+
+ protected:
+  std::weak_ptr<Tween> tween_;
+};
+
+class SequenceTween;
+
+class Sequence : public TweenHandle {
+ public:
+  Sequence() = default;
+  explicit Sequence(std::shared_ptr<SequenceTween> s);
+  Sequence& Append(const TweenHandle& t);
+  Sequence& Join(const TweenHandle& t);
+  Sequence& Insert(double at, const TweenHandle& t);
+  Sequence& AppendInterval(double seconds);
+  Sequence& PrependInterval(double seconds);
+  Sequence& AppendCallback(std::function<void()> fn);
+  Sequence& InsertCallback(double at, std::function<void()> fn);
+  Sequence& JoinCallback(std::function<void()> fn);
+
+ private:
+  SequenceTween* seq() const;
+};
+
+class SequenceTween : public Tween {
+ public:
+  SequenceTween() { ease = Ease::Linear; }
+  struct Item {
+    double at = 0;
+    std::shared_ptr<Tween> tween;
+    std::function<void()> callback;
+    bool fired = false;
+  };
+  void Add(double at, std::shared_ptr<Tween> t);
+  void AddCallback(double at, std::function<void()> fn);
+  void Extend(double seconds) { end_ = std::max(end_, seconds); }
+  void ShiftAll(double seconds);
+  double end() const { return end_; }
+  double lastStart() const { return lastStart_; }
+  void Rewind() override;
+
+ protected:
+  void Startup() override {}
+  void Apply(float eased, int loop) override;
+
+ private:
+  std::vector<Item> items_;
+  double end_ = 0;
+  double lastStart_ = 0;
+  int lastLoop_ = 0;
+};
+
+// The tween manager of a World.
+class Tweens {
+ public:
+  template <class V, class Get, class Set>
+  TweenHandle To(Get get, Set set, V end, double duration) {
+    auto t = std::make_shared<ValueTween<V, Get, Set>>(std::move(get), std::move(set), end);
+    t->duration = duration;
+    return Add(t);
+  }
+  Sequence NewSequence();
+  TweenHandle Add(std::shared_ptr<Tween> t);
+
+  void Update(float dt, float unscaledDt);
+  // Kills every tween whose target is target; with complete, they jump to their end first.
+  int Kill(const void* target, bool complete = false);
+  int KillAll(bool complete = false);
+  // Tweens still running (not in a sequence).
+  int ActiveCount() const;
+  bool IsTweening(const void* target) const;
+
+ private:
+  std::vector<std::shared_ptr<Tween>> active_;
+  std::vector<std::shared_ptr<Tween>> pending_;  // created since the last update
+  bool updating_ = false;
+};
+
+// ---- convenience tweens on the current World ----------------------------------------------------
+namespace tw {
+
+TweenHandle Move(Node* node, Vec3 to, double duration);
+TweenHandle MoveX(Node* node, float to, double duration);
+TweenHandle MoveY(Node* node, float to, double duration);
+TweenHandle LocalMove(Node* node, Vec3 to, double duration);
+TweenHandle LocalMoveX(Node* node, float to, double duration);
+TweenHandle LocalMoveY(Node* node, float to, double duration);
+TweenHandle Scale(Node* node, Vec3 to, double duration);
+TweenHandle Scale(Node* node, float to, double duration);
+// Rotations in Euler degrees, the shortest way round on each axis.
+TweenHandle Rotate(Node* node, Vec3 toEuler, double duration);
+TweenHandle LocalRotate(Node* node, Vec3 toEuler, double duration);
+// A plain value: onValue receives it every update.
+TweenHandle Value(float from, float to, double duration, std::function<void(float)> onValue);
+TweenHandle Int(int from, int to, double duration, std::function<void(int)> onValue);
+// A float reached through a getter and a setter, bound to a target's lifetime.
+TweenHandle Float(const Object* target, std::function<float()> get, std::function<void(float)> set,
+                  float to, double duration);
+TweenHandle ColorTo(const Object* target, std::function<Color()> get,
+                    std::function<void(Color)> set, Color to, double duration);
+// A tween that only waits; handy for delayed calls.
+TweenHandle Delay(double seconds, std::function<void()> fn);
+Sequence NewSequence();
+int Kill(const void* target, bool complete = false);
+int KillAll(bool complete = false);
+
+}  // namespace tw
+
+}  // namespace eng
