@@ -89,6 +89,13 @@ class World {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  // ---- seams between engine systems ------------------------------------------------------------
+  // Set by the drawing system: grows with drawing order, so a node drawn later ranks higher.
+  std::function<double(const Node*)> drawOrderOf;
+  // Set by the physics system: the node of the topmost collider under a world point that should
+  // receive pointer events, or nullptr.
+  std::function<Node*(Vec2 worldPoint)> pointerRaycast;
+
   // ---- used by Node and Component -------------------------------------------------------------
   void OnComponentAdded(Component* c);
   void OnComponentEnabledChanged(Component* c);
