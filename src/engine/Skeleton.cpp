@@ -1,0 +1,221 @@
+#include "engine/Skeleton.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/SpriteSwap.h"
+#include "engine/World.h"
+
+namespace eng {
+
+namespace {
+
+SpriteSwapTarget* FindSwapTarget(const Node& node) {
+  for (auto& c : node.components())
+    if (auto* t = dynamic_cast<SpriteSwapTarget*>(c.get())) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+Skeleton::Skeleton() : data_(std::make_shared<SkeletonData>()) {}
+
+void Skeleton::SetSkeletonData(const std::string& resourceName) {
+  dataName_ = resourceName;
+  if (awake_) Bind();
+}
+
+void Skeleton::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+  dataName_ = data ? data->name() : std::string();
+  data_ = data ? std::move(data) : std::make_shared<SkeletonData>();
+  state_.SetData(data_);
+  if (awake_) Bind();
+}
+
+void Skeleton::Awake() {
+  awake_ = true;
+  Bind();
+  if (!pendingAnimation_.empty()) SetAnimation(0, std::exchange(pendingAnimation_, {}), loop);
+}
+
+// Takes the data, finds the children it drives and remembers their setup transforms.
+void Skeleton::Bind() {
+  if (!dataName_.empty() && (!data_ || data_->name() != dataName_))
+    data_ = SkeletonData::Load(world().resources(), dataName_);
+  state_.SetData(data_);
+  bones_.clear();
+  for (const auto& target : data_->targets()) {
+    Bone bone;
+    bone.target = &target;
+    Node* n = node()->Find(target.path);
+    if (!n) {
+      LogWarning(kind(), " on '", node()->Path(), "': no child '", target.path, "' to animate");
+    } else {
+      bone.node = n;
+      bone.restPosition = n->localPosition();
+      bone.restEuler = n->localEulerAngles();
+      bone.restScale = n->localScale();
+    }
+    bones_.push_back(std::move(bone));
+  }
+  skin_.clear();
+  if (data_->FindSkin(initialSkin))
+    skin_ = initialSkin;
+  else if (!initialSkin.empty())
+    LogWarning(kind(), " on '", node()->Path(), "': no skin '", initialSkin, "'");
+  PrepareSkin();
+  SetToSetupPose();
+}
+
+void Skeleton::PrepareSkin() {
+  const Skin* chosen = data_->FindSkin(skin_);
+  const Skin* fallback = data_->FindSkin("default");
+  for (auto& bone : bones_) {
+    bone.setupSprite.reset();
+    for (const Skin* s : {chosen, fallback}) {
+      if (!s) continue;
+      if (auto it = s->find(bone.target->path); it != s->end()) {
+        bone.setupSprite = it->second;
+        break;
+      }
+    }
+  }
+}
+
+void Skeleton::SetSkin(const std::string& name) {
+  if (!data_->FindSkin(name)) {
+    LogWarning(kind(), " on '", node()->Path(), "': no skin '", name, "'");
+    return;
+  }
+  skin_ = name;
+  PrepareSkin();
+  SetToSetupPose();
+  ApplyPose();
+}
+
+void Skeleton::SetToSetupPose() {
+  for (auto& bone : bones_) {
+    PoseBone(bone, nullptr, 0);
+    bone.shown.reset();  // the next swap is forced, whatever the picture shows now
+    if (bone.setupSprite) ShowSprite(bone, *bone.setupSprite);
+  }
+}
+
+bool Skeleton::CheckTrack(int track) const {
+  if (track == 0) return true;
+  LogWarning(kind(), " on '", node()->Path(), "': only track 0 exists (asked for ", track, ")");
+  return false;
+}
+
+TrackEntryPtr Skeleton::SetAnimation(int track, const std::string& name, bool looping) {
+  if (!CheckTrack(track)) return nullptr;
+  auto entry = state_.SetAnimation(name, looping);
+  ApplyPose();  // a frozen animation shows its first frame at once
+  return entry;
+}
+
+TrackEntryPtr Skeleton::AddAnimation(int track, const std::string& name, bool looping,
+                                     float delay) {
+  if (!CheckTrack(track)) return nullptr;
+  bool wasEmpty = !state_.current();
+  auto entry = state_.AddAnimation(name, looping, delay);
+  if (wasEmpty) ApplyPose();
+  return entry;
+}
+
+void Skeleton::ClearTracks() {
+  state_.ClearTracks();
+}
+
+std::string Skeleton::animationName() const {
+  if (!awake_) return pendingAnimation_;
+  return state_.current() ? state_.current()->animationName() : std::string();
+}
+
+void Skeleton::SetAnimationName(const std::string& name) {
+  if (!awake_) {
+    pendingAnimation_ = name;
+    return;
+  }
+  if (name.empty()) {
+    ClearTracks();
+    return;
+  }
+  SetAnimation(0, name, loop);
+}
+
+void Skeleton::Update() {
+  Ref<Component> self(this);  // a callback may delete this component outright
+  state_.Update(world().deltaTime() * timeScale);
+  if (self) ApplyPose();
+}
+
+void Skeleton::ApplyPose() {
+  const TrackEntry* entry = state_.current();
+  if (!entry) return;  // nothing plays: the last pose stays
+  const Animation& animation = entry->animation();
+  float time = entry->AnimationTime();
+  for (auto& bone : bones_) {
+    const BoneTimeline* timeline = animation.FindBone(bone.target->path);
+    PoseBone(bone, timeline, time);
+    if (!bone.target->sprite) continue;
+    if (timeline && !timeline->sprite.empty())
+      ShowSprite(bone, SampleKeys(timeline->sprite, time));
+    else if (bone.setupSprite)
+      ShowSprite(bone, *bone.setupSprite);
+  }
+}
+
+// Writes only what changed, so an idle skeleton does not bump its children's transforms.
+void Skeleton::PoseBone(Bone& bone, const BoneTimeline* timeline, float time) {
+  Node* n = bone.node.get();
+  if (!n) return;
+  const auto& target = *bone.target;
+  auto keyed = [&](const auto& keys) { return timeline && !keys.empty(); };
+  if (target.position) {
+    Vec2 p =
+        keyed(timeline->position) ? SampleKeys(timeline->position, time) : bone.restPosition.xy();
+    Vec3 now = n->localPosition();
+    if (now.x != p.x || now.y != p.y) n->SetLocalPosition({p.x, p.y, now.z});
+  }
+  if (target.rotation) {
+    float z = keyed(timeline->rotation) ? SampleKeys(timeline->rotation, time) : bone.restEuler.z;
+    Vec3 now = n->localEulerAngles();
+    if (now.z != z) n->SetLocalEulerAngles({now.x, now.y, z});
+  }
+  if (target.scale) {
+    Vec2 s = keyed(timeline->scale) ? SampleKeys(timeline->scale, time) : bone.restScale.xy();
+    Vec3 now = n->localScale();
+    if (now.x != s.x || now.y != s.y) n->SetLocalScale({s.x, s.y, now.z});
+  }
+}
+
+void Skeleton::ShowSprite(Bone& bone, const std::string& sprite) {
+  if (bone.shown && *bone.shown == sprite) return;
+  Node* n = bone.node.get();
+  SpriteSwapTarget* target = n ? FindSwapTarget(*n) : nullptr;
+  if (!target) return;
+  target->SwapSprite(sprite);
+  bone.shown = sprite;
+}
+
+ENG_REGISTER(Skeleton) {
+  t.Property<std::string>(
+       "skeletonData", [](const Skeleton& s) { return s.skeletonDataName(); },
+       [](Skeleton& s, const std::string& v) { s.SetSkeletonData(v); })
+      .Property<std::string>(
+          "animationName", [](const Skeleton& s) { return s.animationName(); },
+          [](Skeleton& s, const std::string& v) { s.SetAnimationName(v); })
+      .Field("loop", &Skeleton::loop)
+      .Field("timeScale", &Skeleton::timeScale)
+      .Field("initialSkin", &Skeleton::initialSkin);
+}
+
+ENG_REGISTER(SkeletonAnimation) {
+  t.Base<Skeleton>();
+}
+ENG_REGISTER(SkeletonGraphic) {
+  t.Base<Skeleton>();
+}
+
+}  // namespace eng
