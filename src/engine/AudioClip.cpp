@@ -132,8 +132,8 @@ bool AudioClip::ParseOgg() {
     }
     if (at == 0) break;
   }
-  if (!found) return false;
-  length_ = double(last > preSkip ? last - preSkip : 0) / frequency_;
+  if (!found || last <= preSkip) return false;  // only header pages: no sound in it
+  length_ = double(last - preSkip) / frequency_;
   return true;
 }
 
