@@ -127,7 +127,7 @@ void AnimationState::Update(float dt) {
     TrackEntryPtr entry = current_;  // held through the callbacks
     const TrackEntry* next = queue_.empty() ? nullptr : queue_.front().get();
     double target = double(entry->trackTime) + dt;
-    bool switching = next && target >= next->delay;
+    bool switching = next && Reached(target, next->delay);
     float to = switching ? std::max(next->delay, entry->trackTime) : static_cast<float>(target);
     float used = to - entry->trackTime;
     if (!Advance(*entry, to) || !*alive || !switching) return;
