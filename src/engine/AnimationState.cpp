@@ -38,7 +38,7 @@ bool TrackEntry::IsComplete() const {
 float TrackEntry::AnimationTime() const {
   double d = duration();
   if (d <= 0) return 0;
-  if (!loop) return static_cast<float>(std::min<double>(trackTime, d));
+  if (!loop) return Reached(trackTime, d) ? static_cast<float>(d) : trackTime;
   double t = trackTime - static_cast<double>(PassIndex(trackTime, d)) * d;
   return static_cast<float>(std::clamp(t, 0.0, d));
 }

@@ -47,7 +47,7 @@ void AudioSource::Play() {
   if (main_) End(*main_);
   main_.reset();
   if (!clip) return;
-  main_ = Start(clip, loop, 1);
+  main_ = Start(clip, loop && clip->length() > 0, 1);  // an empty clip cannot loop
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
