@@ -94,8 +94,10 @@ void Skeleton::SetSkin(const std::string& name) {
 }
 
 void Skeleton::SetToSetupPose() {
+  posedEntry_.reset();
   for (auto& bone : bones_) {
-    PoseBone(bone, nullptr, 0);
+    bone.timeline = nullptr;
+    PoseBone(bone, 0);
     bone.shown.reset();  // the next swap is forced, whatever the picture shows now
     if (bone.setupSprite) ShowSprite(bone, *bone.setupSprite);
   }
@@ -153,40 +155,44 @@ void Skeleton::Update() {
 void Skeleton::ApplyPose() {
   const TrackEntry* entry = state_.current();
   if (!entry) return;  // nothing plays: the last pose stays
-  const Animation& animation = entry->animation();
+  if (state_.currentPtr() != posedEntry_) {
+    // Holding the entry keeps its animation, and so these timeline pointers, alive.
+    posedEntry_ = state_.currentPtr();
+    for (auto& bone : bones_)
+      bone.timeline = entry->animation().FindBone(bone.target->path);
+  }
   float time = entry->AnimationTime();
   for (auto& bone : bones_) {
-    const BoneTimeline* timeline = animation.FindBone(bone.target->path);
-    PoseBone(bone, timeline, time);
+    PoseBone(bone, time);
     if (!bone.target->sprite) continue;
-    if (timeline && !timeline->sprite.empty())
-      ShowSprite(bone, SampleKeys(timeline->sprite, time));
+    if (bone.timeline && !bone.timeline->sprite.empty())
+      ShowSprite(bone, SampleKeys(bone.timeline->sprite, time));
     else if (bone.setupSprite)
       ShowSprite(bone, *bone.setupSprite);
   }
 }
 
 // Writes only what changed, so an idle skeleton does not bump its children's transforms.
-void Skeleton::PoseBone(Bone& bone, const BoneTimeline* timeline, float time) {
+void Skeleton::PoseBone(Bone& bone, float time) {
+  static const BoneTimeline kUnkeyed;
   Node* n = bone.node.get();
   if (!n) return;
   const auto& target = *bone.target;
-  auto keyed = [&](const auto& keys) { return timeline && !keys.empty(); };
+  const BoneTimeline& keys = bone.timeline ? *bone.timeline : kUnkeyed;
   if (target.position) {
-    Vec2 p =
-        keyed(timeline->position) ? SampleKeys(timeline->position, time) : bone.restPosition.xy();
+    Vec2 p = keys.position.empty() ? bone.restPosition.xy() : SampleKeys(keys.position, time);
     Vec3 now = n->localPosition();
     if (now.x != p.x || now.y != p.y) n->SetLocalPosition({p.x, p.y, now.z});
   }
   if (target.rotation) {
-    float z = keyed(timeline->rotation) ? SampleKeys(timeline->rotation, time) : bone.restEuler.z;
+    float z = keys.rotation.empty() ? bone.restEuler.z : SampleKeys(keys.rotation, time);
     Vec3 now = n->localEulerAngles();
     if (now.z != z) n->SetLocalEulerAngles({now.x, now.y, z});
   }
   if (target.scale) {
-    Vec2 s = keyed(timeline->scale) ? SampleKeys(timeline->scale, time) : bone.restScale.xy();
+    Vec2 sc = keys.scale.empty() ? bone.restScale.xy() : SampleKeys(keys.scale, time);
     Vec3 now = n->localScale();
-    if (now.x != s.x || now.y != s.y) n->SetLocalScale({s.x, s.y, now.z});
+    if (now.x != sc.x || now.y != sc.y) n->SetLocalScale({sc.x, sc.y, now.z});
   }
 }
 

@@ -71,17 +71,19 @@ class Skeleton : public Component {
     Vec3 restPosition, restEuler, restScale;
     std::optional<std::string> setupSprite;  // from the skin; none = leave the picture alone
     std::optional<std::string> shown;        // the picture last swapped in
+    const BoneTimeline* timeline = nullptr;  // of the posed entry's animation
   };
   void Bind();
   void PrepareSkin();
   void ShowSprite(Bone& bone, const std::string& sprite);
-  void PoseBone(Bone& bone, const BoneTimeline* timeline, float time);
+  void PoseBone(Bone& bone, float time);
   bool CheckTrack(int track) const;
 
   std::string dataName_;
   std::shared_ptr<const SkeletonData> data_;
   AnimationState state_;
   std::vector<Bone> bones_;
+  TrackEntryPtr posedEntry_;  // the entry the bones' timelines belong to
   std::string skin_;
   std::string pendingAnimation_;  // named in the document, played when the node wakes
   bool awake_ = false;
