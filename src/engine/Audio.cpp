@@ -30,7 +30,6 @@ int MixerVolume(float volume) {
 Audio::Audio(World& world, Device device) : world_(world) {
   AudioClip::RegisterLoader(world.resources());
   Systems().emplace_back(&world, this);
-  world.AddSystem(this);
   open_ = OpenDevice(device);
 }
 
@@ -89,8 +88,11 @@ int Audio::busyChannelCount() const {
 }
 
 int Audio::FreeChannel() {
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (channels_[i].voice == 0) return static_cast<int>(i);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < channels_.size(); ++i)
+      if (channels_[i].voice == 0) return static_cast<int>(i);
+    if (pass == 0) Reap();  // voices may have ended since the last frame
+  }
   int before = static_cast<int>(channels_.size());
   channels_.resize(static_cast<size_t>(Mix_AllocateChannels(std::max(1, before * 2))));
   return static_cast<int>(channels_.size()) > before ? before : -1;
@@ -122,9 +124,12 @@ void Audio::StopVoice(int channel, uint64_t voice) {
   c = {};
 }
 
-// Follows the sources: ends the channels of voices that ended on the game clock (or whose source
-// is gone) and applies volume and mute changes.
+// Follows the sources once a frame: volume and mute changes, and voices that ended.
 void Audio::OnPostUpdate() {
+  Reap();
+}
+
+void Audio::Reap() {
   for (size_t i = 0; i < channels_.size(); ++i) {
     auto& c = channels_[i];
     if (c.voice == 0) continue;

@@ -25,7 +25,7 @@ class Audio : public WorldSystem {
     None,     // no device at all
   };
 
-  // Adds itself to the world's systems. A device that cannot be opened means silence.
+  // Add it to the world with AddSystem. A device that cannot be opened means silence.
   explicit Audio(World& world, Device device = Device::Default);
   ~Audio() override;
   Audio(const Audio&) = delete;
@@ -54,6 +54,8 @@ class Audio : public WorldSystem {
   bool OpenDevice(Device device);
   void CloseDevice();
   int FreeChannel();
+  // Frees the channels of voices that ended on the game clock or whose source is gone.
+  void Reap();
 
   World& world_;
   bool open_ = false;

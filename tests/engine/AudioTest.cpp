@@ -246,6 +246,7 @@ class AudioSourceTest : public ::testing::TestWithParam<eng::Audio::Device> {
  protected:
   void SetUp() override {
     audio_ = std::make_unique<eng::Audio>(world_, GetParam());
+    world_.AddSystem(audio_.get());
     if (GetParam() == eng::Audio::Device::Dummy && !audio_->hasDevice())
       GTEST_SKIP() << "SDL's dummy audio driver is not available";
     node_ = world_.CreateNode("Speaker");
@@ -369,6 +370,7 @@ TEST(AudioMixer, ChannelsFollowTheSources) {
   eng::World world;
   eng::Audio audio(world, eng::Audio::Device::Dummy);
   if (!audio.hasDevice()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  world.AddSystem(&audio);
   EXPECT_EQ(eng::Audio::Of(world), &audio);
 
   auto* music = world.CreateNode("Music")->AddComponent<eng::AudioSource>();
