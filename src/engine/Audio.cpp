@@ -51,8 +51,12 @@ bool Audio::OpenDevice(Device device) {
     LogWarning("the audio device is in use by another world; this one is silent");
     return false;
   }
-  if (device == Device::Dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  // Overrides SDL_AUDIODRIVER for this device only, then gives the variable back its say.
+  if (device == Device::Dummy)
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  int init = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (device == Device::Dummy) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (init != 0) {
     LogWarning("no audio device (", SDL_GetError(), "); sound is off");
     return false;
   }

@@ -34,6 +34,11 @@ class Skeleton : public Component {
   const SkeletonData& data() const { return *data_; }
   bool HasAnimation(std::string_view name) const { return data_->FindAnimation(name) != nullptr; }
   const Animation* FindAnimation(std::string_view name) const { return data_->FindAnimation(name); }
+  // Seconds; 0 for an unknown animation (which plays as an empty one).
+  float AnimationDuration(std::string_view name) const {
+    const Animation* a = FindAnimation(name);
+    return a ? a->duration : 0;
+  }
 
   // ---- track 0 ----------------------------------------------------------------------------
   // Only track 0 exists: other tracks log a warning and return nullptr.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -419,4 +420,28 @@ TEST(AudioMixer, OneDeviceAtATime) {
   source->Play();
   EXPECT_TRUE(source->isPlaying());
   EXPECT_EQ(b.busyChannelCount(), 0);
+}
+
+TEST(AudioMixer, AMissingDeviceMeansSilenceAndOneWarning) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  eng::World world;
+  CapturedLog log;
+  eng::Audio audio(world, eng::Audio::Device::Default);
+  world.AddSystem(&audio);
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(audio.hasDevice());
+  EXPECT_EQ(log.warnings.size(), 1u);
+  auto* source = world.CreateNode("S")->AddComponent<eng::AudioSource>();
+  source->clip = Clip(0.5);
+  source->loop = true;
+  source->Play();
+  source->PlayOneShot(Clip(0.25));
+  Steps(world, 60);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(audio.channelCount(), 0);
 }

@@ -198,7 +198,8 @@ TEST_F(SkeletonFixture, OnlyTrackZeroExists) {
   EXPECT_EQ(log.warnings.size(), 2u);
   EXPECT_TRUE(skeleton_->HasAnimation("wave"));
   EXPECT_FALSE(skeleton_->HasAnimation("run"));
-  EXPECT_FLOAT_EQ(skeleton_->FindAnimation("idle")->duration, 1);
+  EXPECT_FLOAT_EQ(skeleton_->AnimationDuration("idle"), 1);
+  EXPECT_EQ(skeleton_->AnimationDuration("run"), 0);
 }
 
 // Both kinds load from a document with the same fields and play what it names when they wake.
