@@ -21,11 +21,13 @@ SpriteSwapTarget* FindSwapTarget(const Node& node) {
 Skeleton::Skeleton() : data_(std::make_shared<SkeletonData>()) {}
 
 void Skeleton::SetSkeletonData(const std::string& resourceName) {
+  Unbind();
   dataName_ = resourceName;
   if (awake_) Bind();
 }
 
 void Skeleton::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
+  Unbind();
   dataName_ = data ? data->name() : std::string();
   data_ = data ? std::move(data) : std::make_shared<SkeletonData>();
   state_.SetData(data_);
@@ -38,12 +40,20 @@ void Skeleton::Awake() {
   if (!pendingAnimation_.empty()) SetAnimation(0, std::exchange(pendingAnimation_, {}), loop);
 }
 
+// Gives the children back their setup pose before other data takes them over, so the new data
+// finds them as they were authored (the bones point into the old data: they go first).
+void Skeleton::Unbind() {
+  SetToSetupPose();
+  bones_.clear();
+  posedEntry_.reset();
+}
+
 // Takes the data, finds the children it drives and remembers their setup transforms.
 void Skeleton::Bind() {
-  if (!dataName_.empty() && (!data_ || data_->name() != dataName_))
+  Unbind();
+  if (!dataName_.empty() && data_->name() != dataName_)
     data_ = SkeletonData::Load(world().resources(), dataName_);
   state_.SetData(data_);
-  bones_.clear();
   for (const auto& target : data_->targets()) {
     Bone bone;
     bone.target = &target;

@@ -79,6 +79,7 @@ class Skeleton : public Component {
     const BoneTimeline* timeline = nullptr;  // of the posed entry's animation
   };
   void Bind();
+  void Unbind();
   void PrepareSkin();
   void ShowSprite(Bone& bone, const std::string& sprite);
   void PoseBone(Bone& bone, float time);

@@ -291,8 +291,12 @@ TEST_F(SkeletonFixture, MissingOrBrokenFilesGiveAnEmptySkeleton) {
   eng::files::WriteAtomic(dir + "/Anim/broken.json", std::string(R"({"animations": {"idle": )"));
   world_.resources().AddRoot(dir);
   for (const char* name : {"Anim/broken", "Anim/missing"}) {
+    skeleton_->SetSkeletonData(eng::SkeletonData::Parse(eng::Json::parse(kData), "puppet"));
+    skeleton_->SetAnimation(0, "idle", true);
+    Frames(20);
     CapturedLog log;
     skeleton_->SetSkeletonData(std::string(name));
+    EXPECT_EQ(arm_->localPosition(), eng::Vec3(5, 6, 7)) << "new data takes the setup pose";
     EXPECT_EQ(log.warnings.size(), 1u) << name;
     EXPECT_FALSE(skeleton_->HasAnimation("idle")) << name;
     bool completed = false;
