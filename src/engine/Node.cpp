@@ -19,7 +19,8 @@ Node::Node(World* world, std::string name) : world_(world), name_(std::move(name
 Node::~Node() {
   // Children first, then components in reverse order, so handles to them expire inside out.
   children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty())
+    components_.pop_back();
 }
 
 // ---- activation -----------------------------------------------------------------------------
@@ -49,7 +50,8 @@ void Node::RefreshActivation(bool parentActive) {
     }
     if (activeInHierarchy_ != now) return;  // a hook changed activation again
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation(activeInHierarchy_);
+  for (size_t i = 0; i < children_.size(); ++i)
+    children_[i]->RefreshActivation(activeInHierarchy_);
 }
 
 // ---- hierarchy ------------------------------------------------------------------------------
@@ -99,7 +101,8 @@ Node* Node::child(int index) const {
 std::vector<Node*> Node::children() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
-  for (auto& c : children_) out.push_back(c.get());
+  for (auto& c : children_)
+    out.push_back(c.get());
   return out;
 }
 
@@ -122,8 +125,12 @@ void Node::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, std::move(self));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+  SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0);
+}
+void Node::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 Node* Node::FindChild(std::string_view name) const {
   for (auto& c : children_)
@@ -154,7 +161,9 @@ std::string Node::PathFrom(const Node* ancestor) const {
   return out;
 }
 
-std::string Node::Path() const { return PathFrom(nullptr); }
+std::string Node::Path() const {
+  return PathFrom(nullptr);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
   for (const Node* n = this; n; n = n->parent_)
@@ -164,7 +173,8 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 Node* Node::Root() {
   Node* n = this;
-  while (n->parent()) n = n->parent();
+  while (n->parent())
+    n = n->parent();
   return n;
 }
 
@@ -176,10 +186,13 @@ void Node::MarkTransformDirty() {
   // subtree is already dirty.
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (auto& c : children_) c->MarkTransformDirty();
+  for (auto& c : children_)
+    c->MarkTransformDirty();
 }
 
-uint64_t Node::transformVersion() const { return version_; }
+uint64_t Node::transformVersion() const {
+  return version_;
+}
 
 void Node::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -212,7 +225,9 @@ const Mat4& Node::localToWorld() const {
   return world_matrix_;
 }
 
-Vec3 Node::position() const { return localToWorld().Translation(); }
+Vec3 Node::position() const {
+  return localToWorld().Translation();
+}
 
 void Node::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -220,7 +235,8 @@ void Node::SetPosition(Vec3 p) {
 
 Quat Node::rotation() const {
   Quat q = localRotation_;
-  for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
+  for (const Node* n = parent_; n; n = n->parent_)
+    q = n->localRotation_ * q;
   return q;
 }
 
@@ -230,7 +246,8 @@ void Node::SetRotation(const Quat& q) {
 
 Vec3 Node::lossyScale() const {
   Vec3 s = localScale_;
-  for (const Node* n = parent_; n; n = n->parent_) s = Vec3::Scale(s, n->localScale_);
+  for (const Node* n = parent_; n; n = n->parent_)
+    s = Vec3::Scale(s, n->localScale_);
   return s;
 }
 
@@ -273,7 +290,9 @@ bool Node::Deliver(std::string_view message, const std::any& arg) {
   if (!activeInHierarchy_) return false;
   bool answered = false;
   Ref<Node> self(this);
-  for (size_t i = 0; i < components_.size() && self; ++i) {
+  // A handler may delete this node (check the handle before touching members) or deactivate it
+  // (the rest of its components no longer take messages).
+  for (size_t i = 0; self && activeInHierarchy_ && i < components_.size(); ++i) {
     Ref<Component> c(components_[i].get());
     if (const ComponentType* t = c->type()) {
       if (const MethodInfo* m = t->FindMethod(message)) {
@@ -287,27 +306,36 @@ bool Node::Deliver(std::string_view message, const std::any& arg) {
   return answered;
 }
 
+// Handlers may delete nodes at once, so each walk holds handles and re-checks them.
 bool Node::SendMessage(std::string_view message, const std::any& arg, bool required) {
+  Ref<Node> self(this);
   bool answered = Deliver(message, arg);
   if (!answered && required)
-    LogError("SendMessage '", message, "' has no receiver on '", Path(), "'");
+    LogError("SendMessage '", message, "' has no receiver on '", self ? Path() : name_, "'");
   return answered;
 }
 
 bool Node::SendMessageUpwards(std::string_view message, const std::any& arg, bool required) {
+  std::string from = required ? Path() : std::string();
   bool answered = false;
-  for (Ref<Node> n(this); n; n = Ref<Node>(n->parent())) answered |= n->Deliver(message, arg);
+  for (Ref<Node> n(this); n;) {
+    Ref<Node> parentBefore(n->parent());
+    answered |= n->Deliver(message, arg);
+    n = n ? Ref<Node>(n->parent()) : parentBefore;
+  }
   if (!answered && required)
-    LogError("SendMessageUpwards '", message, "' has no receiver from '", Path(), "'");
+    LogError("SendMessageUpwards '", message, "' has no receiver from '", from, "'");
   return answered;
 }
 
 bool Node::BroadcastMessage(std::string_view message, const std::any& arg, bool required) {
+  Ref<Node> self(this);
+  std::string from = required ? Path() : std::string();
   bool answered = Deliver(message, arg);
-  for (size_t i = 0; i < children_.size(); ++i)
+  for (size_t i = 0; self && activeInHierarchy_ && i < children_.size(); ++i)
     answered |= children_[i]->BroadcastMessage(message, arg, false);
   if (!answered && required)
-    LogError("BroadcastMessage '", message, "' has no receiver under '", Path(), "'");
+    LogError("BroadcastMessage '", message, "' has no receiver under '", from, "'");
   return answered;
 }
 
