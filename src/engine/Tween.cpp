@@ -287,6 +287,10 @@ void Tweens::Update(float dt, float unscaledDt) {
   }
   updating_ = false;
   std::erase_if(active_, [](const auto& t) { return !t->alive() || t->inSequence; });
+  BeginFrame();
+}
+
+void Tweens::BeginFrame() {
   for (auto& t : pending_)
     if (t->alive() && !t->inSequence) active_.push_back(std::move(t));
   pending_.clear();
