@@ -19,8 +19,7 @@ Node::Node(World* world, std::string name) : world_(world), name_(std::move(name
 Node::~Node() {
   // Children first, then components in reverse order, so handles to them expire inside out.
   children_.clear();
-  while (!components_.empty())
-    components_.pop_back();
+  while (!components_.empty()) components_.pop_back();
 }
 
 // ---- activation -----------------------------------------------------------------------------
@@ -50,8 +49,7 @@ void Node::RefreshActivation(bool parentActive) {
     }
     if (activeInHierarchy_ != now) return;  // a hook changed activation again
   }
-  for (size_t i = 0; i < children_.size(); ++i)
-    children_[i]->RefreshActivation(activeInHierarchy_);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivation(activeInHierarchy_);
 }
 
 // ---- hierarchy ------------------------------------------------------------------------------
@@ -101,8 +99,7 @@ Node* Node::child(int index) const {
 std::vector<Node*> Node::children() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
-  for (auto& c : children_)
-    out.push_back(c.get());
+  for (auto& c : children_) out.push_back(c.get());
   return out;
 }
 
@@ -125,12 +122,8 @@ void Node::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, std::move(self));
 }
 
-void Node::SetAsLastSibling() {
-  SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0);
-}
-void Node::SetAsFirstSibling() {
-  SetSiblingIndex(0);
-}
+void Node::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
+void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Node* Node::FindChild(std::string_view name) const {
   for (auto& c : children_)
@@ -161,9 +154,7 @@ std::string Node::PathFrom(const Node* ancestor) const {
   return out;
 }
 
-std::string Node::Path() const {
-  return PathFrom(nullptr);
-}
+std::string Node::Path() const { return PathFrom(nullptr); }
 
 bool Node::IsChildOf(const Node* ancestor) const {
   for (const Node* n = this; n; n = n->parent_)
@@ -173,8 +164,7 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 Node* Node::Root() {
   Node* n = this;
-  while (n->parent())
-    n = n->parent();
+  while (n->parent()) n = n->parent();
   return n;
 }
 
@@ -186,13 +176,10 @@ void Node::MarkTransformDirty() {
   // subtree is already dirty.
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (auto& c : children_)
-    c->MarkTransformDirty();
+  for (auto& c : children_) c->MarkTransformDirty();
 }
 
-uint64_t Node::transformVersion() const {
-  return version_;
-}
+uint64_t Node::transformVersion() const { return version_; }
 
 void Node::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -225,9 +212,7 @@ const Mat4& Node::localToWorld() const {
   return world_matrix_;
 }
 
-Vec3 Node::position() const {
-  return localToWorld().Translation();
-}
+Vec3 Node::position() const { return localToWorld().Translation(); }
 
 void Node::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -235,8 +220,7 @@ void Node::SetPosition(Vec3 p) {
 
 Quat Node::rotation() const {
   Quat q = localRotation_;
-  for (const Node* n = parent_; n; n = n->parent_)
-    q = n->localRotation_ * q;
+  for (const Node* n = parent_; n; n = n->parent_) q = n->localRotation_ * q;
   return q;
 }
 
@@ -246,8 +230,7 @@ void Node::SetRotation(const Quat& q) {
 
 Vec3 Node::lossyScale() const {
   Vec3 s = localScale_;
-  for (const Node* n = parent_; n; n = n->parent_)
-    s = Vec3::Scale(s, n->localScale_);
+  for (const Node* n = parent_; n; n = n->parent_) s = Vec3::Scale(s, n->localScale_);
   return s;
 }
 
