@@ -38,7 +38,8 @@ TargetLayer::Layer TargetLayer::LoadLayerVariant(const PathList& targetArray, in
 TargetLayer::Layers TargetLayer::LoadAll(const PathList& paths) const {
   Layers out;
   if (!paths) return out;
-  for (auto& p : *paths) out.push_back(LoadSpriteFromName(p));
+  for (auto& p : *paths)
+    out.push_back(LoadSpriteFromName(p));
   return out;
 }
 
@@ -84,9 +85,11 @@ void TargetLayer::InitTargetLayers() {
       {&TargetLayer::qianhucha, &CharacterDesc::qianhucha},
       {&TargetLayer::paomo, &CharacterDesc::paomo},
   };
-  for (auto& s : singles) this->*s.field = LoadSpriteFromName(d.*s.path);
+  for (auto& s : singles)
+    this->*s.field = LoadSpriteFromName(d.*s.path);
   if (d.bimao)
-    for (auto& p : *d.bimao) bimao.push_back(LoadSceneNode(p));
+    for (auto& p : *d.bimao)
+      bimao.push_back(LoadSceneNode(p));
   mianmo = LoadSpriteFromName(d.mianmo.mianmo);
   doukeng = LoadAll(d.mianmo.doukeng);
   wugou = LoadAll(d.mianmo.wugou);

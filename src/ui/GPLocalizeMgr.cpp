@@ -45,15 +45,21 @@ ENG_REGISTER(GPLocalizeMgr) {
       .Field("missingTextString", &GPLocalizeMgr::missingTextString);
 }
 
-void GPLocalizeMgr::SetSystemLanguage(std::string name) { gSystemLanguage = std::move(name); }
-const std::string& GPLocalizeMgr::SystemLanguage() { return gSystemLanguage; }
+void GPLocalizeMgr::SetSystemLanguage(std::string name) {
+  gSystemLanguage = std::move(name);
+}
+const std::string& GPLocalizeMgr::SystemLanguage() {
+  return gSystemLanguage;
+}
 
 std::string GPLocalizeMgr::LanguageNameFromLocale(std::string_view locale) {
   std::string code(locale.substr(0, 2));
-  for (auto& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto& c : code)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const std::pair<const char*, const char*> names[] = {
-      {"zh", "Chinese"}, {"en", "English"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"fr", "French"},
-      {"de", "German"},  {"es", "Spanish"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"it", "Italian"}};
+      {"zh", "Chinese"}, {"en", "English"}, {"ja", "Japanese"}, {"ko", "Korean"},
+      {"fr", "French"},  {"de", "German"},  {"es", "Spanish"},  {"pt", "Portuguese"},
+      {"ru", "Russian"}, {"it", "Italian"}};
   for (auto& [c, n] : names)
     if (code == c) return n;
   return "English";
@@ -76,11 +82,14 @@ void GPLocalizeMgr::OnDestroy() {
   if (instance_.get() == this) instance_.reset();
 }
 
-void GPLocalizeMgr::InitMultilanguage() { LoadLocalizedText(SystemLanguage()); }
+void GPLocalizeMgr::InitMultilanguage() {
+  LoadLocalizedText(SystemLanguage());
+}
 
 void GPLocalizeMgr::LoadLocalizedText(const std::string& language) {
   localizedText_.clear();
-  for (auto& name : langFileNames) AddLocalFile(name, language);
+  for (auto& name : langFileNames)
+    AddLocalFile(name, language);
   isReady_ = true;
 }
 

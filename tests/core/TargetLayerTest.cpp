@@ -19,7 +19,8 @@ class TargetLayerTest : public ::testing::Test {
   Node* Layer(const std::string& path, bool sprite = true) {
     Node* parent = root;
     std::string rest = path;
-    for (size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+    for (size_t slash; (slash = rest.find('/')) != std::string::npos;
+         rest = rest.substr(slash + 1)) {
       std::string part = rest.substr(0, slash);
       Node* next = parent->FindChild(part);
       parent = next ? next : world.CreateNode(part, parent);
@@ -28,7 +29,9 @@ class TargetLayerTest : public ::testing::Test {
     if (sprite) n->AddComponent<SpriteRenderer>();
     return n;
   }
-  SpriteRenderer* At(const std::string& path) { return root->Find(path)->GetComponent<SpriteRenderer>(); }
+  SpriteRenderer* At(const std::string& path) {
+    return root->Find(path)->GetComponent<SpriteRenderer>();
+  }
   void Bind(const char* json) {
     desc = CharacterDesc::FromJson(Json::parse(json), "juese_01");
     layers.SetSource(root, &desc);
@@ -68,7 +71,8 @@ TEST_F(TargetLayerTest, BindsPlainLayersArraysAndVariantZero) {
 }
 
 TEST_F(TargetLayerTest, StoredVariantRebindsBothLipstickLayers) {
-  for (auto p : {"kh0", "kh1", "kh2", "khz0", "khz1", "khz2"}) Layer(p);
+  for (auto p : {"kh0", "kh1", "kh2", "khz0", "khz1", "khz2"})
+    Layer(p);
   Bind(R"({"kouhong": ["kh0", "kh1", "kh2"], "kouhongzhang": ["khz0", "khz1", "khz2"]})");
   world.prefs().SetInt("juese_01_kouhong_", 2);
   layers.UpdateTargetLayers();
