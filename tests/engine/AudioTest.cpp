@@ -2,6 +2,7 @@
 // device and with SDL's dummy device behind the mixer.
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -109,6 +110,16 @@ Bytes Ogg(bool opus, uint64_t lastGranule) {
   return b;
 }
 
+// A folder of its own for each test process: ctest runs the tests side by side.
+std::string UniqueDir(const std::string& stem) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name =
+      stem + "_" + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(getpid());
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
 struct CapturedLog {
   std::vector<std::string> warnings;
   eng::LogSink previous;
@@ -187,7 +198,7 @@ TEST(AudioClip, DamagedFilesAreRefusedWithAWarning) {
 class AudioFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::path(::testing::TempDir()) / "blushbox_audio").string();
+    dir_ = UniqueDir("blushbox_audio");
     std::filesystem::create_directories(dir_ + "/Sounds");
     eng::files::WriteAtomic(dir_ + "/Sounds/beep.wav", Wav(8000, 1, 0.5));
     eng::files::WriteAtomic(dir_ + "/Sounds/theme.ogg", Ogg(false, 44100));

@@ -1,6 +1,7 @@
 // The skeleton components: key-framed child transforms, sprite swaps and skins, time scale,
 // loading from prefabs for the world and UI kinds, and damaged data.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -46,6 +47,16 @@ const char* kData = R"({
   "skins": {"default": {"Face": "face_plain", "Hat": "hat_default"},
             "red": {"Hat": "hat_red"}}
 })";
+
+// A folder of its own for each test process: ctest runs the tests side by side.
+std::string UniqueDir(const std::string& stem) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name =
+      stem + "_" + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(getpid());
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
 
 struct CapturedLog {
   std::vector<std::string> warnings;
@@ -209,7 +220,7 @@ using Kinds = ::testing::Types<eng::SkeletonAnimation, eng::SkeletonGraphic>;
 TYPED_TEST_SUITE(SkeletonKinds, Kinds);
 
 TYPED_TEST(SkeletonKinds, LoadFromAPrefabAndPlayOnWake) {
-  std::string dir = (std::filesystem::path(::testing::TempDir()) / "blushbox_skeleton").string();
+  std::string dir = UniqueDir("blushbox_skeleton");
   std::filesystem::create_directories(dir + "/Anim");
   eng::files::WriteAtomic(dir + "/Anim/puppet.json", std::string(kData));
   eng::World world;
@@ -286,7 +297,7 @@ TEST(SkeletonData, DamagedPartsAreSkippedWithWarnings) {
 }
 
 TEST_F(SkeletonFixture, MissingOrBrokenFilesGiveAnEmptySkeleton) {
-  std::string dir = (std::filesystem::path(::testing::TempDir()) / "blushbox_broken").string();
+  std::string dir = UniqueDir("blushbox_broken");
   std::filesystem::create_directories(dir + "/Anim");
   eng::files::WriteAtomic(dir + "/Anim/broken.json", std::string(R"({"animations": {"idle": )"));
   world_.resources().AddRoot(dir);
