@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/Audio.h"
 #include "engine/DemoArt.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
   }
   eng::App app(options);
   if (!app.Init()) return 1;
+  // Headless runs hear nothing but keep a real mixer behind the dummy driver.
+  app.AddSystem<eng::Audio>(
+      app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
   eng::DemoArt::Provide(app.world().resources());
 
   std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;
