@@ -6,6 +6,8 @@
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "core/CanvasController.h"
@@ -37,10 +39,11 @@ void GameRoot::Start() {
 }
 
 eng::Routine GameRoot::Boot() {
-  co_await LoadRemoteFile(config_json_name, loadLocal,
-                          [this](const std::string& d) { ParseConfig(d); });
-  co_await LoadRemoteFile(character_json_name, loadLocal,
-                          [this](const std::string& d) { ParseLevels(d); });
+  // Callables are named before co_await: GCC 12 mishandles lambda temporaries there.
+  DocumentCallback parseConfig = [this](const std::string& d) { ParseConfig(d); };
+  DocumentCallback parseLevels = [this](const std::string& d) { ParseLevels(d); };
+  co_await LoadRemoteFile(config_json_name, loadLocal, parseConfig);
+  co_await LoadRemoteFile(character_json_name, loadLocal, parseLevels);
   configured_ = true;
   if (CanvasController* controller = CanvasController::Instance())
     controller->InitController();
@@ -59,7 +62,8 @@ eng::Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
   options.totalTimeout = s.requestTimeout;
   options.fileRoot = s.streamingAssets;
   auto request = eng::WebRequest::Get(target, options);
-  co_await eng::Until([request] { return request->isDone(); });
+  auto finished = [request] { return request->isDone(); };
+  co_await eng::Until(finished);
 
   if (request->succeeded()) {
     std::string text = request->text();

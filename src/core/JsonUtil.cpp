@@ -1,5 +1,7 @@
 #include "core/JsonUtil.h"
 
+#include <algorithm>
+
 namespace bb {
 
 bool JsonUtil::ReadValue(const eng::Json& j, int& out) {
