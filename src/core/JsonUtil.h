@@ -97,7 +97,7 @@ bool JsonUtil::ReadValue(const eng::Json& j, std::vector<E>& out) {
     if (ReadValue(e, value))
       list.push_back(std::move(value));
     else
-      eng::LogWarning("JSON list element of the wrong type skipped: ", e.dump());
+      eng::LogWarning("JSON list element of the wrong type (", e.type_name(), ") skipped");
   }
   out = std::move(list);
   return true;

@@ -30,6 +30,11 @@ TEST(JsonUtil, UnusableTextGivesNone) {
   }
   for (std::string text : {"null", "[]", "3", "{", "{} {}"})
     EXPECT_FALSE(JsonUtil::fromJson<bb::Config>(text)) << text;
+  // Deep nesting from a hostile server is refused, not recursed into.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_FALSE(JsonUtil::fromJson<bb::Config>(deep));
+  EXPECT_FALSE(
+      JsonUtil::fromJson<bb::Config>(R"({"channelConfigs":)" + deep + "}")->channelConfigs.size());
   EXPECT_EQ(JsonUtil::toJson(std::optional<bb::Config>()), "null");
 }
 
