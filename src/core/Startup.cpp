@@ -5,12 +5,24 @@
 #include "core/CanvasController.h"
 #include "core/GameRoot.h"
 #include "core/StartupSettings.h"
+#include "engine/AppOptions.h"
 #include "engine/Files.h"
 #include "engine/World.h"
 #include "platform/AdsManager.h"
 #include "platform/DesktopBridge.h"
 
 namespace bb {
+
+StartupOptions StartupOptions::From(const eng::AppOptions& app) {
+  StartupOptions o;
+  if (!app.configUrl.empty()) o.configUrl = app.configUrl;
+  o.localConfig = app.localConfig;
+  o.channel = app.channel;
+  o.appVersion = app.appVersion;
+  o.dataDir = app.dataDir;
+  o.ads = app.ads;
+  return o;
+}
 
 void Startup::Configure(const StartupOptions& options) {
   StartupSettings& s = StartupSettings::Current();

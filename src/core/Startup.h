@@ -8,7 +8,8 @@
 
 namespace eng {
 class World;
-}
+struct AppOptions;
+}  // namespace eng
 
 namespace bb {
 
@@ -20,6 +21,9 @@ struct StartupOptions {
   std::string appVersion;                // --app-version
   std::string dataDir;                   // --data-dir
   std::string ads = "available";         // --ads available|none|fail
+
+  // The same options as the app parsed them (an empty --config-url means unset).
+  static StartupOptions From(const eng::AppOptions& app);
 };
 
 class Startup {
