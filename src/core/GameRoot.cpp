@@ -67,8 +67,13 @@ eng::Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
 
   if (request->succeeded()) {
     std::string text = request->text();
-    if (!local && !cache.empty() && !eng::files::WriteAtomic(cache, text))
-      eng::LogWarning("GameRoot: cannot write the cached copy ", cache);
+    // A portal page or a cut-off answer is not kept: it would replace the last good copy.
+    if (!local && !cache.empty()) {
+      if (!eng::Json::accept(text))
+        eng::LogWarning("GameRoot: ", target, " is not JSON; the cached copy is kept");
+      else if (!eng::files::WriteAtomic(cache, text))
+        eng::LogWarning("GameRoot: cannot write the cached copy ", cache);
+    }
     callback(text);
     co_return;
   }

@@ -169,11 +169,15 @@ TEST_F(StartupRun, UnusableDocumentsFromTheNetworkYieldDefaults) {
   TestHttpServer server;
   server.Route("/googleconfig.json", 200, "<html>captive portal</html>");
   server.Route("/googlechar_config.json", 200, "null");
+  WriteCache(kCacheConfig, kCacheRoster);
   ASSERT_TRUE(Run(server.base()));
   EXPECT_EQ(GameRoot::config.showInter, 1);
   EXPECT_EQ(GameRoot::config.bannerPos, "bottom");
   EXPECT_EQ(GameRoot::charConfig.levels, bb::CharacterConfig::DefaultLevels());
   EXPECT_FALSE(warnings.empty());
+  // The portal page does not replace the last good copy; "null" is a document and is kept.
+  EXPECT_EQ(Cached(kConfigName), kCacheConfig);
+  EXPECT_EQ(Cached(kRosterName), "null");
 }
 
 // ---- parsing ---------------------------------------------------------------------------------
