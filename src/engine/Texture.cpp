@@ -69,9 +69,11 @@ unsigned Texture::glName() const {
 }
 
 unsigned Texture::Bind(int unit) const {
+  if (!Graphics::Ready()) return 0;
+  // Select the unit first: an upload binds the texture on the active unit.
+  glActiveTexture(GL_TEXTURE0 + unit);
   unsigned id = glName();
   if (!id) return 0;
-  glActiveTexture(GL_TEXTURE0 + unit);
   glBindTexture(GL_TEXTURE_2D, id);
   return id;
 }

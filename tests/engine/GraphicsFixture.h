@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -29,8 +30,8 @@ class GraphicsTest : public ::testing::Test {
     world.reset();
   }
 
-  // A camera at the origin that sees 1 world unit (100 px) each way from its centre... on a
-  // 100 x 100 screen with orthographic size 0.5: one pixel per sprite pixel.
+  // A camera at the origin with orthographic size 0.5 on the 100 x 100 screen: one world unit
+  // across, so one screen pixel per sprite pixel at 100 pixels per unit.
   Camera* AddCamera(Color background = Color::Clear()) {
     Node* n = world->CreateNode("Camera");
     n->SetLocalPosition({0, 0, -10});
@@ -61,6 +62,21 @@ class GraphicsTest : public ::testing::Test {
 
   std::unique_ptr<World> world;
   std::unique_ptr<Renderer> renderer;
+};
+
+// Collects warnings while alive.
+class LogCapture {
+ public:
+  LogCapture() {
+    previous_ = SetLogSink([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+  }
+  ~LogCapture() { SetLogSink(previous_); }
+  std::vector<std::string> warnings;
+
+ private:
+  LogSink previous_;
 };
 
 inline ::testing::AssertionResult PixelNear(Pixel got, Pixel want, int tolerance = 1) {
