@@ -20,7 +20,6 @@ std::map<const World*, EventSystem*>& Registry() {
 
 EventSystem::EventSystem(World& world, Input& input) : world_(world), input_(input) {
   Registry()[&world_] = this;
-  world_.AddSystem(this);
 }
 
 EventSystem::~EventSystem() {
