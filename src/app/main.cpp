@@ -5,6 +5,7 @@
 
 #include "engine/App.h"
 #include "engine/DemoArt.h"
+#include "engine/InputSetup.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Sprite.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   }
   eng::App app(options);
   if (!app.Init()) return 1;
+  eng::InputSetup::Install(app);
   eng::DemoArt::Provide(app.world().resources());
 
   std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;
