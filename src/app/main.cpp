@@ -1,8 +1,12 @@
 // blushbox: the game in a window, or headless for checks (see --help).
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/QimRandomize.h"
+#include "core/Startup.h"
 #include "engine/App.h"
 #include "engine/DemoArt.h"
 #include "engine/InputSetup.h"
@@ -34,6 +38,24 @@ void AddDemoTitle(eng::App& app) {
   });
 }
 
+// The persistent data folder when --data-dir is not given: SDL's per-user folder for the game.
+std::string DefaultDataDir() {
+  char* path = SDL_GetPrefPath("Blushbox", "blushbox");
+  std::string dir = path ? path : "";
+  SDL_free(path);
+  return dir;
+}
+
+// Start-up as on the phone: the shipped settings under the command line, the desktop platform
+// bridge, then the configuration fetch, which hands over to the makeup flow controller.
+void StartGame(eng::App& app) {
+  bb::StartupOptions startup = bb::StartupOptions::From(app.options());
+  if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
+  bb::QimRandomize::Seed(app.options().seed);
+  bb::Startup::Configure(startup);
+  bb::Startup::CreateSceneNodes(app.world());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +79,7 @@ int main(int argc, char** argv) {
   if (scene.find('/') == std::string::npos) scene = "Scenes/" + scene;
   if (!app.LoadScene(scene)) return 1;
   if (scene == "Scenes/Demo") AddDemoTitle(app);
+  StartGame(app);
 
   if (!options.inputScript.empty()) {
     // The input system installs the script player; a script that does not parse stops here.

@@ -1,11 +1,5 @@
 #include "core/GameRoot.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -67,8 +61,13 @@ eng::Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
 
   if (request->succeeded()) {
     std::string text = request->text();
-    if (!local && !cache.empty() && !eng::files::WriteAtomic(cache, text))
-      eng::LogWarning("GameRoot: cannot write the cached copy ", cache);
+    // A portal page or a cut-off answer is not kept: it would replace the last good copy.
+    if (!local && !cache.empty()) {
+      if (!eng::Json::accept(text))
+        eng::LogWarning("GameRoot: ", target, " is not JSON; the cached copy is kept");
+      else if (!eng::files::WriteAtomic(cache, text))
+        eng::LogWarning("GameRoot: cannot write the cached copy ", cache);
+    }
     callback(text);
     co_return;
   }
@@ -150,25 +149,17 @@ std::string GameRoot::GetFolderInPersist(const std::string& folderName) {
   return path;
 }
 
-std::optional<LoadedImage> GameRoot::LoadImageFromFile(const std::string& filePath) {
+std::shared_ptr<eng::Texture> GameRoot::LoadImageFromFile(const std::string& filePath) {
   auto bytes = eng::files::ReadBytes(filePath);
-  if (!bytes) return std::nullopt;
-  int w = 0, h = 0, n = 0;
-  auto size = static_cast<int>(std::min<size_t>(bytes->size(), INT32_MAX));
-  // Refuse absurd sizes before decoding: a damaged header must not become a huge allocation.
-  if (!stbi_info_from_memory(bytes->data(), size, &w, &h, &n) || w <= 0 || h <= 0 || w > 8192 ||
-      h > 8192) {
+  if (!bytes) return nullptr;
+  eng::Image image = eng::Image::Decode(bytes->data(), bytes->size());
+  if (image.empty()) {
     eng::LogWarning("GameRoot: ", filePath, " is not a picture");
-    return std::nullopt;
+    return nullptr;
   }
-  unsigned char* pixels = stbi_load_from_memory(bytes->data(), size, &w, &h, &n, 4);
-  if (!pixels) {
-    eng::LogWarning("GameRoot: ", filePath, " cannot be decoded: ", stbi_failure_reason());
-    return std::nullopt;
-  }
-  LoadedImage image{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
-  stbi_image_free(pixels);
-  return image;
+  auto texture = std::make_shared<eng::Texture>(std::move(image));
+  texture->SetName(filePath);
+  return texture;
 }
 
 namespace {

@@ -14,14 +14,9 @@
 #include "core/Config.h"
 #include "core/QimSingleMono.h"
 #include "engine/Routine.h"
+#include "engine/Texture.h"
 
 namespace bb {
-
-// A decoded picture, 8-bit RGBA, top row first.
-struct LoadedImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-};
 
 class GameRoot : public QimSingleMono<GameRoot> {
  public:
@@ -56,8 +51,9 @@ class GameRoot : public QimSingleMono<GameRoot> {
   // A folder under the persistent data folder, created on demand; "" (and an error in the log)
   // when it cannot be made.
   static std::string GetFolderInPersist(const std::string& folderName);
-  // The picture in a PNG or JPEG file; none when the file is missing or not a picture.
-  static std::optional<LoadedImage> LoadImageFromFile(const std::string& filePath);
+  // A new texture with the picture in a PNG or JPEG file; nullptr when the file is missing or not
+  // a picture.
+  static std::shared_ptr<eng::Texture> LoadImageFromFile(const std::string& filePath);
 
   // Orders version names by their dot-separated numbers ("1.0.10" after "1.0.9"); parts that are
   // not numbers compare as text. Negative, zero or positive like strcmp.

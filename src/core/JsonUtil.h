@@ -1,5 +1,5 @@
 // Reads and writes the game's JSON documents as plain records. A record type describes its fields
-// by specialising JsonRecord<T> with Read (object → record; a missing key keeps the default) and
+// through JsonRecord<T>, which has Read (object → record; a missing key keeps the default) and
 // Write (record → object). Lists of records and of strings read and write as JSON arrays.
 #pragma once
 
@@ -43,7 +43,7 @@ class JsonUtil {
     return obj ? toJson(*obj) : "null";
   }
 
-  // ---- field helpers for JsonRecord specialisations ----------------------------------------
+  // ---- field helpers for JsonRecord types -------------------------------------------------
   // Reads obj[key] into out when present and of the right type; warns and keeps out otherwise.
   template <class T>
   static void Field(const eng::Json& obj, const char* key, T& out) {

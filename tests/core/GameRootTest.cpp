@@ -169,11 +169,15 @@ TEST_F(StartupRun, UnusableDocumentsFromTheNetworkYieldDefaults) {
   TestHttpServer server;
   server.Route("/googleconfig.json", 200, "<html>captive portal</html>");
   server.Route("/googlechar_config.json", 200, "null");
+  WriteCache(kCacheConfig, kCacheRoster);
   ASSERT_TRUE(Run(server.base()));
   EXPECT_EQ(GameRoot::config.showInter, 1);
   EXPECT_EQ(GameRoot::config.bannerPos, "bottom");
   EXPECT_EQ(GameRoot::charConfig.levels, bb::CharacterConfig::DefaultLevels());
   EXPECT_FALSE(warnings.empty());
+  // The portal page does not replace the last good copy; "null" is a document and is kept.
+  EXPECT_EQ(Cached(kConfigName), kCacheConfig);
+  EXPECT_EQ(Cached(kRosterName), "null");
 }
 
 // ---- parsing ---------------------------------------------------------------------------------
@@ -314,11 +318,12 @@ TEST_F(StartupRun, LoadImageFromFile) {
   eng::files::WriteAtomic(data / "look.png", std::vector<unsigned char>(png, png + sizeof png));
   eng::files::WriteAtomic(data / "broken.png", std::string("\x89PNG not really", 15));
 
-  auto image = GameRoot::LoadImageFromFile(data / "look.png");
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->width, 2);
-  EXPECT_EQ(image->height, 1);
-  EXPECT_EQ(image->rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  auto texture = GameRoot::LoadImageFromFile(data / "look.png");
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->width(), 2);
+  EXPECT_EQ(texture->height(), 1);
+  EXPECT_EQ(texture->image().At(0, 0), (eng::Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(texture->image().At(1, 0), (eng::Pixel{0, 0, 255, 128}));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "missing.png"));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "broken.png"));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data.path()));  // a folder

@@ -58,13 +58,19 @@ class TestHttpServer {
   void SetSilent(bool silent) { silent_ = silent; }
   int requests() const { return requests_; }
 
-  // An address on which nothing listens: a server's port once that server is gone.
+  // An address on which nothing listens: a port bound (so no other test can take it) but never
+  // listening, so connections are refused at once. Held for the life of the test process.
   static std::string DeadBase() {
-    int port;
-    {
-      TestHttpServer s;
-      port = s.port();
-    }
+    static const int port = [] {
+      int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      socklen_t len = sizeof addr;
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+      return static_cast<int>(ntohs(addr.sin_port));
+    }();
     return "http://127.0.0.1:" + std::to_string(port) + "/";
   }
 
