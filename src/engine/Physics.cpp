@@ -282,9 +282,7 @@ void Physics::CreateFixtures(Collider2D* c) {
 
   Pose pose = PoseOf(n);
   if (!pose.valid) {
-    if (!c->poseWarned_)
-      LogWarning("Physics: '", n.Path(), "' has a transform that is not a number");
-    c->poseWarned_ = true;
+    WarnBadPose(c, n);
     return;
   }
   c->poseWarned_ = false;
@@ -332,6 +330,14 @@ void Physics::CreateFixtures(Collider2D* c) {
   }
   if (rb) rb->ApplyMass();
   MarkMoved(c);
+}
+
+// One warning per node: a collider on a body leaves it to the body.
+void Physics::WarnBadPose(Collider2D* c, const Node& n) {
+  if (!c->poseWarned_ && c->ownBody_)
+    LogWarning("Physics: '", n.Path(),
+               "' has a transform that is not a number; its collider stays where it was");
+  c->poseWarned_ = true;
 }
 
 void Physics::RebuildNodeColliders(const Node& node) {
@@ -408,7 +414,8 @@ bool Physics::SyncBody(Rigidbody2D* rb) {
   Pose pose = PoseOf(n);
   if (!pose.valid) {
     if (!rb->poseWarned_)
-      LogWarning("Physics: '", n.Path(), "' has a transform that is not a number");
+      LogWarning("Physics: '", n.Path(),
+                 "' has a transform that is not a number; its body stays where it was");
     rb->poseWarned_ = true;
     return false;
   }
@@ -424,9 +431,7 @@ bool Physics::SyncCollider(Collider2D* c) {
   c->syncedVersion_ = v;
   Pose pose = PoseOf(n);
   if (!pose.valid) {
-    if (!c->poseWarned_)
-      LogWarning("Physics: '", n.Path(), "' has a transform that is not a number");
-    c->poseWarned_ = true;
+    WarnBadPose(c, n);
     return false;
   }
   if (c->poseWarned_ || !SameShape(pose.shape, c->shapeMatrix_)) {

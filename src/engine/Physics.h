@@ -103,6 +103,7 @@ class Physics : public WorldSystem {
   void DestroyFixtures(Collider2D* c);
   void CreateFixtures(Collider2D* c);
   void RebuildNodeColliders(const Node& node);
+  void WarnBadPose(Collider2D* c, const Node& n);
   bool SyncCollider(Collider2D* c);
   bool SyncBody(Rigidbody2D* rb);
   void WriteBack();
