@@ -42,14 +42,19 @@ Pose PoseOf(const Node& n) {
   const float* m = n.localToWorld().m;
   Pose pose;
   float ax = m[0], ay = m[1], bx = m[4], by = m[5];
-  // The x axis gives the rotation; a node squashed to zero width still has its y axis.
-  pose.angle = (ax != 0 || ay != 0) ? std::atan2(ay, ax) : std::atan2(-bx, by);
-  float c = std::cos(pose.angle), s = std::sin(pose.angle);
-  pose.shape[0] = c * ax + s * ay;
-  pose.shape[1] = -s * ax + c * ay;
-  pose.shape[2] = c * bx + s * by;
-  pose.shape[3] = -s * bx + c * by;
   pose.p.Set(m[12], m[13]);
+  if (ay == 0 && bx == 0 && ax >= 0) {  // unrotated, the common case: no trigonometry
+    pose.shape[0] = ax;
+    pose.shape[3] = by;
+  } else {
+    // The x axis gives the rotation; a node squashed to zero width still has its y axis.
+    pose.angle = (ax != 0 || ay != 0) ? std::atan2(ay, ax) : std::atan2(-bx, by);
+    float c = std::cos(pose.angle), s = std::sin(pose.angle);
+    pose.shape[0] = c * ax + s * ay;
+    pose.shape[1] = -s * ax + c * ay;
+    pose.shape[2] = c * bx + s * by;
+    pose.shape[3] = -s * bx + c * by;
+  }
   pose.valid = std::isfinite(pose.angle) && pose.p.IsValid();
   for (float v : pose.shape)
     pose.valid = pose.valid && std::isfinite(v);
@@ -508,12 +513,11 @@ void Physics::EvaluateOverlaps(Collider2D* c) {
   Candidates(*c, cands);
   cands.insert(cands.end(), c->overlapPartners_.begin(), c->overlapPartners_.end());
   SortUnique(cands);
-  for (Collider2D* d : cands) {
-    if (contacts_->Evaluated(c, d, passStamp_)) continue;
-    bool eligible = (c->isTrigger_ || d->isTrigger_) && !d->fixtures_.empty() &&
-                    d->body_->IsEnabled() && !SolverPair(*c, *d);
-    contacts_->SetOverlap(c, d, eligible && ShapesOverlap(*c, *d), passStamp_);
-  }
+  for (Collider2D* d : cands)
+    contacts_->Judge(c, d, passStamp_, [&] {
+      return (c->isTrigger_ || d->isTrigger_) && !d->fixtures_.empty() && d->body_->IsEnabled() &&
+             !SolverPair(*c, *d) && ShapesOverlap(*c, *d);
+    });
 }
 
 void Physics::Candidates(const Collider2D& c, std::vector<Collider2D*>& out) const {
