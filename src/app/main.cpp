@@ -7,6 +7,7 @@
 #include "engine/DemoArt.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   }
   eng::App app(options);
   if (!app.Init()) return 1;
+  app.AddSystem<eng::Physics>(app.world());
   eng::DemoArt::Provide(app.world().resources());
 
   std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;

@@ -606,6 +606,17 @@ TEST_F(PhysicsTest, BodiesMoveByGravityVelocityOrNotAtAll) {
   }
 }
 
+// The app registers the systems it owns although they register themselves.
+TEST_F(PhysicsTest, ASystemAddedTwiceStepsOnce) {
+  world.AddSystem(&physics);
+  Node* n = world.CreateNode("Mover");
+  auto* rb = n->AddComponent<Rigidbody2D>();
+  rb->SetBodyType(RigidbodyType2D::Kinematic);
+  rb->SetVelocity({1, 0});
+  StepFixed();
+  EXPECT_NEAR(n->position().x, 0.02f, 1e-5f);
+}
+
 TEST_F(PhysicsTest, MovingTheNodeOfADynamicBodyTeleportsIt) {
   Node* n = Make("Ball", {0, 0});
   auto* rb = n->AddComponent<Rigidbody2D>();
