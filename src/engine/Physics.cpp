@@ -266,7 +266,9 @@ void Physics::DestroyFixtures(Collider2D* c) {
     c->body_->DestroyFixture(f);  // reports the ends
   c->fixtures_.clear();
   contacts_->ClearOverlaps(c);
-  if (Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->body_ == c->body_) rb->ApplyMass();
+  // Found through the body, not the node: this also runs while a node is being torn down.
+  if (c->body_ && c->body_ != c->ownBody_)
+    reinterpret_cast<Rigidbody2D*>(c->body_->GetUserData().pointer)->ApplyMass();
 }
 
 void Physics::CreateFixtures(Collider2D* c) {
@@ -378,25 +380,26 @@ void Physics::Attach(Rigidbody2D* rb) {
   rb->ApplyMass();
 }
 
-void Physics::Detach(Rigidbody2D* rb) {
+void Physics::Detach(Rigidbody2D* rb, bool rehome) {
   if (rb->physics_ != this) return;
   b2Body* body = rb->body_;
   b2Vec2 v = body->GetLinearVelocity();
   rb->velocity_ = {v.x, v.y};
   rb->angularVelocity_ = body->GetAngularVelocity() * kRad2Deg;
   std::vector<Collider2D*> moved;
-  for (auto* c : rb->node()->GetComponents<Collider2D>())
-    if (c->physics_ == this && c->body_ == body) {
-      DestroyFixtures(c);
-      c->body_ = nullptr;
-      moved.push_back(c);
-    }
+  for (Collider2D* c : colliders_)  // not through the node, which may be going away
+    if (c->body_ == body) moved.push_back(c);
+  for (Collider2D* c : moved) {
+    DestroyFixtures(c);
+    c->body_ = nullptr;
+  }
   rb->body_ = nullptr;
   b2_->DestroyBody(body);
   SwapRemove(bodies_, rb);
   rb->physics_ = nullptr;
-  for (Collider2D* c : moved)
-    CreateFixtures(c);  // back to static colliders of the node
+  if (rehome)
+    for (Collider2D* c : moved)
+      CreateFixtures(c);  // back to static colliders of the node
 }
 
 void Physics::BodyChanged(Rigidbody2D* rb) {

@@ -606,6 +606,28 @@ TEST_F(PhysicsTest, BodiesMoveByGravityVelocityOrNotAtAll) {
   }
 }
 
+TEST_F(PhysicsTest, DisablingABodyLeavesItsCollidersAsStaticCollidersOfTheNode) {
+  physics.SetGravity({0, -10});
+  Node* n = Make("Ball", {0, 0});
+  Collider2D* c = Circle(n);
+  auto* rb = n->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(c->attachedRigidbody(), rb);
+  StepFixed();
+  float y = n->position().y;
+  EXPECT_LT(y, 0);
+  rb->SetEnabled(false);
+  EXPECT_EQ(c->attachedRigidbody(), nullptr);
+  StepFixed();
+  EXPECT_EQ(n->position().y, y);
+  EXPECT_TRUE(c->OverlapPoint({0.45f, y}));
+  rb->SetEnabled(true);
+  StepFixed();
+  EXPECT_LT(n->position().y, y);
+  world.Destroy(n);
+  world.Step(1.0 / 60);
+  EXPECT_TRUE(physics.OverlapPoint({0, y}, 4, QueryFilter::Everything()).empty());
+}
+
 // The app registers the systems it owns although they register themselves.
 TEST_F(PhysicsTest, ASystemAddedTwiceStepsOnce) {
   world.AddSystem(&physics);
