@@ -48,6 +48,12 @@ class App {
   // Called once after the last frame, before the exit screenshot and dump.
   std::vector<std::function<void()>> exitHooks;
 
+  // Installs the player of "--input-script FILE": it parses the file (false, with a message that
+  // names the line, stops the program before the run) and plays it through frameHooks. The input
+  // system sets it once at start-up.
+  using InputScriptLoader = std::function<bool(App&, const std::string& file)>;
+  static InputScriptLoader& inputScriptLoader();
+
   // Loads a scene resource ("Scenes/Demo") into the world; false (logged) when it is missing.
   bool LoadScene(const std::string& name);
   // Runs frames until the frame count is reached, the window closes or a quit is requested.

@@ -2,6 +2,7 @@
 // or a missing value in error, and the program decides (exit code 2).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@ struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until the window closes (headless default: 1)
   uint32_t seed = 12345;
-  int width = 540, height = 960;
-  std::string dataDir;  // "" = SDL's pref path
+  int width = 540, height = 960;  // --size WxH: the game view in pixels
+  std::string dataDir;            // "" = SDL's pref path
   std::string configUrl;
   bool localConfig = false;
   std::string lang, channel, appVersion;

@@ -1,5 +1,7 @@
 // A TrueType font over SDL2_ttf with one glyph atlas per pixel size. The default font is Droid
 // Sans Fallback (covers CJK); a font name that cannot be opened falls back to it with one warning.
+// A code point that a font lacks is drawn from its fallback fonts (Droid Sans Fallback, then
+// DejaVu Sans, which has the Latin letters Droid Sans Fallback leaves out).
 // Glyphs render into the atlas on first use; the atlas texture is white with the glyph coverage
 // in alpha, so text is tinted by vertex colour.
 #pragma once
@@ -7,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
@@ -32,6 +35,7 @@ class Font {
   static std::shared_ptr<Font> Open(const std::string& path, std::string name);
   static std::shared_ptr<Font> Default();
   static const char* DefaultPath();
+  static const char* LatinFallbackPath();
   // Registers the "ttf"/"otf" loader; a missing font gives the default font and a warning.
   static void RegisterLoader(Resources& resources);
 
@@ -51,6 +55,7 @@ class Font {
   SizeData& AtSize(int size);
 
   std::string path_, name_;
+  std::vector<std::string> fallbacks_;
   std::map<int, std::unique_ptr<SizeData>> sizes_;
 };
 

@@ -35,6 +35,8 @@ class Graphics {
   static void Present();
   // Whether the last GL call sequence left an error; logs it with the given context.
   static bool CheckError(const char* where);
+  // Identifies the open context; GPU objects made in another (closed) context are recreated.
+  static void* context();
 };
 
 }  // namespace eng

@@ -68,7 +68,6 @@ class Renderer : public WorldSystem {
 
  private:
   void DrawUI(RenderTarget& target);
-  void RefreshOrder() const;
 
   World& world_;
   int screenWidth_, screenHeight_;
@@ -79,8 +78,6 @@ class Renderer : public WorldSystem {
   int nextPainter_ = 1;
   int frameDrawCalls_ = 0;
   int lastDrawCalls_ = 0;
-  mutable std::map<const Node*, int> order_;
-  mutable int64_t orderFrame_ = -1;
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // The live scene as JSON lines, one object per node in depth-first order:
 //   {"path":"Canvas/Panel","active":true,"rect":[x,y,w,h],"sprite":"Art/a","color":[r,g,b,a],
-//    "text":"..."}
+//    "text":"...","components":["SpriteRenderer"]}
 // "active" is active in the hierarchy; "rect" is the node's on-screen rectangle in window pixels
 // of the game view (top-left origin, y down), present when something is drawn there. "sprite"
 // (or "texture"), "color" and "text" come from the node's drawing components. Components outside

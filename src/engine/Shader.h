@@ -39,6 +39,9 @@ class Shader {
   int Uniform(const std::string& uniform) const;
   // Sampler uniforms in declaration order after "_MainTex" (their texture units are 1, 2, ...).
   const std::vector<std::string>& extraSamplers() const { return samplers_; }
+  // Float uniforms with the value a material without that property gets (programs keep the last
+  // value set, so every draw sets them all).
+  const std::vector<std::pair<std::string, float>>& floatUniforms() const { return floats_; }
 
   // Built-ins by name ("Sprites/Default", ...); nullptr for an unknown name.
   static std::shared_ptr<Shader> Find(const std::string& name);
@@ -53,6 +56,7 @@ class Shader {
 
   std::string name_, vs_, fs_;
   std::vector<std::string> samplers_;
+  std::vector<std::pair<std::string, float>> floats_;
   mutable unsigned program_ = 0;
   mutable bool failed_ = false;
   mutable void* context_ = nullptr;

@@ -2,7 +2,7 @@
 // unit. Loaded by resource name from "<name>.png" with an optional "<name>.sprite.json" sidecar
 // {"pivot":[0.5,0.5], "pixelsPerUnit":100, "border":[left,bottom,right,top], "rect":[x,y,w,h],
 // "filter":"Point"|"Bilinear"}. A missing picture gives a placeholder sprite (magenta checker,
-// 100 x 100 pixels) and one warning per name.
+// one world unit square) and one warning per name.
 #pragma once
 
 #include <memory>
@@ -37,6 +37,11 @@ class Sprite {
   Rect localBounds() const;
   // Texture coordinates of rect (u right, v down), 0..1.
   Rect uvRect() const;
+
+  // A sprite resource by name; a missing or broken picture gives the placeholder, cached under
+  // that name so the warning comes once. An empty name gives nullptr.
+  static std::shared_ptr<Sprite> Load(Resources& resources, const std::string& name);
+  static std::shared_ptr<Texture> LoadTexture(Resources& resources, const std::string& name);
 
   // Registers the "png" loader for Sprite and Texture resources; the app and tests call it once
   // per Resources object.

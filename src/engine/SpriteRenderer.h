@@ -23,7 +23,10 @@ class SpriteRenderer : public Renderable, public SpriteSwapTarget {
   const MaterialPtr& material();
   // The shared material, unchanged by material() calls on any renderer.
   const MaterialPtr& sharedMaterial() const { return shared_; }
+  // Replaces the shared material (and drops an own copy).
   void SetSharedMaterial(MaterialPtr m);
+  // Gives this renderer a material of its own (the paint canvas hands over its copy this way).
+  void SetMaterial(MaterialPtr m) { own_ = std::move(m); }
   // The material used for drawing (own copy if made, else shared, else the default sprite).
   const Material* drawMaterial() const;
 

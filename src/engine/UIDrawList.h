@@ -54,7 +54,8 @@ class UIDrawList {
   const std::vector<uint16_t>& indices() const { return indices_; }
 
  private:
-  Command& Open(const std::shared_ptr<Texture>& t, const std::shared_ptr<Material>& m);
+  Command& Open(const std::shared_ptr<Texture>& t, const std::shared_ptr<Material>& m,
+                size_t vertexCount);
 
   std::vector<Command> commands_;
   std::vector<Vertex> vertices_;
