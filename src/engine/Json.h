@@ -96,6 +96,10 @@ struct EnumNames {
 template <class T>
 bool NumberFits(const Json& j) {
   using L = std::numeric_limits<T>;
+  // Any integer fits a floating-point field; casting the float range to int64 below would be
+  // undefined (and rejected "10" for a float field in unoptimised builds).
+  if constexpr (std::is_floating_point_v<T>)
+    if (!j.is_number_float()) return true;
   if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
   if (j.is_number_integer()) {
     auto i = j.get<int64_t>();

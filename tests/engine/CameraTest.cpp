@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsFixture.h"
+#include "engine/Prefab.h"
 #include "engine/QuadBatch.h"
 #include "engine/RenderTarget.h"
 
@@ -103,6 +104,24 @@ TEST_F(Cameras, ATargetsTextureCanBeDrawnAsASprite) {
   Image img = Frame();
   EXPECT_TRUE(PixelNear(img.At(50, 46), {0, 255, 0, 255}));
   EXPECT_TRUE(PixelNear(img.At(50, 53), {0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Cameras, SceneFieldsAcceptIntegersForFloatValues) {
+  Json doc = Json::parse(R"({"nodes":[{"name":"Cam","components":[{"type":"Camera",
+      "orthographicSize":10,"backgroundColor":"#fff6ec","isMain":true,"depth":-1}]}]})");
+  ASSERT_TRUE(LoadScene(*world, doc, "test"));
+  auto* cam = world->Find("Cam")->GetComponent<Camera>();
+  ASSERT_TRUE(cam);
+  EXPECT_EQ(cam->orthographicSize, 10);
+  EXPECT_TRUE(cam->isMain);
+  EXPECT_EQ(cam->depth, -1);
+  EXPECT_EQ(cam->backgroundColor, Color::FromBytes(0xff, 0xf6, 0xec));
 }
 
 }  // namespace
