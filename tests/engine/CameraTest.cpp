@@ -126,3 +126,25 @@ TEST_F(Cameras, SceneFieldsAcceptIntegersForFloatValues) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Cameras, ASecondCameraThatKeepsTheBackgroundDrawsOverTheFirst) {
+  Camera* back = AddCamera(Color::Black());
+  AddSprite("Red", Solid(10, 10, {255, 0, 0, 255}));
+  Camera* front = world->CreateNode("Front")->AddComponent<Camera>();
+  front->orthographicSize = 0.5f;
+  front->node()->SetLocalPosition({0.3f, 0, -10});  // sees the sprite 30 px further left
+  front->depth = 1;
+  front->clearBackground = false;
+  Image img = Frame();
+  EXPECT_TRUE(PixelNear(img.At(50, 50), {255, 0, 0, 255})) << "the first camera's picture";
+  EXPECT_TRUE(PixelNear(img.At(20, 50), {255, 0, 0, 255})) << "the second camera's, on top";
+  back->depth = 2;  // the clearing camera now comes last and wipes what the other one drew
+  img = Frame();
+  EXPECT_TRUE(PixelNear(img.At(20, 50), {0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace eng::test
