@@ -1,7 +1,7 @@
 // blushbox_bake: turns the text sources under art/ into the build's generated assets.
 //
 //   blushbox_bake --art DIR --out DIR [--font FILE] [--threads N] [--contact-sheet FILE]
-//                 [--preview DIR]
+//                 [--preview DIR] [--montage PREFIX=FILE]
 //
 // Pictures (SVG through librsvg), character templates and descriptions, sounds and music, and a
 // copy of the CJK-capable font. Incremental: only pictures whose source text changed are
@@ -27,6 +27,7 @@ namespace {
 
 struct Options {
   fs::path art, out, font, contactSheet, preview;
+  std::string montage;  // "<resource prefix>=<file>"
   int threads = 4;
 };
 
@@ -43,6 +44,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.contactSheet = v;
     else if (k == "--preview")
       o.preview = v;
+    else if (k == "--montage")
+      o.montage = v;
     else if (k == "--threads")
       o.threads = std::max(1, std::atoi(v.c_str()));
     else
@@ -95,6 +98,94 @@ void AddStaticJobs(const fs::path& dir, const bake::Template& tmpl, const bake::
   }
 }
 
+// Families of pictures that share one drawing: art/sheets.json lists, per family, a name pattern,
+// the items ("each": strings or objects whose fields become variables), the part that draws one
+// item, the picture size and an optional sprite sidecar.
+void AddSheetJobs(const fs::path& file, const bake::Template& tmpl, const bake::Vars& globals,
+                  std::vector<bake::BakeJob>& jobs, std::vector<std::string>& errors) {
+  Json doc = Json::parse(ReadFile(file), nullptr, false, true);
+  if (!doc.is_array()) {
+    errors.push_back(file.string() + " is not a JSON array");
+    return;
+  }
+  for (auto& sheet : doc) {
+    auto size = sheet.value("size", std::vector<int>{200, 200});
+    if (size.size() != 2) size = {200, 200};
+    const Json sheetVars = sheet.value("vars", Json::object());
+    for (auto& item : sheet.value("each", Json::array())) {
+      bake::Vars vars = globals;
+      for (auto& [k, v] : sheetVars.items())
+        if (v.is_string()) vars[k] = v.get<std::string>();
+      if (item.is_object()) {
+        for (auto& [k, v] : item.items())
+          if (v.is_string()) vars[k] = v.get<std::string>();
+      } else if (item.is_string()) {
+        vars["t"] = item.get<std::string>();
+      }
+      std::vector<std::string> errs;
+      bake::BakeJob j;
+      j.name = tmpl.Expand(sheet.value("name", ""), vars, errs);
+      vars["id"] = j.name;
+      for (auto& ch : vars["id"])
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      std::string part = tmpl.Expand(sheet.value("part", ""), vars, errs);
+      std::string w = std::to_string(size[0]), h = std::to_string(size[1]);
+      j.svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+              "\" viewBox=\"0 0 " + w + " " + h + "\">" + tmpl.ExpandPart(part, vars, errs) +
+              "</svg>";
+      if (sheet.contains("sidecar")) j.sidecar = sheet["sidecar"].dump() + "\n";
+      for (auto& e : errs)
+        errors.push_back(j.name + ": " + e);
+      jobs.push_back(std::move(j));
+    }
+  }
+}
+
+// Every baked picture under a resource prefix side by side on a grey-checked ground, to look at
+// a family of icons or tool sprites at once.
+bool WriteMontage(const std::vector<bake::BakeJob>& jobs, const bake::BakeRunner& runner,
+                  const std::string& spec) {
+  auto eq = spec.find('=');
+  if (eq == std::string::npos) return false;
+  std::string prefix = spec.substr(0, eq), file = spec.substr(eq + 1);
+  std::vector<cairo_surface_t*> pics;
+  for (auto& j : jobs)
+    if (j.name.rfind(prefix, 0) == 0) {
+      cairo_surface_t* p = cairo_image_surface_create_from_png(runner.PathOf(j.name).c_str());
+      if (cairo_surface_status(p) == CAIRO_STATUS_SUCCESS)
+        pics.push_back(p);
+      else
+        cairo_surface_destroy(p);
+    }
+  const int cell = 220, cols = 8;
+  int rows = std::max(1, static_cast<int>((pics.size() + cols - 1) / cols));
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell, rows * cell);
+  cairo_t* cr = cairo_create(out);
+  for (int y = 0; y < rows * cell; y += 20)
+    for (int x = 0; x < cols * cell; x += 20) {
+      double g = ((x + y) / 20) % 2 ? 0.86 : 0.93;
+      cairo_set_source_rgb(cr, g, g, g);
+      cairo_rectangle(cr, x, y, 20, 20);
+      cairo_fill(cr);
+    }
+  for (size_t i = 0; i < pics.size(); ++i) {
+    double w = cairo_image_surface_get_width(pics[i]), h = cairo_image_surface_get_height(pics[i]);
+    double k = std::min(1.0, (cell - 10) / std::max(w, h));
+    cairo_save(cr);
+    cairo_translate(cr, (i % cols) * cell + (cell - w * k) / 2,
+                    (i / cols) * cell + (cell - h * k) / 2);
+    cairo_scale(cr, k, k);
+    cairo_set_source_surface(cr, pics[i], 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(pics[i]);
+  }
+  cairo_destroy(cr);
+  bool ok = bake::SvgRender::WritePng(out, file);
+  cairo_surface_destroy(out);
+  return ok;
+}
+
 void BakeSounds(const fs::path& file, const fs::path& out, std::vector<std::string>& errors) {
   Json doc = Json::parse(ReadFile(file), nullptr, false, true);
   if (!doc.is_object()) {
@@ -130,7 +221,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, opt)) {
     std::fprintf(stderr,
                  "usage: blushbox_bake --art DIR --out DIR [--font FILE] [--threads N] "
-                 "[--contact-sheet FILE] [--preview DIR]\n");
+                 "[--contact-sheet FILE] [--preview DIR] [--montage PREFIX=FILE]\n");
     return 2;
   }
   auto started = std::chrono::steady_clock::now();
@@ -142,6 +233,7 @@ int main(int argc, char** argv) {
 
   std::vector<bake::BakeJob> jobs;
   AddStaticJobs(opt.art / "static", tmpl, globals, jobs, errors);
+  AddSheetJobs(opt.art / "sheets.json", tmpl, globals, jobs, errors);
   chars.AddJobs(jobs, errors);
 
   bake::BakeCache cache((opt.out / ".bake-cache").string());
@@ -158,6 +250,8 @@ int main(int argc, char** argv) {
     if (!chars.WriteContactSheet(opt.contactSheet.string(), err))
       errors.push_back("contact sheet: " + err);
   }
+  if (!opt.montage.empty() && !WriteMontage(jobs, runner, opt.montage))
+    errors.push_back("cannot write the montage " + opt.montage);
   if (!opt.preview.empty()) {
     std::string err;
     if (!chars.WritePreviews(opt.preview.string(), err)) errors.push_back("previews: " + err);
