@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "SvgRender.h"
+#include "Rect.h"
 
 namespace bake {
 

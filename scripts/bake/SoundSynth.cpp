@@ -116,7 +116,8 @@ std::vector<float> SoundSynth::Music(const nlohmann::json& desc) {
     longest = std::max(longest, notes.size());
     tracks.push_back(std::move(notes));
   }
-  std::vector<float> out(static_cast<size_t>(longest * stepDur * kRate) + 1, 0.0f);
+  // Exactly the loop's length: one sample more would click at every repeat.
+  std::vector<float> out(std::max<size_t>(1, std::lround(longest * stepDur * kRate)), 0.0f);
   Noise noise;
   size_t ti = 0;
   for (auto& t : desc.value("tracks", nlohmann::json::array())) {

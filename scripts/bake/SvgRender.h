@@ -6,12 +6,9 @@
 
 #include <string>
 
-namespace bake {
+#include "Rect.h"
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-};
+namespace bake {
 
 class SvgRender {
  public:
