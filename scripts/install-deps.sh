@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libbox2d-dev nlohmann-json3-dev libstb-dev libcurl4-openssl-dev librsvg2-dev
-  fonts-droid-fallback
+  fonts-droid-fallback fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth
 )

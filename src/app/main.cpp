@@ -1,10 +1,69 @@
+// blushbox: the game in a window, or headless for checks (see --help).
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "engine/World.h"
+#include "engine/App.h"
+#include "engine/DemoArt.h"
+#include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/Sprite.h"
+#include "engine/TextLayout.h"
 
-int main(int, char**) {
-  eng::World world;
-  world.Step(1.0 / 60.0);
-  std::puts("blushbox: engine runtime ready");
-  return 0;
+namespace {
+
+// Until the game's own scene exists the app opens the demo; its title shows that text and the UI
+// layer draw over the world.
+void AddDemoTitle(eng::App& app) {
+  auto panel = eng::Sprite::LoadTexture(app.world().resources(), "Demo/Panel");
+  app.renderer().AddUIPainter([&app, panel](eng::UIDrawList& ui) {
+    float w = float(app.renderer().screenWidth()), h = float(app.renderer().screenHeight());
+    float s = h / 1920.0f;  // the UI is laid out for a 1080 x 1920 reference
+    eng::Rect box{w / 2 - 360 * s, h - 260 * s, 720 * s, 180 * s};
+    ui.AddQuad({box.x + 8 * s, box.y - 10 * s, box.w, box.h}, {0, 0, 1, 1},
+               eng::Color(0.35f, 0.23f, 0.23f, 0.18f), panel);
+    ui.AddQuad(box, {0, 0, 1, 1}, eng::Color::White(), panel);
+    eng::TextSettings t;
+    t.fontSize = int(64 * s);
+    t.color = eng::Color::FromBytes(0x5a, 0x3a, 0x3a);
+    t.alignment = eng::TextAnchor::MiddleCenter;
+    t.box = {box.w, box.h};
+    auto layout = eng::TextLayout::Build("Blush<color=#ff7aa8>box</color> 化妆盒", t);
+    ui.AddText(layout, {box.x, box.yMax()});
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  eng::AppOptions options;
+  std::string error;
+  if (!eng::AppOptions::Parse(args, options, error)) {
+    std::fprintf(stderr, "blushbox: %s\n%s", error.c_str(), eng::AppOptions::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(eng::AppOptions::Usage(), stdout);
+    return 0;
+  }
+  eng::App app(options);
+  if (!app.Init()) return 1;
+  eng::DemoArt::Provide(app.world().resources());
+
+  std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;
+  if (scene.find('/') == std::string::npos) scene = "Scenes/" + scene;
+  if (!app.LoadScene(scene)) return 1;
+  if (scene == "Scenes/Demo") AddDemoTitle(app);
+
+  if (!options.inputScript.empty()) {
+    // The input system installs the script player; a script that does not parse stops here.
+    auto& loader = eng::App::inputScriptLoader();
+    if (!loader) {
+      std::fprintf(stderr, "blushbox: input scripts are not available in this build\n");
+      return 2;
+    }
+    if (!loader(app, options.inputScript)) return 2;
+  }
+  return app.Run();
 }
