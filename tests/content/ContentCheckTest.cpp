@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/CharacterDesc.h"
+#include "core/TargetLayer.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Node.h"
 #include "engine/Prefab.h"
@@ -488,22 +490,91 @@ TEST_F(ContentCheck, TextTableHasEnglishAndChineseForEveryKey) {
   EXPECT_TRUE(keys.count("ID_8"));
 }
 
-// Building the template needs the drawing components; until they are registered the JSON
-// checks above stand in for it.
-TEST_F(ContentCheck, TemplatesInstantiateWithEveryLayerAtItsPath) {
+// Drops the components of types this build does not register (the skeletal animation of the nose
+// hairs until its branch lands), so that the rest of the template can still be built and bound.
+void StripUnregistered(Json& node, std::set<std::string>& dropped) {
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+    Json kept = Json::array();
+    for (auto& c : *comps) {
+      std::string type = c.value("type", "");
+      if (eng::ComponentRegistry::Global().Find(type))
+        kept.push_back(c);
+      else
+        dropped.insert(type);
+    }
+    *comps = kept;
+  }
+  if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+    for (auto& k : *kids)
+      StripUnregistered(k, dropped);
+}
+
+// The templates as the game uses them: built into live nodes and bound through the description
+// by the target layers, every face part must find its sprite layer.
+TEST_F(ContentCheck, TargetLayersBindEveryFacePart) {
   if (!eng::ComponentRegistry::Global().Find("SpriteRenderer"))
     GTEST_SKIP() << "SpriteRenderer is not registered in this build";
   for (auto& name : kCharacters) {
-    auto prefab = res().LoadPrefab("CharacterPrefab/" + name);
-    ASSERT_TRUE(prefab) << name;
-    auto errors = eng::Validate(world, prefab->doc, "CharacterPrefab/" + name);
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    Json doc = *c.prefab;
+    std::set<std::string> dropped;
+    StripUnregistered(doc, dropped);
+    for (auto& type : dropped)
+      EXPECT_EQ(type, "SkeletonAnimation") << name << " uses " << type;
+    auto errors = eng::Validate(world, doc, "CharacterPrefab/" + name);
     EXPECT_TRUE(errors.empty()) << name << ": " << (errors.empty() ? "" : errors[0]);
-    eng::Node* root = eng::Instantiate(world, *prefab);
+    eng::Node* root = eng::Instantiate(world, doc, "CharacterPrefab/" + name);
     ASSERT_NE(root, nullptr) << name;
-    std::vector<std::pair<std::string, std::string>> paths;
-    CollectPaths(*res().LoadJson("CharacterDesc/" + name), "", paths);
-    for (auto& [key, path] : paths)
-      EXPECT_NE(root->Find(path), nullptr) << name << ": " << path;
+    bb::CharacterDesc desc = bb::CharacterDesc::FromJson(*c.desc, name);
+    desc.Init();
+    EXPECT_EQ(desc.GetLevelCount(), std::stoi(Split(c.desc->at("levels").back(), ',')[1]));
+    bb::TargetLayer layer;
+    layer.SetSource(root, &desc);
+    layer.InitTargetLayers();
+    layer.UpdateTargetLayers();
+    auto bound = [&](const bb::TargetLayer::Layer& l, const char* field) {
+      EXPECT_TRUE(l.get() != nullptr) << name << ": " << field << " is not bound";
+      if (l.get() && l->sprite) {
+        EXPECT_FALSE(l->sprite->placeholder) << name << ": " << field;
+      }
+    };
+#define BOUND(f) bound(layer.f, #f)
+    BOUND(weipanglian), BOUND(zuiba), BOUND(mianmo), BOUND(fenbing), BOUND(bizigaoguang);
+    BOUND(bimaozz), BOUND(yanQiuRight), BOUND(yanQiuLeft), BOUND(yanBaiRight), BOUND(yanBaiLeft);
+    BOUND(yanpiRight), BOUND(yanpiLeft), BOUND(biyanRight), BOUND(biyanLeft);
+    BOUND(shuangyanpiRight), BOUND(shuangyanpiLeft), BOUND(biyanyingRight), BOUND(biyanyingLeft);
+    BOUND(banzhengyanyingRight), BOUND(banzhengyanyingLeft), BOUND(zhengdayanyingRight);
+    BOUND(zhengdayanyingLeft), BOUND(banzhengyanxianRight), BOUND(banzhengyanxianLeft);
+    BOUND(zhengdayanxianRight), BOUND(zhengdayanxianLeft), BOUND(huameiRight), BOUND(huameiLeft);
+    BOUND(shangbanzhengjmRight), BOUND(shangbanzhengjmLeft), BOUND(shangzhengdajmRight);
+    BOUND(shangzhengdajmLeft), BOUND(xiajmRight), BOUND(xiajmLeft), BOUND(toufa);
+    BOUND(toufaoriginal), BOUND(yifuoriginal), BOUND(toushi), BOUND(erhuan), BOUND(yanjing);
+    BOUND(xianglian), BOUND(yifu), BOUND(mianwen), BOUND(saihong), BOUND(kouhong);
+    BOUND(kouhongzhang), BOUND(meitongRight), BOUND(meitongLeft), BOUND(shenghucha);
+    BOUND(qianhucha), BOUND(paomo);
+#undef BOUND
+    struct Array {
+      const bb::TargetLayer::Layers& layers;
+      const char* field;
+      size_t size;
+    };
+    for (auto& a : {Array{layer.doukeng, "doukeng", 3}, Array{layer.wugou, "wugou", 3},
+                    Array{layer.doudou, "doudou", 3}, Array{layer.zhexia, "zhexia", 3},
+                    Array{layer.zhexiablender, "zhexiablender", 1},
+                    Array{layer.shuangyanpi, "shuangyanpi", 2}, Array{layer.xiumei, "xiumei", 2}}) {
+      EXPECT_EQ(a.layers.size(), a.size) << name << ": " << a.field;
+      for (auto& l : a.layers)
+        bound(l, a.field);
+    }
+    ASSERT_EQ(layer.bimao.size(), 2u) << name;
+    EXPECT_EQ(layer.bimao[0]->name(), "bimaoRight");
+    EXPECT_EQ(layer.bimao[1]->name(), "bimaoLeft");
+    // The face is centred near the origin, the Right parts on the screen's right.
+    EXPECT_NEAR(layer.bimaozz->node()->position().x, 0.0f, 0.1f) << name;
+    EXPECT_LT(std::abs(layer.yanBaiRight->node()->position().y), 1.0f) << name;
+    EXPECT_GT(layer.yanBaiRight->node()->position().x, 0.5f) << name;
+    EXPECT_LT(layer.yanBaiLeft->node()->position().x, -0.5f) << name;
     world.Destroy(root);
     world.Step(1.0 / 60);
   }
