@@ -144,10 +144,10 @@ void AddSheetJobs(const fs::path& file, const bake::Template& tmpl, const bake::
 // Every baked picture under a resource prefix side by side on a grey-checked ground, to look at
 // a family of icons or tool sprites at once.
 bool WriteMontage(const std::vector<bake::BakeJob>& jobs, const bake::BakeRunner& runner,
-                  const std::string& spec) {
-  auto eq = spec.find('=');
+                  const std::string& request) {
+  auto eq = request.find('=');
   if (eq == std::string::npos) return false;
-  std::string prefix = spec.substr(0, eq), file = spec.substr(eq + 1);
+  std::string prefix = request.substr(0, eq), file = request.substr(eq + 1);
   std::vector<cairo_surface_t*> pics;
   for (auto& j : jobs)
     if (j.name.rfind(prefix, 0) == 0) {
