@@ -10,6 +10,7 @@
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/DemoArt.h"
+#include "engine/InputSetup.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Sprite.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   // Headless runs hear nothing but keep a real mixer behind the dummy driver.
   app.AddSystem<eng::Audio>(
       app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
+  eng::InputSetup::Install(app);
   eng::DemoArt::Provide(app.world().resources());
 
   std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;
