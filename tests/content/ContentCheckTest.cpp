@@ -524,6 +524,27 @@ TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
   }
 }
 
+// The peel-off strips load as templates once the physics components exist.
+TEST_F(ContentCheck, PeelOffStripsLoadWithHandleAndTarget) {
+  auto& reg = eng::ComponentRegistry::Global();
+  if (!reg.Find("SpriteRenderer") || !reg.Find("CircleCollider2D") || !reg.Find("BoxCollider2D"))
+    GTEST_SKIP() << "the collider components are not registered in this build";
+  for (auto& name : kCharacters) {
+    auto prefab = res().LoadPrefab("MianMo/" + name);
+    ASSERT_TRUE(prefab) << name;
+    auto errors = eng::Validate(world, prefab->doc, "MianMo/" + name);
+    EXPECT_TRUE(errors.empty()) << name << ": " << (errors.empty() ? "" : errors[0]);
+    eng::Node* strip = eng::Instantiate(world, *prefab);
+    ASSERT_NE(strip, nullptr) << name;
+    ASSERT_NE(strip->Find("KongZhi"), nullptr) << name;
+    ASSERT_NE(strip->Find("target"), nullptr) << name;
+    // The handle starts below the target: the strip is pulled upwards off the face.
+    EXPECT_LT(strip->Find("KongZhi")->position().y, strip->Find("target")->position().y) << name;
+    world.Destroy(strip);
+    world.Step(1.0 / 60);
+  }
+}
+
 // Drops the components of types this build does not register (the skeletal animation of the nose
 // hairs until its branch lands), so that the rest of the template can still be built and bound.
 void StripUnregistered(Json& node, std::set<std::string>& dropped) {
