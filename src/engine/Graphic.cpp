@@ -227,7 +227,8 @@ ENG_REGISTER(Graphic) {
 ENG_REGISTER_NAMED(UIImage, "Image") {
   t.Base<Graphic>()
       .Field("sprite", &UIImage::sprite)
-      .Field("type", &UIImage::type)
+      // "type" names the component itself in documents, so the image kind is "imageType".
+      .Field("imageType", &UIImage::type)
       .Field("fillMethod", &UIImage::fillMethod)
       .Field("fillOrigin", &UIImage::fillOrigin)
       .Field("fillAmount", &UIImage::fillAmount)

@@ -91,7 +91,9 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   if (!content || e.button != 0) return;
   dragging_ = true;
   velocity = {};
-  dragStartPointer_ = LocalPoint(e.position);
+  // From the press, not from where the drag threshold was crossed: the content stays under the
+  // finger.
+  dragStartPointer_ = LocalPoint(e.pressPosition);
   dragStartContent_ = lastContent_ = content->anchoredPosition;
 }
 
