@@ -22,7 +22,9 @@ namespace eng {
 
 namespace {
 
-float Round2(float v) { return std::round(v * 100) / 100; }
+float Round2(float v) {
+  return std::round(v * 100) / 100;
+}
 
 Json ColorJson(const Color& c) {
   return Json::array({Round2(c.r), Round2(c.g), Round2(c.b), Round2(c.a)});
@@ -88,7 +90,8 @@ Input* InputSetup::Install(App& app) {
     auto player = std::make_shared<InputScriptPlayer>(app.world(), *in, std::move(script), hooks);
     bool headless = app.options().headless;
     // Headless runs end with the script; a window stays open for the person watching.
-    app.frameHooks.push_back([player, headless](int64_t) { return player->Advance() || !headless; });
+    app.frameHooks.push_back(
+        [player, headless](int64_t) { return player->Advance() || !headless; });
     return true;
   };
   return input;

@@ -184,7 +184,8 @@ TEST_F(Grid, CellsAreMadeOnceAndEachNewlyShownItemIsUpdatedOnce) {
   grid->ScrollTo(99);
   EXPECT_EQ(grid->collected, 8);
   EXPECT_EQ(Shown().back(), 99);
-  for (int i = 0; i < 10; ++i) Frame();  // staying still updates nothing
+  for (int i = 0; i < 10; ++i)
+    Frame();  // staying still updates nothing
   size_t updates = grid->updates.size();
   Frame();
   EXPECT_EQ(grid->updates.size(), updates);
@@ -210,12 +211,14 @@ TEST_F(Grid, DragScrollsFlingCoastsToTheClampAndAPressStopsIt) {
   Vec2 c = Screen({0, 0});
   // Drag the content up by 100 canvas units (50 px): two rows of items scroll out of view.
   Press(c);
-  for (int i = 1; i <= 5; ++i) MoveTo(c + Vec2{0, 10.0f * i});
+  for (int i = 1; i <= 5; ++i)
+    MoveTo(c + Vec2{0, 10.0f * i});
   EXPECT_NEAR(grid->scrollOffset(), 100, 0.01);  // the content stays under the finger
   Release();
   float afterDrag = grid->scrollOffset();
   EXPECT_GT(grid->velocity.y, 0);
-  for (int i = 0; i < 10; ++i) Frame();
+  for (int i = 0; i < 10; ++i)
+    Frame();
   EXPECT_GT(grid->scrollOffset(), afterDrag);  // inertia keeps it going
 
   // A press stops the fling (through the stop-movement callback) and is no click on a cell.
@@ -227,9 +230,11 @@ TEST_F(Grid, DragScrollsFlingCoastsToTheClampAndAPressStopsIt) {
   // It never leaves the content: dragging far past the top end stays clamped at 0.
   grid->ScrollTo(0);
   Press(c);
-  for (int i = 1; i <= 5; ++i) MoveTo(c - Vec2{0, 40.0f * i});
+  for (int i = 1; i <= 5; ++i)
+    MoveTo(c - Vec2{0, 40.0f * i});
   Release();
-  for (int i = 0; i < 60; ++i) Frame();
+  for (int i = 0; i < 60; ++i)
+    Frame();
   EXPECT_FLOAT_EQ(grid->scrollOffset(), 0);
   EXPECT_FLOAT_EQ(grid->normalizedPosition().y, 1);
 }
@@ -244,11 +249,13 @@ TEST_F(UIWidgets, TweensDriveAnchoredPositionAlphaAndFill) {
   tw::AnchorPos(img->rectTransform(), {0, 0}, 0.5).SetEase(Ease::Linear);
   tw::Fade(group, 0, 0.5).SetEase(Ease::Linear);
   tw::Fill(img, 1, 0.5).SetEase(Ease::Linear);
-  for (int i = 0; i < 16; ++i) Frame();  // 15 frames of progress: about half way
+  for (int i = 0; i < 16; ++i)
+    Frame();  // 15 frames of progress: about half way
   EXPECT_NEAR(img->rectTransform()->anchoredPosition.x, 1100, 40);
   EXPECT_NEAR(group->alpha, 0.5, 0.02);
   EXPECT_NEAR(img->fillAmount, 0.5, 0.02);
-  for (int i = 0; i < 20; ++i) Frame();
+  for (int i = 0; i < 20; ++i)
+    Frame();
   EXPECT_FLOAT_EQ(img->rectTransform()->anchoredPosition.x, 0);
   EXPECT_FLOAT_EQ(group->alpha, 0);
   EXPECT_FLOAT_EQ(img->fillAmount, 1);
