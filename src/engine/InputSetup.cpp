@@ -39,6 +39,7 @@ void DescribeUI(const Node& n, Json& j) {
   // Window pixels, y down, like the rest of the dump and the scripts.
   j["rect"] = Json::array({Round2(w.x), Round2(screenH - w.yMax()), Round2(w.w), Round2(w.h)});
   for (auto& c : n.components()) {
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && !g->enabled()) j["hidden"] = true;
     if (auto* img = dynamic_cast<const UIImage*>(c.get())) {
       if (img->sprite) j["sprite"] = img->sprite->name;
       j["color"] = ColorJson(img->color);
