@@ -22,8 +22,9 @@ namespace eng {
 
 namespace {
 
-float Round2(float v) {
-  return std::round(v * 100) / 100;
+// Rounded in double so the dump shows 0.48, not the float's 0.4799999...
+double Round2(float v) {
+  return std::round(static_cast<double>(v) * 100) / 100;
 }
 
 Json ColorJson(const Color& c) {

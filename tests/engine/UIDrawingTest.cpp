@@ -69,6 +69,27 @@ TEST_F(UIWidgetPixels, FillAmountsCoverTheirShareOfTheRectangle) {
   }
 }
 
+TEST_F(UIWidgetPixels, SlicedImagesKeepTheirBordersAtPixelSize) {
+  // A 4 x 4 picture: a one-pixel red ring around a blue middle, with a one-pixel border.
+  Image pic(4, 4, red);
+  for (int y = 1; y < 3; ++y)
+    for (int x = 1; x < 3; ++x)
+      pic.Set(x, y, {0, 0, 255, 255});
+  auto sprite = Sprite::FromTexture(std::make_shared<Texture>(pic, FilterMode::Point), "ring");
+  sprite->border = {1, 1, 1, 1};
+  UIImage* img = AddImage({0, 0}, {100, 100}, Pixel{255, 255, 255, 255});
+  img->sprite = sprite;
+  img->type = ImageType::Sliced;
+  Image frame = Frame();
+  const Pixel blue{0, 0, 255, 255};
+  EXPECT_TRUE(PixelNear(At(frame, 0, 50), red));
+  EXPECT_TRUE(PixelNear(At(frame, 10, 50), blue));  // stretched picture would still be red here
+  EXPECT_TRUE(PixelNear(At(frame, 50, 99), red));
+  img->type = ImageType::Simple;
+  frame = Frame();
+  EXPECT_TRUE(PixelNear(At(frame, 10, 50), red));
+}
+
 TEST_F(UIWidgetPixels, MasksClipChildrenAndGroupsMultiplyAlpha) {
   UIImage* mask = AddImage({-25, 0}, {50, 100}, Pixel{0, 0, 255, 255});
   mask->node()->AddComponent<Mask>()->showMaskGraphic = false;
