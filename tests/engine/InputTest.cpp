@@ -2,10 +2,17 @@
 // frame-exact playback.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "UIFixture.h"
 #include "engine/InputScript.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace eng::test {
@@ -227,6 +234,38 @@ TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("line 2"), std::string::npos);
   EXPECT_NE(warnings[1].find("dump d.jsonl not written"), std::string::npos);
+}
+
+// The app plays a script headless and ends with it; a malformed script stops it before the run.
+TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
+  auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blushbox";
+  if (!std::filesystem::exists(bin)) GTEST_SKIP() << "blushbox not built";
+  auto dir = std::filesystem::temp_directory_path() / "blushbox_script_test";
+  std::filesystem::create_directories(dir);
+  auto script = (dir / "play.txt").string(), dump = (dir / "scene.jsonl").string();
+  std::ofstream(script) << "tap @UICanvas/WidgetPanel/Toggles/Toggle3\ndump " << dump << "\n";
+  int rc =
+      std::system((bin.string() + " --headless --input-script " + script + " 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+  std::map<std::string, Json> byPath;
+  std::ifstream in(dump);
+  for (std::string line; std::getline(in, line);) {
+    Json j = Json::parse(line);
+    byPath[j["path"].get<std::string>()] = j;
+  }
+  const std::string t = "UICanvas/WidgetPanel/Toggles/";
+  ASSERT_TRUE(byPath.count(t + "Toggle3/Check"));
+  EXPECT_FALSE(byPath[t + "Toggle3/Check"].contains("hidden"));
+  EXPECT_EQ(byPath[t + "Toggle1/Check"].value("hidden", false), true);
+
+  std::ofstream(script) << "wait 1\nshake now\n";
+  auto err = (dir / "err.txt").string();
+  rc = std::system((bin.string() + " --headless --input-script " + script + " 2>" + err).c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 2);
+  std::ifstream e(err);
+  std::string text((std::istreambuf_iterator<char>(e)), {});
+  EXPECT_NE(text.find("play.txt:2:"), std::string::npos) << text;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
