@@ -23,7 +23,9 @@ bool Floats(const Json& j, float* out, size_t minCount, size_t maxCount) {
 
 bool Codec<Ease>::Read(const Json& j, Ease& v, LoadContext&) {
   if (j.is_number_integer()) {
-    v = static_cast<Ease>(j.get<int>());
+    int64_t i = j.get<int64_t>();
+    if (i < 0 || i > static_cast<int64_t>(Ease::InOutBounce)) return false;
+    v = static_cast<Ease>(i);
     return true;
   }
   return j.is_string() && ParseEase(j.get<std::string>(), v);

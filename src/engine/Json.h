@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,10 +92,31 @@ struct EnumNames {
     static constexpr int count = sizeof(kList) / sizeof(kList[0]); \
   }
 
+// A number that does not fit the field's type is a bad value, not a wrapped or undefined one.
+template <class T>
+bool NumberFits(const Json& j) {
+  using L = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
+  if (j.is_number_integer()) {
+    auto i = j.get<int64_t>();
+    if constexpr (std::is_unsigned_v<T>)
+      return i >= 0 && static_cast<uint64_t>(i) <= L::max();
+    else
+      return i >= static_cast<int64_t>(L::lowest()) && i <= static_cast<int64_t>(L::max());
+  }
+  double d = j.get<double>();
+  if (!std::isfinite(d)) return false;
+  // Integers must lie strictly inside the range: max() itself may round up as a double.
+  if constexpr (std::is_integral_v<T>)
+    return d > static_cast<double>(L::lowest()) - 1 && d < static_cast<double>(L::max()) + 1;
+  else
+    return d >= static_cast<double>(L::lowest()) && d <= static_cast<double>(L::max());
+}
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& v, LoadContext&) {
-    if (!j.is_number()) return false;
+    if (!j.is_number() || !NumberFits<T>(j)) return false;
     v = j.get<T>();
     return true;
   }
@@ -124,7 +148,11 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Json& j, E& v, LoadContext&) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      if (!NumberFits<int>(j)) return false;
+      int i = j.get<int>();
+      // With names, only the named values exist.
+      if (EnumNames<E>::count > 0 && (i < 0 || i >= EnumNames<E>::count)) return false;
+      v = static_cast<E>(i);
       return true;
     }
     if (j.is_string()) {

@@ -273,7 +273,9 @@ bool Node::Deliver(std::string_view message, const std::any& arg) {
   if (!activeInHierarchy_) return false;
   bool answered = false;
   Ref<Node> self(this);
-  for (size_t i = 0; i < components_.size() && self; ++i) {
+  // A handler may delete this node (check the handle before touching members) or deactivate it
+  // (the rest of its components no longer take messages).
+  for (size_t i = 0; self && activeInHierarchy_ && i < components_.size(); ++i) {
     Ref<Component> c(components_[i].get());
     if (const ComponentType* t = c->type()) {
       if (const MethodInfo* m = t->FindMethod(message)) {
@@ -287,27 +289,36 @@ bool Node::Deliver(std::string_view message, const std::any& arg) {
   return answered;
 }
 
+// Handlers may delete nodes at once, so each walk holds handles and re-checks them.
 bool Node::SendMessage(std::string_view message, const std::any& arg, bool required) {
+  Ref<Node> self(this);
   bool answered = Deliver(message, arg);
   if (!answered && required)
-    LogError("SendMessage '", message, "' has no receiver on '", Path(), "'");
+    LogError("SendMessage '", message, "' has no receiver on '", self ? Path() : name_, "'");
   return answered;
 }
 
 bool Node::SendMessageUpwards(std::string_view message, const std::any& arg, bool required) {
+  std::string from = required ? Path() : std::string();
   bool answered = false;
-  for (Ref<Node> n(this); n; n = Ref<Node>(n->parent())) answered |= n->Deliver(message, arg);
+  for (Ref<Node> n(this); n;) {
+    Ref<Node> parentBefore(n->parent());
+    answered |= n->Deliver(message, arg);
+    n = n ? Ref<Node>(n->parent()) : parentBefore;
+  }
   if (!answered && required)
-    LogError("SendMessageUpwards '", message, "' has no receiver from '", Path(), "'");
+    LogError("SendMessageUpwards '", message, "' has no receiver from '", from, "'");
   return answered;
 }
 
 bool Node::BroadcastMessage(std::string_view message, const std::any& arg, bool required) {
+  Ref<Node> self(this);
+  std::string from = required ? Path() : std::string();
   bool answered = Deliver(message, arg);
-  for (size_t i = 0; i < children_.size(); ++i)
+  for (size_t i = 0; self && activeInHierarchy_ && i < children_.size(); ++i)
     answered |= children_[i]->BroadcastMessage(message, arg, false);
   if (!answered && required)
-    LogError("BroadcastMessage '", message, "' has no receiver under '", Path(), "'");
+    LogError("BroadcastMessage '", message, "' has no receiver under '", from, "'");
   return answered;
 }
 

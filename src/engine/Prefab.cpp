@@ -98,7 +98,8 @@ class TreeBuilder {
   }
 
   void ReadLayer(Node* n, const Json& v) {
-    if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) ctx_.Error("'layer' must be 0..31");
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+      ctx_.Error("'layer' must be 0..31");
     else n->layer = v.get<int>();
   }
 

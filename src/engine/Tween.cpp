@@ -50,6 +50,11 @@ void Tween::Goto(double time) {
     frac = (local - loop * duration) / duration;
   }
   while (loopsDone_ < loop) {
+    // A step can jump past the end of a loop: finish that loop first, so its end values are set
+    // and, in a sequence, the callbacks at its end still fire.
+    bool backward = loopType == LoopType::Yoyo && loopsDone_ % 2 == 1;
+    Apply(EvaluateEase(ease, backward ? 0.0f : 1.0f), loopsDone_);
+    if (killed) return;
     ++loopsDone_;
     if (onStepComplete) onStepComplete();
     if (killed) return;
@@ -287,6 +292,10 @@ void Tweens::Update(float dt, float unscaledDt) {
   }
   updating_ = false;
   std::erase_if(active_, [](const auto& t) { return !t->alive() || t->inSequence; });
+  BeginFrame();
+}
+
+void Tweens::BeginFrame() {
   for (auto& t : pending_)
     if (t->alive() && !t->inSequence) active_.push_back(std::move(t));
   pending_.clear();

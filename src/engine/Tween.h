@@ -224,6 +224,9 @@ class Tweens {
   Sequence NewSequence();
   TweenHandle Add(std::shared_ptr<Tween> t);
 
+  // Called as a frame begins: tweens made since the last tween phase (in late update, drawing,
+  // end of frame or between frames) join now, so every new tween first moves in the next frame.
+  void BeginFrame();
   void Update(float dt, float unscaledDt);
   // Kills every tween whose target is target; with complete, they jump to their end first.
   int Kill(const void* target, bool complete = false);

@@ -231,6 +231,7 @@ void World::Step(double dt) {
   deltaTime_ = static_cast<float>(dt * timeScale);
   time_ += dt * timeScale;
   unscaledTime_ += dt;
+  tweens_->BeginFrame();
 
   RunStarts();
   for (auto* s : std::vector(systems_)) s->OnInput();
