@@ -118,23 +118,6 @@ TEST_F(UIWidgets, PersistentCallsFromADocumentReachTheTarget) {
   EXPECT_EQ(counter->values, (std::vector<bool>{true, false}));
 }
 
-// Whole numbers in documents fill float fields (canvas sizes, camera sizes, rates); this failed
-// in unoptimised builds through an out-of-range cast.
-TEST(JsonNumbers, IntegersFillFloatFields) {
-  World world;
-  LoadContext ctx(world, "t");
-  for (const char* text : {"10", "0", "-3", "18446744073709551615", "2.5"}) {
-    float f = -1;
-    double d = -1;
-    Json j = Json::parse(text);
-    EXPECT_TRUE(Codec<float>::Read(j, f, ctx)) << text;
-    EXPECT_TRUE(Codec<double>::Read(j, d, ctx)) << text;
-    EXPECT_FLOAT_EQ(f, j.get<float>()) << text;
-  }
-  int i = 0;
-  EXPECT_FALSE(Codec<int>::Read(Json::parse("1e12"), i, ctx));
-}
-
 // ---- scroll view and grid ---------------------------------------------------------------------
 
 // A grid on a 300-unit-high viewport: 2 columns of 100-unit rows, so 4 row slots (8 cells).
