@@ -14,8 +14,11 @@
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Physics.h"
+#include "engine/Prefs.h"
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
+#include "ui/GPLocalizeMgr.h"
+#include "ui/SceneLoader.h"
 
 namespace {
 
@@ -48,13 +51,32 @@ std::string DefaultDataDir() {
   return dir;
 }
 
-// Start-up as on the phone: the shipped settings under the command line, the desktop platform
-// bridge, then the configuration fetch, which hands over to the makeup flow controller.
-void StartGame(eng::App& app) {
+// The system language as the platform names it: --lang, else the first preferred locale.
+std::string SystemLanguage(const eng::AppOptions& options) {
+  if (!options.lang.empty()) return options.lang;
+  std::string name = "English";
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) name = bb::GPLocalizeMgr::LanguageNameFromLocale(locales[0].language);
+    SDL_free(locales);
+  }
+  return name;
+}
+
+// Before the scene wakes: the shipped settings under the command line, the desktop platform
+// bridge, the preference store of the data folder and the system language, all of which the
+// scene's behaviours read as they wake.
+void PrepareGame(eng::App& app) {
   bb::StartupOptions startup = bb::StartupOptions::From(app.options());
   if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
   bb::QimRandomize::Seed(app.options().seed);
   bb::Startup::Configure(startup);
+  if (!startup.dataDir.empty()) app.world().prefs().Open(startup.dataDir);
+  bb::GPLocalizeMgr::SetSystemLanguage(SystemLanguage(app.options()));
+}
+
+// Start-up as on the phone: the configuration fetch, which hands over to the makeup flow
+// controller.
+void StartGame(eng::App& app) {
   bb::Startup::CreateSceneNodes(app.world());
 }
 
@@ -81,9 +103,10 @@ int main(int argc, char** argv) {
   eng::InputSetup::Install(app);
   eng::DemoArt::Provide(app.world().resources());
 
-  std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;
+  PrepareGame(app);
+  std::string scene = options.scene.empty() ? "Scenes/Main" : options.scene;
   if (scene.find('/') == std::string::npos) scene = "Scenes/" + scene;
-  if (!app.LoadScene(scene)) return 1;
+  if (!bb::SceneLoader::Load(app.world(), scene)) return 1;
   if (scene == "Scenes/Demo") AddDemoTitle(app);
   StartGame(app);
 
@@ -96,5 +119,7 @@ int main(int argc, char** argv) {
     }
     if (!loader(app, options.inputScript)) return 2;
   }
-  return app.Run();
+  int rc = app.Run();
+  app.world().prefs().Save();
+  return rc;
 }

@@ -111,8 +111,8 @@ TEST(AppBinary, UnknownOptionExitsWithTwoAndHeadlessRunWritesItsFiles) {
   auto dir = std::filesystem::temp_directory_path() / "blushbox_app_test";
   std::filesystem::create_directories(dir);
   auto png = (dir / "shot.png").string(), dump = (dir / "scene.jsonl").string();
-  rc = std::system((Binary() + " --headless --frames 3 --size 90x160 --screenshot " + png +
-                    " --dump-scene " + dump)
+  rc = std::system((Binary() + " --headless --scene Demo --data-dir " + dir.string() +
+                    " --frames 3 --size 90x160 --screenshot " + png + " --dump-scene " + dump)
                        .c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0);
   Image shot = Image::LoadFile(png);

@@ -244,8 +244,9 @@ TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
   std::filesystem::create_directories(dir);
   auto script = (dir / "play.txt").string(), dump = (dir / "scene.jsonl").string();
   std::ofstream(script) << "tap @UICanvas/WidgetPanel/Toggles/Toggle3\ndump " << dump << "\n";
-  int rc =
-      std::system((bin.string() + " --headless --input-script " + script + " 2>/dev/null").c_str());
+  int rc = std::system((bin.string() + " --headless --scene Demo --data-dir " + dir.string() +
+                        " --input-script " + script + " 2>/dev/null")
+                           .c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0);
   std::map<std::string, Json> byPath;
   std::ifstream in(dump);
@@ -260,7 +261,9 @@ TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
 
   std::ofstream(script) << "wait 1\nshake now\n";
   auto err = (dir / "err.txt").string();
-  rc = std::system((bin.string() + " --headless --input-script " + script + " 2>" + err).c_str());
+  rc = std::system((bin.string() + " --headless --scene Demo --data-dir " + dir.string() +
+                    " --input-script " + script + " 2>" + err)
+                       .c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
   std::ifstream e(err);
   std::string text((std::istreambuf_iterator<char>(e)), {});
