@@ -1,9 +1,14 @@
 // blushbox: the game in a window, or headless for checks (see --help).
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/QimRandomize.h"
+#include "core/Startup.h"
 #include "engine/App.h"
+#include "engine/Audio.h"
 #include "engine/DemoArt.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
@@ -33,6 +38,24 @@ void AddDemoTitle(eng::App& app) {
   });
 }
 
+// The persistent data folder when --data-dir is not given: SDL's per-user folder for the game.
+std::string DefaultDataDir() {
+  char* path = SDL_GetPrefPath("Blushbox", "blushbox");
+  std::string dir = path ? path : "";
+  SDL_free(path);
+  return dir;
+}
+
+// Start-up as on the phone: the shipped settings under the command line, the desktop platform
+// bridge, then the configuration fetch, which hands over to the makeup flow controller.
+void StartGame(eng::App& app) {
+  bb::StartupOptions startup = bb::StartupOptions::From(app.options());
+  if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
+  bb::QimRandomize::Seed(app.options().seed);
+  bb::Startup::Configure(startup);
+  bb::Startup::CreateSceneNodes(app.world());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,12 +72,16 @@ int main(int argc, char** argv) {
   }
   eng::App app(options);
   if (!app.Init()) return 1;
+  // Headless runs hear nothing but keep a real mixer behind the dummy driver.
+  app.AddSystem<eng::Audio>(
+      app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
   eng::DemoArt::Provide(app.world().resources());
 
   std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;
   if (scene.find('/') == std::string::npos) scene = "Scenes/" + scene;
   if (!app.LoadScene(scene)) return 1;
   if (scene == "Scenes/Demo") AddDemoTitle(app);
+  StartGame(app);
 
   if (!options.inputScript.empty()) {
     // The input system installs the script player; a script that does not parse stops here.

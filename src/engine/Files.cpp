@@ -50,20 +50,36 @@ void SyncDir(const std::string& dir) {
 }
 }  // namespace
 
-void SetWriteFaultHook(WriteFaultHook hook) { gFaultHook = std::move(hook); }
+void SetWriteFaultHook(WriteFaultHook hook) {
+  gFaultHook = std::move(hook);
+}
 
+// A folder opens as a stream on Linux and throws on the first read, so only regular files are
+// read; a read error part-way also reads as "no file".
 std::optional<std::string> ReadText(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  try {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::vector<unsigned char>> ReadBytes(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  try {
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 bool WriteAtomic(const std::string& path, std::string_view data) {
@@ -92,7 +108,8 @@ bool WriteAtomic(const std::string& path, std::string_view data) {
 }
 
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data) {
-  return WriteAtomic(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  return WriteAtomic(path,
+                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool EnsureDir(const std::string& path) {
@@ -126,7 +143,8 @@ bool Rename(const std::string& from, const std::string& to) {
 std::vector<std::string> List(const std::string& dir) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
     out.push_back(it->path().filename().string());
   std::sort(out.begin(), out.end());
   return out;

@@ -2,6 +2,10 @@
 // the update phase. A routine body awaits Wait(seconds), NextFrame(), Until(predicate), another
 // Routine (run nested, the caller resumes when it ends) or a RoutineHandle (waits for a routine
 // started elsewhere).
+//
+// With GCC 12, a lambda written inside a co_await expression whose captures have destructors
+// (`co_await Until([ptr] {...})` with a shared_ptr) has those captures destroyed twice. Name the
+// lambda first (`auto ready = [ptr] {...}; co_await Until(ready);`).
 #pragma once
 
 #include <coroutine>
@@ -104,13 +108,22 @@ struct UntilAwaiter {
   void await_resume() const noexcept {}
 };
 
-// Resumes in the first frame whose game time has advanced by at least seconds (never the same frame).
-inline WaitAwaiter Wait(double seconds) { return {RoutineWait::Kind::GameTime, seconds}; }
+// Resumes in the first frame whose game time has advanced by at least seconds (never the same
+// frame).
+inline WaitAwaiter Wait(double seconds) {
+  return {RoutineWait::Kind::GameTime, seconds};
+}
 // As Wait, on real time since start.
-inline WaitAwaiter WaitRealtime(double seconds) { return {RoutineWait::Kind::RealTime, seconds}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+  return {RoutineWait::Kind::RealTime, seconds};
+}
 // Resumes in the next frame's routine phase.
-inline WaitAwaiter NextFrame() { return {RoutineWait::Kind::Frame, 0}; }
+inline WaitAwaiter NextFrame() {
+  return {RoutineWait::Kind::Frame, 0};
+}
 // Resumes in the first later frame in which the predicate holds.
-inline UntilAwaiter Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline UntilAwaiter Until(std::function<bool()> predicate) {
+  return {std::move(predicate)};
+}
 
 }  // namespace eng

@@ -1,0 +1,60 @@
+#include "core/StartupSettings.h"
+
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+
+namespace bb {
+
+using eng::Json;
+
+std::string StartupSettings::DefaultStreamingAssets() {
+  return eng::files::Join(BLUSHBOX_SOURCE_ASSETS, "StreamingAssets");
+}
+
+namespace {
+
+void Take(const Json& doc, const char* key, std::string& out) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return;
+  if (it->is_string())
+    out = it->get<std::string>();
+  else
+    eng::LogWarning("settings: '", key, "' is not a string; ignored");
+}
+
+// Timeouts must stay positive and finite, or a request could wait forever or fail at once.
+void TakeSeconds(const Json& doc, const char* key, double& out) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return;
+  if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 600)
+    out = it->get<double>();
+  else
+    eng::LogWarning("settings: '", key, "' must be a number of seconds in (0, 600]; ignored");
+}
+
+}  // namespace
+
+void StartupSettings::LoadFile(const std::string& path) {
+  auto text = eng::files::ReadText(path);
+  if (!text) {
+    eng::LogWarning("settings: cannot read ", path, "; using built-in values");
+    return;
+  }
+  Json doc = Json::parse(*text, nullptr, false);
+  if (!doc.is_object()) {
+    eng::LogWarning("settings: ", path, " is not a JSON object; using built-in values");
+    return;
+  }
+  Take(doc, "configUrl", configUrl);
+  Take(doc, "storeUrl", storeUrl);
+  TakeSeconds(doc, "connectTimeout", connectTimeout);
+  TakeSeconds(doc, "requestTimeout", requestTimeout);
+}
+
+StartupSettings& StartupSettings::Current() {
+  static StartupSettings settings;
+  return settings;
+}
+
+}  // namespace bb
