@@ -100,5 +100,3 @@ void BM_BrushStamp(benchmark::State& state) {
 BENCHMARK(BM_BrushStamp);
 
 }  // namespace
-
-BENCHMARK_MAIN();

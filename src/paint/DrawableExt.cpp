@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ResMgr.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
@@ -19,10 +20,9 @@ constexpr size_t kSampleStride = 5;
 constexpr uint8_t kReferenceMinAlpha = 90;
 constexpr uint8_t kPaintedMinAlpha = 11;
 
-// The shared materials every canvas copies: masked-sprite drawing and brush stamping.
-eng::MaterialPtr SharedMaterial(const char* name) {
-  eng::MaterialPtr m = eng::Material::Named(name);
-  return m ? m->Clone() : std::make_shared<eng::Material>();
+// Every canvas draws with its own copies of the scene's shared materials.
+eng::MaterialPtr OwnCopy(const eng::MaterialPtr& shared) {
+  return shared ? shared->Clone() : std::make_shared<eng::Material>();
 }
 
 eng::QuadBatch& StampBatch() {
@@ -60,7 +60,7 @@ void DrawableExt::InitPaint(eng::SpriteRenderer* layer) {
     return;
   }
   const auto& tex = sr->sprite->texture;
-  mMat = SharedMaterial("Sprites/Masked");
+  mMat = OwnCopy(ResMgr::SpriteMask());
   mMat->SetInt("_MaskReverse", static_cast<int>(drawMode));
   sr->SetMaterial(mMat);
 
@@ -70,7 +70,7 @@ void DrawableExt::InitPaint(eng::SpriteRenderer* layer) {
   mMat->SetTexture("_MaskTex", targetRenderTexture->texture());
   sr->node()->SetActive(true);
 
-  mPenMat = SharedMaterial("Brush/Stamp");
+  mPenMat = OwnCopy(ResMgr::BrushMat());
   SetReference(ToTexture2D(*targetRenderTexture)->image().pixels());
 
   dressRoot = sr->node();
@@ -119,7 +119,7 @@ void DrawableExt::StampAtWorld(eng::Vec3 world) {
 
 void DrawableExt::CopyTexture(eng::RenderTarget& renderTexture, const eng::Texture& source,
                               eng::Vec2 sz, eng::Vec3 penpos, float alpha) {
-  if (!mPenMat) mPenMat = SharedMaterial("Brush/Stamp");
+  if (!mPenMat) mPenMat = OwnCopy(ResMgr::BrushMat());
   const float w = static_cast<float>(renderTexture.width());
   const float h = static_cast<float>(renderTexture.height());
   // The stamp's top-left corner sits at the pen position; mask pixels run top-down.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../engine/GraphicsFixture.h"
+#include "core/ResMgr.h"
 #include "engine/Input.h"
 #include "paint/DrawableExt.h"
 
@@ -228,6 +229,24 @@ TEST_F(PaintCanvasTest, StampsAccumulateAndReInitStartsOver) {
   EXPECT_EQ(alphaAt(), 0);
   EXPECT_EQ(layer->drawMaterial()->GetTexture("_MaskTex"), d->mask()->texture());
   EXPECT_EQ(layer->drawMaterial()->GetInt("_MaskReverse", -1), 0);
+}
+
+TEST_F(PaintCanvasTest, EachCanvasPaintsWithItsOwnCopyOfTheScenesMaskMaterial) {
+  auto* res = world->CreateNode("ResMgr")->AddComponent<bb::ResMgr>();
+  res->spriteMask = eng::Material::Named("Sprites/Masked")->Clone();
+  res->spriteMask->SetFloat("_Tint", 7);
+  DrawableExt* a = MakeCanvas(10, DrawMode::Erase);
+  eng::SpriteRenderer* first = layer;
+  MakeCanvas(10, DrawMode::Draw);
+  const eng::Material* ma = first->drawMaterial();
+  const eng::Material* mb = layer->drawMaterial();
+  EXPECT_NE(ma, res->spriteMask.get());
+  EXPECT_NE(ma, mb);
+  EXPECT_EQ(ma->GetFloat("_Tint"), 7);
+  EXPECT_EQ(ma->GetInt("_MaskReverse", -1), 1);
+  EXPECT_EQ(mb->GetInt("_MaskReverse", -1), 0);
+  EXPECT_EQ(ma->GetTexture("_MaskTex"), a->mask()->texture());
+  EXPECT_FALSE(res->spriteMask->HasProperty("_MaskTex"));
 }
 
 TEST_F(PaintCanvasTest, MissingPiecesLeaveTheCanvasIdleWithAWarning) {
