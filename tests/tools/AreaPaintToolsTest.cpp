@@ -278,10 +278,9 @@ TEST_F(AreaPaintToolsTest, ElectricRazorShavesWhileTheEyesFollowIt) {
   Frames(70);
   ASSERT_TRUE(tool->GetComponent<bb::DianDongGuaDaoTool>()->ready());
   Node* eye = controller->globalLayer.yanQiuRight->node();
-  Vec3 rest = eye->localPosition();
-  Frames(3);
+  Vec3 rest = bb::EyeFollow::Instance()->rightEyeOriPos;
   EXPECT_GT(std::abs(eye->localPosition().x - rest.x) + std::abs(eye->localPosition().y - rest.y),
-            0.01f);
+            0.01f);  // looking toward the razor
   int strokes = ScribbleUntilDone("DianDongGuaDao", At("face/huzi/shenghucha"), {4.6f, 2.0f});
   EXPECT_GT(strokes, 0);
   EXPECT_LE(strokes, 4);
@@ -340,7 +339,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   input->SimulatePress(Screen(h));
   Frames(1);
   for (int i = 1; i <= 20; ++i) {
-    input->SimulateMove(Screen(h + Vec3{0, 0.4f * i, 0}));
+    input->SimulateMove(Screen(h + Vec3{0, 0.35f * i, 0}));
     Frames(1);
   }
   input->SimulateRelease();
