@@ -170,10 +170,6 @@ void AreaPaintTool::FinishTool() {
 
 // ---- powder puff --------------------------------------------------------------------------------
 
-TargetLayer::Layer& FenBingTool::PaintedLayer() {
-  return layer->fenbing;
-}
-
 void FenBingTool::InitTool(const std::vector<std::any>& info) {
   ToolBase::InitTool(info);
   if (!layer) return;
@@ -238,10 +234,6 @@ void FenBingTool::MoveOut() {
 }
 
 // ---- blush brush --------------------------------------------------------------------------------
-
-TargetLayer::Layer& SaiHongTool::PaintedLayer() {
-  return layer->saihong;
-}
 
 void SaiHongTool::InitTool(const std::vector<std::any>& info) {
   ToolBase::InitTool(info);

@@ -13,8 +13,8 @@
 
 #include "engine/AudioClip.h"
 #include "engine/Collider2D.h"
-#include "engine/Tween.h"
 #include "engine/Skeleton.h"
+#include "engine/Tween.h"
 #include "paint/DrawableExt.h"
 #include "tools/ToolBase.h"
 
@@ -72,8 +72,7 @@ class FenBingTool : public AreaPaintTool {
  protected:
   void Update() override;
   void MoveOut();
-  // The layer painted and the case: the blush brush paints its own with its own case.
-  virtual TargetLayer::Layer& PaintedLayer();
+  // The end of the move-out: the blush brush has its own.
   virtual void OnWin();
   bool stopSoundOnRelease_ = false;  // the blush brush falls silent on every release
 };
@@ -88,7 +87,6 @@ class SaiHongTool : public FenBingTool {
   void OnSelectCallback(int index);
 
  protected:
-  TargetLayer::Layer& PaintedLayer() override;
   void OnWin() override;
 };
 

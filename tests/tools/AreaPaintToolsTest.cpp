@@ -25,6 +25,7 @@
 #include "engine/World.h"
 #include "tools/AreaPaintTools.h"
 #include "tools/EyeFollow.h"
+#include "ui/SettingUI.h"
 #include "ui/TitleUI.h"
 #include "ui/ToolSelectPanel.h"
 
@@ -362,6 +363,35 @@ TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   EXPECT_LT(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0.73f);
   EXPECT_EQ(caption->text, "0/1");
   EXPECT_TRUE(Shown("face/mouth/zuiba"));
+}
+
+TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileTheSettingsScreenIsOpen) {
+  Node* tool = Start("KouHong");
+  panel->ShowTool("1");
+  Frames(70);
+  ASSERT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
+  Vec3 rest = tool->position();
+  bb::SettingUI::GetMouseButtonOnUse = false;
+  Stroke(tool, At("face/mouth/kouhong/kouhong_1"), {1.5f, 0.55f}, 4);
+  bb::SettingUI::GetMouseButtonOnUse = true;
+  EXPECT_NEAR(tool->position().x, rest.x, 1e-4);
+  EXPECT_NEAR(tool->position().y, rest.y, 1e-4);
+  EXPECT_FLOAT_EQ(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0);
+}
+
+TEST_F(AreaPaintToolsTest, AToolWithoutCanvasMovesButNeverWins) {
+  Node* tool = Start("KouHong");
+  world->Destroy(tool->GetComponent<bb::DrawableExt>());
+  Frames(1);
+  panel->ShowTool("0");
+  Frames(70);
+  ASSERT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
+  Vec3 rest = tool->position();
+  Stroke(tool, At("face/mouth/kouhong/kouhong_0"), {1.5f, 0.55f}, 4);
+  Frames(90);
+  EXPECT_GT(std::abs(tool->position().x - rest.x), 1);
+  EXPECT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
+  EXPECT_EQ(caption->text, "0/1");
 }
 
 }  // namespace
