@@ -21,6 +21,7 @@
 #include "engine/Node.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/SkeletonData.h"
 #include "engine/World.h"
 
 namespace {
@@ -515,6 +516,60 @@ TEST_F(ContentCheck, TextTableHasEnglishAndChineseForEveryKey) {
     }
   }
   EXPECT_TRUE(keys.count("ID_8"));
+}
+
+// The tools' animation data: the four animations the tools play, every picture they swap in
+// baked, and the acne marker's pricked and squeezed states.
+TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
+  const std::vector<std::string> kTools = {
+      "KouHong",      "NieZi",         "JiaJieMao",        "MeiTong",
+      "MeiTongBox",   "XiuMei",        "GuaDao",           "DianDongGuaDao",
+      "PaoMo",        "FenCiZhen",     "FenCiZhen_huan",   "RuShuangMianMoTool",
+      "ZheXia",       "ZheXiaBlender", "XiuZhengLianXing", "FenBing",
+      "SaiHong",      "HuaMei",        "YanXian",          "YanYing",
+      "BiZiGaoGuang", "ShuangYanPi"};
+  struct Data {
+    std::string name;
+    std::vector<std::string> animations;
+  };
+  std::vector<Data> all = {{"Anim/DouDou", {"idle", "2_baodou1", "3_baodou1"}},
+                           {"Anim/bimao", {"idle", "action1"}}};
+  for (auto& t : kTools)
+    all.push_back({"Anim/" + t, {"open", "idle", "action1", "action2"}});
+  for (auto& d : all) {
+    auto doc = res().LoadJson(d.name);
+    ASSERT_TRUE(doc) << d.name;
+    auto data = eng::SkeletonData::Parse(*doc, d.name);
+    for (auto& a : d.animations) {
+      const eng::Animation* anim = data->FindAnimation(a);
+      ASSERT_NE(anim, nullptr) << d.name << " has no " << a;
+      EXPECT_GT(anim->duration, 0) << d.name << " " << a;
+      for (auto& bone : anim->bones)
+        for (auto& key : bone.sprite)
+          EXPECT_TRUE(res().Exists(key.value)) << d.name << ": " << key.value;
+    }
+  }
+}
+
+// The peel-off strips load as templates once the physics components exist.
+TEST_F(ContentCheck, PeelOffStripsLoadWithHandleAndTarget) {
+  auto& reg = eng::ComponentRegistry::Global();
+  if (!reg.Find("SpriteRenderer") || !reg.Find("CircleCollider2D") || !reg.Find("BoxCollider2D"))
+    GTEST_SKIP() << "the collider components are not registered in this build";
+  for (auto& name : kCharacters) {
+    auto prefab = res().LoadPrefab("MianMo/" + name);
+    ASSERT_TRUE(prefab) << name;
+    auto errors = eng::Validate(world, prefab->doc, "MianMo/" + name);
+    EXPECT_TRUE(errors.empty()) << name << ": " << (errors.empty() ? "" : errors[0]);
+    eng::Node* strip = eng::Instantiate(world, *prefab);
+    ASSERT_NE(strip, nullptr) << name;
+    ASSERT_NE(strip->Find("KongZhi"), nullptr) << name;
+    ASSERT_NE(strip->Find("target"), nullptr) << name;
+    // The handle starts below the target: the strip is pulled upwards off the face.
+    EXPECT_LT(strip->Find("KongZhi")->position().y, strip->Find("target")->position().y) << name;
+    world.Destroy(strip);
+    world.Step(1.0 / 60);
+  }
 }
 
 // Drops the components of types this build does not register (the skeletal animation of the nose
