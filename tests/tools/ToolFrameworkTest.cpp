@@ -149,9 +149,10 @@ TEST_F(ToolFrameworkTest, DottedOutlineFromASpriteAndFromABoxCollider) {
   auto* box = boxed->AddComponent<eng::BoxCollider2D>();
   box->SetSize({2, 1});
   box->SetOffset({0.5f, 0});
+  eng::Ref<eng::Node> first(outline);
   eng::Node* second = tool->LoadDotLineRect(boxed);
   Frames(1);
-  EXPECT_TRUE(!outline || outline->IsDestroying());  // one outline at a time
+  EXPECT_FALSE(first);  // one outline at a time: the first is gone
   line = second->GetComponent<eng::LineRenderer>();
   expected = {{1, 2.25f, 0}, {2, 2.25f, 0}, {2, 1.75f, 0}, {1, 1.75f, 0}, {1, 2.25f, 0}};
   for (size_t i = 0; i < 5; ++i)
