@@ -435,10 +435,19 @@ Json CharacterBaker::BuildMianMo(const Character& c, const std::vector<BakeJob>&
          cy = (kCanvasH / 2 - (r.y + r.h / 2.0)) / 100.0;
   double halfH = r.h / 200.0;
   strip["transform"] = {{"position", {Round3(cx), Round3(cy), 0}}};
+  // The strip's own box is its lower edge around the handle: the peel is complete when that edge
+  // is dragged onto the target.
   strip["components"] = Json::array({{{"type", "SpriteRenderer"},
                                       {"sprite", mask->sprite},
                                       {"sortingLayer", "Default"},
-                                      {"orderInLayer", 16}}});
+                                      {"orderInLayer", 16}},
+                                     {{"type", "BoxCollider2D"},
+                                      {"offset", {0, Round3(-halfH + 0.35)}},
+                                      {"size", {1.6, 0.8}},
+                                      {"isTrigger", true}},
+                                     {{"type", "SiMianMoTool"},
+                                      {"targetCollider", "@target:BoxCollider2D"},
+                                      {"sound", "Sound/Tool/peel"}}});
   // The strip is peeled from the chin upwards: the handle sits at its lower edge and the peel
   // is complete when the handle reaches the target above the forehead.
   strip["children"] = Json::array(

@@ -97,9 +97,9 @@ Image RenderTarget::ReadPixels(int x, int y, int w, int h) const {
 
 void RenderTarget::ReadPixelsInto(Pixel* out, int x, int y, int w, int h) const {
   if (!fbo_ || !out || w <= 0 || h <= 0) return;
-  // Out-of-range parts of the rectangle read as transparent black, as glReadPixels leaves them.
-  std::fill(out, out + static_cast<size_t>(w) * h, Pixel{});
   if (x < 0 || y < 0 || x + w > width_ || y + h > height_) {
+    // Out-of-range parts of the rectangle read as transparent black, as glReadPixels leaves them.
+    std::fill(out, out + static_cast<size_t>(w) * h, Pixel{});
     Image whole(width_, height_);
     ReadPixelsInto(whole.data(), 0, 0, width_, height_);
     for (int row = 0; row < h; ++row)

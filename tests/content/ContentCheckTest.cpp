@@ -231,10 +231,37 @@ TEST_F(ContentCheck, LevelPlansTellAMakeoverWithKnownTools) {
     for (auto& [level, tools] : byLevel)
       for (auto& t : tools)
         EXPECT_TRUE(seen.insert(t).second) << name << ": " << t << " twice";
-    // When tool templates exist, each level's tool must have one.
-    if (res().Exists("Tool/KouHong")) {
-      for (auto& t : seen)
+    // Each level's tool whose class the game has must have its template (tool families land
+    // one after the other).
+    static const std::map<std::string, std::string> kToolClass = {
+        {"PaoMo", "PaoMoTool"},
+        {"GuaDao", "GuaDaoTool"},
+        {"DianDongGuaDao", "DianDongGuaDaoTool"},
+        {"FenBing", "FenBingTool"},
+        {"SaiHong", "SaiHongTool"},
+        {"KouHong", "KouHongTool"},
+        {"RuShuangMianMoTool", "RuShuangMianMoTool"},
+        {"YanXian", "YanXianShuaTool"},
+        {"YanYing", "YanYingTool"},
+        {"HuaMei", "HuaMeiTool"},
+        {"JiaJieMao", "JieMaoJiaTool"},
+        {"BiZiGaoGuang", "GaoGuangBiTool"},
+        {"MeiTong", "MeiTongTool"},
+        {"XiuMei", "XiuMeiTool"},
+        {"XiuZhengLianXing", "ShouLianQiTool"},
+        {"NieZi", "NieZiTool"},
+        {"ShuangYanPi", "ShuangYanPiTool"},
+        {"FenCiZhen", "JiDouTool"},
+        {"ZheXiaBlender", "ZheXiaBlenderTool"},
+        {"ZheXia", "ZheXiaTool"}};
+    for (auto& t : seen) {
+      auto cls = kToolClass.find(t);
+      bool have = cls == kToolClass.end()
+                      ? eng::ComponentRegistry::Global().Find("ZhuangShiTool") != nullptr
+                      : eng::ComponentRegistry::Global().Find(cls->second) != nullptr;
+      if (have) {
         EXPECT_TRUE(res().Exists("Tool/" + t)) << "Tool/" << t;
+      }
     }
   }
   int endsWithFinish = 0;

@@ -1,0 +1,102 @@
+// Paint canvas costs: a brush stamp (with its draw calls counted) and the coverage measurement of
+// a 1024 x 1024 mask against a memcpy of the same 4 MB, both measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/Graphics.h"
+#include "engine/Image.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
+#include "engine/World.h"
+#include "paint/DrawableExt.h"
+
+namespace {
+
+constexpr int kMaskSide = 1024;
+constexpr size_t kMaskBytes = size_t(kMaskSide) * kMaskSide * 4;
+
+// A world with one paintable layer of the given size and a canvas prepared on it.
+struct Scene {
+  explicit Scene(int side) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ready = eng::Graphics::EnsureHeadless();
+    world.MakeCurrent();
+    layer = world.CreateNode("Layer")->AddComponent<eng::SpriteRenderer>();
+    layer->sprite = eng::Sprite::FromTexture(
+        std::make_shared<eng::Texture>(eng::Image(side, side, {200, 40, 40, 255})));
+    canvas = world.CreateNode("Tool")->AddComponent<bb::DrawableExt>();
+    canvas->drawMode = bb::DrawMode::Draw;
+    canvas->brushTex = std::make_shared<eng::Texture>(eng::Image(32, 32, {255, 255, 255, 255}));
+    canvas->InitPaint(layer);
+  }
+  eng::World world;
+  eng::SpriteRenderer* layer = nullptr;
+  bb::DrawableExt* canvas = nullptr;
+  bool ready = false;
+};
+
+void BM_Memcpy4MB(benchmark::State& state) {
+  std::vector<char> src(kMaskBytes, 1), dst(kMaskBytes);
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), kMaskBytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kMaskBytes));
+}
+BENCHMARK(BM_Memcpy4MB);
+
+void BM_Coverage1024(benchmark::State& state) {
+  Scene s(kMaskSide);
+  if (!s.ready) return state.SkipWithError("no GL context");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(s.canvas->GetPaintPercent());
+}
+BENCHMARK(BM_Coverage1024);
+
+// The two interleaved in one loop, so that both see the same machine load; reports the ratio.
+void BM_CoverageOverMemcpy(benchmark::State& state) {
+  Scene s(kMaskSide);
+  if (!s.ready) return state.SkipWithError("no GL context");
+  std::vector<char> src(kMaskBytes, 1), dst(kMaskBytes);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration copy{}, cover{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    std::memcpy(dst.data(), src.data(), kMaskBytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(s.canvas->GetPaintPercent());
+    auto t2 = Clock::now();
+    copy += t1 - t0;
+    cover += t2 - t1;
+  }
+  const double n = double(state.iterations());
+  state.counters["memcpy_us"] = std::chrono::duration<double, std::micro>(copy).count() / n;
+  state.counters["coverage_us"] = std::chrono::duration<double, std::micro>(cover).count() / n;
+  state.counters["ratio"] = double(cover.count()) / double(std::max<Clock::rep>(copy.count(), 1));
+}
+BENCHMARK(BM_CoverageOverMemcpy);
+
+void BM_BrushStamp(benchmark::State& state) {
+  Scene s(kMaskSide);
+  if (!s.ready) return state.SkipWithError("no GL context");
+  const int before = bb::DrawableExt::stampDrawCalls();
+  float x = 0;
+  for (auto _ : state) {
+    s.canvas->UpdatePaint2({x, 0}, {0, 0});
+    x = x > 3 ? -3 : x + 0.05f;
+  }
+  state.counters["drawCallsPerStamp"] =
+      double(bb::DrawableExt::stampDrawCalls() - before) / double(state.iterations());
+}
+BENCHMARK(BM_BrushStamp);
+
+}  // namespace
