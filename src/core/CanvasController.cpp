@@ -311,8 +311,11 @@ void CanvasController::StartGame() {
   auto prefab = world().resources().LoadPrefab("Tool/" + name);
   eng::Node* tool = prefab ? eng::Instantiate(world(), *prefab, toolParent.get()) : nullptr;
   if (!tool) {
-    Fun::LogError("tool template 'Tool/" + name + "' could not be loaded");
+    // A level must not stall on a tool the build lacks: the step counts as done so the player
+    // can go on with the next one.
+    Fun::LogError("tool template 'Tool/" + name + "' could not be loaded; the step is skipped");
     UpdateTitle();
+    OnFinishTool();
     return;
   }
   tool->SetName(name);

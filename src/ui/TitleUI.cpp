@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Graphic.h"
 #include "engine/Prefab.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 
@@ -88,7 +89,25 @@ void TitleUI::InitTile(int levelIndex) {
     progress->InitItem(tool);
     itemList.emplace_back(progress);
   }
+  LayOutItems();
   HilightItem(0);
+}
+
+void TitleUI::LayOutItems() {
+  // The items sit side by side along the bar, centred, as a horizontal layout would place them.
+  auto* bar = GetComponent<eng::RectTransform>();
+  float width = bar ? bar->sizeDelta.x : 1000.0f;
+  int n = static_cast<int>(itemList.size());
+  if (n == 0) return;
+  float step = std::min(200.0f, width / static_cast<float>(n));
+  for (int i = 0; i < n; ++i) {
+    if (!itemList[i]) continue;
+    if (auto* rect = itemList[i]->GetComponent<eng::RectTransform>())
+      rect->anchoredPosition = {(static_cast<float>(i) - (n - 1) / 2.0f) * step,
+                                rect->anchoredPosition.y};
+  }
+  if (line)
+    if (auto* rect = line->GetComponent<eng::RectTransform>()) rect->sizeDelta.x = step * (n - 1);
 }
 
 void TitleUI::HilightItem(int toolIndex) {

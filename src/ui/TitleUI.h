@@ -34,6 +34,9 @@ class TitleUI : public eng::Component {
   void InitTile(int levelIndex);
   void HilightItem(int toolIndex);
   void SetItemFinished(int toolIndex);
+
+ private:
+  void LayOutItems();
 };
 
 }  // namespace bb
