@@ -96,6 +96,10 @@ struct EnumNames {
 template <class T>
 bool NumberFits(const Json& j) {
   using L = std::numeric_limits<T>;
+  // Every 64-bit integer lies inside a float's range; casting that range to an integer type
+  // instead would be undefined.
+  if constexpr (std::is_floating_point_v<T>)
+    if (j.is_number_integer()) return true;
   if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
   if (j.is_number_integer()) {
     auto i = j.get<int64_t>();
