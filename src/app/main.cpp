@@ -10,8 +10,10 @@
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/DemoArt.h"
+#include "engine/InputSetup.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
 
@@ -72,9 +74,11 @@ int main(int argc, char** argv) {
   }
   eng::App app(options);
   if (!app.Init()) return 1;
+  app.AddSystem<eng::Physics>(app.world());
   // Headless runs hear nothing but keep a real mixer behind the dummy driver.
   app.AddSystem<eng::Audio>(
       app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
+  eng::InputSetup::Install(app);
   eng::DemoArt::Provide(app.world().resources());
 
   std::string scene = options.scene.empty() ? "Scenes/Demo" : options.scene;

@@ -1,15 +1,138 @@
-// Stand-in for the makeup flow controller: start-up hands over to InitController once the
-// configuration is in place. It only logs the hand-over and counts it; the screen stays empty.
+// The makeup flow controller: restores the saved progress, loads the current character and its
+// description, replays the finished levels onto the face, plays the tools of the current level one
+// after the other, and at the end of a level leads through the capture to the finish screen, and
+// after the last level through the unlock screen to the next character. Tools, screens and panels
+// reach it through its singleton.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CharacterDesc.h"
 #include "core/QimSingleMono.h"
+#include "core/TargetLayer.h"
+#include "engine/AudioClip.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/Math.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Selectable.h"
+#include "engine/Text.h"
 
 namespace bb {
 
+class UpdateUI;
+class SelectCharUI;
+class HomePageUI;
+class GalleryUI;
+class TitleUI;
+class ToolSelectPanel;
+
 class CanvasController : public QimSingleMono<CanvasController> {
  public:
+  static constexpr const char* progress_key = "makeup_progress";
+
+  // ---- scene settings -----------------------------------------------------------------------
+  eng::Ref<UpdateUI> updateUI;
+  eng::Ref<eng::Node> selectCharBtn;
+  eng::Ref<SelectCharUI> selectCharUI;
+  eng::Ref<HomePageUI> homepageUI;
+  eng::Ref<GalleryUI> galleryUI;
+  eng::Ref<eng::ParticleEffect> finishEffect;
+  std::shared_ptr<eng::AudioClip> finishBGM;
+  eng::Ref<eng::Text> titleTxt;
+  eng::Ref<TitleUI> titleUI;
+  eng::Ref<eng::Camera> uiCamera;
+  eng::Ref<eng::Button> nextLevelBtn;
+  eng::Ref<eng::Button> nextToolBtn;
+  eng::Ref<eng::Node> toolParent;
+  eng::Ref<eng::Node> dotLineRect;
+  eng::Ref<eng::Node> BottomBar;
+  eng::Ref<ToolSelectPanel> toolSelectPanel;
+  eng::Ref<eng::Node> uiCanvas;
+  eng::Ref<eng::Node> curLevelBase;
+  bool isDebugMode = false;
+  std::shared_ptr<eng::AudioClip> sound;
+
+  // ---- state ----------------------------------------------------------------------------------
+  CharacterDesc charDesc;
+  TargetLayer globalLayer;
+  eng::Ref<eng::Node> curCharacterT;
+  eng::Ref<eng::Node> curLevel;
+  bool isBannerShowed = false;
+  int finishedLevel = 0;
+  float lastShowAds = -999;
+  std::string curCharacterName;
+  std::vector<std::string> characterList;
+  int curLevelIndex = 0;
+  int curToolIndex = 0;
+  int curCharacterIndex = 0;
+  int curToolStepCount = 0;
+  std::string lastToolName;
+  std::vector<std::string> allPermissionArray{"android.permission.READ_PHONE_STATE"};
+  int currentRequestPermissionStep = -1;
+
+  // ---- flow -----------------------------------------------------------------------------------
   void InitController();
-  int initCount = 0;
+  void OnStart();
+  void LoadProgress();
+  void SaveProgress();
+  void LoadCharacter(const std::string& charName);
+  void LoadCharacterFromIndex(int index);
+  void RestoreLayers();
+  void SetLevelState(const std::string& toolName);
+  void StartGame();
+  void UpdateTitle();
+  void SetStepCount(int step);
+  void OnFinishTool();
+  void OnClickNextToolBtn();
+  void OnClickFinishLevelBtn();
+  void OnNextLevel();
+  void OnNextCharacter();
+  void CheckShouldShowSelectUIBtn();
+  void ResetCamera(float scale, std::function<void()> callback, float duration, eng::Vec3 pos);
+  int GetCharCount() const { return static_cast<int>(characterList.size()); }
+  std::string GetNextCharName() const;
+  void OnClickSelectCharBtn();
+  void HideBanner();
+  bool IsHaveNoPermission(int nidx) const;
+
+  // ---- capture and gallery --------------------------------------------------------------------
+  void OnCaptureImage();
+  void OnImageCaptured(const eng::Image& image);
+  std::string GetCurrentGalleryName() const;
+  void UpdateCurrentGalleryNum();
+
+  // ---- ads and analytics ------------------------------------------------------------------------
+  void InitAds();
+  void InitAdsCallback();
+  bool CheckShowInterConfig() const;
+  bool ShowInterstitial();
+  void OnCloseInterCallback();
+  void LogRetainedDate();
+  // Whole days from 2000-01-01 00:00:00 to a local wall-clock time (DateText seconds).
+  static int DaysFrom2000(int64_t wallSeconds);
+  void LogShouldShowInter();
+  void LogShowInterCallback();
+  void LogShouldShowRewardVideo();
+  void LogRewardVideoCallback();
+  static void LogCustomEvent(const std::string& name);
+  static void LogCustomEvent(const std::string& name, const std::string& key,
+                             const eng::Json& value);
+  static void LogCustomEvent(const std::string& name, const std::string& key1,
+                             const eng::Json& value1, const std::string& key2,
+                             const eng::Json& value2);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void InitSound();
+  void StartFromSavedProgress(int characterIndex, int levelIndex);
+  void LogEnter(const char* event) const;
+  int interCloseSubscription_ = 0;
 };
 
 }  // namespace bb

@@ -113,13 +113,13 @@ void ContactTracker::EndContact(b2Contact* contact) {
   Touch(*p, true);
 }
 
-void ContactTracker::SetOverlap(Collider2D* a, Collider2D* b, bool touching, uint32_t stamp) {
-  Pair* p = touching ? &Get(a, b) : Find(a, b);
-  if (!p) return;
-  p->overlapStamp = stamp;
-  if (p->overlap == touching) return;
-  bool was = p->touching();
-  p->overlap = touching;
+void ContactTracker::SetOverlap(Pair& p, bool touching, uint32_t stamp) {
+  p.overlapStamp = stamp;
+  if (p.overlap == touching) return;
+  bool was = p.touching();
+  p.overlap = touching;
+  Collider2D* a = p.a.get();
+  Collider2D* b = p.b.get();
   if (touching) {
     a->overlapPartners_.push_back(b);
     b->overlapPartners_.push_back(a);
@@ -127,12 +127,16 @@ void ContactTracker::SetOverlap(Collider2D* a, Collider2D* b, bool touching, uin
     std::erase(a->overlapPartners_, b);
     std::erase(b->overlapPartners_, a);
   }
-  Touch(*p, was);
+  Touch(p, was);
 }
 
-bool ContactTracker::Evaluated(const Collider2D* a, const Collider2D* b, uint32_t stamp) const {
-  const Pair* p = Find(a, b);
-  return p && p->overlapStamp == stamp;
+std::vector<ContactTracker::Pair*> ContactTracker::Sorted(
+    const std::function<bool(const Pair&)>& pred) {
+  std::vector<Pair*> out;
+  for (auto& [key, p] : pairs_)
+    if (pred(p)) out.push_back(&p);
+  std::sort(out.begin(), out.end(), [](const Pair* x, const Pair* y) { return x->key < y->key; });
+  return out;
 }
 
 void ContactTracker::ClearOverlaps(Collider2D* c) {
@@ -192,15 +196,17 @@ void ContactTracker::DrainDirty() {
 }
 
 void ContactTracker::DeliverStays() {
-  // Handlers never add or erase pairs (only steps and the overlap pass do), so the walk is safe.
-  for (auto& [key, p] : pairs_) {
-    if (!p.reported || p.dirty || p.reportStamp == dispatchStamp_) continue;
-    p.reportStamp = dispatchStamp_;
-    Collider2D* a = p.a.get();
-    Collider2D* b = p.b.get();
+  // Handlers never add or erase pairs (only steps and the overlap pass do), and the pairs of a
+  // hash map stay where they are, so the pointers outlive the calls.
+  auto staying = Sorted(
+      [this](const Pair& p) { return p.reported && !p.dirty && p.reportStamp != dispatchStamp_; });
+  for (Pair* p : staying) {
+    p->reportStamp = dispatchStamp_;
+    Collider2D* a = p->a.get();
+    Collider2D* b = p->b.get();
     if (!a || !b) continue;
-    Deliver(a, b, Phase::Stay, p.reportedTrigger);
-    if (p.a && p.b) Deliver(b, a, Phase::Stay, p.reportedTrigger);
+    Deliver(a, b, Phase::Stay, p->reportedTrigger);
+    if (p->a && p->b) Deliver(b, a, Phase::Stay, p->reportedTrigger);
   }
 }
 
@@ -217,8 +223,9 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Flush(Collider2D* c) {
-  for (auto& [key, p] : pairs_) {
-    if (p.a.get() != c && p.b.get() != c) continue;
+  auto mine = Sorted([c](const Pair& p) { return p.a.get() == c || p.b.get() == c; });
+  for (Pair* pp : mine) {
+    Pair& p = *pp;
     Collider2D* other = p.a.get() == c ? p.b.get() : p.a.get();
     bool was = p.reported, began = p.began;
     p.reported = false;
@@ -227,9 +234,9 @@ void ContactTracker::Flush(Collider2D* c) {
     p.overlap = false;
     if (!other || !(was || began)) continue;
     if (other->node() && other->node()->IsDestroying()) continue;  // going too
-    if (!was)
-      Deliver(other, c, Phase::Enter, p.reportedTrigger || c->isTrigger() || other->isTrigger());
-    Deliver(other, c, Phase::Exit, was ? p.reportedTrigger : c->isTrigger() || other->isTrigger());
+    bool trigger = was ? p.reportedTrigger : c->isTrigger() || other->isTrigger();
+    if (!was) Deliver(other, c, Phase::Enter, trigger);
+    Deliver(other, c, Phase::Exit, trigger);
   }
 }
 

@@ -7,7 +7,8 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,16 @@ class ContactTracker : public b2ContactListener {
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
 
-  // The overlap pass's verdict on a pair, stamped with the pass so a pair is judged once.
-  void SetOverlap(Collider2D* a, Collider2D* b, bool touching, uint32_t stamp);
-  bool Evaluated(const Collider2D* a, const Collider2D* b, uint32_t stamp) const;
+  // Lets the overlap pass judge a pair once per pass (stamp): test runs only if the pair has not
+  // been judged in this pass yet, and its verdict becomes the pair's overlap state.
+  template <class Test>
+  void Judge(Collider2D* a, Collider2D* b, uint32_t stamp, Test&& test) {
+    Pair* p = Find(a, b);
+    if (p && p->overlapStamp == stamp) return;
+    bool touching = test();
+    if (!p && !touching) return;
+    SetOverlap(p ? *p : Get(a, b), touching, stamp);
+  }
   // Drops every overlap of c found by the pass (its fixtures are gone or were rebuilt).
   void ClearOverlaps(Collider2D* c);
 
@@ -37,6 +45,9 @@ class ContactTracker : public b2ContactListener {
 
  private:
   using Key = std::pair<uint64_t, uint64_t>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return k.first * 0x9E3779B97F4A7C15ull ^ k.second; }
+  };
   struct Pair {
     Key key;
     Ref<Collider2D> a, b;  // a was created first
@@ -55,13 +66,16 @@ class ContactTracker : public b2ContactListener {
   Pair* Find(const Collider2D* a, const Collider2D* b);
   const Pair* Find(const Collider2D* a, const Collider2D* b) const;
   Pair& Get(Collider2D* a, Collider2D* b);
+  void SetOverlap(Pair& p, bool touching, uint32_t stamp);
   void Touch(Pair& p, bool wasTouching);
+  // Pairs matching pred in key (creation) order, so reports do not depend on hashing.
+  std::vector<Pair*> Sorted(const std::function<bool(const Pair&)>& pred);
   void DrainDirty();
   void DeliverStays();
   void Report(Pair& p);
   void Prune();
 
-  std::map<Key, Pair> pairs_;
+  std::unordered_map<Key, Pair, KeyHash> pairs_;
   std::vector<Key> dirty_;
   uint32_t dispatchStamp_ = 0;
   bool dispatching_ = false;

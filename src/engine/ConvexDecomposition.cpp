@@ -45,9 +45,11 @@ Polygon2D CleanOutline(std::span<const Vec2> outline) {
   return pts;
 }
 
-bool InsideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  // Strictly inside: a vertex touching the ear from outside (a pinched outline) does not block it.
-  return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
+// Inside or on an edge: a vertex on the cutting diagonal would make the cut leave the outline.
+// A vertex at one of the ear's corners (an outline pinched at a point) does not block it.
+bool BlocksEar(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  if (p == a || p == b || p == c) return false;
+  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
 }
 
 using Piece = std::vector<int>;
@@ -101,7 +103,7 @@ class EarClipper {
     Vec2 a = At(k + n - 1), b = At(k), c = At(k + 1);
     for (size_t j = 0; j < n; ++j) {
       if (j == k || j == (k + 1) % n || j == (k + n - 1) % n) continue;
-      if (InsideTriangle(At(j), a, b, c)) return false;
+      if (BlocksEar(At(j), a, b, c)) return false;
     }
     return true;
   }

@@ -31,7 +31,6 @@ constexpr int kPowerPollFrames = 60;
 
 Input::Input(World& world) : world_(world) {
   Registry()[&world_] = this;
-  world_.AddSystem(this);
   acceleration_ = PoseAcceleration(pose_);
   attitude_ = PoseAttitude(pose_);
 }

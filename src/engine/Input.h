@@ -48,7 +48,8 @@ class Input : public WorldSystem {
   static constexpr int kSecondary = 1;
   static constexpr int kButtons = 2;
 
-  // Adds itself to the world's systems; removes itself when destroyed.
+  // Not added to the world's systems by itself (the app owns it; tests add it); leaves them
+  // when destroyed.
   explicit Input(World& world);
   ~Input() override;
   Input(const Input&) = delete;

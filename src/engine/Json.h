@@ -96,8 +96,8 @@ struct EnumNames {
 template <class T>
 bool NumberFits(const Json& j) {
   using L = std::numeric_limits<T>;
-  // Every 64-bit integer lies inside a float's range; casting that range to an integer type
-  // instead would be undefined.
+  // Every JSON integer fits a float or double; the integer tests below would convert max() of a
+  // floating type to an integer, which is undefined (and rejects 10 in unoptimised builds).
   if constexpr (std::is_floating_point_v<T>)
     if (j.is_number_integer()) return true;
   if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
@@ -240,14 +240,9 @@ struct Codec<std::optional<T>> {
       v.reset();
       return true;
     }
-    // Read in place: references inside resolve later into the slots they were read into, so a
-    // temporary would leave them writing into a dead object.
-    std::optional<T> previous = std::move(v);
-    v.emplace();
-    if (!Codec<T>::Read(j, *v, ctx)) {
-      v = std::move(previous);
-      return false;
-    }
+    T inner{};
+    if (!Codec<T>::Read(j, inner, ctx)) return false;
+    v = inner;
     return true;
   }
   static Json Write(const std::optional<T>& v, SaveContext& s) {

@@ -42,14 +42,19 @@ Pose PoseOf(const Node& n) {
   const float* m = n.localToWorld().m;
   Pose pose;
   float ax = m[0], ay = m[1], bx = m[4], by = m[5];
-  // The x axis gives the rotation; a node squashed to zero width still has its y axis.
-  pose.angle = (ax != 0 || ay != 0) ? std::atan2(ay, ax) : std::atan2(-bx, by);
-  float c = std::cos(pose.angle), s = std::sin(pose.angle);
-  pose.shape[0] = c * ax + s * ay;
-  pose.shape[1] = -s * ax + c * ay;
-  pose.shape[2] = c * bx + s * by;
-  pose.shape[3] = -s * bx + c * by;
   pose.p.Set(m[12], m[13]);
+  if (ay == 0 && bx == 0 && ax >= 0) {  // unrotated, the common case: no trigonometry
+    pose.shape[0] = ax;
+    pose.shape[3] = by;
+  } else {
+    // The x axis gives the rotation; a node squashed to zero width still has its y axis.
+    pose.angle = (ax != 0 || ay != 0) ? std::atan2(ay, ax) : std::atan2(-bx, by);
+    float c = std::cos(pose.angle), s = std::sin(pose.angle);
+    pose.shape[0] = c * ax + s * ay;
+    pose.shape[1] = -s * ax + c * ay;
+    pose.shape[2] = c * bx + s * by;
+    pose.shape[3] = -s * bx + c * by;
+  }
   pose.valid = std::isfinite(pose.angle) && pose.p.IsValid();
   for (float v : pose.shape)
     pose.valid = pose.valid && std::isfinite(v);
@@ -261,7 +266,9 @@ void Physics::DestroyFixtures(Collider2D* c) {
     c->body_->DestroyFixture(f);  // reports the ends
   c->fixtures_.clear();
   contacts_->ClearOverlaps(c);
-  if (Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->body_ == c->body_) rb->ApplyMass();
+  // Found through the body, not the node: this also runs while a node is being torn down.
+  if (c->body_ && c->body_ != c->ownBody_)
+    reinterpret_cast<Rigidbody2D*>(c->body_->GetUserData().pointer)->ApplyMass();
 }
 
 void Physics::CreateFixtures(Collider2D* c) {
@@ -282,9 +289,7 @@ void Physics::CreateFixtures(Collider2D* c) {
 
   Pose pose = PoseOf(n);
   if (!pose.valid) {
-    if (!c->poseWarned_)
-      LogWarning("Physics: '", n.Path(), "' has a transform that is not a number");
-    c->poseWarned_ = true;
+    WarnBadPose(c, n);
     return;
   }
   c->poseWarned_ = false;
@@ -334,6 +339,14 @@ void Physics::CreateFixtures(Collider2D* c) {
   MarkMoved(c);
 }
 
+// One warning per node: a collider on a body leaves it to the body.
+void Physics::WarnBadPose(Collider2D* c, const Node& n) {
+  if (!c->poseWarned_ && c->ownBody_)
+    LogWarning("Physics: '", n.Path(),
+               "' has a transform that is not a number; its collider stays where it was");
+  c->poseWarned_ = true;
+}
+
 void Physics::RebuildNodeColliders(const Node& node) {
   for (auto* c : node.GetComponents<Collider2D>())
     if (c->physics_ == this) Rebuild(c);
@@ -367,25 +380,26 @@ void Physics::Attach(Rigidbody2D* rb) {
   rb->ApplyMass();
 }
 
-void Physics::Detach(Rigidbody2D* rb) {
+void Physics::Detach(Rigidbody2D* rb, bool rehome) {
   if (rb->physics_ != this) return;
   b2Body* body = rb->body_;
   b2Vec2 v = body->GetLinearVelocity();
   rb->velocity_ = {v.x, v.y};
   rb->angularVelocity_ = body->GetAngularVelocity() * kRad2Deg;
   std::vector<Collider2D*> moved;
-  for (auto* c : rb->node()->GetComponents<Collider2D>())
-    if (c->physics_ == this && c->body_ == body) {
-      DestroyFixtures(c);
-      c->body_ = nullptr;
-      moved.push_back(c);
-    }
+  for (Collider2D* c : colliders_)  // not through the node, which may be going away
+    if (c->body_ == body) moved.push_back(c);
+  for (Collider2D* c : moved) {
+    DestroyFixtures(c);
+    c->body_ = nullptr;
+  }
   rb->body_ = nullptr;
   b2_->DestroyBody(body);
   SwapRemove(bodies_, rb);
   rb->physics_ = nullptr;
-  for (Collider2D* c : moved)
-    CreateFixtures(c);  // back to static colliders of the node
+  if (rehome)
+    for (Collider2D* c : moved)
+      CreateFixtures(c);  // back to static colliders of the node
 }
 
 void Physics::BodyChanged(Rigidbody2D* rb) {
@@ -408,7 +422,8 @@ bool Physics::SyncBody(Rigidbody2D* rb) {
   Pose pose = PoseOf(n);
   if (!pose.valid) {
     if (!rb->poseWarned_)
-      LogWarning("Physics: '", n.Path(), "' has a transform that is not a number");
+      LogWarning("Physics: '", n.Path(),
+                 "' has a transform that is not a number; its body stays where it was");
     rb->poseWarned_ = true;
     return false;
   }
@@ -424,9 +439,7 @@ bool Physics::SyncCollider(Collider2D* c) {
   c->syncedVersion_ = v;
   Pose pose = PoseOf(n);
   if (!pose.valid) {
-    if (!c->poseWarned_)
-      LogWarning("Physics: '", n.Path(), "' has a transform that is not a number");
-    c->poseWarned_ = true;
+    WarnBadPose(c, n);
     return false;
   }
   if (c->poseWarned_ || !SameShape(pose.shape, c->shapeMatrix_)) {
@@ -503,12 +516,11 @@ void Physics::EvaluateOverlaps(Collider2D* c) {
   Candidates(*c, cands);
   cands.insert(cands.end(), c->overlapPartners_.begin(), c->overlapPartners_.end());
   SortUnique(cands);
-  for (Collider2D* d : cands) {
-    if (contacts_->Evaluated(c, d, passStamp_)) continue;
-    bool eligible = (c->isTrigger_ || d->isTrigger_) && !d->fixtures_.empty() &&
-                    d->body_->IsEnabled() && !SolverPair(*c, *d);
-    contacts_->SetOverlap(c, d, eligible && ShapesOverlap(*c, *d), passStamp_);
-  }
+  for (Collider2D* d : cands)
+    contacts_->Judge(c, d, passStamp_, [&] {
+      return (c->isTrigger_ || d->isTrigger_) && !d->fixtures_.empty() && d->body_->IsEnabled() &&
+             !SolverPair(*c, *d) && ShapesOverlap(*c, *d);
+    });
 }
 
 void Physics::Candidates(const Collider2D& c, std::vector<Collider2D*>& out) const {

@@ -92,7 +92,9 @@ class Physics : public WorldSystem {
   void Detach(Collider2D* c);
   void Rebuild(Collider2D* c);
   void Attach(Rigidbody2D* rb);
-  void Detach(Rigidbody2D* rb);
+  // rehome: the body's colliders become static colliders of the node (false while the body is
+  // deleted with its node).
+  void Detach(Rigidbody2D* rb, bool rehome = true);
   void BodyChanged(Rigidbody2D* rb);
   void ContactsEnded(Collider2D* dying);
   void AdoptExisting();
@@ -103,6 +105,7 @@ class Physics : public WorldSystem {
   void DestroyFixtures(Collider2D* c);
   void CreateFixtures(Collider2D* c);
   void RebuildNodeColliders(const Node& node);
+  void WarnBadPose(Collider2D* c, const Node& n);
   bool SyncCollider(Collider2D* c);
   bool SyncBody(Rigidbody2D* rb);
   void WriteBack();

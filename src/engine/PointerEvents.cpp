@@ -20,7 +20,6 @@ std::map<const World*, EventSystem*>& Registry() {
 
 EventSystem::EventSystem(World& world, Input& input) : world_(world), input_(input) {
   Registry()[&world_] = this;
-  world_.AddSystem(this);
 }
 
 EventSystem::~EventSystem() {
@@ -112,14 +111,17 @@ void EventSystem::ProcessPress(PointerEventData& e) {
 void EventSystem::ProcessMove(PointerEventData& e) {
   Node* drag = dragTarget_.get();
   if (!drag) return;
+  bool began = false;
   if (!dragging_) {
     if (Vec2::Distance(e.position, pressPosition_) < kDragThreshold) return;
+    began = true;
     dragging_ = true;
     e.dragging = true;
     e.target = drag;
     SendOnNode<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(e); });
   }
   if (!dragTarget_) return;  // a begin-drag handler may have destroyed it
+  if (!began && e.delta == Vec2{}) return;  // drag steps follow movement
   e.target = dragTarget_;
   SendOnNode<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.OnDrag(e); });
 }

@@ -74,8 +74,8 @@ class PointerExitHandler {
   virtual void OnPointerExit(const PointerEventData& e) = 0;
 };
 
-// The system that turns the pointer state of each frame into events. Add it after Input: it
-// reads the frame's state in the same input phase.
+// The system that turns the pointer state of each frame into events. Add it to the world after
+// Input: it reads the frame's state in the same input phase.
 class EventSystem : public WorldSystem {
  public:
   static constexpr float kDragThreshold = 10;  // screen points

@@ -36,7 +36,7 @@ bool Accept(const Rigidbody2D& rb, const char* what, float v, float min, bool st
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
-  if (physics_) physics_->Detach(this);
+  if (physics_) physics_->Detach(this, false);
 }
 
 void Rigidbody2D::OnEnable() {

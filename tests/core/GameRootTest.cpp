@@ -76,7 +76,7 @@ class StartupRun : public ::testing::Test {
       world.Step(1.0 / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return root->configured() && bb::CanvasController::Instance()->initCount == 1;
+    return root->configured() && !bb::CanvasController::Instance()->characterList.empty();
   }
 
   TempDir data, shipped;

@@ -59,7 +59,7 @@ class FirstLaunch : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return bb::GameRoot::Instance()->configured() &&
-           bb::CanvasController::Instance()->initCount == 1;
+           !bb::CanvasController::Instance()->characterList.empty();
   }
   bbtest::TempDir data;
 };
@@ -83,12 +83,16 @@ TEST_F(FirstLaunch, NoNetworkAndNoCacheRunsFromTheShippedDocuments) {
   EXPECT_EQ(bb::GameRoot::channelConfig.storeUrl, "https://blushbox.example/download");
   EXPECT_FALSE(eng::files::Exists(data / "download/googleconfig.json"));
 
-  // The bridge saw the channel and version questions.
+  // The bridge saw the channel and version questions first, then the controller's analytics
+  // start-up.
   std::istringstream log(eng::files::ReadText(data / "bridge.jsonl").value_or(""));
   std::vector<std::string> methods;
   for (std::string line; std::getline(log, line);)
     methods.push_back(eng::Json::parse(line)["method"]);
-  EXPECT_EQ(methods, (std::vector<std::string>{"getChannelName", "getVerName"}));
+  ASSERT_GE(methods.size(), 3u);
+  EXPECT_EQ(methods[0], "getChannelName");
+  EXPECT_EQ(methods[1], "getVerName");
+  EXPECT_EQ(methods[2], "initEventTracker");
 }
 
 TEST_F(FirstLaunch, ConfigUrlOptionGainsAFolderSlash) {

@@ -1,0 +1,34 @@
+// The identifiers the analytics and attribution services start with, and the attribution event
+// tokens. They are settings shipped in the streaming assets ("analytics.json"), never built into
+// the code and never written to the log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bb {
+
+struct AnalyticsSettings {
+  std::string analyticsAppId = "00000000000000000000000000000000";
+  std::string trackerAppName = "blushbox";
+  std::string trackerServer = "http://127.0.0.1:9/track";
+  std::string attributionAppToken = "000000000000";
+  int attributionSecretId = 1;
+  std::vector<long long> attributionSecretInfo{1, 2, 3, 4};
+  std::string productName = "blushbox";
+  std::string tokenNextDayReturn = "aaaaaa";
+  std::string tokenInterTriggered = "bbbbbb";
+  std::string tokenInterShown = "cccccc";
+  std::string tokenRewardTriggered = "dddddd";
+  std::string tokenRewardShown = "eeeeee";
+  std::string tokenThirdCharacter = "ffffff";
+
+  // The settings in force: read once from the streaming assets, placeholders when absent.
+  static const AnalyticsSettings& Current();
+  static void Set(AnalyticsSettings settings);
+  bool LoadFile(const std::string& path);
+  // Starts the attribution service through the platform bridge (skipped without an app token).
+  void StartAttribution() const;
+};
+
+}  // namespace bb

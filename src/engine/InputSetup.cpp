@@ -1,0 +1,97 @@
+#include "engine/InputSetup.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/App.h"
+#include "engine/Canvas.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+#include "engine/InputScript.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PointerEvents.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/SceneDump.h"
+#include "engine/Text.h"
+
+namespace eng {
+
+namespace {
+
+float Round2(float v) { return std::round(v * 100) / 100; }
+
+Json ColorJson(const Color& c) {
+  return Json::array({Round2(c.r), Round2(c.g), Round2(c.b), Round2(c.a)});
+}
+
+void DescribeUI(const Node& n, Json& j) {
+  auto* rt = RectTransform::Of(&n);
+  if (!rt) return;
+  float screenH = 960;
+  if (auto* r = Renderer::Of(n.world())) screenH = static_cast<float>(r->screenHeight());
+  Rect w = rt->worldRect();
+  // Window pixels, y down, like the rest of the dump and the scripts.
+  j["rect"] = Json::array({Round2(w.x), Round2(screenH - w.yMax()), Round2(w.w), Round2(w.h)});
+  for (auto& c : n.components()) {
+    if (auto* img = dynamic_cast<const UIImage*>(c.get())) {
+      if (img->sprite) j["sprite"] = img->sprite->name;
+      j["color"] = ColorJson(img->color);
+      if (img->type == ImageType::Filled) j["fillAmount"] = Round2(img->fillAmount);
+    } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+      if (raw->texture) j["texture"] = raw->texture->name();
+      j["color"] = ColorJson(raw->color);
+    } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+      j["text"] = t->text;
+      j["color"] = ColorJson(t->color);
+    } else if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+      j["alpha"] = Round2(g->alpha);
+    }
+  }
+}
+
+}  // namespace
+
+void InputSetup::AddDumpKeys() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  SceneDump::AddDescriber(DescribeUI);
+}
+
+Input* InputSetup::Install(App& app) {
+  World& world = app.world();
+  if (Input* existing = Input::Of(world)) return existing;
+  Input* input = app.AddSystem<Input>(world);
+  app.AddSystem<EventSystem>(world, *input);
+  input->UseDeviceSensors(!app.options().headless);
+  App* a = &app;
+  input->windowToScreen = [a](Vec2 p) { return a->WindowToScreen(p); };
+  app.eventHandlers.push_back([input](const SDL_Event& e) { input->HandleEvent(e); });
+  Canvas::Install(app.renderer());
+  AddDumpKeys();
+  App::inputScriptLoader() = [](App& app, const std::string& file) {
+    InputScript script;
+    std::string error;
+    if (!InputScript::Load(file, script, error)) {
+      LogError(error);
+      return false;
+    }
+    Input* in = Install(app);
+    InputScriptPlayer::Hooks hooks;
+    App* ap = &app;
+    hooks.screenshot = [ap](const std::string& f) { return ap->WriteScreenshot(f); };
+    hooks.dump = [ap](const std::string& f) { return ap->WriteSceneDump(f); };
+    auto player = std::make_shared<InputScriptPlayer>(app.world(), *in, std::move(script), hooks);
+    bool headless = app.options().headless;
+    // Headless runs end with the script; a window stays open for the person watching.
+    app.frameHooks.push_back([player, headless](int64_t) { return player->Advance() || !headless; });
+    return true;
+  };
+  return input;
+}
+
+}  // namespace eng

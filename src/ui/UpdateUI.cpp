@@ -1,0 +1,40 @@
+#include "ui/UpdateUI.h"
+
+#include "core/GameRoot.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/RectTransform.h"
+#include "platform/AdsManager.h"
+#include "platform/CommonUtils.h"
+
+namespace bb {
+
+ENG_REGISTER(UpdateUI) {
+  t.Method("OnShow", &UpdateUI::OnShow)
+      .Method("OnClickOkBtn", &UpdateUI::OnClickOkBtn)
+      .Method("OnClickCancelBtn", &UpdateUI::OnClickCancelBtn)
+      .Method("OnQuit", &UpdateUI::OnQuit);
+}
+
+void UpdateUI::Start() {
+  if (auto* rect = GetComponent<eng::RectTransform>()) rect->anchoredPosition = {0, 0};
+  node()->SetActive(false);
+}
+
+bool UpdateUI::IsOlder(const std::string& running, const std::string& latest) {
+  return GameRoot::CompareVersions(running, latest) < 0;
+}
+
+void UpdateUI::OnShow() {
+  node()->SetActive(IsOlder(AdsRoot::GetAppVersion(), GameRoot::channelConfig.latestVersion));
+}
+
+void UpdateUI::OnClickOkBtn() {
+  CommonUtils::OpenURL(GameRoot::channelConfig.storeUrl);
+  OnQuit();
+}
+
+void UpdateUI::OnQuit() {
+  node()->SetActive(false);
+}
+
+}  // namespace bb

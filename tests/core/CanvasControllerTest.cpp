@@ -1,0 +1,294 @@
+// Scenario tests of the makeup flow on a small fixture: two-tool levels of a test tool on tiny
+// characters whose layers are plain sprite nodes.
+#include "core/CanvasController.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../support/TempDir.h"
+#include "core/GalleryStore.h"
+#include "core/GameRoot.h"
+#include "core/StartupSettings.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Files.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "tools/ToolBase.h"
+#include "ui/SelectCharUI.h"
+#include "ui/TitleUI.h"
+#include "ui/UpdateUI.h"
+
+namespace bbtest {
+
+// A tool that only counts its start; the test finishes it by calling the controller.
+class FlowTestTool : public bb::ToolBase {
+ public:
+  void InitTool(const std::vector<std::any>& info) override {
+    ToolBase::InitTool(info);
+    ++started;
+  }
+  int GetStepCount() override { return 3; }
+  static inline int started = 0;
+};
+ENG_REGISTER(FlowTestTool) {
+  t.Base<bb::ToolBase>();
+}
+
+}  // namespace bbtest
+
+namespace {
+
+using bb::CanvasController;
+using eng::Json;
+using eng::Node;
+
+void Write(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << text;
+}
+
+// Layer nodes named as the description paths, each with a sprite renderer.
+Json Layer(const std::string& name, bool active) {
+  return Json{{"name", name},
+              {"active", active},
+              {"components", Json::array({Json{{"type", "SpriteRenderer"}}})}};
+}
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.MakeCurrent();
+    world.prefs().Open(data.path());
+    bb::StartupSettings::Current().dataDir = data.path();
+    world.resources().AddRoot(assets.path());
+    bb::GameRoot::ResetRecords();
+    bb::GameRoot::charConfig.levels = {"c0", "c1", "c2"};
+    for (auto name : {"c0", "c1", "c2"}) {
+      Json character{{"name", "root"},
+                     {"children", Json::array({Layer("zuiba", true), Layer("khz0", false),
+                                               Layer("khz1", false), Layer("kh0", false),
+                                               Layer("kh1", false), Layer("shenghucha", true),
+                                               Layer("fenbing", false), Layer("dou0", true),
+                                               Layer("pit0", true), Layer("yifu0", false)})}};
+      Write(assets / (std::string("CharacterPrefab/") + name + ".json"), character.dump());
+      Json desc{{"levels", {"FlowTestTool,1", "KouHong,1", "GuaDao,2", "FenBing,2"}},
+                {"zuiba", "zuiba"},
+                {"kouhong", {"kh0", "kh1"}},
+                {"kouhongzhang", {"khz0", "khz1"}},
+                {"shenghucha", "shenghucha"},
+                {"fenbing", "fenbing"},
+                {"yifu", {"yifu0"}},
+                {"mianbu", {{"doudou", {"dou0"}}}},
+                {"mianmo", {{"doukeng", {"pit0"}}}}};
+      Write(assets / (std::string("CharacterDesc/") + name + ".json"), desc.dump());
+    }
+    // Every tool of the fixture plays as the test tool.
+    for (auto tool : {"FlowTestTool", "KouHong", "GuaDao", "FenBing"})
+      Write(assets / (std::string("Tool/") + tool + ".json"),
+            Json{{"name", tool}, {"components", Json::array({Json{{"type", "FlowTestTool"}}})}}
+                .dump());
+
+    base = world.CreateNode("LevelBase");
+    tools = world.CreateNode("ToolParent");
+    Node* n = world.CreateNode("Controller");
+    controller = n->AddComponent<CanvasController>();
+    controller->curLevelBase = eng::Ref<Node>(base);
+    controller->toolParent = eng::Ref<Node>(tools);
+    nextLevel = world.CreateNode("NextLevelBtn")->AddComponent<eng::Button>();
+    nextTool = world.CreateNode("NextToolBtn")->AddComponent<eng::Button>();
+    controller->nextLevelBtn = eng::Ref<eng::Button>(nextLevel);
+    controller->nextToolBtn = eng::Ref<eng::Button>(nextTool);
+    selectBtn = world.CreateNode("SelectCharBtn");
+    controller->selectCharBtn = eng::Ref<Node>(selectBtn);
+    controller->InitController();  // binds the buttons and takes the roster
+    bbtest::FlowTestTool::started = 0;
+  }
+  void TearDown() override { bb::StartupSettings::Current().dataDir.clear(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      world.Step(1.0 / 60);
+  }
+  Node* CharacterLayer(const char* name) { return controller->curCharacterT->Find(name); }
+  std::string RunningTool() {
+    for (Node* t : tools->children())
+      if (!t->IsDestroying()) return t->name();
+    return "";
+  }
+
+  bbtest::TempDir data, assets;
+  eng::World world;
+  Node* base = nullptr;
+  Node* tools = nullptr;
+  Node* selectBtn = nullptr;
+  CanvasController* controller = nullptr;
+  eng::Button* nextLevel = nullptr;
+  eng::Button* nextTool = nullptr;
+};
+
+TEST_F(FlowTest, FreshStartLoadsTheFirstCharacterAndItsFirstTool) {
+  controller->OnStart();
+  EXPECT_EQ(controller->curCharacterName, "c0");
+  EXPECT_EQ(controller->curCharacterT->name(), "c0");
+  EXPECT_EQ(controller->curLevelIndex, 0);
+  EXPECT_EQ(RunningTool(), "FlowTestTool");
+  EXPECT_EQ(bbtest::FlowTestTool::started, 1);
+  EXPECT_EQ(controller->curToolStepCount, 3);
+  EXPECT_FLOAT_EQ(base->localScale().x, 0.7f);
+}
+
+TEST_F(FlowTest, SavedProgressReplaysFinishedLevelsAndStartsTheSavedOne) {
+  world.prefs().SetString("makeup_progress", "2,1");
+  world.prefs().SetInt("c2_kouhong_", 1);
+  controller->OnStart();
+  EXPECT_EQ(controller->curCharacterName, "c2");
+  EXPECT_EQ(controller->curLevelIndex, 1);
+  EXPECT_EQ(RunningTool(), "GuaDao");
+  // Level 0 ended with the lipstick: the chosen finished lipstick shows, the bare lips are gone.
+  EXPECT_TRUE(CharacterLayer("khz1")->activeSelf());
+  EXPECT_FALSE(CharacterLayer("khz0")->activeSelf());
+  EXPECT_FALSE(CharacterLayer("zuiba")->activeSelf());
+  EXPECT_TRUE(CharacterLayer("shenghucha")->activeSelf());  // level 1 not replayed
+}
+
+TEST_F(FlowTest, SetLevelStateTable) {
+  controller->OnStart();
+  struct Case {
+    const char* tool;
+    const char* layer;
+    bool shown;
+  } cases[] = {{"GuaDao", "shenghucha", false},      {"DianDongGuaDao", "shenghucha", false},
+               {"FenBing", "fenbing", true},         {"KouHong", "khz0", true},
+               {"KouHong", "zuiba", false},          {"YiFu", "yifu0", true},
+               {"FenCiZhen", "dou0", true},          {"RuShuangMianMoTool", "dou0", false},
+               {"RuShuangMianMoTool", "pit0", false}};
+  for (auto& c : cases) {
+    CharacterLayer(c.layer)->SetActive(!c.shown);
+    controller->SetLevelState(c.tool);
+    EXPECT_EQ(CharacterLayer(c.layer)->activeSelf(), c.shown) << c.tool << " " << c.layer;
+  }
+  controller->SetLevelState("NotATool");  // changes nothing and does not fail
+}
+
+TEST_F(FlowTest, UnreadableOrOutOfRosterProgressStartsAtTheBeginning) {
+  for (auto saved : {"x,y", "7,0", "1", "-1,0"}) {
+    world.prefs().SetString("makeup_progress", saved);
+    controller->OnStart();
+    EXPECT_EQ(controller->curCharacterName, "c0") << saved;
+    EXPECT_EQ(controller->curLevelIndex, 0) << saved;
+  }
+  // Left after the last level: the next character, as the unlock screen would.
+  world.prefs().SetString("makeup_progress", "0,2");
+  controller->OnStart();
+  EXPECT_EQ(controller->curCharacterName, "c1");
+  EXPECT_EQ(controller->curLevelIndex, 0);
+}
+
+TEST_F(FlowTest, FinishingToolsAdvancesTheLevelAndShowsButtonsAtTheRightTime) {
+  controller->OnStart();
+  nextTool->node()->SetActive(false);
+  nextLevel->node()->SetActive(false);
+  controller->OnFinishTool();
+  Frames(1);
+  EXPECT_TRUE(nextTool->node()->activeSelf());
+  EXPECT_EQ(RunningTool(), "");  // the tool is destroyed
+  EXPECT_EQ(world.prefs().GetString("makeup_progress"), "0,0");
+  nextTool->Click();
+  EXPECT_EQ(RunningTool(), "KouHong");
+  EXPECT_FALSE(nextTool->node()->activeSelf());
+
+  base->SetLocalScale({1, 1, 1});
+  controller->OnFinishTool();  // the last tool of level 0
+  EXPECT_EQ(controller->curLevelIndex, 1);
+  EXPECT_EQ(controller->curToolIndex, 0);
+  Frames(30);
+  EXPECT_FALSE(nextLevel->node()->activeSelf());  // only once the zoom-out has ended
+  Frames(35);
+  EXPECT_TRUE(nextLevel->node()->activeSelf());
+  EXPECT_FLOAT_EQ(base->localScale().x, 0.7f);
+}
+
+TEST_F(FlowTest, DressingStepAdvancesPastTheLastLevelIntoTheCapture) {
+  controller->OnStart();
+  controller->curLevelIndex = 1;
+  controller->curToolIndex = 2;      // the dressing tool moved the index itself
+  controller->OnClickNextToolBtn();  // no camera with a capture: nothing opens, nothing breaks
+  EXPECT_EQ(controller->curLevelIndex, 2);
+  EXPECT_EQ(controller->curToolIndex, 0);
+}
+
+TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
+  controller->OnStart();
+  controller->curCharacterIndex = 2;
+  EXPECT_EQ(controller->GetNextCharName(), "c0");
+  controller->OnNextCharacter();
+  EXPECT_EQ(controller->curCharacterName, "c0");
+  EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 1);
+  EXPECT_EQ(controller->GetCurrentGalleryName(), "00000001-c0");
+}
+
+TEST_F(FlowTest, ChooseCharacterButtonRule) {
+  controller->OnStart();
+  EXPECT_FALSE(selectBtn->activeSelf());
+  world.prefs().SetInt("c1_finished", 1);
+  controller->CheckShouldShowSelectUIBtn();
+  EXPECT_TRUE(selectBtn->activeSelf());
+  controller->curLevelIndex = 1;
+  controller->CheckShouldShowSelectUIBtn();
+  EXPECT_FALSE(selectBtn->activeSelf());
+  controller->isDebugMode = true;
+  controller->CheckShouldShowSelectUIBtn();
+  EXPECT_TRUE(selectBtn->activeSelf());
+}
+
+TEST_F(FlowTest, InterstitialPacing) {
+  controller->OnStart();  // two levels per character
+  struct Case {
+    int mode, character, finishedLevels;
+    const char* lastTool;
+    bool show;
+  } cases[] = {
+      {1, 0, 1, "KouHong", false}, {1, 1, 1, "KouHong", true},  {1, 1, 1, "YanXian", false},
+      {1, 3, 1, "FenBing", true},  {1, 4, 1, "KouHong", false}, {1, 4, 2, "KouHong", false},
+      {1, 5, 0, "X", true},        {0, 4, 0, "X", false},       {2, 0, 5, "X", true},
+      {2, 0, 1, "KouHong", false}, {2, 1, 1, "KouHong", true},
+  };
+  for (auto& c : cases) {
+    bb::GameRoot::config.showInter = c.mode;
+    controller->curCharacterIndex = c.character;
+    controller->curLevelIndex = c.finishedLevels;
+    controller->lastToolName = c.lastTool;
+    EXPECT_EQ(controller->CheckShowInterConfig(), c.show)
+        << c.mode << " " << c.character << " " << c.finishedLevels << " " << c.lastTool;
+  }
+}
+
+TEST_F(FlowTest, GalleryNamesListingAndLikesText) {
+  controller->curCharacterName = "juese_01";
+  EXPECT_EQ(controller->GetCurrentGalleryName(), "00000000-juese_01");
+  ASSERT_TRUE(bb::GalleryStore::Store(eng::Image(512, 421, {1, 2, 3, 255}), "00000000-juese_01"));
+  Write(data / "gallery/00000001-juese_02.png", "not a png");
+  EXPECT_TRUE(bb::GalleryStore::ListLooks().empty());  // no likes yet
+  world.prefs().SetInt("Likes_00000000-juese_01", 10);
+  world.prefs().SetInt("Likes_00000001-juese_02", 10);
+  auto looks = bb::GalleryStore::ListLooks();
+  ASSERT_EQ(looks.size(), 1u);  // the damaged file is skipped
+  EXPECT_EQ(eng::Image::LoadFile(looks[0]).width(), 512);
+  struct Case {
+    long long likes;
+    const char* text;
+  } texts[] = {{0, "0"}, {9999, "9999"}, {10000, "10k"}, {12345, "13k"}, {12000, "12k"}};
+  for (auto& t : texts)
+    EXPECT_EQ(bb::GalleryStore::LikesText(t.likes), t.text) << t.likes;
+}
+
+TEST(UpdatePrompt, OnlyForAnOlderRunningVersion) {
+  EXPECT_TRUE(bb::UpdateUI::IsOlder("1.0.6", "1.0.7"));
+  EXPECT_FALSE(bb::UpdateUI::IsOlder("1.0.7", "1.0.7"));
+  EXPECT_FALSE(bb::UpdateUI::IsOlder("1.0.8", "1.0.7"));
+  EXPECT_TRUE(bb::UpdateUI::IsOlder("1.0.9", "1.0.10"));
+}
+
+}  // namespace
