@@ -240,9 +240,14 @@ struct Codec<std::optional<T>> {
       v.reset();
       return true;
     }
-    T inner{};
-    if (!Codec<T>::Read(j, inner, ctx)) return false;
-    v = inner;
+    // Read in place: references inside resolve later into the slots they were read into, so a
+    // temporary would leave them writing into a dead object.
+    std::optional<T> previous = std::move(v);
+    v.emplace();
+    if (!Codec<T>::Read(j, *v, ctx)) {
+      v = std::move(previous);
+      return false;
+    }
     return true;
   }
   static Json Write(const std::optional<T>& v, SaveContext& s) {
