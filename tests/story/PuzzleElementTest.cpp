@@ -223,6 +223,8 @@ class PuzzlePointerTest : public PuzzleElementTest {
     world.CreateNode("Camera")->AddComponent<eng::Camera>()->isMain = true;
     input = std::make_unique<eng::Input>(world);
     events = std::make_unique<eng::EventSystem>(world, *input);
+    world.AddSystem(input.get());
+    world.AddSystem(events.get());
     element = Build({{"Tap", GameState::Tap},
                      {"Tap2", GameState::Tap2},
                      {"MultiTap", GameState::MultiTap},
