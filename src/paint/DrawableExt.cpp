@@ -66,6 +66,9 @@ void DrawableExt::InitPaint(eng::SpriteRenderer* layer) {
 
   targetRenderTexture.reset();
   targetRenderTexture = NewRenderTexture(tex->width(), tex->height());
+  if (!targetRenderTexture->valid())
+    eng::LogWarning("DrawableExt: no mask for '", sr->node()->name(),
+                    "' (no graphics context or too large); painting shows nothing");
   mMat->SetTexture("_MainTex", tex);
   mMat->SetTexture("_MaskTex", targetRenderTexture->texture());
   sr->node()->SetActive(true);
@@ -142,7 +145,7 @@ void DrawableExt::CopyTexture(eng::RenderTarget& renderTexture, const eng::Textu
 
 float DrawableExt::GetPaintPercent() {
   eng::RenderTarget* rt = targetRenderTexture.get();
-  if (!rt || orig_Colors.empty()) return 0;
+  if (!rt || !rt->valid() || orig_Colors.empty()) return 0;
   const size_t n = static_cast<size_t>(rt->width()) * rt->height();
   cur_colors.resize(n);
   rt->ReadPixelsInto(cur_colors.data(), 0, 0, rt->width(), rt->height());

@@ -31,7 +31,7 @@ class PaintCanvasTest : public eng::test::GraphicsTest {
     c->isMain = true;
     c->backgroundColor = eng::Color::Clear();
     input = std::make_unique<eng::Input>(*world);
-    world->AddSystem(input.get());  // the input is not a system of the world by itself
+    world->AddSystem(input.get());
   }
   void TearDown() override {
     input.reset();

@@ -222,8 +222,8 @@ class PuzzlePointerTest : public PuzzleElementTest {
     // The pointer ray goes through the main camera.
     world.CreateNode("Camera")->AddComponent<eng::Camera>()->isMain = true;
     input = std::make_unique<eng::Input>(world);
-    world.AddSystem(input.get());  // the input is not a system of the world by itself
     events = std::make_unique<eng::EventSystem>(world, *input);
+    world.AddSystem(input.get());
     world.AddSystem(events.get());
     element = Build({{"Tap", GameState::Tap},
                      {"Tap2", GameState::Tap2},
