@@ -113,14 +113,14 @@ Node* FindByPath(Node* root, std::string_view path) {
   return n;
 }
 
-Component* FindComponent(Node* n, std::string_view spec) {
-  if (spec.empty()) return nullptr;
-  if (spec[0] == '#') {
-    int i = std::atoi(std::string(spec.substr(1)).c_str());
+Component* FindComponent(Node* n, std::string_view selector) {
+  if (selector.empty()) return nullptr;
+  if (selector[0] == '#') {
+    int i = std::atoi(std::string(selector.substr(1)).c_str());
     auto& list = n->components();
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
   }
-  return n->GetComponent(spec);
+  return n->GetComponent(selector);
 }
 
 }  // namespace

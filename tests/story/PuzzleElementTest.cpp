@@ -49,7 +49,7 @@ ENG_REGISTER(PuzzleProbe) {
   t.Base<bb::PZG__Componnet>().Field("tag", &PuzzleProbe::tag).Field("then", &PuzzleProbe::then);
 }
 
-struct ProbeSpec {
+struct ProbeDesc {
   std::string tag;
   GameState kind;
   std::string then = {};
@@ -64,12 +64,12 @@ class PuzzleElementTest : public ::testing::Test {
   void TearDown() override { PuzzleProbe::journal = nullptr; }
 
   // A node that wakes with the element first and the probes after it, as a scene would load it.
-  PZG_Base* Build(const std::vector<ProbeSpec>& specs, GameState preset = GameState::Wait) {
+  PZG_Base* Build(const std::vector<ProbeDesc>& probes, GameState preset = GameState::Wait) {
     eng::Node* n = world.CreateNode("Element");
     n->SetActive(false);
     auto* e = n->AddComponent<PZG_Base>();
     e->gameState = preset;
-    for (const auto& s : specs) {
+    for (const auto& s : probes) {
       auto* p = n->AddComponent<PuzzleProbe>();
       p->tag = s.tag;
       p->activeState = s.kind;
@@ -94,13 +94,13 @@ class PuzzleElementTest : public ::testing::Test {
 TEST_F(PuzzleElementTest, StatePassesFollowTheStateReadAnewForEachComponent) {
   struct Case {
     const char* what;
-    std::vector<ProbeSpec> probes;
+    std::vector<ProbeDesc> probes;
     std::vector<std::string> calls;
     std::string expected;
     GameState finalState;
     GameState preset = GameState::Wait;
   };
-  const std::vector<ProbeSpec> wse = {
+  const std::vector<ProbeDesc> wse = {
       {"W", GameState::Wait}, {"S", GameState::Start}, {"E", GameState::End}};
   const Case cases[] = {
       {"wait components run once at creation", wse, {}, "W", GameState::Wait},
@@ -159,7 +159,7 @@ TEST_F(PuzzleElementTest, StatePassesFollowTheStateReadAnewForEachComponent) {
 }
 
 TEST_F(PuzzleElementTest, EventPassesRunOnlyInStartAndRecordTheirKind) {
-  std::vector<ProbeSpec> probes;
+  std::vector<ProbeDesc> probes;
   for (GameState k :
        {GameState::Tap, GameState::TapThenRelease, GameState::Tap2, GameState::OnCall,
         GameState::OnRight, GameState::OnWrong, GameState::MultiTap, GameState::Click})
