@@ -13,6 +13,7 @@
 #include "engine/InputSetup.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   }
   eng::App app(options);
   if (!app.Init()) return 1;
+  app.AddSystem<eng::Physics>(app.world());
   // Headless runs hear nothing but keep a real mixer behind the dummy driver.
   app.AddSystem<eng::Audio>(
       app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);

@@ -48,6 +48,10 @@ void StartupSettings::LoadFile(const std::string& path) {
   }
   Take(doc, "configUrl", configUrl);
   Take(doc, "storeUrl", storeUrl);
+  Take(doc, "privacyUrlChinese", privacyUrlChinese);
+  Take(doc, "privacyUrlEnglish", privacyUrlEnglish);
+  Take(doc, "termsUrlChinese", termsUrlChinese);
+  Take(doc, "termsUrlEnglish", termsUrlEnglish);
   TakeSeconds(doc, "connectTimeout", connectTimeout);
   TakeSeconds(doc, "requestTimeout", requestTimeout);
 }

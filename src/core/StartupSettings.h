@@ -13,6 +13,8 @@ struct StartupSettings {
   std::string configUrl = "http://127.0.0.1:9/";
   // Store page offered by the update prompt when the channel has no record of its own.
   std::string storeUrl;
+  // The privacy policy and terms-of-use pages, in Chinese and in English.
+  std::string privacyUrlChinese, privacyUrlEnglish, termsUrlChinese, termsUrlEnglish;
   // Read both documents from the streaming assets folder instead of the network.
   bool localConfig = false;
   double connectTimeout = 3;  // seconds

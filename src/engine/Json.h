@@ -96,6 +96,10 @@ struct EnumNames {
 template <class T>
 bool NumberFits(const Json& j) {
   using L = std::numeric_limits<T>;
+  // Every JSON integer fits a float or double; the integer tests below would convert max() of a
+  // floating type to an integer, which is undefined (and rejects 10 in unoptimised builds).
+  if constexpr (std::is_floating_point_v<T>)
+    if (j.is_number_integer()) return true;
   if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
   if (j.is_number_integer()) {
     auto i = j.get<int64_t>();

@@ -180,6 +180,7 @@ void Node::MarkTransformDirty() {
 }
 
 uint64_t Node::transformVersion() const { return version_; }
+uint64_t Node::latestTransformVersion() { return gTransformVersion; }
 
 void Node::SetLocalPosition(Vec3 p) {
   localPosition_ = p;

@@ -76,6 +76,8 @@ class Node : public Object {
   Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocal().MultiplyPoint(p); }
   // Bumped on every change of this node's world transform; caches compare against it.
   uint64_t transformVersion() const;
+  // The newest transformVersion of any node: unchanged means no transform changed anywhere.
+  static uint64_t latestTransformVersion();
 
   // ---- components -------------------------------------------------------------------------
   template <class T, class... Args>

@@ -218,7 +218,11 @@ void World::CompactLive() {
 
 double World::realtime() const { return realClock_ ? realClock_() : unscaledTime_; }
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+// Systems register themselves and App::Own registers what it owns; one system runs once a frame.
+void World::AddSystem(WorldSystem* system) {
+  if (system && std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+    systems_.push_back(system);
+}
 
 void World::RemoveSystem(WorldSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
