@@ -58,7 +58,8 @@ void Walk(Node* n, WalkState s, Visit& visit) {
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
       visit(g, s, masking);
   if (masking) s.clip = Intersect(s.clip, mask->ClipRect());
-  for (int i = 0; i < n->childCount(); ++i) Walk(n->child(i), s, visit);
+  for (int i = 0; i < n->childCount(); ++i)
+    Walk(n->child(i), s, visit);
 }
 
 void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
@@ -67,14 +68,17 @@ void CollectCanvases(Node* n, std::vector<Canvas*>& out) {
     out.push_back(c);
     return;  // nested canvases are drawn as part of this one
   }
-  for (int i = 0; i < n->childCount(); ++i) CollectCanvases(n->child(i), out);
+  for (int i = 0; i < n->childCount(); ++i)
+    CollectCanvases(n->child(i), out);
 }
 
 }  // namespace
 
 // ---- Canvas -----------------------------------------------------------------------------------
 
-void Canvas::SetDefaultScreenSize(Vec2 size) { gDefaultScreen = size; }
+void Canvas::SetDefaultScreenSize(Vec2 size) {
+  gDefaultScreen = size;
+}
 
 Vec2 Canvas::screenSize() const {
   if (auto* r = Renderer::Of(world()))
@@ -119,7 +123,8 @@ void Canvas::ApplyScale() {
 
 std::vector<Canvas*> Canvas::RootCanvases(World& world) {
   std::vector<Canvas*> out;
-  for (Node* n : world.TopLevelNodes()) CollectCanvases(n, out);
+  for (Node* n : world.TopLevelNodes())
+    CollectCanvases(n, out);
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
@@ -132,7 +137,8 @@ std::vector<Graphic*> Canvas::RaycastAll(World& world, Vec2 screenPoint) {
     if (s.clip && !s.clip->Contains(screenPoint)) return;
     if (g->HitTest(screenPoint)) hits.push_back(g);
   };
-  for (Canvas* c : RootCanvases(world)) Walk(c->node(), WalkState{}, visit);
+  for (Canvas* c : RootCanvases(world))
+    Walk(c->node(), WalkState{}, visit);
   std::reverse(hits.begin(), hits.end());  // drawn last = top-most
   return hits;
 }
@@ -148,7 +154,8 @@ void Canvas::PaintAll(World& world, UIDrawList& list) {
     list.SetClip(s.clip);
     g->Paint(list, s.alpha);
   };
-  for (Canvas* c : RootCanvases(world)) Walk(c->node(), WalkState{}, visit);
+  for (Canvas* c : RootCanvases(world))
+    Walk(c->node(), WalkState{}, visit);
   list.SetClip(std::nullopt);
 }
 
@@ -197,6 +204,8 @@ ENG_REGISTER(CanvasGroup) {
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
-ENG_REGISTER(Mask) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+ENG_REGISTER(Mask) {
+  t.Field("showMaskGraphic", &Mask::showMaskGraphic);
+}
 
 }  // namespace eng

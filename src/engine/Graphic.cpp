@@ -11,7 +11,6 @@
 #include "engine/UIDrawList.h"
 #include "engine/World.h"
 
-
 namespace eng {
 
 namespace {
@@ -30,7 +29,8 @@ void AddQuadVerts(const Rect& pos, const Rect& uv, std::vector<Vertex>& v,
   v.push_back({{pos.xMax(), pos.y}, {uv.xMax(), uv.yMax()}, {}});
   v.push_back({{pos.xMax(), pos.yMax()}, {uv.xMax(), uv.y}, {}});
   v.push_back({{pos.x, pos.yMax()}, {uv.x, uv.y}, {}});
-  for (uint16_t k : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<uint16_t>(base + k));
+  for (uint16_t k : {0, 1, 2, 0, 2, 3})
+    idx.push_back(static_cast<uint16_t>(base + k));
 }
 
 // Where a ray from the centre of r at angle deg leaves the rectangle.
@@ -47,7 +47,9 @@ Vec2 EdgePoint(const Rect& r, float deg) {
 
 // ---- Graphic ----------------------------------------------------------------------------------
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(node()); }
+RectTransform* Graphic::rectTransform() const {
+  return RectTransform::Of(node());
+}
 
 void Graphic::Awake() {
   // Every graphic lives in a rectangle; a node built in code may not have one yet.
@@ -68,7 +70,8 @@ void Graphic::EmitMesh(UIDrawList& list, std::vector<Vertex>& vertices,
                        std::shared_ptr<Texture> texture) const {
   if (indices.empty()) return;
   const Mat4& m = node()->localToWorld();
-  for (auto& v : vertices) v.pos = m.MultiplyPoint({v.pos.x, v.pos.y, 0}).xy();
+  for (auto& v : vertices)
+    v.pos = m.MultiplyPoint({v.pos.x, v.pos.y, 0}).xy();
   list.AddMesh(vertices, indices, texture ? texture : Texture::White(), material);
 }
 
@@ -92,8 +95,7 @@ void UIImage::SwapSprite(const std::string& spriteName) {
 
 void UIImage::BuildSimple(const Rect& r, std::vector<Vertex>& v, std::vector<uint16_t>& i) const {
   Rect pos = r;
-  if (preserveAspect && sprite && sprite->rect.w > 0 && sprite->rect.h > 0 && r.w > 0 &&
-      r.h > 0) {
+  if (preserveAspect && sprite && sprite->rect.w > 0 && sprite->rect.h > 0 && r.w > 0 && r.h > 0) {
     // Fit the picture inside the rectangle, centred on the pivot's side as the layout expects.
     float aspect = sprite->rect.w / sprite->rect.h;
     if (r.w / r.h > aspect) {
@@ -152,7 +154,8 @@ void UIImage::BuildFilled(const Rect& r, std::vector<Vertex>& v, std::vector<uin
   float dir = fillClockwise ? -1.0f : 1.0f;
   float sweep = 360 * f;
   float cornerAngles[4] = {std::atan2(r.h, r.w) * kRad2Deg, 180 - std::atan2(r.h, r.w) * kRad2Deg,
-                           -180 + std::atan2(r.h, r.w) * kRad2Deg, -std::atan2(r.h, r.w) * kRad2Deg};
+                           -180 + std::atan2(r.h, r.w) * kRad2Deg,
+                           -std::atan2(r.h, r.w) * kRad2Deg};
   std::vector<float> stops{0};
   for (float ca : cornerAngles) {
     float d = std::fmod((ca - start) * dir + 720.0f, 360.0f);  // distance along the sweep
@@ -181,12 +184,19 @@ void UIImage::Paint(UIDrawList& list, float alpha) {
   std::vector<Vertex> verts;
   std::vector<uint16_t> idx;
   switch (type) {
-    case ImageType::Simple: BuildSimple(r, verts, idx); break;
-    case ImageType::Sliced: BuildSliced(r, verts, idx); break;
-    case ImageType::Filled: BuildFilled(r, verts, idx); break;
+    case ImageType::Simple:
+      BuildSimple(r, verts, idx);
+      break;
+    case ImageType::Sliced:
+      BuildSliced(r, verts, idx);
+      break;
+    case ImageType::Filled:
+      BuildFilled(r, verts, idx);
+      break;
   }
   Pixel col = VertexColor(alpha);
-  for (auto& vx : verts) vx.color = col;
+  for (auto& vx : verts)
+    vx.color = col;
   EmitMesh(list, verts, idx, sprite ? sprite->texture : nullptr);
 }
 
@@ -212,7 +222,8 @@ void RawImage::Paint(UIDrawList& list, float alpha) {
   std::vector<uint16_t> idx;
   AddQuadVerts(rt->rect(), uv, verts, idx);
   Pixel col = VertexColor(alpha);
-  for (auto& vx : verts) vx.color = col;
+  for (auto& vx : verts)
+    vx.color = col;
   EmitMesh(list, verts, idx, texture);
 }
 
@@ -227,7 +238,8 @@ ENG_REGISTER(Graphic) {
 ENG_REGISTER_NAMED(UIImage, "Image") {
   t.Base<Graphic>()
       .Field("sprite", &UIImage::sprite)
-      .Field("type", &UIImage::type)
+      // "type" names the component itself in documents, so the image kind is "imageType".
+      .Field("imageType", &UIImage::type)
       .Field("fillMethod", &UIImage::fillMethod)
       .Field("fillOrigin", &UIImage::fillOrigin)
       .Field("fillAmount", &UIImage::fillAmount)

@@ -39,6 +39,9 @@ bool Graphics::Init(const GraphicsOptions& options) {
     return false;
   }
   RequestES2();
+  // One extra reference to the GL library, so destroying the window does not unload the driver.
+  static bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)libraryHeld;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.headless) flags |= SDL_WINDOW_HIDDEN;
   if (options.resizable && !options.headless) flags |= SDL_WINDOW_RESIZABLE;
@@ -79,7 +82,8 @@ void Graphics::Shutdown() {
   if (gWindow) SDL_DestroyWindow(gWindow);
   gContext = nullptr;
   gWindow = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem and the GL library stay loaded (see Init): unloading the driver would
+  // leave what it still holds unattributable, so leak checkers would blame our code for it.
 }
 
 bool Graphics::Ready() {

@@ -38,7 +38,9 @@ void GridListView::RemoveItems(int index, int count) {
   Refresh();
 }
 
-void GridListView::Refresh() { UpdateVisible(true); }
+void GridListView::Refresh() {
+  UpdateVisible(true);
+}
 
 void GridListView::ScrollTo(int itemIndex, float viewportOffset) {
   if (!content) return;
@@ -102,7 +104,8 @@ void GridListView::EnsureSlots() {
         crt->anchorMin = crt->anchorMax = {0, 1};
         crt->pivot = {0, 1};
         crt->sizeDelta = cellSize;
-        crt->SetAnchoredPosition({padding.x + static_cast<float>(col) * (cellSize.x + spacing.x), 0});
+        crt->SetAnchoredPosition(
+            {padding.x + static_cast<float>(col) * (cellSize.x + spacing.x), 0});
       }
       cell->SetActive(false);
       cells_.push_back(GridCell{cell, -1, {}});
@@ -175,8 +178,10 @@ void GridListView::OnScrollPositionChanged(float normalizedY) {
   if (onScrollPositionChanged) onScrollPositionChanged(normalizedY);
 }
 void GridListView::OnStopMovement() {
-  if (onStopMovement) onStopMovement();
-  else StopMovement();
+  if (onStopMovement)
+    onStopMovement();
+  else
+    StopMovement();
 }
 
 ENG_REGISTER(GridListView) {
@@ -186,8 +191,9 @@ ENG_REGISTER(GridListView) {
       .Field("cellSize", &GridListView::cellSize)
       .Field("spacing", &GridListView::spacing)
       .Field("padding", &GridListView::padding)
-      .Property<int>("itemCount", [](const GridListView& g) { return g.itemCount(); },
-                     [](GridListView& g, const int& n) { g.SetItemCount(n); });
+      .Property<int>(
+          "itemCount", [](const GridListView& g) { return g.itemCount(); },
+          [](GridListView& g, const int& n) { g.SetItemCount(n); });
 }
 
 }  // namespace eng

@@ -71,9 +71,9 @@ class GridListView : public ScrollRect {
   void LayoutContent();
 
   int itemCount_ = 0;
-  std::vector<Ref<Node>> rows_;     // row slots
-  std::vector<int> rowOfSlot_;      // the row each slot shows, -1 none
-  std::vector<GridCell> cells_;     // slot-major: cells_[slot * columns + column]
+  std::vector<Ref<Node>> rows_;  // row slots
+  std::vector<int> rowOfSlot_;   // the row each slot shows, -1 none
+  std::vector<GridCell> cells_;  // slot-major: cells_[slot * columns + column]
   bool started_ = false;
 };
 

@@ -19,7 +19,8 @@ std::map<const World*, Input*>& Registry() {
 }
 
 std::string Lower(std::string s) {
-  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (auto& ch : s)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return s;
 }
 
@@ -47,16 +48,24 @@ Input* Input::Of(const World& world) {
   return it == Registry().end() ? nullptr : it->second;
 }
 
-Vec2 Input::pressPosition(int button) const { return Valid(button) ? pressPos_[button] : Vec2{}; }
+Vec2 Input::pressPosition(int button) const {
+  return Valid(button) ? pressPos_[button] : Vec2{};
+}
 
 Touch Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) return {};
   return touches_[static_cast<size_t>(index)];
 }
 
-bool Input::GetKeyDown(std::string_view key) const { return keysDown_.count(Lower(std::string(key))) > 0; }
-bool Input::GetKey(std::string_view key) const { return keysHeld_.count(Lower(std::string(key))) > 0; }
-bool Input::GetKeyUp(std::string_view key) const { return keysUp_.count(Lower(std::string(key))) > 0; }
+bool Input::GetKeyDown(std::string_view key) const {
+  return keysDown_.count(Lower(std::string(key))) > 0;
+}
+bool Input::GetKey(std::string_view key) const {
+  return keysHeld_.count(Lower(std::string(key))) > 0;
+}
+bool Input::GetKeyUp(std::string_view key) const {
+  return keysUp_.count(Lower(std::string(key))) > 0;
+}
 
 // ---- poses of the stand-in -------------------------------------------------------------------
 
@@ -66,11 +75,16 @@ bool Input::GetKeyUp(std::string_view key) const { return keysUp_.count(Lower(st
 Quat Input::PoseAttitude(Tilt pose) {
   constexpr float h = 0.70710678f;
   switch (pose) {
-    case Tilt::Up: return {0.5f, -0.5f, -0.5f, 0.5f};
-    case Tilt::Down: return {-0.5f, -0.5f, 0.5f, 0.5f};
-    case Tilt::Left: return {0, -h, 0, h};
-    case Tilt::Right: return {h, 0, -h, 0};
-    case Tilt::Flat: return {0, 0, -h, h};
+    case Tilt::Up:
+      return {0.5f, -0.5f, -0.5f, 0.5f};
+    case Tilt::Down:
+      return {-0.5f, -0.5f, 0.5f, 0.5f};
+    case Tilt::Left:
+      return {0, -h, 0, h};
+    case Tilt::Right:
+      return {h, 0, -h, 0};
+    case Tilt::Flat:
+      return {0, 0, -h, h};
   }
   return {};
 }
@@ -78,11 +92,16 @@ Quat Input::PoseAttitude(Tilt pose) {
 // Gravity as the accelerometer sees it at rest in each pose.
 Vec3 Input::PoseAcceleration(Tilt pose) {
   switch (pose) {
-    case Tilt::Up: return {0, -1, 0};
-    case Tilt::Down: return {0, 1, 0};
-    case Tilt::Left: return {-1, 0, 0};
-    case Tilt::Right: return {1, 0, 0};
-    case Tilt::Flat: return {0, 0, -1};
+    case Tilt::Up:
+      return {0, -1, 0};
+    case Tilt::Down:
+      return {0, 1, 0};
+    case Tilt::Left:
+      return {-1, 0, 0};
+    case Tilt::Right:
+      return {1, 0, 0};
+    case Tilt::Flat:
+      return {0, 0, -1};
   }
   return {};
 }
@@ -96,7 +115,9 @@ Vec2 Input::WindowToScreen(Vec2 window) const {
   return {window.x, h - window.y};
 }
 
-void Input::SimulateMove(Vec2 screen) { queue_.push_back(Event(Event::Move, screen)); }
+void Input::SimulateMove(Vec2 screen) {
+  queue_.push_back(Event(Event::Move, screen));
+}
 
 void Input::SimulatePress(Vec2 screen, int button) {
   if (!Valid(button)) return;
@@ -126,9 +147,13 @@ void Input::SimulateTilt(Tilt pose) {
   if (!sensorAttitude_) attitude_ = PoseAttitude(pose);
 }
 
-void Input::SimulateShake() { shakeFrames_ = kShakeFrames; }
+void Input::SimulateShake() {
+  shakeFrames_ = kShakeFrames;
+}
 
-void Input::SetBatteryOverride(std::optional<BatteryStatus> status) { batteryOverride_ = status; }
+void Input::SetBatteryOverride(std::optional<BatteryStatus> status) {
+  batteryOverride_ = status;
+}
 
 void Input::SetGyroEnabled(bool on) {
   gyroEnabled_ = on;
@@ -148,7 +173,7 @@ void Input::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int b = e.button.button == SDL_BUTTON_LEFT ? kPrimary
+      int b = e.button.button == SDL_BUTTON_LEFT    ? kPrimary
               : e.button.button == SDL_BUTTON_RIGHT ? kSecondary
                                                     : -1;
       if (b < 0) break;
@@ -177,7 +202,8 @@ void Input::HandleEvent(const SDL_Event& e) {
       int id = static_cast<int>(e.tfinger.fingerId);
       auto it = std::find(fingerIds_.begin(), fingerIds_.end(), id);
       std::vector<Vec2> points;
-      for (auto& t : touches_) points.push_back(t.position);
+      for (auto& t : touches_)
+        points.push_back(t.position);
       if (e.type == SDL_FINGERUP) {
         if (it != fingerIds_.end()) {
           points.erase(points.begin() + (it - fingerIds_.begin()));
@@ -193,18 +219,25 @@ void Input::HandleEvent(const SDL_Event& e) {
       SimulateTouches(points);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 void Input::HandleStandInKeys(const std::string& key, bool alt) {
   if (!alt) return;
-  if (key == "up") SimulateTilt(Tilt::Up);
-  else if (key == "down") SimulateTilt(Tilt::Down);
-  else if (key == "left") SimulateTilt(Tilt::Left);
-  else if (key == "right") SimulateTilt(Tilt::Right);
-  else if (key == "f") SimulateTilt(Tilt::Flat);
-  else if (key == "s") SimulateShake();
+  if (key == "up")
+    SimulateTilt(Tilt::Up);
+  else if (key == "down")
+    SimulateTilt(Tilt::Down);
+  else if (key == "left")
+    SimulateTilt(Tilt::Left);
+  else if (key == "right")
+    SimulateTilt(Tilt::Right);
+  else if (key == "f")
+    SimulateTilt(Tilt::Flat);
+  else if (key == "s")
+    SimulateShake();
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -222,13 +255,16 @@ void Input::OnInput() {
   // Touches lifted last frame leave the list now.
   std::vector<Event> events;
   events.swap(queue_);
-  for (auto& e : events) Apply(e);
+  for (auto& e : events)
+    Apply(e);
   UpdateDevice();
 }
 
 void Input::Apply(const Event& e) {
   switch (e.kind) {
-    case Event::Move: position_ = e.pos; break;
+    case Event::Move:
+      position_ = e.pos;
+      break;
     case Event::Press:
       position_ = e.pos;
       if (!held_[e.button]) {
@@ -249,7 +285,9 @@ void Input::Apply(const Event& e) {
     case Event::KeyUp:
       if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
       break;
-    case Event::Touches: ApplyTouches(e.points); break;
+    case Event::Touches:
+      ApplyTouches(e.points);
+      break;
   }
 }
 
@@ -289,10 +327,18 @@ BatteryStatus Input::batteryStatus() const {
   if (powerFrame_ < 0 || frame - powerFrame_ >= kPowerPollFrames || frame < powerFrame_) {
     powerFrame_ = frame;
     switch (SDL_GetPowerInfo(nullptr, nullptr)) {
-      case SDL_POWERSTATE_ON_BATTERY: power_ = BatteryStatus::Discharging; break;
-      case SDL_POWERSTATE_CHARGING: power_ = BatteryStatus::Charging; break;
-      case SDL_POWERSTATE_CHARGED: power_ = BatteryStatus::Full; break;
-      default: power_ = BatteryStatus::Unknown; break;
+      case SDL_POWERSTATE_ON_BATTERY:
+        power_ = BatteryStatus::Discharging;
+        break;
+      case SDL_POWERSTATE_CHARGING:
+        power_ = BatteryStatus::Charging;
+        break;
+      case SDL_POWERSTATE_CHARGED:
+        power_ = BatteryStatus::Full;
+        break;
+      default:
+        power_ = BatteryStatus::Unknown;
+        break;
     }
   }
   return power_;

@@ -157,7 +157,8 @@ class Input : public WorldSystem {
   _SDL_Sensor* gyroSensor_ = nullptr;
   bool sensorAttitude_ = false;
   mutable int64_t powerFrame_ = -1;  // the battery is polled at most once a second
-  mutable BatteryStatus power_ = BatteryStatus::Unknown;  // the attitude integrates a real gyroscope
+  mutable BatteryStatus power_ =
+      BatteryStatus::Unknown;  // the attitude integrates a real gyroscope
 };
 
 }  // namespace eng

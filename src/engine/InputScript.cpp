@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-int FramesOf(double seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
+int FramesOf(double seconds) {
+  return static_cast<int>(std::lround(seconds / kFrame));
+}
 
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -61,9 +63,7 @@ class LineParser {
   }
   bool More() const { return i_ < t_.size(); }
   const std::string& Peek() const { return t_[i_]; }
-  bool End(std::string& why) {
-    return More() ? Fail(why, "unexpected '" + t_[i_] + "'") : true;
-  }
+  bool End(std::string& why) { return More() ? Fail(why, "unexpected '" + t_[i_] + "'") : true; }
   static bool Fail(std::string& why, std::string reason) {
     why = std::move(reason);
     return false;
@@ -135,7 +135,8 @@ bool ParseLine(const std::string& cmd, const std::string& line, LineParser& p, S
     if (!p.Word(c.text, why, "a pose")) return false;
     static const char* kPoses[] = {"up", "down", "left", "right", "flat"};
     bool known = false;
-    for (auto* k : kPoses) known = known || c.text == k;
+    for (auto* k : kPoses)
+      known = known || c.text == k;
     if (!known) return LineParser::Fail(why, "tilt takes up, down, left, right or flat");
     return p.End(why);
   }
@@ -187,7 +188,8 @@ bool InputScript::Parse(const std::string& source, const std::string& file, Inpu
     if (cmd != "log") line = line.substr(0, line.find('#'));
     std::istringstream words(line);
     std::vector<std::string> tokens;
-    for (std::string w; words >> w;) tokens.push_back(w);
+    for (std::string w; words >> w;)
+      tokens.push_back(w);
     ScriptCommand c;
     c.line = lineNo;
     LineParser p(tokens);
@@ -223,7 +225,8 @@ bool InputScriptPlayer::finished() const {
 }
 
 bool InputScriptPlayer::Advance() {
-  while (frames_.empty() && next_ < script_.commands.size()) Begin(script_.commands[next_++]);
+  while (frames_.empty() && next_ < script_.commands.size())
+    Begin(script_.commands[next_++]);
   if (frames_.empty()) return false;
   FrameAction act = std::move(frames_.front());
   frames_.pop_front();
@@ -268,7 +271,8 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
   }
   switch (c.kind) {
     case ScriptCommand::Wait:
-      for (int k = 0; k < FramesOf(c.seconds); ++k) frames_.push_back([] {});
+      for (int k = 0; k < FramesOf(c.seconds); ++k)
+        frames_.push_back([] {});
       break;
     case ScriptCommand::Press:
       pointer_ = pts[0];
@@ -277,7 +281,9 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
     case ScriptCommand::Move:
       Glide(pointer_, pts[0], c.seconds > 0 ? FramesOf(c.seconds) : 1);
       break;
-    case ScriptCommand::Release: frames_.push_back([this] { input_.SimulateRelease(); }); break;
+    case ScriptCommand::Release:
+      frames_.push_back([this] { input_.SimulateRelease(); });
+      break;
     case ScriptCommand::Tap:
       pointer_ = pts[0];
       frames_.push_back([this, p = pts[0]] { input_.SimulatePress(p); });
@@ -292,7 +298,9 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
       frames_.push_back([this, k = c.text] { input_.SimulateKeyDown(k); });
       frames_.push_back([this, k = c.text] { input_.SimulateKeyUp(k); });
       break;
-    case ScriptCommand::Touches: input_.SimulateTouches(pts); break;
+    case ScriptCommand::Touches:
+      input_.SimulateTouches(pts);
+      break;
     case ScriptCommand::Tilt: {
       static const std::pair<const char*, eng::Tilt> kPoses[] = {{"up", eng::Tilt::Up},
                                                                  {"down", eng::Tilt::Down},
@@ -303,7 +311,9 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
         if (c.text == name) input_.SimulateTilt(pose);
       break;
     }
-    case ScriptCommand::Shake: input_.SimulateShake(); break;
+    case ScriptCommand::Shake:
+      input_.SimulateShake();
+      break;
     case ScriptCommand::Battery:
       input_.SetBatteryOverride(c.text == "charging" ? BatteryStatus::Charging
                                                      : BatteryStatus::Discharging);
@@ -316,7 +326,9 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
       if (!hooks_.dump || !hooks_.dump(c.text))
         LogWarning("input script line ", c.line, ": dump ", c.text, " not written");
       break;
-    case ScriptCommand::Log: LogLine(LogLevel::Info, "script: " + c.text); break;
+    case ScriptCommand::Log:
+      LogLine(LogLevel::Info, "script: " + c.text);
+      break;
   }
 }
 

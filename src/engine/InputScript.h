@@ -37,7 +37,19 @@ struct ScriptPoint {
 
 struct ScriptCommand {
   enum Kind {
-    Wait, Press, Move, Release, Tap, Drag, Key, Touches, Tilt, Shake, Battery, Screenshot, Dump,
+    Wait,
+    Press,
+    Move,
+    Release,
+    Tap,
+    Drag,
+    Key,
+    Touches,
+    Tilt,
+    Shake,
+    Battery,
+    Screenshot,
+    Dump,
     Log
   };
   Kind kind = Wait;

@@ -22,7 +22,10 @@ namespace eng {
 
 namespace {
 
-float Round2(float v) { return std::round(v * 100) / 100; }
+// Rounded in double so the dump shows 0.48, not the float's 0.4799999...
+double Round2(float v) {
+  return std::round(static_cast<double>(v) * 100) / 100;
+}
 
 Json ColorJson(const Color& c) {
   return Json::array({Round2(c.r), Round2(c.g), Round2(c.b), Round2(c.a)});
@@ -37,6 +40,7 @@ void DescribeUI(const Node& n, Json& j) {
   // Window pixels, y down, like the rest of the dump and the scripts.
   j["rect"] = Json::array({Round2(w.x), Round2(screenH - w.yMax()), Round2(w.w), Round2(w.h)});
   for (auto& c : n.components()) {
+    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && !g->enabled()) j["hidden"] = true;
     if (auto* img = dynamic_cast<const UIImage*>(c.get())) {
       if (img->sprite) j["sprite"] = img->sprite->name;
       j["color"] = ColorJson(img->color);
@@ -88,7 +92,8 @@ Input* InputSetup::Install(App& app) {
     auto player = std::make_shared<InputScriptPlayer>(app.world(), *in, std::move(script), hooks);
     bool headless = app.options().headless;
     // Headless runs end with the script; a window stays open for the person watching.
-    app.frameHooks.push_back([player, headless](int64_t) { return player->Advance() || !headless; });
+    app.frameHooks.push_back(
+        [player, headless](int64_t) { return player->Advance() || !headless; });
     return true;
   };
   return input;

@@ -158,7 +158,9 @@ std::string IndexPath(const Node* n, const Node* root) {
   std::string out = "@";
   for (auto it = idx.rbegin(); it != idx.rend(); ++it) {
     if (out.size() > 1) out += '/';
-    out += "#" + std::to_string(*it);
+    // Two appends: GCC 12 at -O3 warns falsely (-Wrestrict) on "#" + std::to_string(...).
+    out += '#';
+    out += std::to_string(*it);
   }
   return out;
 }

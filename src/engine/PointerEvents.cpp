@@ -120,7 +120,7 @@ void EventSystem::ProcessMove(PointerEventData& e) {
     e.target = drag;
     SendOnNode<BeginDragHandler>(drag, [&](BeginDragHandler& h) { h.OnBeginDrag(e); });
   }
-  if (!dragTarget_) return;  // a begin-drag handler may have destroyed it
+  if (!dragTarget_) return;                 // a begin-drag handler may have destroyed it
   if (!began && e.delta == Vec2{}) return;  // drag steps follow movement
   e.target = dragTarget_;
   SendOnNode<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.OnDrag(e); });

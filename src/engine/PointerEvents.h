@@ -108,7 +108,7 @@ class EventSystem : public WorldSystem {
 
   World& world_;
   Input& input_;
-  int button_ = -1;  // the button of the current press, -1 when none
+  int button_ = -1;        // the button of the current press, -1 when none
   Ref<Node> pressTarget_;  // receiver of down/up
   Ref<Node> clickTarget_;  // receiver of the click, as found at the press
   Ref<Node> dragTarget_;   // receiver of the drag events

@@ -56,7 +56,8 @@ void RectTransform::ApplyChain() const {
   std::vector<RectTransform*> chain;
   for (Node* n = node(); n; n = n->parent())
     if (auto* rt = Of(n)) chain.push_back(rt);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    (*it)->ApplyLayout();
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
@@ -72,8 +73,8 @@ void RectTransform::SetSizeDelta(Vec2 s) {
 
 void RectTransform::SetSize(Vec2 size) {
   Rect pr = parentRect();
-  SetSizeDelta({size.x - pr.w * (anchorMax.x - anchorMin.x),
-                size.y - pr.h * (anchorMax.y - anchorMin.y)});
+  SetSizeDelta(
+      {size.x - pr.w * (anchorMax.x - anchorMin.x), size.y - pr.h * (anchorMax.y - anchorMin.y)});
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {

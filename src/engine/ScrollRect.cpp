@@ -67,12 +67,18 @@ void ScrollRect::ClampContent() {
   if (!ct) return;
   Rect c = ContentBounds(), v = ViewBounds();
   Vec2 fix;
-  if (c.w <= v.w) fix.x = v.x - c.x;
-  else if (c.x > v.x) fix.x = v.x - c.x;
-  else if (c.xMax() < v.xMax()) fix.x = v.xMax() - c.xMax();
-  if (c.h <= v.h) fix.y = v.yMax() - c.yMax();
-  else if (c.y > v.y) fix.y = v.y - c.y;
-  else if (c.yMax() < v.yMax()) fix.y = v.yMax() - c.yMax();
+  if (c.w <= v.w)
+    fix.x = v.x - c.x;
+  else if (c.x > v.x)
+    fix.x = v.x - c.x;
+  else if (c.xMax() < v.xMax())
+    fix.x = v.xMax() - c.xMax();
+  if (c.h <= v.h)
+    fix.y = v.yMax() - c.yMax();
+  else if (c.y > v.y)
+    fix.y = v.y - c.y;
+  else if (c.yMax() < v.yMax())
+    fix.y = v.yMax() - c.yMax();
   if (fix.x != 0 || fix.y != 0) ct->SetAnchoredPosition(ct->anchoredPosition + fix);
 }
 
@@ -82,16 +88,21 @@ void ScrollRect::NotifyIfMoved() {
   lastNotified_ = p;
   OnScrolled(p);
   auto listeners = listeners_;
-  for (auto& fn : listeners) fn(p);
+  for (auto& fn : listeners)
+    fn(p);
 }
 
-void ScrollRect::OnPointerDown(const PointerEventData&) { OnPress(); }
+void ScrollRect::OnPointerDown(const PointerEventData&) {
+  OnPress();
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   if (!content || e.button != 0) return;
   dragging_ = true;
   velocity = {};
-  dragStartPointer_ = LocalPoint(e.position);
+  // From the press, not from where the drag threshold was crossed: the content stays under the
+  // finger.
+  dragStartPointer_ = LocalPoint(e.pressPosition);
   dragStartContent_ = lastContent_ = content->anchoredPosition;
 }
 
@@ -105,7 +116,9 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
   NotifyIfMoved();
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+  dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();

@@ -29,7 +29,8 @@ bool Codec<UICall>::ReadInto(const Json& j, std::function<UICall*()> slot, LoadC
   }
   if (!j.contains("target")) return true;
   return Codec<Ref<Node>>::ReadInto(
-      j["target"], [slot]() -> Ref<Node>* {
+      j["target"],
+      [slot]() -> Ref<Node>* {
         UICall* c = slot();
         return c ? &c->target : nullptr;
       },
@@ -52,10 +53,12 @@ bool Selectable::IsInteractable() const {
 
 void Button::Click() {
   Ref<Component> self(this);
-  for (auto& call : std::vector<UICall>(onClick)) call.Invoke(Json());
+  for (auto& call : std::vector<UICall>(onClick))
+    call.Invoke(Json());
   if (!self) return;  // a listener destroyed the button
   auto listeners = listeners_;
-  for (auto& fn : listeners) fn();
+  for (auto& fn : listeners)
+    fn();
 }
 
 void Button::OnPointerClick(const PointerEventData& e) {
@@ -65,7 +68,9 @@ void Button::OnPointerClick(const PointerEventData& e) {
 
 // ---- Toggle -----------------------------------------------------------------------------------
 
-void Toggle::Awake() { ShowGraphic(); }
+void Toggle::Awake() {
+  ShowGraphic();
+}
 
 void Toggle::OnEnable() {
   if (group) group->Register(this);
@@ -108,10 +113,12 @@ void Toggle::Set(bool on, bool notify) {
 void Toggle::Notify() {
   Ref<Component> self(this);
   bool value = isOn;
-  for (auto& call : std::vector<UICall>(onValueChanged)) call.Invoke(Json(value));
+  for (auto& call : std::vector<UICall>(onValueChanged))
+    call.Invoke(Json(value));
   if (!self) return;
   auto listeners = listeners_;
-  for (auto& fn : listeners) fn(value);
+  for (auto& fn : listeners)
+    fn(value);
 }
 
 void Toggle::ShowGraphic() {
@@ -144,7 +151,9 @@ std::vector<Toggle*> ToggleGroup::toggles() const {
   return out;
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+bool ToggleGroup::AnyTogglesOn() const {
+  return !ActiveToggles().empty();
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> out;
@@ -165,11 +174,14 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
 void ToggleGroup::SetAllTogglesOff(bool notify) {
   bool saved = allowSwitchOff;
   allowSwitchOff = true;
-  for (Toggle* t : toggles()) t->Set(false, notify);
+  for (Toggle* t : toggles())
+    t->Set(false, notify);
   allowSwitchOff = saved;
 }
 
-void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Start() {
+  EnsureValidState();
+}
 
 void ToggleGroup::EnsureValidState() {
   auto all = toggles();
@@ -179,14 +191,19 @@ void ToggleGroup::EnsureValidState() {
     return;
   }
   auto on = ActiveToggles();
-  for (size_t i = 1; i < on.size(); ++i) on[i]->SetIsOn(false);
+  for (size_t i = 1; i < on.size(); ++i)
+    on[i]->SetIsOn(false);
 }
 
 // ---- registration -----------------------------------------------------------------------------
 
-ENG_REGISTER(Selectable) { t.Field("interactable", &Selectable::interactable); }
+ENG_REGISTER(Selectable) {
+  t.Field("interactable", &Selectable::interactable);
+}
 
-ENG_REGISTER(Button) { t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Click", &Button::Click); }
+ENG_REGISTER(Button) {
+  t.Base<Selectable>().Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+}
 
 ENG_REGISTER(Toggle) {
   t.Base<Selectable>()
@@ -196,6 +213,8 @@ ENG_REGISTER(Toggle) {
       .Field("onValueChanged", &Toggle::onValueChanged);
 }
 
-ENG_REGISTER(ToggleGroup) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+ENG_REGISTER(ToggleGroup) {
+  t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 }  // namespace eng

@@ -31,7 +31,8 @@ struct Codec<UICall> {
   static bool ReadInto(const Json& j, std::function<UICall*()> slot, LoadContext& ctx);
   static bool Read(const Json& j, UICall& v, LoadContext& ctx) {
     UICall* p = &v;
-    return ReadInto(j, [p] { return p; }, ctx);
+    return ReadInto(
+        j, [p] { return p; }, ctx);
   }
   static Json Write(const UICall& v, SaveContext& s);
 };

@@ -32,8 +32,12 @@ TextSettings Text::Settings(float scale) const {
   return s;
 }
 
-float Text::preferredWidth() const { return TextLayout::PreferredSize(text, Settings(1)).x; }
-float Text::preferredHeight() const { return TextLayout::PreferredSize(text, Settings(1)).y; }
+float Text::preferredWidth() const {
+  return TextLayout::PreferredSize(text, Settings(1)).x;
+}
+float Text::preferredHeight() const {
+  return TextLayout::PreferredSize(text, Settings(1)).y;
+}
 
 void Text::Paint(UIDrawList& list, float alpha) {
   auto* rt = rectTransform();

@@ -42,6 +42,8 @@ TEST_F(Text, PreferredSizeGrowsWithCharactersLinesAndFontSize) {
   // The wider of two lines sets the width; trailing spaces do not count.
   settings.lineSpacing = 1;
   EXPECT_NEAR(TextLayout::PreferredSize("aa\naaaa   ", settings).x, 4 * a, 1);
+  // Latin letters have their own shapes (not the missing-glyph box, whose advance is shared).
+  EXPECT_LT(Width("i") * 1.5f, Width("W"));
   // CJK comes from the default font itself.
   EXPECT_GT(Width("化妆"), 1.5f * 32);
 }

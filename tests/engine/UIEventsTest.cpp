@@ -20,8 +20,20 @@ TEST_F(UILayout, RectsFollowAnchorsPivotAndCanvasScale) {
     Vec2 anchorMin, anchorMax, pivot, pos, size;
     Rect screen;  // expected world rect: screen pixels, bottom-left origin
   } cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {200, 100}, {270, 480, 100, 50}},
-      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}, {25, 25, 490, 910}},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {100, 50},
+       {200, 100},
+       {270, 480, 100, 50}},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -100},
+       {25, 25, 490, 910}},
       {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 100}, {5, 905, 50, 50}},
       {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {0, 160}, {0, 10, 540, 80}},
   };
@@ -133,7 +145,8 @@ TEST_F(UIEvents, RaycastAllListsHitsTopMostFirstAndRespectsMasks) {
   UIImage* front = AddImage("Front", {0, 0}, {200, 200});
   AddImage("Label", {0, 0}, {100, 100}, front->node())->raycastTarget = false;
   std::vector<std::string> names;
-  for (auto* g : events->RaycastAllUI(Screen({0, 0}))) names.push_back(g->node()->name());
+  for (auto* g : events->RaycastAllUI(Screen({0, 0})))
+    names.push_back(g->node()->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Front", "Back"}));
 
   // A masked child outside its mask's rectangle takes no hit.
@@ -165,7 +178,8 @@ TEST_F(UIEvents, EventsBubbleToTheNearestAncestorWithAHandler) {
 
   // A disabled handler does not count: the event goes further up.
   log.clear();
-  for (auto* r : parent->GetComponents<ClickRecorder>()) r->SetEnabled(false);
+  for (auto* r : parent->GetComponents<ClickRecorder>())
+    r->SetEnabled(false);
   Tap(Screen({0, 0}));
   EXPECT_EQ(log, (std::vector<std::string>{"Grand:Click"}));
 }
@@ -193,7 +207,8 @@ TEST_F(UIEvents, ClickNeedsPressAndReleaseOnOneHandlerWithoutADrag) {
     Frame();
     log.clear();
     Press(c.path[0]);
-    for (size_t i = 1; i < c.path.size(); ++i) MoveTo(c.path[i]);
+    for (size_t i = 1; i < c.path.size(); ++i)
+      MoveTo(c.path[i]);
     Release();
     std::erase_if(log, [](const std::string& s) { return s.rfind("WorldThing", 0) == 0; });
     EXPECT_EQ(log, c.want) << c.name;
