@@ -155,10 +155,24 @@ TEST_F(FlowTest, InterstitialPacing) {
     const char* lastTool;
     bool show;
   } cases[] = {
-      {1, 0, 1, "KouHong", false}, {1, 1, 1, "KouHong", true},  {1, 1, 1, "YanXian", false},
-      {1, 3, 1, "FenBing", true},  {1, 4, 1, "KouHong", false}, {1, 4, 2, "KouHong", false},
-      {1, 5, 0, "X", true},        {0, 4, 0, "X", false},       {2, 0, 5, "X", true},
-      {2, 0, 1, "KouHong", false}, {2, 1, 1, "KouHong", true},
+      {1, 0, 1, "KouHong", false},
+      {1, 1, 1, "KouHong", true},
+      {1, 1, 1, "YanXian", false},
+      {1, 3, 1, "FenBing", true},
+      {1, 4, 1, "KouHong", false},
+      {1, 4, 2, "KouHong", false},
+      {1, 5, 0, "X", true},
+      {0, 4, 0, "X", false},
+      {2, 0, 5, "X", true},
+      {2, 0, 1, "KouHong", false},
+      {2, 1, 1, "KouHong", true},
+      // Any other switch value keeps the ordinary rules; a complete character never gets one.
+      {3, 0, 1, "KouHong", false},
+      {3, 2, 1, "FenBing", true},
+      {1, 1, 2, "KouHong", false},
+      {2, 0, 2, "KouHong", false},
+      {2, 4, 1, "X", false},
+      {2, 4, 0, "X", true},
   };
   for (auto& c : cases) {
     bb::GameRoot::config.showInter = c.mode;
