@@ -30,6 +30,9 @@ App::App(AppOptions options) : options_(std::move(options)), world_(std::make_un
 }
 
 App::~App() {
+  // The world keeps plain pointers to its systems: take them out before they go.
+  for (auto& s : systems_)
+    world_->RemoveSystem(s.get());
   systems_.clear();
   renderer_.reset();
   world_.reset();

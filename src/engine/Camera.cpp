@@ -100,6 +100,7 @@ ENG_REGISTER(Camera) {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("isMain", &Camera::isMain)
       .Field("depth", &Camera::depth)
+      .Field("clearBackground", &Camera::clearBackground)
       .Field("aspect", &Camera::aspect);
 }
 

@@ -21,6 +21,8 @@ class Camera : public Component {
   bool isMain = false;
   // Draw order among cameras that render to the same target (lower first).
   int depth = 0;
+  // False: draw over what the target already holds (a second camera on the same screen).
+  bool clearBackground = true;
   // When set, the frame renders into this target instead of the screen.
   std::shared_ptr<RenderTarget> targetTexture;
   // Width / height; 0 follows the target (or the screen).

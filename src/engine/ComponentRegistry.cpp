@@ -1,6 +1,8 @@
 #include "engine/ComponentRegistry.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Log.h"
 
@@ -67,14 +69,27 @@ std::vector<const FieldInfo*> ComponentType::AllFields() const {
 
 namespace {
 
+// Out-of-range values (a huge number in a data file) saturate instead of converting with
+// undefined behaviour; not-a-number reads as zero.
+template <class N>
+N Saturate(double d) {
+  if (std::isnan(d)) return 0;
+  using L = std::numeric_limits<N>;
+  if (d <= static_cast<double>(L::lowest())) return L::lowest();
+  if (d >= static_cast<double>(L::max())) return L::max();
+  return static_cast<N>(d);
+}
+
 template <class N>
 bool NumberFrom(const std::any& a, N& out) {
   if (auto* v = std::any_cast<int>(&a)) return out = static_cast<N>(*v), true;
-  if (auto* v = std::any_cast<float>(&a)) return out = static_cast<N>(*v), true;
-  if (auto* v = std::any_cast<double>(&a)) return out = static_cast<N>(*v), true;
+  if (auto* v = std::any_cast<float>(&a)) return out = Saturate<N>(*v), true;
+  if (auto* v = std::any_cast<double>(&a)) return out = Saturate<N>(*v), true;
   if (auto* v = std::any_cast<bool>(&a)) return out = static_cast<N>(*v), true;
-  if (auto* v = std::any_cast<Json>(&a); v && v->is_number()) return out = v->get<N>(), true;
-  if (auto* v = std::any_cast<std::string>(&a)) return out = static_cast<N>(std::atof(v->c_str())), true;
+  if (auto* v = std::any_cast<Json>(&a); v && v->is_number())
+    return out = Saturate<N>(v->get<double>()), true;
+  if (auto* v = std::any_cast<std::string>(&a))
+    return out = Saturate<N>(std::atof(v->c_str())), true;
   return false;
 }
 

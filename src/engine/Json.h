@@ -96,25 +96,25 @@ struct EnumNames {
 template <class T>
 bool NumberFits(const Json& j) {
   using L = std::numeric_limits<T>;
-  // Every JSON integer fits a float or double; the integer tests below would convert max() of a
-  // floating type to an integer, which is undefined (and rejects 10 in unoptimised builds).
-  if constexpr (std::is_floating_point_v<T>)
-    if (j.is_number_integer()) return true;
-  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
-  if (j.is_number_integer()) {
-    auto i = j.get<int64_t>();
-    if constexpr (std::is_unsigned_v<T>)
-      return i >= 0 && static_cast<uint64_t>(i) <= L::max();
-    else
-      return i >= static_cast<int64_t>(L::lowest()) && i <= static_cast<int64_t>(L::max());
+  if constexpr (std::is_floating_point_v<T>) {
+    if (j.is_number_integer()) return true;  // every integer is within a float's range
+    double d = j.get<double>();
+    return std::isfinite(d) && d >= static_cast<double>(L::lowest()) &&
+           d <= static_cast<double>(L::max());
+  } else {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(L::max());
+    if (j.is_number_integer()) {
+      auto i = j.get<int64_t>();
+      if constexpr (std::is_unsigned_v<T>)
+        return i >= 0 && static_cast<uint64_t>(i) <= L::max();
+      else
+        return i >= static_cast<int64_t>(L::lowest()) && i <= static_cast<int64_t>(L::max());
+    }
+    // Strictly inside the range: max() itself may round up as a double.
+    double d = j.get<double>();
+    return std::isfinite(d) && d > static_cast<double>(L::lowest()) - 1 &&
+           d < static_cast<double>(L::max()) + 1;
   }
-  double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
-  // Integers must lie strictly inside the range: max() itself may round up as a double.
-  if constexpr (std::is_integral_v<T>)
-    return d > static_cast<double>(L::lowest()) - 1 && d < static_cast<double>(L::max()) + 1;
-  else
-    return d >= static_cast<double>(L::lowest()) && d <= static_cast<double>(L::max());
 }
 
 template <class T>

@@ -107,16 +107,12 @@ void Renderer::OnRender() {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
   RenderTarget* target = screen();
-  bool drewScreen = false;
-  for (Camera* c : cameras) {
-    if (c->targetTexture) {
-      RenderCamera(*c, c->targetTexture.get());
-    } else {
-      RenderCamera(*c, target);
-      drewScreen = true;
-    }
-  }
-  if (!drewScreen) target->Clear(clearColor);
+  // The screen starts from the clear colour unless its first camera clears it anyway.
+  auto first =
+      std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
+  if (first == cameras.end() || !(*first)->clearBackground) target->Clear(clearColor);
+  for (Camera* c : cameras)
+    RenderCamera(*c, c->targetTexture ? c->targetTexture.get() : target);
   DrawUI(*target);
   lastDrawCalls_ = frameDrawCalls_;
 }
@@ -125,7 +121,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {
   if (!target) target = screen();
   {
     ScopedTarget scope(target);
-    target->Clear(camera.backgroundColor);
+    if (camera.clearBackground) target->Clear(camera.backgroundColor);
     // The camera sees the target's aspect unless it fixes its own.
     batch_.Begin(FlipY(camera.ViewProjection()), target->width(), target->height());
     batch_.ResetDrawCalls();

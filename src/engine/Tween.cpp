@@ -10,7 +10,7 @@
 namespace eng {
 
 namespace {
-constexpr double kEps = 1e-6;
+constexpr double kEps = Tween::kTimeSlack;
 }
 
 // ---- Tween ----------------------------------------------------------------------------------
@@ -31,7 +31,7 @@ void Tween::Goto(double time) {
   if (!started) {
     started = true;
     Startup();
-    if (onStart) onStart();
+    Raise(&Events::onStart);
     if (killed) return;
   }
   double local = std::max(0.0, time - delay);
@@ -46,8 +46,11 @@ void Tween::Goto(double time) {
     loop = loopCount - 1;
     done = true;
   } else {
-    loop = static_cast<int>(std::floor(local / duration));
-    frac = (local - loop * duration) / duration;
+    // One division: this runs for every live tween every frame.
+    double q = local / duration;
+    double whole = std::floor(q);
+    loop = static_cast<int>(whole);
+    frac = q - whole;
   }
   while (loopsDone_ < loop) {
     // A step can jump past the end of a loop: finish that loop first, so its end values are set
@@ -56,17 +59,26 @@ void Tween::Goto(double time) {
     Apply(EvaluateEase(ease, backward ? 0.0f : 1.0f), loopsDone_);
     if (killed) return;
     ++loopsDone_;
-    if (onStepComplete) onStepComplete();
+    Raise(&Events::onStepComplete);
     if (killed) return;
   }
   double t = (loopType == LoopType::Yoyo && loop % 2 == 1) ? 1 - frac : frac;
   Apply(EvaluateEase(ease, static_cast<float>(t)), loop);
   if (killed) return;
-  if (onUpdate) onUpdate();
+  Raise(&Events::onUpdate);
   if (killed || !done) return;
   completed = true;
-  if (onStepComplete) onStepComplete();
-  if (onComplete) onComplete();
+  Raise(&Events::onStepComplete);
+  Raise(&Events::onComplete);
+}
+
+Tween::Events& Tween::events() {
+  if (!events_) events_ = std::make_unique<Events>();
+  return *events_;
+}
+
+void Tween::Raise(std::function<void()> Events::*which) {
+  if (events_ && events_.get()->*which) (events_.get()->*which)();
 }
 
 void Tween::Rewind() {
@@ -82,7 +94,7 @@ void Tween::Kill(bool complete) {
     if (completed) return;
   }
   killed = true;
-  if (onKill) onKill();
+  Raise(&Events::onKill);
 }
 
 // ---- SequenceTween ------------------------------------------------------------------------------
@@ -186,15 +198,21 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
              if (target) t->life = target->LifeToken());
 }
 TweenHandle& TweenHandle::SetTargetKey(const void* key) { WITH_TWEEN(t->target = key); }
-TweenHandle& TweenHandle::OnStart(std::function<void()> fn) { WITH_TWEEN(t->onStart = std::move(fn)); }
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) { WITH_TWEEN(t->onUpdate = std::move(fn)); }
+TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
+  WITH_TWEEN(t->events().onStart = std::move(fn));
+}
+TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
+  WITH_TWEEN(t->events().onUpdate = std::move(fn));
+}
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
-  WITH_TWEEN(t->onStepComplete = std::move(fn));
+  WITH_TWEEN(t->events().onStepComplete = std::move(fn));
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-  WITH_TWEEN(t->onComplete = std::move(fn));
+  WITH_TWEEN(t->events().onComplete = std::move(fn));
 }
-TweenHandle& TweenHandle::OnKill(std::function<void()> fn) { WITH_TWEEN(t->onKill = std::move(fn)); }
+TweenHandle& TweenHandle::OnKill(std::function<void()> fn) {
+  WITH_TWEEN(t->events().onKill = std::move(fn));
+}
 
 #undef WITH_TWEEN
 
@@ -285,13 +303,21 @@ Sequence Tweens::NewSequence() {
 
 void Tweens::Update(float dt, float unscaledDt) {
   updating_ = true;
+  // Counting the ended ones spares a second pass over every tween in the common frame where
+  // none ended. One killed behind the cursor by a callback is counted in the next frame.
+  size_t ended = 0;
   for (size_t i = 0; i < active_.size(); ++i) {
     Tween* t = active_[i].get();
-    if (!t->playing || t->inSequence || !t->alive()) continue;
-    t->Goto(t->position + (t->unscaled ? unscaledDt : dt));
+    if (t->inSequence || !t->alive()) {
+      ++ended;
+      continue;
+    }
+    if (!t->playing) continue;
+    t->Advance(t->unscaled ? unscaledDt : dt);
+    if (!t->alive()) ++ended;
   }
   updating_ = false;
-  std::erase_if(active_, [](const auto& t) { return !t->alive() || t->inSequence; });
+  if (ended > 0) std::erase_if(active_, [](const auto& t) { return !t->alive() || t->inSequence; });
   BeginFrame();
 }
 

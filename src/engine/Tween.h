@@ -4,6 +4,7 @@
 // during a frame is first advanced in the next frame. A tween whose target is gone stops silently.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -24,6 +25,9 @@ class Tween {
  public:
   virtual ~Tween() = default;
 
+  // Members are ordered so that what every update reads, a value tween's own data included,
+  // fills the first two cache lines.
+
   // ---- settings ---------------------------------------------------------------------------
   double delay = 0;
   double duration = 0;
@@ -32,10 +36,7 @@ class Tween {
   LoopType loopType = LoopType::Restart;
   bool relative = false;  // the end value is an offset from the start value
   bool unscaled = false;  // runs on unscaled time
-  const void* target = nullptr;
-  std::weak_ptr<const void> life;  // watched when hasLife
-  bool hasLife = false;
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  bool hasLife = false;   // life is watched
 
   // ---- state ------------------------------------------------------------------------------
   bool playing = true;
@@ -45,12 +46,46 @@ class Tween {
   bool inSequence = false;
   double position = 0;  // time on this tween's own timeline, delay included
 
+ private:
+  int loopsDone_ = 0;
+
+ public:
+  std::weak_ptr<const void> life;
+  const void* target = nullptr;
+  // The callbacks live apart from what every frame reads (most tweens have none or one);
+  // events() makes them on first use.
+  struct Events {
+    std::function<void()> onUpdate, onStart, onStepComplete, onComplete, onKill;
+  };
+  Events& events();
+
+ private:
+  std::unique_ptr<Events> events_;
+  void Raise(std::function<void()> Events::*which);
+
+ public:
   bool alive() const { return !killed && !completed; }
   bool targetGone() const { return hasLife && life.expired(); }
   // Delay plus all loops; infinity for endless loops.
   double FullDuration() const;
   // Moves to a time on the timeline (delay included), applying the value and raising callbacks.
   void Goto(double time);
+  // Goto(position + dt), with a short path for the frame of a one-loop tween that is past its
+  // delay and short of its end, which is what nearly every tween does nearly every frame.
+  void Advance(double dt) {
+    double time = position + dt;
+    double local = time - delay;
+    if (started && loops == 1 && local >= -kTimeSlack && local + kTimeSlack < duration &&
+        !targetGone()) {
+      position = time;
+      Apply(EvaluateEase(ease, static_cast<float>(std::max(local, 0.0) / duration)), 0);
+      if (events_) Raise(&Events::onUpdate);
+      return;
+    }
+    Goto(time);
+  }
+  // Times closer than this count as equal: frame times are summed in floating point.
+  static constexpr double kTimeSlack = 1e-6;
   // Back to the start values, as before the first update.
   virtual void Rewind();
   void Kill(bool complete);
@@ -60,9 +95,6 @@ class Tween {
   // eased: the eased progress of the current loop (reversed on the way back of a yoyo);
   // loop: its index.
   virtual void Apply(float eased, int loop) = 0;
-
- private:
-  int loopsDone_ = 0;
 };
 
 template <class V>
@@ -90,8 +122,15 @@ struct TweenMath<int> {
 // A tween of one value through a getter and a setter.
 template <class V, class Get, class Set>
 class ValueTween : public Tween {
+  // First, next to the base's hot members: what Apply reads.
+  Set set_;
+  V from_{};
+  V to_{};
+  Get get_;
+  V end_;
+
  public:
-  ValueTween(Get get, Set set, V end) : get_(std::move(get)), set_(std::move(set)), end_(end) {}
+  ValueTween(Get get, Set set, V end) : set_(std::move(set)), get_(std::move(get)), end_(end) {}
   // Called once at start-up with (from, to) to adjust them (shortest rotation and the like).
   std::function<void(V&, V&)> adjust;
 
@@ -115,13 +154,6 @@ class ValueTween : public Tween {
       set_(TweenMath<V>::Lerp(from_, to_, eased));
     }
   }
-
- private:
-  Get get_;
-  Set set_;
-  V end_;
-  V from_{};
-  V to_{};
 };
 
 class Sequence;

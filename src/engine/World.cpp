@@ -300,20 +300,18 @@ void World::RunLateUpdates() {
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
-  auto entry = std::make_unique<RoutineEntry>();
+  auto entry = std::make_shared<RoutineEntry>();
   entry->owner = Ref<Component>(owner);
   entry->ownerKey = owner;
-  entry->state = std::make_shared<RoutineState>();
-  entry->state->routine = std::move(routine);
-  RoutineHandle handle(entry->state);
-  RoutineEntry& e = *entry;
-  routines_.push_back(std::move(entry));
-  auto state = e.state;
-  state->running = true;
-  state->routine.handle().resume();
-  state->running = false;
-  if (state->routine.done()) state->finished = true;
-  if (state->stopRequested) state->routine = Routine{};
+  entry->routine = std::move(routine);
+  RoutineHandle handle{std::weak_ptr<RoutineState>(entry)};
+  routines_.push_back(entry);
+  RoutineEntry& e = *entry;  // kept alive by the local shared_ptr whatever the routine does
+  e.running = true;
+  e.routine.handle().resume();
+  e.running = false;
+  if (e.routine.done()) e.finished = true;
+  if (e.stopRequested) e.routine = Routine{};
   return handle;
 }
 
@@ -333,32 +331,41 @@ bool World::Ready(const RoutineWait& wait) const {
   return true;
 }
 
+// Entries are only removed at the end of RunRoutines, so an entry outlives its resume without a
+// shared_ptr copy (two atomic operations per routine per frame).
 bool World::Resume(RoutineEntry& e) {
-  auto state = e.state;
-  Routine::Handle h = state->routine.handle();
+  Routine::Handle h = e.routine.handle();
   while (h.promise().child) h = h.promise().child;
   if (!Ready(h.promise().wait)) return false;
-  state->running = true;
+  e.running = true;
   h.resume();
-  state->running = false;
-  if (state->routine.done()) state->finished = true;
-  if (state->stopRequested) state->routine = Routine{};
+  e.running = false;
+  if (e.routine.done()) e.finished = true;
+  if (e.stopRequested) e.routine = Routine{};
   return true;
 }
 
 void World::RunRoutines() {
+  // Counting the ended ones spares a second pass in the common frame where none ended.
+  size_t ended = 0;
   for (size_t i = 0; i < routines_.size(); ++i) {
     RoutineEntry& e = *routines_[i];
-    if (e.state->finished || e.state->stopRequested) continue;
+    if (e.finished || e.stopRequested) {
+      ++ended;
+      continue;
+    }
     if (!e.owner) {
-      e.state->stopRequested = true;
-      e.state->routine = Routine{};
+      e.stopRequested = true;
+      e.routine = Routine{};
+      ++ended;
       continue;
     }
     Resume(e);
+    if (e.finished || e.stopRequested) ++ended;
   }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
-    return (e->state->finished || e->state->stopRequested) && !e->state->running;
+  if (ended == 0) return;
+  std::erase_if(routines_, [](const std::shared_ptr<RoutineEntry>& e) {
+    return (e->finished || e->stopRequested) && !e->running;
   });
 }
 
@@ -369,8 +376,7 @@ static void StopEntry(RoutineState& s) {
 
 void World::StopRoutines(Component* owner) {
   for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i]->ownerKey == owner && !routines_[i]->state->finished)
-      StopEntry(*routines_[i]->state);
+    if (routines_[i]->ownerKey == owner && !routines_[i]->finished) StopEntry(*routines_[i]);
 }
 
 void World::StopRoutine(const RoutineHandle& handle) {

@@ -106,10 +106,11 @@ class World {
   Node* hiddenRoot() const { return root_.get(); }
 
  private:
-  struct RoutineEntry {
+  // The state handles watch and the owner in one block: one pointer hop less per routine per
+  // frame.
+  struct RoutineEntry : RoutineState {
     Ref<Component> owner;
     const Component* ownerKey = nullptr;
-    std::shared_ptr<RoutineState> state;
   };
 
   void RunStarts();
@@ -128,7 +129,7 @@ class World {
   std::unique_ptr<Node> staging_;
   std::vector<Component*> live_;
   std::vector<Ref<Component>> pendingStart_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::shared_ptr<RoutineEntry>> routines_;
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<WorldSystem*> systems_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsFixture.h"
+#include "engine/Prefab.h"
 #include "engine/QuadBatch.h"
 #include "engine/RenderTarget.h"
 
@@ -103,6 +104,46 @@ TEST_F(Cameras, ATargetsTextureCanBeDrawnAsASprite) {
   Image img = Frame();
   EXPECT_TRUE(PixelNear(img.At(50, 46), {0, 255, 0, 255}));
   EXPECT_TRUE(PixelNear(img.At(50, 53), {0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Cameras, SceneFieldsAcceptIntegersForFloatValues) {
+  Json doc = Json::parse(R"({"nodes":[{"name":"Cam","components":[{"type":"Camera",
+      "orthographicSize":10,"backgroundColor":"#fff6ec","isMain":true,"depth":-1}]}]})");
+  ASSERT_TRUE(LoadScene(*world, doc, "test"));
+  auto* cam = world->Find("Cam")->GetComponent<Camera>();
+  ASSERT_TRUE(cam);
+  EXPECT_EQ(cam->orthographicSize, 10);
+  EXPECT_TRUE(cam->isMain);
+  EXPECT_EQ(cam->depth, -1);
+  EXPECT_EQ(cam->backgroundColor, Color::FromBytes(0xff, 0xf6, 0xec));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Cameras, ASecondCameraThatKeepsTheBackgroundDrawsOverTheFirst) {
+  Camera* back = AddCamera(Color::Black());
+  AddSprite("Red", Solid(10, 10, {255, 0, 0, 255}));
+  Camera* front = world->CreateNode("Front")->AddComponent<Camera>();
+  front->orthographicSize = 0.5f;
+  front->node()->SetLocalPosition({0.3f, 0, -10});  // sees the sprite 30 px further left
+  front->depth = 1;
+  front->clearBackground = false;
+  Image img = Frame();
+  EXPECT_TRUE(PixelNear(img.At(50, 50), {255, 0, 0, 255})) << "the first camera's picture";
+  EXPECT_TRUE(PixelNear(img.At(20, 50), {255, 0, 0, 255})) << "the second camera's, on top";
+  back->depth = 2;  // the clearing camera now comes last and wipes what the other one drew
+  img = Frame();
+  EXPECT_TRUE(PixelNear(img.At(20, 50), {0, 0, 0, 255}));
 }
 
 }  // namespace

@@ -73,7 +73,10 @@ TEST(Message, ArgumentsConvertToTheParameterType) {
   n->SendMessage("Take", std::string("5"));  // numeric text
   n->SendMessage("Take", eng::Json(3));
   n->SendMessage("Take");  // nothing: the parameter's zero
-  EXPECT_THAT(j, ElementsAre("a:Take 2", "a:Take 5", "a:Take 3", "a:Take 0"));
+  n->SendMessage("Take", 1e300);  // out of range: saturates
+  n->SendMessage("Take", std::string("-1e300"));
+  EXPECT_THAT(j, ElementsAre("a:Take 2", "a:Take 5", "a:Take 3", "a:Take 0", "a:Take 2147483647",
+                             "a:Take -2147483648"));
 }
 
 TEST(Message, RequiredMessageWithoutReceiverLogsAnError) {

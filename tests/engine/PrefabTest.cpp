@@ -71,7 +71,8 @@ const char* kCar = R"({
                   "target": "@Body/Wheel", "peer": "@Body:PrefabMover", "stops": ["@", "@Body"],
                   "limit": 4}],
   "children": [
-    {"name": "Body", "components": [{"type": "PrefabMover", "target": "@", "limit": null}],
+    {"name": "Body", "components": [{"type": "PrefabMover", "target": "@", "limit": null,
+                                     "weight": 10}],
      "children": [{"name": "Wheel"}]},
     {"name": "Spare", "active": false, "components": [{"type": "PrefabMover", "enabled": false}]}
   ]
@@ -90,6 +91,7 @@ TEST_F(PrefabTest, InstancesReadFieldsAndPointIntoThemselves) {
   auto* m = one->GetComponent<PrefabMover>();
   EXPECT_EQ(m->speed, 5);
   EXPECT_FLOAT_EQ(m->weight, 1.5f);
+  EXPECT_FLOAT_EQ(MoverAt(one, "Body")->weight, 10);  // an integer in a float field
   EXPECT_TRUE(m->loud);
   EXPECT_EQ(m->label, "hi");
   EXPECT_EQ(m->ease, eng::Ease::OutBack);
