@@ -1,0 +1,638 @@
+// Checks the baked content as the game will read it: the nine characters' templates and
+// descriptions, the pictures the screens build names for, the sounds and the text table.
+// It reads the JSON documents directly, so it runs before the drawing components exist; the
+// one check that needs them (instantiating a template) skips until they are registered.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CharacterDesc.h"
+#include "core/TargetLayer.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Node.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "engine/SkeletonData.h"
+#include "engine/World.h"
+
+namespace {
+
+using eng::Json;
+
+const std::vector<std::string> kCharacters = {"juese_01", "juese_02", "juese_03",
+                                              "juese_04", "juese_05", "juese_06",
+                                              "juese_07", "juese_08", "juese_09"};
+
+// The order a makeover is told in: cleaning and skin, then eyes and brows, then powder, blush
+// and lips, then dressing. Every tool template name the level plans may use is listed.
+const std::map<std::string, int> kToolPhase = {
+    {"NieZi", 0},          {"PaoMo", 0},         {"GuaDao", 0},
+    {"DianDongGuaDao", 0}, {"FenCiZhen", 0},     {"RuShuangMianMoTool", 0},
+    {"ZheXia", 0},         {"ZheXiaBlender", 0}, {"XiuZhengLianXing", 0},
+    {"XiuMei", 1},         {"HuaMei", 1},        {"ShuangYanPi", 1},
+    {"JiaJieMao", 1},      {"MeiTong", 1},       {"YanYing", 1},
+    {"YanXian", 1},        {"FenBing", 2},       {"BiZiGaoGuang", 2},
+    {"SaiHong", 2},        {"KouHong", 2},       {"TouFa", 3},
+    {"TouShi", 3},         {"ErHuan", 3},        {"YanJing", 3},
+    {"XiangLian", 3},      {"YiFu", 3},          {"MianWen", 3}};
+
+// Description arrays whose layers the paint canvas paints: they must fill their pictures.
+const std::vector<std::string> kPaintable = {"fenbing",
+                                             "saihong",
+                                             "kouhong",
+                                             "huameiRight",
+                                             "huameiLeft",
+                                             "paomo",
+                                             "shenghucha",
+                                             "bizigaoguang",
+                                             "mianmo.mianmo",
+                                             "yanying.zhengdayanyingRight",
+                                             "yanying.banzhengyanyingLeft",
+                                             "yanying.biyanyingRight",
+                                             "yanxian.zhengdayanxianRight",
+                                             "yanxian.banzhengyanxianLeft"};
+
+// Icon rows the selection panels open: icon name (lower-case tool name) → description array.
+const std::vector<std::pair<std::string, std::string>> kIconArrays = {
+    {"kouhong", "kouhong"},
+    {"saihong", "saihong"},
+    {"meitongright", "yanbu.meitongRight"},
+    {"huameiright", "huameiRight"},
+    {"jiajiemao", "jiajiemao.shangzhengRight"},
+    {"yanxian", "yanxian.zhengdayanxianRight"},
+    {"yanying", "yanying.zhengdayanyingRight"},
+    {"toufa", "toufa"},
+    {"toushi", "toushi"},
+    {"erhuan", "erhuan"},
+    {"yanjing", "yanjing"},
+    {"xianglian", "xianglian"},
+    {"yifu", "yifu"},
+    {"mianwen", "mianwen"}};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  for (std::string part; std::getline(in, part, sep);)
+    out.push_back(part);
+  return out;
+}
+
+const Json* At(const Json& doc, const std::string& dotted) {
+  const Json* j = &doc;
+  for (auto& key : Split(dotted, '.')) {
+    if (!j->is_object() || !j->contains(key)) return nullptr;
+    j = &(*j)[key];
+  }
+  return j;
+}
+
+// Every node path a description names, with the key it was found under.
+void CollectPaths(const Json& j, const std::string& key,
+                  std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_string()) out.push_back({key, j.get<std::string>()});
+  if (j.is_array())
+    for (auto& e : j)
+      CollectPaths(e, key, out);
+  if (j.is_object())
+    for (auto& [k, v] : j.items())
+      if (k != "levels" && k != "unlock") CollectPaths(v, key.empty() ? k : key + "." + k, out);
+}
+
+// A node of a template document by path below its root, or nullptr.
+const Json* FindNode(const Json& root, const std::string& path) {
+  const Json* n = &root;
+  for (auto& name : Split(path, '/')) {
+    auto kids = n->find("children");
+    if (kids == n->end() || !kids->is_array()) return nullptr;
+    const Json* next = nullptr;
+    for (auto& child : *kids)
+      if (child.value("name", "") == name) next = &child;
+    if (!next) return nullptr;
+    n = next;
+  }
+  return n;
+}
+
+std::string SpriteOf(const Json& node) {
+  for (auto& c : node.value("components", Json::array()))
+    if (c.value("type", "") == "SpriteRenderer") return c.value("sprite", "");
+  return {};
+}
+
+void CollectSprites(const Json& node, std::set<std::string>& out) {
+  for (auto& c : node.value("components", Json::array()))
+    for (auto key : {"sprite", "skeletonData"})
+      if (c.contains(key) && c[key].is_string()) out.insert(c[key].get<std::string>());
+  for (auto& child : node.value("children", Json::array()))
+    CollectSprites(child, out);
+}
+
+struct Character {
+  std::string name;
+  std::shared_ptr<const Json> desc, prefab;
+};
+
+class ContentCheck : public ::testing::Test {
+ protected:
+  eng::World world;
+  eng::Resources& res() { return world.resources(); }
+
+  Character Load(const std::string& name) {
+    Character c{name, res().LoadJson("CharacterDesc/" + name),
+                res().LoadJson("CharacterPrefab/" + name)};
+    EXPECT_TRUE(c.desc && c.desc->is_object()) << "CharacterDesc/" << name;
+    EXPECT_TRUE(c.prefab && c.prefab->is_object()) << "CharacterPrefab/" << name;
+    return c;
+  }
+  // The share of rows and columns of a picture that hold opaque pixels at their ends.
+  bool FillsTexture(const std::string& sprite, std::string& why) {
+    auto path = res().FindFile(sprite, {".png"});
+    if (!path) {
+      why = "missing";
+      return false;
+    }
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path->c_str(), &w, &h, &n, 4);
+    if (!px) {
+      why = "unreadable";
+      return false;
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (px[(y * w + x) * 4 + 3] > 0) {
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    stbi_image_free(px);
+    // A paintable picture is cut to what it draws: one pixel of slack for anti-aliasing.
+    bool ok = w > 4 && h > 4 && x0 <= 1 && y0 <= 1 && x1 >= w - 2 && y1 >= h - 2;
+    if (!ok)
+      why = "drawn area does not reach the edges of " + std::to_string(w) + "x" + std::to_string(h);
+    return ok;
+  }
+};
+
+TEST_F(ContentCheck, DescriptionPathsResolveInTheirTemplates) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    std::vector<std::pair<std::string, std::string>> paths;
+    CollectPaths(*c.desc, "", paths);
+    EXPECT_GT(paths.size(), 150u) << name;
+    for (auto& [key, path] : paths) {
+      const Json* node = FindNode(*c.prefab, path);
+      ASSERT_NE(node, nullptr) << name << ": " << key << " -> " << path;
+      // Nose hairs are scene nodes; every other entry is a sprite layer.
+      if (key != "bimao") {
+        EXPECT_FALSE(SpriteOf(*node).empty()) << name << ": " << path;
+      }
+    }
+  }
+}
+
+TEST_F(ContentCheck, LevelPlansTellAMakeoverWithKnownTools) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc) continue;
+    auto levels = c.desc->value("levels", Json::array());
+    ASSERT_FALSE(levels.empty()) << name;
+    // The level count is read from the last entry alone, so it must be of the highest level,
+    // and every level from 1 to that count must have tools.
+    int count = std::stoi(Split(levels.back().get<std::string>(), ',').at(1));
+    EXPECT_GE(count, name == "juese_01" ? 5 : 4) << name;
+    EXPECT_LE(count, 6) << name;
+    std::map<int, std::vector<std::string>> byLevel;
+    int lastLevel = 1, lastPhase = 0;
+    for (auto& e : levels) {
+      auto parts = Split(e.get<std::string>(), ',');
+      ASSERT_EQ(parts.size(), 2u) << name << ": " << e;
+      int level = std::stoi(parts[1]);
+      ASSERT_TRUE(kToolPhase.count(parts[0])) << name << ": unknown tool " << parts[0];
+      int phase = kToolPhase.at(parts[0]);
+      EXPECT_GE(level, lastLevel) << name << ": " << e << " goes back a level";
+      EXPECT_GE(phase, lastPhase) << name << ": " << e << " comes too early in the makeover";
+      lastLevel = level, lastPhase = phase;
+      byLevel[level].push_back(parts[0]);
+    }
+    EXPECT_EQ(static_cast<int>(byLevel.size()), count) << name;
+    EXPECT_EQ(byLevel.rbegin()->first, count) << name;
+    // A tool appears once per character: the tools restore their state by name.
+    std::set<std::string> seen;
+    for (auto& [level, tools] : byLevel)
+      for (auto& t : tools)
+        EXPECT_TRUE(seen.insert(t).second) << name << ": " << t << " twice";
+    // When tool templates exist, each level's tool must have one.
+    if (res().Exists("Tool/KouHong")) {
+      for (auto& t : seen)
+        EXPECT_TRUE(res().Exists("Tool/" + t)) << "Tool/" << t;
+    }
+  }
+  int endsWithFinish = 0;
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc) continue;
+    std::map<int, std::string> lastOfLevel;
+    for (auto& e : c.desc->value("levels", Json::array())) {
+      auto parts = Split(e.get<std::string>(), ',');
+      lastOfLevel[std::stoi(parts[1])] = parts[0];
+    }
+    for (auto& [level, tool] : lastOfLevel)
+      endsWithFinish += tool == "FenBing" || tool == "KouHong";
+  }
+  EXPECT_GE(endsWithFinish, 3) << "levels ending with powder or lipstick";
+}
+
+TEST_F(ContentCheck, UnlockTablesNameVariantsThatExist) {
+  static const std::map<std::string, std::string> kArrayOfTool = {
+      {"KouHong", "kouhong"},
+      {"SaiHong", "saihong"},
+      {"MeiTong", "yanbu.meitongRight"},
+      {"HuaMei", "huameiRight"},
+      {"JiaJieMao", "jiajiemao.shangzhengRight"},
+      {"YanXian", "yanxian.zhengdayanxianRight"},
+      {"YanYing", "yanying.zhengdayanyingRight"},
+      {"TouFa", "toufa"},
+      {"TouShi", "toushi"},
+      {"ErHuan", "erhuan"},
+      {"YanJing", "yanjing"},
+      {"XiangLian", "xianglian"},
+      {"YiFu", "yifu"},
+      {"MianWen", "mianwen"}};
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc) continue;
+    auto unlock = c.desc->value("unlock", Json::array());
+    EXPECT_FALSE(unlock.empty()) << name << " locks nothing";
+    for (auto& e : unlock) {
+      auto parts = Split(e.get<std::string>(), ',');
+      ASSERT_GE(parts.size(), 2u) << name << ": " << e;
+      ASSERT_TRUE(kArrayOfTool.count(parts[0])) << name << ": " << e;
+      const Json* arr = At(*c.desc, kArrayOfTool.at(parts[0]));
+      ASSERT_TRUE(arr && arr->is_array()) << name << ": " << e;
+      for (size_t i = 1; i < parts.size(); ++i) {
+        int index = std::stoi(parts[i]);
+        // Variant 0 is what a player who cannot watch a video keeps: never locked.
+        EXPECT_GT(index, 0) << name << ": " << e;
+        EXPECT_LT(index, static_cast<int>(arr->size())) << name << ": " << e;
+      }
+    }
+  }
+}
+
+TEST_F(ContentCheck, VariantCountsAndIconsMatch) {
+  struct Range {
+    std::string array;
+    size_t lo, hi;
+  };
+  const std::vector<Range> kRanges = {{"kouhong", 4, 6},
+                                      {"kouhongzhang", 4, 6},
+                                      {"saihong", 3, 5},
+                                      {"huameiRight", 3, 4},
+                                      {"huameiLeft", 3, 4},
+                                      {"yanbu.meitongRight", 3, 4},
+                                      {"yanbu.meitongLeft", 3, 4},
+                                      {"jiajiemao.xiaLeft", 3, 4},
+                                      {"yanxian.banzhengyanxianLeft", 3, 4},
+                                      {"yanying.biyanyingLeft", 3, 4},
+                                      {"toufa", 3, 6},
+                                      {"toushi", 3, 6},
+                                      {"erhuan", 3, 6},
+                                      {"yanjing", 3, 6},
+                                      {"xianglian", 3, 6},
+                                      {"yifu", 3, 6},
+                                      {"mianwen", 3, 6},
+                                      {"bizigaoguang", 1, 6}};
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc) continue;
+    for (auto& r : kRanges) {
+      const Json* arr = At(*c.desc, r.array);
+      ASSERT_TRUE(arr && arr->is_array()) << name << ": " << r.array;
+      EXPECT_GE(arr->size(), r.lo) << name << ": " << r.array;
+      EXPECT_LE(arr->size(), r.hi) << name << ": " << r.array;
+    }
+    EXPECT_EQ(At(*c.desc, "kouhong")->size(), At(*c.desc, "kouhongzhang")->size()) << name;
+    for (auto& [icon, array] : kIconArrays) {
+      size_t n = At(*c.desc, array)->size();
+      std::string base = "CharacterIcon/" + name + "/" + icon;
+      for (size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(res().Exists(base + std::to_string(i))) << base << i;
+      EXPECT_FALSE(res().Exists(base + std::to_string(n))) << base << n << " has no variant";
+    }
+  }
+}
+
+TEST_F(ContentCheck, PaintableLayersFillTheirPicturesWithACentredPivot) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    for (auto& key : kPaintable) {
+      const Json* entry = At(*c.desc, key);
+      ASSERT_NE(entry, nullptr) << name << ": " << key;
+      std::vector<std::string> paths;
+      if (entry->is_string()) paths.push_back(entry->get<std::string>());
+      for (auto& p : entry->is_array() ? *entry : Json::array())
+        paths.push_back(p.get<std::string>());
+      for (auto& path : paths) {
+        const Json* node = FindNode(*c.prefab, path);
+        ASSERT_NE(node, nullptr) << name << ": " << path;
+        std::string sprite = SpriteOf(*node), why;
+        EXPECT_TRUE(FillsTexture(sprite, why)) << sprite << ": " << why;
+        EXPECT_FALSE(res().Exists(sprite + ".sprite")) << sprite << " must keep the centred pivot";
+      }
+    }
+  }
+}
+
+TEST_F(ContentCheck, FreshFaceShowsBlemishesAndHidesMakeup) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    auto active = [&](const std::string& path) {
+      const Json* n = FindNode(*c.prefab, path);
+      EXPECT_NE(n, nullptr) << name << ": " << path;
+      return n && n->value("active", true);
+    };
+    // Every variant of makeup and dressing starts hidden; the character's own hair and clothes
+    // and the open eye start shown.
+    std::vector<std::pair<std::string, std::string>> paths;
+    CollectPaths(*c.desc, "", paths);
+    std::set<std::string> plan;
+    for (auto& e : c.desc->value("levels", Json::array()))
+      plan.insert(Split(e.get<std::string>(), ',')[0]);
+    for (auto& [key, path] : paths) {
+      static const std::set<std::string> kShown = {"zuiba",        "bimaozz",     "toufaoriginal",
+                                                   "yifuoriginal", "yanQiuRight", "yanQiuLeft",
+                                                   "yanBaiRight",  "yanBaiLeft"};
+      static const std::set<std::string> kBlemish = {"weipanglian", "shenghucha",    "qianhucha",
+                                                     "bimao",       "mianbu.doudou", "mianmo.wugou",
+                                                     "yanbu.xiumei"};
+      if (kShown.count(key)) {
+        EXPECT_TRUE(active(path)) << name << ": " << path;
+      } else if (!kBlemish.count(key)) {
+        EXPECT_FALSE(active(path)) << name << ": " << path;
+      }
+    }
+    // Blemishes show exactly where the plan has the tool that treats them.
+    auto shownIff = [&](const std::string& path, std::initializer_list<const char*> tools) {
+      bool treated = false;
+      for (auto t : tools)
+        treated = treated || plan.count(t);
+      EXPECT_EQ(active(path), treated) << name << ": " << path;
+    };
+    shownIff(At(*c.desc, "weipanglian")->get<std::string>(), {"XiuZhengLianXing"});
+    shownIff(At(*c.desc, "shenghucha")->get<std::string>(), {"GuaDao", "DianDongGuaDao"});
+    shownIff(At(*c.desc, "qianhucha")->get<std::string>(), {"RuShuangMianMoTool"});
+    for (auto& p : *At(*c.desc, "bimao"))
+      shownIff(p.get<std::string>(), {"NieZi"});
+    for (auto& p : *At(*c.desc, "yanbu.xiumei"))
+      shownIff(p.get<std::string>(), {"XiuMei"});
+    for (auto& p : *At(*c.desc, "mianbu.doudou"))
+      shownIff(p.get<std::string>(), {"FenCiZhen", "RuShuangMianMoTool"});
+    // The plans that leave acne marks clear them with the mask afterwards.
+    if (plan.count("FenCiZhen")) {
+      EXPECT_TRUE(plan.count("RuShuangMianMoTool")) << name;
+    }
+  }
+}
+
+TEST_F(ContentCheck, EveryResourceNamedByTheDataExists) {
+  std::set<std::string> lowerTools;
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.prefab) continue;
+    std::set<std::string> sprites;
+    CollectSprites(*c.prefab, sprites);
+    for (auto& s : sprites)
+      EXPECT_TRUE(res().Exists(s)) << name << ": " << s;
+    for (auto n : {"FinishIcon/" + name, "FinishIcon/" + name + "_s", "MianMo/" + name})
+      EXPECT_TRUE(res().Exists(n)) << n;
+    for (auto& e : c.desc->value("levels", Json::array())) {
+      std::string tool = Split(e.get<std::string>(), ',')[0];
+      EXPECT_TRUE(res().Exists("ToolIcon/" + tool)) << "ToolIcon/" << tool;
+    }
+    // The peel-off strip has its handle and its target.
+    auto strip = res().LoadJson("MianMo/" + name);
+    ASSERT_TRUE(strip);
+    EXPECT_NE(FindNode(*strip, "KongZhi"), nullptr) << name;
+    std::set<std::string> stripSprites;
+    CollectSprites(*strip, stripSprites);
+    for (auto& s : stripSprites)
+      EXPECT_TRUE(res().Exists(s)) << "MianMo/" << name << ": " << s;
+  }
+  for (auto& [icon, array] : kIconArrays)
+    EXPECT_TRUE(res().Exists("ToolBarIcon/" + icon)) << icon;
+  int galleries = 0;
+  for (auto& name : kCharacters)
+    galleries +=
+        res().Exists("Gallery/" + name + "/back") && res().Exists("Gallery/" + name + "/front");
+  EXPECT_GE(galleries, 3);
+  for (auto s : {"Sound/button",      "Sound/right",
+                 "Sound/wrong",       "Sound/win",
+                 "Sound/story_win",   "Sound/item_fly",
+                 "Sound/finish",      "Music/makeup",
+                 "Music/story",       "Fonts/DroidSansFallback",
+                 "UI/lock",           "UI/check",
+                 "UI/ring",           "UI/ring_back",
+                 "UI/dotline",        "UI/panel",
+                 "Brush/soft",        "Anim/NieZi",
+                 "Anim/DouDou",       "Anim/FenCiZhen_huan",
+                 "Anim/ZheXiaBlender"})
+    EXPECT_TRUE(res().Exists(s)) << s;
+}
+
+TEST_F(ContentCheck, SoundsAreMono16BitAt44100) {
+  for (auto s : {"Sound/button", "Sound/Tool/pop", "Music/makeup", "Music/story"}) {
+    auto path = res().FindFile(s, {".wav"});
+    ASSERT_TRUE(path) << s;
+    FILE* f = std::fopen(path->c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char h[44] = {};
+    size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    ASSERT_EQ(got, sizeof h) << s;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(h), 4), "RIFF") << s;
+    EXPECT_EQ(h[22] | h[23] << 8, 1) << s << " channels";
+    EXPECT_EQ(h[24] | h[25] << 8 | h[26] << 16, 44100) << s << " rate";
+    EXPECT_EQ(h[34] | h[35] << 8, 16) << s << " bits";
+  }
+}
+
+TEST_F(ContentCheck, TextTableHasEnglishAndChineseForEveryKey) {
+  auto text = res().LoadText("MultiLanguage");
+  ASSERT_TRUE(text);
+  auto lines = Split(*text, '\n');
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Key\tEnglish\tChinese");
+  std::set<std::string> keys;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].size() <= 1) continue;
+    EXPECT_EQ(lines[i].find('\r'), std::string::npos) << "line " << i;
+    auto cols = Split(lines[i], '\t');
+    ASSERT_EQ(cols.size(), 3u) << "line " << i << ": " << lines[i];
+    EXPECT_TRUE(keys.insert(cols[0]).second) << cols[0] << " twice";
+    EXPECT_FALSE(cols[1].empty()) << cols[0];
+    EXPECT_FALSE(cols[2].empty()) << cols[0];
+    if (cols[0] == "ID_8") {
+      EXPECT_NE(cols[1].find("**%"), std::string::npos);
+      EXPECT_NE(cols[2].find("**%"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(keys.count("ID_8"));
+}
+
+// The tools' animation data: the four animations the tools play, every picture they swap in
+// baked, and the acne marker's pricked and squeezed states.
+TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
+  const std::vector<std::string> kTools = {
+      "KouHong",      "NieZi",         "JiaJieMao",        "MeiTong",
+      "MeiTongBox",   "XiuMei",        "GuaDao",           "DianDongGuaDao",
+      "PaoMo",        "FenCiZhen",     "FenCiZhen_huan",   "RuShuangMianMoTool",
+      "ZheXia",       "ZheXiaBlender", "XiuZhengLianXing", "FenBing",
+      "SaiHong",      "HuaMei",        "YanXian",          "YanYing",
+      "BiZiGaoGuang", "ShuangYanPi"};
+  struct Data {
+    std::string name;
+    std::vector<std::string> animations;
+  };
+  std::vector<Data> all = {{"Anim/DouDou", {"idle", "2_baodou1", "3_baodou1"}},
+                           {"Anim/bimao", {"idle", "action1"}}};
+  for (auto& t : kTools)
+    all.push_back({"Anim/" + t, {"open", "idle", "action1", "action2"}});
+  for (auto& d : all) {
+    auto doc = res().LoadJson(d.name);
+    ASSERT_TRUE(doc) << d.name;
+    auto data = eng::SkeletonData::Parse(*doc, d.name);
+    for (auto& a : d.animations) {
+      const eng::Animation* anim = data->FindAnimation(a);
+      ASSERT_NE(anim, nullptr) << d.name << " has no " << a;
+      EXPECT_GT(anim->duration, 0) << d.name << " " << a;
+      for (auto& bone : anim->bones)
+        for (auto& key : bone.sprite)
+          EXPECT_TRUE(res().Exists(key.value)) << d.name << ": " << key.value;
+    }
+  }
+}
+
+// The peel-off strips load as templates once the physics components exist.
+TEST_F(ContentCheck, PeelOffStripsLoadWithHandleAndTarget) {
+  auto& reg = eng::ComponentRegistry::Global();
+  if (!reg.Find("SpriteRenderer") || !reg.Find("CircleCollider2D") || !reg.Find("BoxCollider2D"))
+    GTEST_SKIP() << "the collider components are not registered in this build";
+  for (auto& name : kCharacters) {
+    auto prefab = res().LoadPrefab("MianMo/" + name);
+    ASSERT_TRUE(prefab) << name;
+    auto errors = eng::Validate(world, prefab->doc, "MianMo/" + name);
+    EXPECT_TRUE(errors.empty()) << name << ": " << (errors.empty() ? "" : errors[0]);
+    eng::Node* strip = eng::Instantiate(world, *prefab);
+    ASSERT_NE(strip, nullptr) << name;
+    ASSERT_NE(strip->Find("KongZhi"), nullptr) << name;
+    ASSERT_NE(strip->Find("target"), nullptr) << name;
+    // The handle starts below the target: the strip is pulled upwards off the face.
+    EXPECT_LT(strip->Find("KongZhi")->position().y, strip->Find("target")->position().y) << name;
+    world.Destroy(strip);
+    world.Step(1.0 / 60);
+  }
+}
+
+// Drops the components of types this build does not register (the skeletal animation of the nose
+// hairs until its branch lands), so that the rest of the template can still be built and bound.
+void StripUnregistered(Json& node, std::set<std::string>& dropped) {
+  if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+    Json kept = Json::array();
+    for (auto& c : *comps) {
+      std::string type = c.value("type", "");
+      if (eng::ComponentRegistry::Global().Find(type))
+        kept.push_back(c);
+      else
+        dropped.insert(type);
+    }
+    *comps = kept;
+  }
+  if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+    for (auto& k : *kids)
+      StripUnregistered(k, dropped);
+}
+
+// The templates as the game uses them: built into live nodes and bound through the description
+// by the target layers, every face part must find its sprite layer.
+TEST_F(ContentCheck, TargetLayersBindEveryFacePart) {
+  if (!eng::ComponentRegistry::Global().Find("SpriteRenderer"))
+    GTEST_SKIP() << "SpriteRenderer is not registered in this build";
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    Json doc = *c.prefab;
+    std::set<std::string> dropped;
+    StripUnregistered(doc, dropped);
+    for (auto& type : dropped)
+      EXPECT_EQ(type, "SkeletonAnimation") << name << " uses " << type;
+    auto errors = eng::Validate(world, doc, "CharacterPrefab/" + name);
+    EXPECT_TRUE(errors.empty()) << name << ": " << (errors.empty() ? "" : errors[0]);
+    eng::Node* root = eng::Instantiate(world, doc, "CharacterPrefab/" + name);
+    ASSERT_NE(root, nullptr) << name;
+    bb::CharacterDesc desc = bb::CharacterDesc::FromJson(*c.desc, name);
+    desc.Init();
+    EXPECT_EQ(desc.GetLevelCount(), std::stoi(Split(c.desc->at("levels").back(), ',')[1]));
+    bb::TargetLayer layer;
+    layer.SetSource(root, &desc);
+    layer.InitTargetLayers();
+    layer.UpdateTargetLayers();
+    auto bound = [&](const bb::TargetLayer::Layer& l, const char* field) {
+      EXPECT_TRUE(l.get() != nullptr) << name << ": " << field << " is not bound";
+      if (l.get() && l->sprite) {
+        EXPECT_FALSE(l->sprite->placeholder) << name << ": " << field;
+      }
+    };
+#define BOUND(f) bound(layer.f, #f)
+    BOUND(weipanglian), BOUND(zuiba), BOUND(mianmo), BOUND(fenbing), BOUND(bizigaoguang);
+    BOUND(bimaozz), BOUND(yanQiuRight), BOUND(yanQiuLeft), BOUND(yanBaiRight), BOUND(yanBaiLeft);
+    BOUND(yanpiRight), BOUND(yanpiLeft), BOUND(biyanRight), BOUND(biyanLeft);
+    BOUND(shuangyanpiRight), BOUND(shuangyanpiLeft), BOUND(biyanyingRight), BOUND(biyanyingLeft);
+    BOUND(banzhengyanyingRight), BOUND(banzhengyanyingLeft), BOUND(zhengdayanyingRight);
+    BOUND(zhengdayanyingLeft), BOUND(banzhengyanxianRight), BOUND(banzhengyanxianLeft);
+    BOUND(zhengdayanxianRight), BOUND(zhengdayanxianLeft), BOUND(huameiRight), BOUND(huameiLeft);
+    BOUND(shangbanzhengjmRight), BOUND(shangbanzhengjmLeft), BOUND(shangzhengdajmRight);
+    BOUND(shangzhengdajmLeft), BOUND(xiajmRight), BOUND(xiajmLeft), BOUND(toufa);
+    BOUND(toufaoriginal), BOUND(yifuoriginal), BOUND(toushi), BOUND(erhuan), BOUND(yanjing);
+    BOUND(xianglian), BOUND(yifu), BOUND(mianwen), BOUND(saihong), BOUND(kouhong);
+    BOUND(kouhongzhang), BOUND(meitongRight), BOUND(meitongLeft), BOUND(shenghucha);
+    BOUND(qianhucha), BOUND(paomo);
+#undef BOUND
+    struct Array {
+      const bb::TargetLayer::Layers& layers;
+      const char* field;
+      size_t size;
+    };
+    for (auto& a : {Array{layer.doukeng, "doukeng", 3}, Array{layer.wugou, "wugou", 3},
+                    Array{layer.doudou, "doudou", 3}, Array{layer.zhexia, "zhexia", 3},
+                    Array{layer.zhexiablender, "zhexiablender", 1},
+                    Array{layer.shuangyanpi, "shuangyanpi", 2}, Array{layer.xiumei, "xiumei", 2}}) {
+      EXPECT_EQ(a.layers.size(), a.size) << name << ": " << a.field;
+      for (auto& l : a.layers)
+        bound(l, a.field);
+    }
+    ASSERT_EQ(layer.bimao.size(), 2u) << name;
+    EXPECT_EQ(layer.bimao[0]->name(), "bimaoRight");
+    EXPECT_EQ(layer.bimao[1]->name(), "bimaoLeft");
+    // The face is centred near the origin, the Right parts on the screen's right.
+    EXPECT_NEAR(layer.bimaozz->node()->position().x, 0.0f, 0.1f) << name;
+    EXPECT_LT(std::abs(layer.yanBaiRight->node()->position().y), 1.0f) << name;
+    EXPECT_GT(layer.yanBaiRight->node()->position().x, 0.5f) << name;
+    EXPECT_LT(layer.yanBaiLeft->node()->position().x, -0.5f) << name;
+    world.Destroy(root);
+    world.Step(1.0 / 60);
+  }
+}
+
+}  // namespace
