@@ -20,6 +20,7 @@
 #include "platform/AdsManager.h"
 #include "platform/Analytics.h"
 #include "platform/CommonUtils.h"
+#include "platform/TGAEvent.h"
 #include "tools/EyeFollow.h"
 #include "tools/ToolBase.h"
 #include "ui/AudioManager.h"
@@ -480,13 +481,13 @@ void CanvasController::InitAds() {
   EventTracker::InitEventTracker(ids.trackerAppName, ids.analyticsAppId, ids.trackerServer);
   Analytics::InitShuShuSDK(ids.analyticsAppId);
   ids.StartAttribution();
-  Analytics::SetThinkTrackEvent("app_open", eng::Json{{"name", ids.productName}});
+  TGAEvent::TrackProductNameEvent(ids.productName);
   if (!Prefs().HasKey("FirstEnter")) {
-    Analytics::SetThinkUser(eng::Json{{"in_date", DateText::Format(DateText::Now())}});
+    TGAEvent::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
     Prefs().SetString("FirstEnter", "true");
     Prefs().Save();
   }
-  Analytics::SetThinkUser(eng::Json{{"app_version", AdsRoot::GetAppVersion()}});
+  TGAEvent::TrackUserUpdateProperty("app_version", AdsRoot::GetAppVersion());
   LogRetainedDate();
 }
 
@@ -551,19 +552,19 @@ void CanvasController::OnCloseInterCallback() {
 }
 
 void CanvasController::LogShouldShowInter() {
-  Analytics::LogAdjustEvent(AnalyticsSettings::Current().tokenInterTriggered);
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenInterTriggered);
   LogCustomEvent("ad_triger");
 }
 void CanvasController::LogShowInterCallback() {
-  Analytics::LogAdjustEvent(AnalyticsSettings::Current().tokenInterShown);
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenInterShown);
   LogCustomEvent("ad_show");
 }
 void CanvasController::LogShouldShowRewardVideo() {
-  Analytics::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardTriggered);
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardTriggered);
   LogCustomEvent("ad_triger2");
 }
 void CanvasController::LogRewardVideoCallback() {
-  Analytics::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardShown);
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardShown);
   LogCustomEvent("ad_show2");
 }
 
@@ -583,7 +584,7 @@ void CanvasController::LogRetainedDate() {
   }
   Prefs().SetString("FirstLaunchDate", DateText::Format(first));
   if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey("SetFirstLaunchDate")) {
-    Analytics::LogAdjustEvent(AnalyticsSettings::Current().tokenNextDayReturn);
+    TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenNextDayReturn);
     Prefs().SetInt("SetFirstLaunchDate", 1);
   }
   Prefs().Save();

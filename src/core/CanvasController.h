@@ -116,8 +116,8 @@ class CanvasController : public QimSingleMono<CanvasController> {
   static int DaysFrom2000(int64_t wallSeconds);
   void LogShouldShowInter();
   void LogShowInterCallback();
-  void LogShouldShowRewardVideo();
-  void LogRewardVideoCallback();
+  static void LogShouldShowRewardVideo();
+  static void LogRewardVideoCallback();
   static void LogCustomEvent(const std::string& name);
   static void LogCustomEvent(const std::string& name, const std::string& key,
                              const eng::Json& value);

@@ -8,6 +8,7 @@
 #include "engine/AppOptions.h"
 #include "engine/Files.h"
 #include "engine/World.h"
+#include "platform/AdOverlay.h"
 #include "platform/AdsManager.h"
 #include "platform/DesktopBridge.h"
 
@@ -41,6 +42,10 @@ void Startup::Configure(const StartupOptions& options) {
 
 void Startup::CreateSceneNodes(eng::World& world) {
   if (!AdsManager::instance()) world.CreateNode("AdsManager")->AddComponent<AdsManager>();
+  // On the desktop the ads play on an overlay of their own.
+  auto* desktop = dynamic_cast<DesktopBridge*>(PlatformBridge::Current());
+  if (desktop && !world.Find("AdOverlay"))
+    world.CreateNode("AdOverlay")->AddComponent<AdOverlay>()->Attach(*desktop);
   if (!CanvasController::Instance())
     world.CreateNode("CanvasController")->AddComponent<CanvasController>();
   if (!GameRoot::Instance()) world.CreateNode("GameRoot")->AddComponent<GameRoot>();

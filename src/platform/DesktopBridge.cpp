@@ -77,6 +77,10 @@ std::string DesktopBridge::logPath() const {
 Json DesktopBridge::Call(std::string_view object, std::string_view method, const Json& args) {
   Json result = Answer(method, args);
   Record(object, method, args, result);
+  // After recording, so the log reads request first, then what the overlay reports.
+  bool adRequest = method == "showBanner" || method == "hideBanner" ||
+                   method == "showInterstitial" || method == "showRewardVideo";
+  if (object == "ads" && adRequest && onAdRequest) onAdRequest(method, args);
   return result;
 }
 

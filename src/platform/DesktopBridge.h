@@ -2,7 +2,8 @@
 // options, permissions granted, ad availability from --ads, and it appends one JSON line per call
 // to <data-dir>/bridge.jsonl ({"object","method","args","result"}), so tests and tools can see
 // what the game asked of the platform. Map arguments sent as JSON text are recorded as objects;
-// values under keys that name a secret are masked.
+// values under keys that name a secret are masked. Ad requests go on to onAdRequest (the ad
+// overlay), which plays them on screen and reports back through AdsManager::Deliver.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,9 @@ class DesktopBridge : public PlatformBridge {
   std::string logPath() const;
   // Opens an http(s) address in the system browser; replaceable so tests open nothing.
   std::function<bool(const std::string& url)> openUrl;
+  // Receives the ad requests (showBanner, hideBanner, showInterstitial, showRewardVideo) so an
+  // on-screen stand-in can play them; unset, ads are only recorded.
+  std::function<void(std::string_view method, const eng::Json& args)> onAdRequest;
 
  private:
   eng::Json Answer(std::string_view method, const eng::Json& args);

@@ -1,19 +1,115 @@
 #include "ui/DressingSelectPanel.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include "core/CanvasController.h"
+#include "core/Fun.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Graphic.h"
+#include "engine/Prefab.h"
 #include "engine/World.h"
+#include "ui/AudioManager.h"
 
 namespace bb {
 
 ENG_REGISTER(DressingSelectPanel) {
-  t.Field("content", &DressingSelectPanel::content)
-      .Method("ClearIcons", &DressingSelectPanel::ClearIcons);
+  t.Field("iconTemplate", &DressingSelectPanel::iconTemplate)
+      .Field("content", &DressingSelectPanel::content)
+      .Field("sound", &DressingSelectPanel::sound)
+      .Method("ClearIcons", &DressingSelectPanel::ClearIcons)
+      .Method("ShowTool", &DressingSelectPanel::ShowTool)
+      .Method("ShowIcon", &DressingSelectPanel::ShowIcon);
+}
+
+eng::Toggle* DressingSelectPanel::CheckMark(eng::Node* icon) {
+  if (!icon) return nullptr;
+  auto children = icon->children();
+  if (children.size() < 2) return nullptr;
+  auto inner = children[1]->children();
+  return inner.empty() ? nullptr : inner[0]->GetComponent<eng::Toggle>();
+}
+
+void DressingSelectPanel::OnShow(int count, const std::string& toolName) {
+  if (CanvasController* controller = CanvasController::Instance()) controller->HideBanner();
+  node()->SetActive(true);
+  ClearIcons();
+  std::vector<int> locked = LockedVariants(toolName);
+  for (int i = 0; i < count && iconTemplate; ++i) {
+    auto picture = VariantIcon(world(), toolName, i);
+    eng::Node* icon = eng::Clone(iconTemplate.get(), content.get());
+    if (!icon) continue;
+    checkboxes.emplace_back(CheckMark(icon));
+    icon->SetName(std::to_string(i));
+    icon->SetActive(true);
+    eng::Node* face = icon->Find("RawImage");
+    if (!face) continue;
+    if (auto* raw = face->GetComponent<eng::RawImage>()) raw->SetTexture(picture);
+    eng::Ref<eng::Node> lock(icon->Find("LockIcon"));
+    if (lock) lock->SetActive(std::find(locked.begin(), locked.end(), i) != locked.end());
+    if (auto* button = face->GetComponent<eng::Button>()) {
+      eng::Ref<DressingSelectPanel> self(this);
+      eng::Ref<eng::Node> iconRef(icon);
+      button->RemoveAllListeners();
+      button->AddListener([self, iconRef, lock] {
+        if (self) self->OnClickIcon(iconRef.get(), lock.get());
+      });
+    }
+  }
 }
 
 void DressingSelectPanel::ClearIcons() {
+  reward_.Cancel();
+  checkboxes.clear();
   if (!content) return;
   for (eng::Node* icon : content->children())
-    world().Destroy(icon);
+    if (icon != iconTemplate.get()) world().Destroy(icon);
+}
+
+void DressingSelectPanel::OnClickIcon(eng::Node* icon, eng::Node* lockImg) {
+  if (!icon) return;
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundOnce(sound);
+  bool locked = lockImg && lockImg->activeSelf();
+  eng::Ref<DressingSelectPanel> self(this);
+  if (locked && reward_.Start([self] {
+        if (self) self->OnRewardCallback();
+      })) {
+    tempIcon = eng::Ref<eng::Node>(icon);
+    tempLockImg = eng::Ref<eng::Node>(lockImg);
+    return;
+  }
+  ShowTool(icon->name());
+  ApplyCheckMark(icon);
+}
+
+void DressingSelectPanel::OnRewardCallback() {
+  if (tempLockImg) tempLockImg->SetActive(false);
+  if (!tempIcon) return;
+  ShowTool(tempIcon->name());
+  ApplyCheckMark(tempIcon.get());
+}
+
+// A tap on the checked icon switches it off; any other tap checks that icon alone.
+void DressingSelectPanel::ApplyCheckMark(eng::Node* icon) {
+  eng::Toggle* mark = CheckMark(icon);
+  if (!mark) return;
+  if (mark->isOn) {
+    mark->SetIsOn(false);
+    return;
+  }
+  for (auto& box : checkboxes)
+    if (box) box->SetIsOn(false);
+  mark->SetIsOn(true);
+}
+
+void DressingSelectPanel::ShowTool(const std::string& iconName) {
+  int index = 0;
+  auto [end, ec] = std::from_chars(iconName.data(), iconName.data() + iconName.size(), index);
+  if (ec != std::errc() || end != iconName.data() + iconName.size()) {
+    Fun::LogWarning("icon name '" + iconName + "' is not a variant number");
+    return;
+  }
+  if (callback) callback(index);
 }
 
 }  // namespace bb

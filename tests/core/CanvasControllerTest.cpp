@@ -4,128 +4,33 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "../support/TempDir.h"
+#include "FlowFixture.h"
 #include "core/GalleryStore.h"
-#include "core/GameRoot.h"
-#include "core/StartupSettings.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Files.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
-#include "tools/ToolBase.h"
 #include "ui/SelectCharUI.h"
 #include "ui/TitleUI.h"
 #include "ui/UpdateUI.h"
 
 namespace bbtest {
-
-// A tool that only counts its start; the test finishes it by calling the controller.
-class FlowTestTool : public bb::ToolBase {
- public:
-  void InitTool(const std::vector<std::any>& info) override {
-    ToolBase::InitTool(info);
-    ++started;
-  }
-  int GetStepCount() override { return 3; }
-  static inline int started = 0;
-};
 ENG_REGISTER(FlowTestTool) {
   t.Base<bb::ToolBase>();
 }
-
 }  // namespace bbtest
 
 namespace {
 
 using bb::CanvasController;
+using bbtest::Write;
 using eng::Json;
 using eng::Node;
 
-void Write(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path) << text;
-}
-
-// Layer nodes named as the description paths, each with a sprite renderer.
-Json Layer(const std::string& name, bool active) {
-  return Json{{"name", name},
-              {"active", active},
-              {"components", Json::array({Json{{"type", "SpriteRenderer"}}})}};
-}
-
-class FlowTest : public ::testing::Test {
+class FlowTest : public bbtest::FlowTest {
  protected:
   void SetUp() override {
-    world.MakeCurrent();
-    world.prefs().Open(data.path());
-    bb::StartupSettings::Current().dataDir = data.path();
-    world.resources().AddRoot(assets.path());
-    bb::GameRoot::ResetRecords();
-    bb::GameRoot::charConfig.levels = {"c0", "c1", "c2"};
-    for (auto name : {"c0", "c1", "c2"}) {
-      Json character{{"name", "root"},
-                     {"children", Json::array({Layer("zuiba", true), Layer("khz0", false),
-                                               Layer("khz1", false), Layer("kh0", false),
-                                               Layer("kh1", false), Layer("shenghucha", true),
-                                               Layer("fenbing", false), Layer("dou0", true),
-                                               Layer("pit0", true), Layer("yifu0", false)})}};
-      Write(assets / (std::string("CharacterPrefab/") + name + ".json"), character.dump());
-      Json desc{{"levels", {"FlowTestTool,1", "KouHong,1", "GuaDao,2", "FenBing,2"}},
-                {"zuiba", "zuiba"},
-                {"kouhong", {"kh0", "kh1"}},
-                {"kouhongzhang", {"khz0", "khz1"}},
-                {"shenghucha", "shenghucha"},
-                {"fenbing", "fenbing"},
-                {"yifu", {"yifu0"}},
-                {"mianbu", {{"doudou", {"dou0"}}}},
-                {"mianmo", {{"doukeng", {"pit0"}}}}};
-      Write(assets / (std::string("CharacterDesc/") + name + ".json"), desc.dump());
-    }
-    // Every tool of the fixture plays as the test tool.
-    for (auto tool : {"FlowTestTool", "KouHong", "GuaDao", "FenBing"})
-      Write(assets / (std::string("Tool/") + tool + ".json"),
-            Json{{"name", tool}, {"components", Json::array({Json{{"type", "FlowTestTool"}}})}}
-                .dump());
-
-    base = world.CreateNode("LevelBase");
-    tools = world.CreateNode("ToolParent");
-    Node* n = world.CreateNode("Controller");
-    controller = n->AddComponent<CanvasController>();
-    controller->curLevelBase = eng::Ref<Node>(base);
-    controller->toolParent = eng::Ref<Node>(tools);
-    nextLevel = world.CreateNode("NextLevelBtn")->AddComponent<eng::Button>();
-    nextTool = world.CreateNode("NextToolBtn")->AddComponent<eng::Button>();
-    controller->nextLevelBtn = eng::Ref<eng::Button>(nextLevel);
-    controller->nextToolBtn = eng::Ref<eng::Button>(nextTool);
-    selectBtn = world.CreateNode("SelectCharBtn");
-    controller->selectCharBtn = eng::Ref<Node>(selectBtn);
-    controller->InitController();  // binds the buttons and takes the roster
-    bbtest::FlowTestTool::started = 0;
+    bbtest::FlowTest::SetUp();
+    InitController();
   }
-  void TearDown() override { bb::StartupSettings::Current().dataDir.clear(); }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      world.Step(1.0 / 60);
-  }
-  Node* CharacterLayer(const char* name) { return controller->curCharacterT->Find(name); }
-  std::string RunningTool() {
-    for (Node* t : tools->children())
-      if (!t->IsDestroying()) return t->name();
-    return "";
-  }
-
-  bbtest::TempDir data, assets;
-  eng::World world;
-  Node* base = nullptr;
-  Node* tools = nullptr;
-  Node* selectBtn = nullptr;
-  CanvasController* controller = nullptr;
-  eng::Button* nextLevel = nullptr;
-  eng::Button* nextTool = nullptr;
 };
 
 TEST_F(FlowTest, FreshStartLoadsTheFirstCharacterAndItsFirstTool) {
@@ -250,10 +155,24 @@ TEST_F(FlowTest, InterstitialPacing) {
     const char* lastTool;
     bool show;
   } cases[] = {
-      {1, 0, 1, "KouHong", false}, {1, 1, 1, "KouHong", true},  {1, 1, 1, "YanXian", false},
-      {1, 3, 1, "FenBing", true},  {1, 4, 1, "KouHong", false}, {1, 4, 2, "KouHong", false},
-      {1, 5, 0, "X", true},        {0, 4, 0, "X", false},       {2, 0, 5, "X", true},
-      {2, 0, 1, "KouHong", false}, {2, 1, 1, "KouHong", true},
+      {1, 0, 1, "KouHong", false},
+      {1, 1, 1, "KouHong", true},
+      {1, 1, 1, "YanXian", false},
+      {1, 3, 1, "FenBing", true},
+      {1, 4, 1, "KouHong", false},
+      {1, 4, 2, "KouHong", false},
+      {1, 5, 0, "X", true},
+      {0, 4, 0, "X", false},
+      {2, 0, 5, "X", true},
+      {2, 0, 1, "KouHong", false},
+      {2, 1, 1, "KouHong", true},
+      // Any other switch value keeps the ordinary rules; a complete character never gets one.
+      {3, 0, 1, "KouHong", false},
+      {3, 2, 1, "FenBing", true},
+      {1, 1, 2, "KouHong", false},
+      {2, 0, 2, "KouHong", false},
+      {2, 4, 1, "X", false},
+      {2, 4, 0, "X", true},
   };
   for (auto& c : cases) {
     bb::GameRoot::config.showInter = c.mode;

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/TempDir.h"
+#include "engine/Files.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
 #include "engine/World.h"
+#include "ui/FontAutoSize.h"
+#include "ui/GPLocalizedImage.h"
+#include "ui/GPLocalizedText.h"
 
 namespace {
 
@@ -59,6 +69,68 @@ TEST(Localisation, LocaleNames) {
   EXPECT_EQ(GPLocalizeMgr::LanguageNameFromLocale("zh_CN"), "Chinese");
   EXPECT_EQ(GPLocalizeMgr::LanguageNameFromLocale("en-US"), "English");
   EXPECT_EQ(GPLocalizeMgr::LanguageNameFromLocale("xx"), "English");
+}
+
+// The scene-side helpers: a text filled from its key at start, a picture by language, a font that
+// shrinks until its text fits.
+TEST(Localisation, TextsAndPicturesFollowTheLanguageAtStart) {
+  bbtest::TempDir assets;
+  eng::files::WriteAtomic(assets / "MultiLanguage.txt",
+                          std::string("Key\tEnglish\tChinese\nID_8\tGo **%\\nnow\t\u8fdb\n"));
+  for (const char* language : {"English", "Chinese"}) {
+    eng::World world;
+    world.MakeCurrent();
+    world.resources().AddRoot(assets.path());
+    GPLocalizeMgr::SetSystemLanguage(language);
+    world.CreateNode("Loc")->AddComponent<GPLocalizeMgr>();
+    eng::Node* label = world.CreateNode("Label");
+    label->AddComponent<eng::RectTransform>();
+    auto* text = label->AddComponent<eng::Text>();
+    text->text = "unset";
+    label->AddComponent<bb::GPLocalizedText>()->key = "ID_8";
+    eng::Node* missing = world.CreateNode("Missing");
+    auto* missingText = missing->AddComponent<eng::Text>();
+    missingText->text = "unset";
+    missing->AddComponent<bb::GPLocalizedText>()->key = "ID_404";
+    eng::Node* pic = world.CreateNode("Pic");
+    pic->AddComponent<eng::RectTransform>();
+    auto* image = pic->AddComponent<eng::UIImage>();
+    auto* loc = pic->AddComponent<bb::GPLocalizedImage>();
+    loc->cnImg = eng::Sprite::Placeholder("cn");
+    loc->enImg = eng::Sprite::Placeholder("en");
+    world.Step(1.0 / 60);
+    bool chinese = std::string(language) == "Chinese";
+    EXPECT_EQ(text->text, chinese ? "\u8fdb" : "Go **%\nnow") << language;
+    EXPECT_EQ(missingText->text, "") << language;
+    EXPECT_EQ(image->sprite->name, chinese ? "cn" : "en") << language;
+  }
+  GPLocalizeMgr::SetSystemLanguage("English");
+}
+
+TEST(Localisation, AutoSizeShrinksTheFontUntilTheTextFits) {
+  eng::World world;
+  world.MakeCurrent();
+  eng::Node* n = world.CreateNode("Label");
+  auto* rect = n->AddComponent<eng::RectTransform>();
+  auto* text = n->AddComponent<eng::Text>();
+  text->text = "A rather long caption for a small box";
+  text->fontSize = 60;
+  rect->sizeDelta = {text->preferredWidth() / 2, 400};
+  auto* fit = n->AddComponent<bb::FontAutoSize>();
+  fit->InitAutoSize();  // off: records only
+  EXPECT_EQ(fit->mBeginFontSize, 60);
+  EXPECT_EQ(text->fontSize, 60);
+  fit->mAdaptiveSize = true;
+  fit->InitAutoSize();
+  EXPECT_LT(text->fontSize, 60);
+  EXPECT_LE(text->preferredWidth(), rect->sizeDelta.x);
+  text->fontSize += 1;
+  EXPECT_GT(text->preferredWidth(), rect->sizeDelta.x);  // one step larger does not fit
+  // A box that nothing fits stops at the smallest size instead of looping.
+  rect->sizeDelta = {0, 0};
+  fit->mStartAxis = bb::StartAxisType::Vertical;
+  fit->InitAutoSize();
+  EXPECT_EQ(text->fontSize, 1);
 }
 
 }  // namespace

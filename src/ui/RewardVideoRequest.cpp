@@ -1,0 +1,87 @@
+#include "ui/RewardVideoRequest.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/CanvasController.h"
+#include "core/Fun.h"
+#include "core/GameRoot.h"
+#include "engine/AudioSource.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/World.h"
+#include "ui/AudioManager.h"
+
+namespace bb {
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+void Music(bool on) {
+  AudioManager* audio = AudioManager::Instance();
+  if (audio && audio->bgmSource) audio->bgmSource->SetEnabled(on);
+}
+}  // namespace
+
+std::vector<int> LockedVariants(const std::string& unlockName) {
+  CanvasController* controller = CanvasController::Instance();
+  if (GameRoot::config.showReward != 1 || !controller) return {};
+  const auto& table = controller->charDesc.unlockDict;
+  auto found = table.find(unlockName);
+  return found == table.end() ? std::vector<int>{} : found->second;
+}
+
+std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i) {
+  CanvasController* controller = CanvasController::Instance();
+  std::string character = controller && controller->curCharacterT
+                              ? controller->curCharacterT->name()
+                              : (controller ? controller->curCharacterName : std::string());
+  std::string name = "CharacterIcon/" + character + "/" + Lower(toolName) + std::to_string(i);
+  eng::Sprite::RegisterLoaders(world.resources());
+  auto texture = world.resources().Load<eng::Texture>(name);
+  if (!texture) Fun::LogWarning("icon picture '" + name + "' is missing");
+  return texture;
+}
+
+bool RewardVideoRequest::Start(std::function<void()> onComplete) {
+  if (!AdsRoot::IsAvailableRewardVideo() || !AdsManager::instance()) return false;
+  Cancel();
+  ads_ = eng::Ref<AdsManager>(AdsManager::instance());
+  Music(false);
+  // The handlers hold only a weak token: a request destroyed meanwhile is never called back.
+  std::weak_ptr<int> alive = token_;
+  completeId_ = ads_->onRewardComplete.Add([this, alive, done = std::move(onComplete)] {
+    if (alive.expired() || !pending()) return;
+    Release();
+    CanvasController::LogRewardVideoCallback();
+    if (done) done();
+  });
+  interruptId_ = ads_->onRewardInterrupt.Add([this, alive] {
+    if (!alive.expired()) Cancel();
+  });
+  AdsRoot::ShowRewardVideo();
+  CanvasController::LogShouldShowRewardVideo();
+  return true;
+}
+
+void RewardVideoRequest::Cancel() {
+  if (!pending()) return;
+  Release();
+}
+
+void RewardVideoRequest::Release() {
+  Music(true);
+  if (ads_) {
+    ads_->onRewardComplete.Remove(completeId_);
+    ads_->onRewardInterrupt.Remove(interruptId_);
+  }
+  completeId_ = interruptId_ = 0;
+  ads_.reset();
+}
+
+}  // namespace bb

@@ -1,0 +1,49 @@
+// What both selection panels share: the locked variants and icon pictures of the current
+// character, and one reward
+// video request at a time. While the video plays the music is off; the request listens for the
+// completion and for an early close, and whichever comes first turns the music back on and drops
+// both subscriptions, so a closed video never leaves the music off or a stale completion behind.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Texture.h"
+#include "engine/World.h"
+#include "platform/AdsManager.h"
+
+namespace bb {
+
+// The locked variant indices for an unlock-table entry: only while reward videos are switched on
+// ("showReward" is 1) and the current character has an unlock table.
+std::vector<int> LockedVariants(const std::string& unlockName);
+
+// The icon picture "CharacterIcon/<character>/<lower-case tool><i>" of the current character, or
+// nullptr when there is none (the icon is still created and can be tapped).
+std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i);
+
+class RewardVideoRequest {
+ public:
+  RewardVideoRequest() = default;
+  RewardVideoRequest(const RewardVideoRequest&) = delete;
+  RewardVideoRequest& operator=(const RewardVideoRequest&) = delete;
+  ~RewardVideoRequest() { Cancel(); }
+
+  // Turns the music off, shows a reward video and reports the request; onComplete runs once the
+  // video has been watched to the end. False, with nothing requested, when no video is available.
+  bool Start(std::function<void()> onComplete);
+  // Drops a pending request: music back on, both subscriptions gone.
+  void Cancel();
+  bool pending() const { return completeId_ != 0; }
+
+ private:
+  void Release();
+  eng::Ref<AdsManager> ads_;
+  int completeId_ = 0, interruptId_ = 0;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
+};
+
+}  // namespace bb

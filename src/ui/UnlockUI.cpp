@@ -1,0 +1,124 @@
+#include "ui/UnlockUI.h"
+
+#include "core/AnalyticsSettings.h"
+#include "core/CanvasController.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/UITween.h"
+#include "engine/World.h"
+#include "platform/TGAEvent.h"
+#include "ui/AudioManager.h"
+#include "ui/FinishUI.h"
+
+namespace bb {
+
+ENG_REGISTER(UnlockUI) {
+  t.Field("duration", &UnlockUI::duration)
+      .Field("bar", &UnlockUI::bar)
+      .Field("mainIcon", &UnlockUI::mainIcon)
+      .Field("nextBtn", &UnlockUI::nextBtn)
+      .Field("finishBGM", &UnlockUI::finishBGM)
+      .Method("OnClickNextBtn", &UnlockUI::OnClickNextBtn)
+      .Method("OnQuit", &UnlockUI::OnQuit);
+}
+
+namespace {
+constexpr eng::Vec2 kBarParked{2200, -458};
+constexpr eng::Vec2 kBarShown{30, -458};
+
+void Effect(bool on) {
+  CanvasController* controller = CanvasController::Instance();
+  if (!controller || !controller->finishEffect) return;
+  if (on) {
+    controller->finishEffect->node()->SetActive(true);
+    controller->finishEffect->Play();
+  } else {
+    controller->finishEffect->Stop();
+  }
+}
+}  // namespace
+
+void UnlockUI::Start() {
+  Prepare();
+}
+
+// Once, on start or on a show before the first frame (see FinishUI::Prepare).
+void UnlockUI::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  panel = eng::Ref<eng::RectTransform>(eng::RectTransform::Of(node()));
+  node()->SetActive(false);
+  if (panel) panel->SetAnchoredPosition(FinishUI::kParkedPos);
+  if (nextBtn) {
+    nextBtn->RemoveAllListeners();
+    eng::Ref<UnlockUI> self(this);
+    nextBtn->AddListener([self] {
+      if (self) self->OnClickNextBtn();
+    });
+  }
+}
+
+void UnlockUI::OnShow() {
+  Prepare();
+  CanvasController* controller = CanvasController::Instance();
+  eng::Prefs& prefs = world().prefs();
+  std::string next;
+  if (controller) {
+    prefs.SetInt(controller->curCharacterName + "_finished", 1);
+    prefs.Save();
+    next = controller->GetNextCharName();
+    CanvasController::LogCustomEvent("unlock", "role", next);
+  }
+  if (mainIcon) {
+    mainIcon->sprite = eng::Sprite::Load(world().resources(), "FinishIcon/" + next);
+    mainIcon->SetNativeSize();
+  }
+  if (bar) bar->SetAnchoredPosition(kBarParked);
+  node()->SetActive(true);
+
+  eng::Sequence seq = eng::tw::NewSequence();
+  if (panel) seq.Append(eng::tw::AnchorPos(panel.get(), {0, 0}, duration));
+  if (bar) seq.Append(eng::tw::AnchorPos(bar.get(), kBarShown, 0.5));
+  seq.AppendCallback([] { Effect(true); });
+  seq.SetTarget(this);
+
+  CountUnlockedRole();
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(finishBGM);
+}
+
+// The count goes on growing after the roster has wrapped around; it is only reported while it
+// names a character of the roster.
+void UnlockUI::CountUnlockedRole() {
+  eng::Prefs& prefs = world().prefs();
+  int k = prefs.GetInt(role_num_key, 1);
+  CanvasController* controller = CanvasController::Instance();
+  if (controller && controller->GetCharCount() >= k) {
+    if (k == 3) TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenThirdCharacter);
+    TGAEvent::TrackUserUpdateProperty("role_num", k);
+  }
+  prefs.SetInt(role_num_key, k + 1);
+  prefs.Save();
+}
+
+void UnlockUI::OnClickNextBtn() {
+  if (CanvasController* controller = CanvasController::Instance()) controller->OnNextCharacter();
+  OnQuit();
+}
+
+void UnlockUI::OnQuit() {
+  Effect(false);
+  eng::tw::Kill(this);
+  if (!panel) {
+    node()->SetActive(false);
+    return;
+  }
+  eng::Ref<UnlockUI> self(this);
+  eng::tw::AnchorPos(panel.get(), FinishUI::kParkedPos, duration).OnComplete([self] {
+    if (self) self->node()->SetActive(false);
+  });
+}
+
+}  // namespace bb
