@@ -67,7 +67,14 @@ class AreaPaintToolsTest : public ::testing::Test {
     Node* bar = world->CreateNode("BottomBar");
     bar->AddComponent<eng::RectTransform>()->SetAnchoredPosition({0, -480});
     controller->BottomBar = eng::Ref<Node>(bar);
-    panel = world->CreateNode("ToolSelectPanel")->AddComponent<bb::ToolSelectPanel>();
+    Node* panelNode = world->CreateNode("ToolSelectPanel");
+    panel = panelNode->AddComponent<bb::ToolSelectPanel>();
+    // One icon per variant is copied from the template into the content row.
+    Node* icon = world->CreateNode("Icon", panelNode);
+    world->CreateNode("RawImage", icon);
+    icon->SetActive(false);
+    panel->iconTemplate = eng::Ref<Node>(icon);
+    panel->content = eng::Ref<Node>(world->CreateNode("Content", panelNode));
     controller->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(panel);
     auto* title = world->CreateNode("TitleUI")->AddComponent<bb::TitleUI>();
     caption = world->CreateNode("Caption")->AddComponent<eng::Text>();
@@ -179,8 +186,7 @@ TEST_F(AreaPaintToolsTest, LipstickPaintsTheChosenShadeAndShowsTheFinishedLips) 
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(caption->text, "0/1");
   EXPECT_TRUE(panel->node()->activeSelf());
-  EXPECT_EQ(panel->shownCount(), 5);
-  EXPECT_EQ(panel->shownTool(), "KouHong");
+  EXPECT_EQ(panel->content->childCount(), 5);  // one icon per lipstick shade
   panel->ShowTool("0");
   Frames(5);
   panel->ShowTool("2");  // a second choice before painting
@@ -229,7 +235,7 @@ TEST_F(AreaPaintToolsTest, BlushBrushStoresItsShadeAndKeepsTheEyes) {
   bool eyesOpen = controller->globalLayer.biyanRight->node()->activeSelf();
   Node* tool = Start("SaiHong");
   ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(panel->shownCount(), 4);
+  EXPECT_EQ(panel->content->childCount(), 4);
   panel->ShowTool("3");
   EXPECT_EQ(world->prefs().GetInt("juese_01_saihong_"), 3);
   Frames(150);
