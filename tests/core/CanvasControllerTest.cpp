@@ -211,3 +211,156 @@ TEST(UpdatePrompt, OnlyForAnOlderRunningVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every row of the level-state table on a character whose every face part is a bare sprite node
+// named after its description field.
+TEST(LevelState, EveryToolLeavesTheFaceAsFinishingItDoes) {
+  eng::World world;
+  eng::Node* root = world.CreateNode("juese_01");
+  auto layer = [&](const std::string& name, bool shown) {
+    eng::Node* n = world.CreateNode(name, root);
+    n->AddComponent<eng::SpriteRenderer>();
+    n->SetActive(shown);
+    return name;
+  };
+  eng::Json d = eng::Json::object();
+  for (auto key : {"weipanglian", "zuiba", "fenbing", "shenghucha", "qianhucha", "yanQiuRight",
+                   "yanQiuLeft", "shuangyanpiRight", "shuangyanpiLeft"})
+    d[key] = layer(key, true);
+  for (auto key : {"bizigaoguang", "yifu", "huameiRight", "huameiLeft", "toufa", "toushi",
+                   "kouhongzhang", "mianwen", "yanjing", "saihong", "xianglian", "erhuan"})
+    d[key] = eng::Json::array({layer(key, false)});
+  d["yanxian"] = {{"banzhengyanxianRight", {layer("yxR", false)}},
+                  {"banzhengyanxianLeft", {layer("yxL", false)}}};
+  d["yanying"] = {{"banzhengyanyingRight", {layer("yyR", false)}},
+                  {"banzhengyanyingLeft", {layer("yyL", false)}}};
+  d["jiajiemao"] = {{"shangbanzhengRight", {layer("jmR", false)}},
+                    {"shangbanzhengLeft", {layer("jmL", false)}}};
+  d["mianmo"] = {{"doukeng", {layer("pit", true)}}, {"wugou", {layer("dirt", true)}}};
+  d["mianbu"] = {{"doudou", {layer("pimple", true)}},
+                 {"zhexia", {layer("patch", true)}},
+                 {"zhexiablender", {layer("blend0", false), layer("blend1", false)}}};
+  d["yanbu"] = {{"xiumei", {layer("stray", true)}},
+                {"meitongRight", {layer("lensR", false)}},
+                {"meitongLeft", {layer("lensL", false)}}};
+  d["bimao"] = {layer("hair", true)};
+
+  auto* controller = world.CreateNode("Controller")->AddComponent<bb::CanvasController>();
+  controller->charDesc = bb::CharacterDesc::FromJson(d, "juese_01");
+  controller->globalLayer.SetSource(root, &controller->charDesc);
+  controller->globalLayer.InitTargetLayers();
+  controller->globalLayer.UpdateTargetLayers();
+  auto lensSprite = std::make_shared<eng::Sprite>();
+  root->Find("lensR")->GetComponent<eng::SpriteRenderer>()->sprite = lensSprite;
+
+  struct Row {
+    const char* tool;
+    std::vector<std::pair<const char*, bool>> after;  // layer → shown
+  } rows[] = {
+      {"BiZiGaoGuang", {{"bizigaoguang", true}}},
+      {"FenCiZhen", {{"pit", true}, {"pimple", true}}},
+      {"YiFu", {{"yifu", true}}},
+      {"HuaMei", {{"huameiRight", true}, {"huameiLeft", true}}},
+      {"TouFa", {{"toufa", true}}},
+      {"YanXian", {{"yxR", true}, {"yxL", true}}},
+      {"GuaDao", {{"shenghucha", false}}},
+      {"DianDongGuaDao", {{"shenghucha", false}}},
+      {"TouShi", {{"toushi", true}}},
+      {"KouHong", {{"kouhongzhang", true}, {"zuiba", false}}},
+      {"MianWen", {{"mianwen", true}}},
+      {"RuShuangMianMoTool",
+       {{"qianhucha", false}, {"pit", false}, {"dirt", false}, {"pimple", false}}},
+      {"YanJing", {{"yanjing", true}}},
+      {"SaiHong", {{"saihong", true}}},
+      {"NieZi", {{"hair", false}}},
+      {"XiuMei", {{"stray", false}}},
+      {"JiaJieMao", {{"jmR", true}, {"jmL", true}}},
+      {"XiangLian", {{"xianglian", true}}},
+      {"YanYing", {{"yyR", true}, {"yyL", true}}},
+      {"XiuZhengLianXing", {{"weipanglian", false}}},
+      {"ErHuan", {{"erhuan", true}}},
+      {"ShuangYanPi", {{"shuangyanpiRight", true}, {"shuangyanpiLeft", true}}},
+      {"FenBing", {{"fenbing", true}}},
+      {"ZheXiaBlender", {{"blend0", true}, {"patch", false}}},
+  };
+  for (auto& row : rows) {
+    for (auto& [name, shown] : row.after)
+      root->Find(name)->SetActive(!shown);
+    controller->SetLevelState(row.tool);
+    for (auto& [name, shown] : row.after)
+      EXPECT_EQ(root->Find(name)->activeSelf(), shown) << row.tool << ": " << name;
+  }
+  controller->SetLevelState("MeiTong");
+  EXPECT_EQ(root->Find("yanQiuRight")->GetComponent<eng::SpriteRenderer>()->sprite, lensSprite);
+}
+
+}  // namespace
+
+namespace {
+
+// The character selection screen: the current character first, then the finished ones in roster
+// order; OK on the current character keeps it as it is.
+class SelectCharTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    screenNode = world.CreateNode("SelectCharUI");
+    screenNode->AddComponent<eng::ToggleGroup>();
+    screen = screenNode->AddComponent<bb::SelectCharUI>();
+    eng::Node* icon = world.CreateNode("IconTemplate", screenNode);
+    world.CreateNode("RawImage", world.CreateNode("Frame", icon))->AddComponent<eng::RawImage>();
+    world.CreateNode("Toggle", icon)->AddComponent<eng::Toggle>();
+    world.CreateNode("BackSelect", icon)->SetActive(false);  // shown while selected
+    icon->SetActive(false);
+    screen->iconTemplate = eng::Ref<eng::Node>(icon);
+    screen->content = eng::Ref<eng::Node>(world.CreateNode("Content", screenNode));
+    controller->selectCharUI = eng::Ref<bb::SelectCharUI>(screen);
+  }
+  std::vector<std::string> Icons() {
+    std::vector<std::string> names;
+    for (eng::Node* n : screen->content->children())
+      if (!n->IsDestroying()) names.push_back(n->name());
+    return names;
+  }
+  eng::Node* screenNode = nullptr;
+  bb::SelectCharUI* screen = nullptr;
+};
+
+TEST_F(SelectCharTest, CurrentCharacterFirstThenTheFinishedOnes) {
+  world.prefs().SetString("makeup_progress", "1,0");
+  controller->OnStart();
+  controller->OnClickSelectCharBtn();
+  EXPECT_EQ(Icons(), (std::vector<std::string>{"c1"}));  // nothing finished yet
+  world.prefs().SetInt("c2_finished", 1);
+  world.prefs().SetInt("c0_finished", 1);
+  controller->OnClickSelectCharBtn();
+  world.Step(1.0 / 60);
+  EXPECT_EQ(Icons(), (std::vector<std::string>{"c1", "c0", "c2"}));
+  EXPECT_EQ(screen->curCharIndex, 1);  // the current character's toggle is on
+  EXPECT_TRUE(screen->content->Find("c1/BackSelect")->activeSelf());
+  EXPECT_FALSE(screen->content->Find("c0/BackSelect")->activeSelf());
+}
+
+TEST_F(SelectCharTest, OkOnTheCurrentCharacterDoesNotReloadIt) {
+  controller->OnStart();
+  controller->OnFinishTool();  // one tool done: the level is under way
+  eng::Node* before = controller->curCharacterT.get();
+  controller->OnClickSelectCharBtn();
+  screen->OnClickOKBtn();
+  world.Step(1.0 / 60);
+  EXPECT_EQ(controller->curCharacterT.get(), before);
+  EXPECT_EQ(controller->curToolIndex, 1);
+  EXPECT_FALSE(screenNode->activeSelf());
+
+  world.prefs().SetInt("c2_finished", 1);
+  controller->OnClickSelectCharBtn();
+  screen->content->Find("c2/Toggle")->GetComponent<eng::Toggle>()->SetIsOn(true);
+  screen->OnClickOKBtn();
+  EXPECT_EQ(controller->curCharacterName, "c2");
+  EXPECT_EQ(controller->curLevelIndex, 0);
+  EXPECT_EQ(world.prefs().GetString("makeup_progress"), "2,0");
+}
+
+}  // namespace
