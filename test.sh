@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the test suite, then again under ASan + UBSan.
+# Installs what is missing, checks that the release game (what ./run.sh plays) builds, then builds
+# and runs the test suite, and again under ASan + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+echo "== release =="
+cmake --preset release >/dev/null
+cmake --build --preset release --target blushbox -j "$jobs"
 for preset in dev asan; do
   echo "== $preset =="
   cmake --preset "$preset" >/dev/null
