@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Mesa's shader disk cache is off: its writer thread can still be running when a test process
+# exits, which crashes the leak checker's thread stop, and tests should not write to the cache.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
 echo "== release =="
 cmake --preset release >/dev/null
 cmake --build --preset release --target blushbox -j "$jobs"
