@@ -139,6 +139,17 @@ std::function<void()> AreaPaintTool::Alive(std::function<void()> fn) {
   };
 }
 
+void AreaPaintTool::OpenVariantPanel(const PathList& variants, const std::string& toolName,
+                                     std::function<void(int)> onSelect) {
+  if (!toolSelectPanel) {
+    eng::LogWarning(toolName, ": no selection panel, the first variant is used");
+    onSelect(0);
+    return;
+  }
+  toolSelectPanel->OnShow(variants ? static_cast<int>(variants->size()) : 0, toolName);
+  toolSelectPanel->callback = std::move(onSelect);
+}
+
 eng::Sequence AreaPaintTool::MoveIn1s() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence();
@@ -241,18 +252,10 @@ void SaiHongTool::InitTool(const std::vector<std::any>& info) {
   ShowBottomBar();
   ResetCamera1s();
   node()->SetPosition(startPos);
-  if (!toolSelectPanel) {
-    eng::LogWarning("blush brush: no selection panel, the first shade is used");
-    OnSelectCallback(0);
-    return;
-  }
-  CanvasController* c = Controller();
-  int count = c->charDesc.saihong ? static_cast<int>(c->charDesc.saihong->size()) : 0;
-  toolSelectPanel->OnShow(count, "SaiHong");
   eng::Ref<SaiHongTool> self(this);
-  toolSelectPanel->callback = [self](int i) {
+  OpenVariantPanel(Controller()->charDesc.saihong, "SaiHong", [self](int i) {
     if (self) self->OnSelectCallback(i);
-  };
+  });
 }
 
 void SaiHongTool::OnSelectCallback(int index) {
@@ -420,18 +423,10 @@ void KouHongTool::InitTool(const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   Play("open", false);
   SetPlaybackSpeed(0);
-  if (!toolSelectPanel) {
-    eng::LogWarning("lipstick: no selection panel, the first shade is used");
-    OnSelectCallback(0);
-    return;
-  }
-  CanvasController* c = Controller();
-  int count = c->charDesc.kouhong ? static_cast<int>(c->charDesc.kouhong->size()) : 0;
-  toolSelectPanel->OnShow(count, "KouHong");
   eng::Ref<KouHongTool> self(this);
-  toolSelectPanel->callback = [self](int i) {
+  OpenVariantPanel(Controller()->charDesc.kouhong, "KouHong", [self](int i) {
     if (self) self->OnSelectCallback(i);
-  };
+  });
 }
 
 void KouHongTool::OnSelectCallback(int index) {

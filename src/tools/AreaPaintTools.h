@@ -49,6 +49,10 @@ class AreaPaintTool : public ToolBase {
   eng::Sequence MoveOut1s();
   // A callback that runs only while this tool still exists.
   std::function<void()> Alive(std::function<void()> fn);
+  // Offers one icon per variant in the selection panel; onSelect gets the chosen index. Without
+  // a panel the first variant is chosen at once.
+  void OpenVariantPanel(const PathList& variants, const std::string& toolName,
+                        std::function<void(int)> onSelect);
 
   static void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
   static void PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip);
