@@ -21,18 +21,18 @@ double Tween::FullDuration() const {
 }
 
 void Tween::Goto(double time) {
-  if (killed || completed) return;
+  if (!alive()) return;
   if (targetGone()) {
-    killed = true;  // silently: the target is gone, nobody to call back
+    SetState(kKilled, true);  // silently: the target is gone, nobody to call back
     return;
   }
   position = time;
   if (time + kEps < delay) return;
-  if (!started) {
-    started = true;
+  if (!started()) {
+    SetState(kStarted, true);
     Startup();
     Raise(&Events::onStart);
-    if (killed) return;
+    if (killed()) return;
   }
   double local = std::max(0.0, time - delay);
   int loopCount = loops < 0 ? -1 : std::max(loops, 1);
@@ -57,17 +57,17 @@ void Tween::Goto(double time) {
     // and, in a sequence, the callbacks at its end still fire.
     bool backward = loopType == LoopType::Yoyo && loopsDone_ % 2 == 1;
     Apply(EvaluateEase(ease, backward ? 0.0f : 1.0f), loopsDone_);
-    if (killed) return;
+    if (killed()) return;
     ++loopsDone_;
     Raise(&Events::onStepComplete);
-    if (killed) return;
+    if (killed()) return;
   }
   double t = (loopType == LoopType::Yoyo && loop % 2 == 1) ? 1 - frac : frac;
   Apply(EvaluateEase(ease, static_cast<float>(t)), loop);
-  if (killed) return;
+  if (killed()) return;
   Raise(&Events::onUpdate);
-  if (killed || !done) return;
-  completed = true;
+  if (killed() || !done) return;
+  SetState(kCompleted, true);
   Raise(&Events::onStepComplete);
   Raise(&Events::onComplete);
 }
@@ -83,17 +83,17 @@ void Tween::Raise(std::function<void()> Events::*which) {
 
 void Tween::Rewind() {
   position = 0;
-  completed = false;
+  SetState(kCompleted, false);
   loopsDone_ = 0;
 }
 
 void Tween::Kill(bool complete) {
-  if (killed || completed) return;
+  if (!alive()) return;
   if (complete && loops >= 0) {
     Goto(FullDuration());
-    if (completed) return;
+    if (completed()) return;
   }
-  killed = true;
+  SetState(kKilled, true);
   Raise(&Events::onKill);
 }
 
@@ -101,7 +101,7 @@ void Tween::Kill(bool complete) {
 
 void SequenceTween::Add(double at, std::shared_ptr<Tween> t) {
   if (!t || t.get() == this) return;
-  if (t->inSequence) {
+  if (t->inSequence()) {
     LogWarning("tween is already in a sequence; not added again");
     return;
   }
@@ -109,8 +109,8 @@ void SequenceTween::Add(double at, std::shared_ptr<Tween> t) {
     LogWarning("a tween inside a sequence cannot loop forever; it plays once");
     t->loops = 1;
   }
-  t->inSequence = true;
-  t->playing = true;
+  t->SetState(kInSequence, true);
+  t->SetPlaying(true);
   double end = at + t->FullDuration();
   auto it = std::upper_bound(items_.begin(), items_.end(), at,
                              [](double a, const Item& i) { return a < i.at; });
@@ -129,7 +129,8 @@ void SequenceTween::AddCallback(double at, std::function<void()> fn) {
 }
 
 void SequenceTween::ShiftAll(double seconds) {
-  for (auto& i : items_) i.at += seconds;
+  for (auto& i : items_)
+    i.at += seconds;
   end_ += seconds;
   lastStart_ += seconds;
   duration = end_;
@@ -138,7 +139,7 @@ void SequenceTween::ShiftAll(double seconds) {
 void SequenceTween::Rewind() {
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     it->fired = false;
-    if (it->tween && !it->tween->killed) it->tween->Rewind();
+    if (it->tween && !it->tween->killed()) it->tween->Rewind();
   }
   Tween::Rewind();
   lastLoop_ = 0;
@@ -151,20 +152,20 @@ void SequenceTween::Apply(float eased, int loop) {
     if (!backward)
       for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         it->fired = false;
-        if (it->tween && !it->tween->killed) it->tween->Rewind();
+        if (it->tween && !it->tween->killed()) it->tween->Rewind();
       }
     lastLoop_ = loop;
   }
   if (backward) {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-      if (!it->tween || !it->tween->started) continue;
-      it->tween->completed = false;
+      if (!it->tween || !it->tween->started()) continue;
+      it->tween->SetState(kCompleted, false);
       it->tween->Goto(std::clamp(s - it->at, 0.0, it->tween->FullDuration()));
     }
     return;
   }
   // Items are in timeline order; copies of the pointers keep them alive through callbacks.
-  for (size_t i = 0; i < items_.size() && !killed; ++i) {
+  for (size_t i = 0; i < items_.size() && !killed(); ++i) {
     Item& item = items_[i];
     if (s + kEps < item.at) break;
     if (item.callback) {
@@ -182,22 +183,34 @@ void SequenceTween::Apply(float eased, int loop) {
 
 // ---- TweenHandle ----------------------------------------------------------------------------
 
-#define WITH_TWEEN(body)            \
-  if (auto t = tween_.lock()) { body; } \
+#define WITH_TWEEN(body)        \
+  if (auto t = tween_.lock()) { \
+    body;                       \
+  }                             \
   return *this
 
-TweenHandle& TweenHandle::SetEase(Ease e) { WITH_TWEEN(t->ease = e); }
-TweenHandle& TweenHandle::SetDelay(double s) { WITH_TWEEN(t->delay = std::max(0.0, s)); }
+TweenHandle& TweenHandle::SetEase(Ease e) {
+  WITH_TWEEN(t->ease = e);
+}
+TweenHandle& TweenHandle::SetDelay(double s) {
+  WITH_TWEEN(t->delay = std::max(0.0, s));
+}
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
   WITH_TWEEN(t->loops = loops == 0 ? 1 : loops; t->loopType = type);
 }
-TweenHandle& TweenHandle::SetRelative(bool r) { WITH_TWEEN(t->relative = r); }
-TweenHandle& TweenHandle::SetUnscaled(bool u) { WITH_TWEEN(t->unscaled = u); }
+TweenHandle& TweenHandle::SetRelative(bool r) {
+  WITH_TWEEN(t->relative = r);
+}
+TweenHandle& TweenHandle::SetUnscaled(bool u) {
+  WITH_TWEEN(t->unscaled = u);
+}
 TweenHandle& TweenHandle::SetTarget(const Object* target) {
   WITH_TWEEN(t->target = target; t->hasLife = target != nullptr;
              if (target) t->life = target->LifeToken());
 }
-TweenHandle& TweenHandle::SetTargetKey(const void* key) { WITH_TWEEN(t->target = key); }
+TweenHandle& TweenHandle::SetTargetKey(const void* key) {
+  WITH_TWEEN(t->target = key);
+}
 TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
   WITH_TWEEN(t->events().onStart = std::move(fn));
 }
@@ -217,10 +230,10 @@ TweenHandle& TweenHandle::OnKill(std::function<void()> fn) {
 #undef WITH_TWEEN
 
 void TweenHandle::Pause() {
-  if (auto t = tween_.lock()) t->playing = false;
+  if (auto t = tween_.lock()) t->SetPlaying(false);
 }
 void TweenHandle::Play() {
-  if (auto t = tween_.lock()) t->playing = true;
+  if (auto t = tween_.lock()) t->SetPlaying(true);
 }
 void TweenHandle::Kill(bool complete) {
   if (auto t = tween_.lock()) t->Kill(complete);
@@ -234,11 +247,11 @@ bool TweenHandle::IsActive() const {
 }
 bool TweenHandle::IsPlaying() const {
   auto t = tween_.lock();
-  return t && t->alive() && t->playing;
+  return t && t->alive() && t->playing();
 }
 bool TweenHandle::IsComplete() const {
   auto t = tween_.lock();
-  return t && t->completed;
+  return t && t->completed();
 }
 double TweenHandle::Elapsed() const {
   auto t = tween_.lock();
@@ -253,7 +266,9 @@ double TweenHandle::Duration() const {
 
 Sequence::Sequence(std::shared_ptr<SequenceTween> s) : TweenHandle(std::move(s)) {}
 
-SequenceTween* Sequence::seq() const { return static_cast<SequenceTween*>(get()); }
+SequenceTween* Sequence::seq() const {
+  return static_cast<SequenceTween*>(get());
+}
 
 Sequence& Sequence::Append(const TweenHandle& t) {
   if (auto* s = seq()) s->Add(s->end(), t.shared());
@@ -308,22 +323,23 @@ void Tweens::Update(float dt, float unscaledDt) {
   size_t ended = 0;
   for (size_t i = 0; i < active_.size(); ++i) {
     Tween* t = active_[i].get();
-    if (t->inSequence || !t->alive()) {
+    if (t->inSequence() || !t->alive()) {
       ++ended;
       continue;
     }
-    if (!t->playing) continue;
+    if (!t->playing()) continue;
     t->Advance(t->unscaled ? unscaledDt : dt);
     if (!t->alive()) ++ended;
   }
   updating_ = false;
-  if (ended > 0) std::erase_if(active_, [](const auto& t) { return !t->alive() || t->inSequence; });
+  if (ended > 0)
+    std::erase_if(active_, [](const auto& t) { return !t->alive() || t->inSequence(); });
   BeginFrame();
 }
 
 void Tweens::BeginFrame() {
   for (auto& t : pending_)
-    if (t->alive() && !t->inSequence) active_.push_back(std::move(t));
+    if (t->alive() && !t->inSequence()) active_.push_back(std::move(t));
   pending_.clear();
 }
 
@@ -332,7 +348,7 @@ int Tweens::Kill(const void* target, bool complete) {
   auto killIn = [&](std::vector<std::shared_ptr<Tween>>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
       auto t = list[i];
-      if (t->target == target && t->alive() && !t->inSequence) {
+      if (t->target == target && t->alive() && !t->inSequence()) {
         t->Kill(complete);
         ++n;
       }
@@ -348,7 +364,7 @@ int Tweens::KillAll(bool complete) {
   auto killIn = [&](std::vector<std::shared_ptr<Tween>>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
       auto t = list[i];
-      if (t->alive() && !t->inSequence) {
+      if (t->alive() && !t->inSequence()) {
         t->Kill(complete);
         ++n;
       }
@@ -363,14 +379,14 @@ int Tweens::ActiveCount() const {
   int n = 0;
   for (auto* list : {&active_, &pending_})
     for (auto& t : *list)
-      if (t->alive() && !t->inSequence && !t->targetGone()) ++n;
+      if (t->alive() && !t->inSequence() && !t->targetGone()) ++n;
   return n;
 }
 
 bool Tweens::IsTweening(const void* target) const {
   for (auto* list : {&active_, &pending_})
     for (auto& t : *list)
-      if (t->target == target && t->alive() && !t->inSequence && !t->targetGone()) return true;
+      if (t->target == target && t->alive() && !t->inSequence() && !t->targetGone()) return true;
   return false;
 }
 
@@ -380,7 +396,9 @@ namespace tw {
 
 namespace {
 
-Tweens& Current() { return World::Current()->tweens(); }
+Tweens& Current() {
+  return World::Current()->tweens();
+}
 
 template <class V, class Get, class Set>
 TweenHandle Bound(const Object* target, Get get, Set set, V to, double duration) {
@@ -403,34 +421,60 @@ TweenHandle WithAdjust(TweenHandle h) {
 }  // namespace
 
 TweenHandle Move(Node* n, Vec3 to, double d) {
-  return Bound<Vec3>(n, [n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); }, to, d);
+  return Bound<Vec3>(
+      n, [n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); }, to, d);
 }
 TweenHandle MoveX(Node* n, float to, double d) {
-  return Bound<float>(n, [n] { return n->position().x; },
-                      [n](float v) { Vec3 p = n->position(); p.x = v; n->SetPosition(p); }, to, d);
+  return Bound<float>(
+      n, [n] { return n->position().x; },
+      [n](float v) {
+        Vec3 p = n->position();
+        p.x = v;
+        n->SetPosition(p);
+      },
+      to, d);
 }
 TweenHandle MoveY(Node* n, float to, double d) {
-  return Bound<float>(n, [n] { return n->position().y; },
-                      [n](float v) { Vec3 p = n->position(); p.y = v; n->SetPosition(p); }, to, d);
+  return Bound<float>(
+      n, [n] { return n->position().y; },
+      [n](float v) {
+        Vec3 p = n->position();
+        p.y = v;
+        n->SetPosition(p);
+      },
+      to, d);
 }
 TweenHandle LocalMove(Node* n, Vec3 to, double d) {
-  return Bound<Vec3>(n, [n] { return n->localPosition(); },
-                     [n](Vec3 v) { n->SetLocalPosition(v); }, to, d);
+  return Bound<Vec3>(
+      n, [n] { return n->localPosition(); }, [n](Vec3 v) { n->SetLocalPosition(v); }, to, d);
 }
 TweenHandle LocalMoveX(Node* n, float to, double d) {
-  return Bound<float>(n, [n] { return n->localPosition().x; },
-                      [n](float v) { Vec3 p = n->localPosition(); p.x = v; n->SetLocalPosition(p); },
-                      to, d);
+  return Bound<float>(
+      n, [n] { return n->localPosition().x; },
+      [n](float v) {
+        Vec3 p = n->localPosition();
+        p.x = v;
+        n->SetLocalPosition(p);
+      },
+      to, d);
 }
 TweenHandle LocalMoveY(Node* n, float to, double d) {
-  return Bound<float>(n, [n] { return n->localPosition().y; },
-                      [n](float v) { Vec3 p = n->localPosition(); p.y = v; n->SetLocalPosition(p); },
-                      to, d);
+  return Bound<float>(
+      n, [n] { return n->localPosition().y; },
+      [n](float v) {
+        Vec3 p = n->localPosition();
+        p.y = v;
+        n->SetLocalPosition(p);
+      },
+      to, d);
 }
 TweenHandle Scale(Node* n, Vec3 to, double d) {
-  return Bound<Vec3>(n, [n] { return n->localScale(); }, [n](Vec3 v) { n->SetLocalScale(v); }, to, d);
+  return Bound<Vec3>(
+      n, [n] { return n->localScale(); }, [n](Vec3 v) { n->SetLocalScale(v); }, to, d);
 }
-TweenHandle Scale(Node* n, float to, double d) { return Scale(n, Vec3{to, to, to}, d); }
+TweenHandle Scale(Node* n, float to, double d) {
+  return Scale(n, Vec3{to, to, to}, d);
+}
 
 TweenHandle Rotate(Node* n, Vec3 to, double d) {
   auto get = [n] { return n->eulerAngles(); };
@@ -447,11 +491,17 @@ TweenHandle LocalRotate(Node* n, Vec3 to, double d) {
 
 TweenHandle Value(float from, float to, double d, std::function<void(float)> onValue) {
   return Current().To<float>([from] { return from; },
-                             [fn = std::move(onValue)](float v) { if (fn) fn(v); }, to, d);
+                             [fn = std::move(onValue)](float v) {
+                               if (fn) fn(v);
+                             },
+                             to, d);
 }
 TweenHandle Int(int from, int to, double d, std::function<void(int)> onValue) {
   return Current().To<int>([from] { return from; },
-                           [fn = std::move(onValue)](int v) { if (fn) fn(v); }, to, d);
+                           [fn = std::move(onValue)](int v) {
+                             if (fn) fn(v);
+                           },
+                           to, d);
 }
 TweenHandle Float(const Object* target, std::function<float()> get, std::function<void(float)> set,
                   float to, double d) {
@@ -466,9 +516,15 @@ TweenHandle Delay(double seconds, std::function<void()> fn) {
   h.SetEase(Ease::Linear).OnComplete(std::move(fn));
   return h;
 }
-Sequence NewSequence() { return Current().NewSequence(); }
-int Kill(const void* target, bool complete) { return Current().Kill(target, complete); }
-int KillAll(bool complete) { return Current().KillAll(complete); }
+Sequence NewSequence() {
+  return Current().NewSequence();
+}
+int Kill(const void* target, bool complete) {
+  return Current().Kill(target, complete);
+}
+int KillAll(bool complete) {
+  return Current().KillAll(complete);
+}
 
 }  // namespace tw
 

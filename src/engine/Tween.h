@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -19,38 +20,41 @@ namespace eng {
 
 class Node;
 
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 
 class Tween {
  public:
   virtual ~Tween() = default;
 
-  // Members are ordered so that what every update reads, a value tween's own data included,
-  // fills the first two cache lines.
+  // The first cache line holds everything the per-frame step of a running tween reads before it
+  // reaches the value tween's own data, which starts in the second.
 
-  // ---- settings ---------------------------------------------------------------------------
+  double position = 0;  // time on this tween's own timeline, delay included
   double delay = 0;
   double duration = 0;
   Ease ease = Ease::OutQuad;
   int loops = 1;  // -1: forever
+
+ private:
+  uint8_t state_ = 0;
+
+ public:
   LoopType loopType = LoopType::Restart;
   bool relative = false;  // the end value is an offset from the start value
   bool unscaled = false;  // runs on unscaled time
   bool hasLife = false;   // life is watched
+  std::weak_ptr<const void> life;
 
   // ---- state ------------------------------------------------------------------------------
-  bool playing = true;
-  bool started = false;
-  bool completed = false;
-  bool killed = false;
-  bool inSequence = false;
-  double position = 0;  // time on this tween's own timeline, delay included
+  bool started() const { return state_ & kStarted; }
+  bool completed() const { return state_ & kCompleted; }
+  bool killed() const { return state_ & kKilled; }
+  bool playing() const { return !(state_ & kPaused); }
+  bool inSequence() const { return state_ & kInSequence; }
+  void SetPlaying(bool on) { SetState(kPaused, !on); }
+  bool alive() const { return !(state_ & (kKilled | kCompleted)); }
+  bool targetGone() const { return hasLife && life.expired(); }
 
- private:
-  int loopsDone_ = 0;
-
- public:
-  std::weak_ptr<const void> life;
   const void* target = nullptr;
   // The callbacks live apart from what every frame reads (most tweens have none or one);
   // events() makes them on first use.
@@ -59,31 +63,14 @@ class Tween {
   };
   Events& events();
 
- private:
-  std::unique_ptr<Events> events_;
-  void Raise(std::function<void()> Events::*which);
-
- public:
-  bool alive() const { return !killed && !completed; }
-  bool targetGone() const { return hasLife && life.expired(); }
   // Delay plus all loops; infinity for endless loops.
   double FullDuration() const;
   // Moves to a time on the timeline (delay included), applying the value and raising callbacks.
   void Goto(double time);
-  // Goto(position + dt), with a short path for the frame of a one-loop tween that is past its
-  // delay and short of its end, which is what nearly every tween does nearly every frame.
-  void Advance(double dt) {
-    double time = position + dt;
-    double local = time - delay;
-    if (started && loops == 1 && local >= -kTimeSlack && local + kTimeSlack < duration &&
-        !targetGone()) {
-      position = time;
-      Apply(EvaluateEase(ease, static_cast<float>(std::max(local, 0.0) / duration)), 0);
-      if (events_) Raise(&Events::onUpdate);
-      return;
-    }
-    Goto(time);
-  }
+  // Goto(position + dt). A value tween takes a short path for a frame of a running one-loop tween
+  // that is past its delay and short of its end, which is what nearly every tween does nearly
+  // every frame.
+  virtual void Advance(double dt) { Goto(position + dt); }
   // Times closer than this count as equal: frame times are summed in floating point.
   static constexpr double kTimeSlack = 1e-6;
   // Back to the start values, as before the first update.
@@ -91,10 +78,28 @@ class Tween {
   void Kill(bool complete);
 
  protected:
+  enum : uint8_t { kStarted = 1, kCompleted = 2, kKilled = 4, kPaused = 8, kInSequence = 16 };
+  // Started and nothing else: running, playing and at the top level.
+  bool RunningAlone() const { return state_ == kStarted; }
+  bool InsideLoop(double local) const {
+    return loops == 1 && local >= -kTimeSlack && local + kTimeSlack < duration;
+  }
+  void RaiseUpdate() {
+    if (events_) Raise(&Events::onUpdate);
+  }
+
   virtual void Startup() = 0;
   // eased: the eased progress of the current loop (reversed on the way back of a yoyo);
   // loop: its index.
   virtual void Apply(float eased, int loop) = 0;
+
+ private:
+  friend class SequenceTween;
+  void SetState(uint8_t bit, bool on) { state_ = on ? (state_ | bit) : (state_ & ~bit); }
+  void Raise(std::function<void()> Events::*which);
+
+  int loopsDone_ = 0;
+  std::unique_ptr<Events> events_;
 };
 
 template <class V>
@@ -107,16 +112,24 @@ struct TweenMath {
 template <>
 struct TweenMath<Color> {
   static Color Lerp(const Color& a, const Color& b, float t) { return eng::Lerp(a, b, t); }
-  static Color Add(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-  static Color Sub(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+  static Color Add(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+  }
+  static Color Sub(const Color& a, const Color& b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+  }
   static Color Scale(const Color& a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
 };
 template <>
 struct TweenMath<int> {
-  static int Lerp(int a, int b, float t) { return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(t))); }
+  static int Lerp(int a, int b, float t) {
+    return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(t)));
+  }
   static int Add(int a, int b) { return a + b; }
   static int Sub(int a, int b) { return a - b; }
-  static int Scale(int a, float s) { return static_cast<int>(std::lround(a * static_cast<double>(s))); }
+  static int Scale(int a, float s) {
+    return static_cast<int>(std::lround(a * static_cast<double>(s)));
+  }
 };
 
 // A tween of one value through a getter and a setter.
@@ -132,10 +145,22 @@ class ValueTween : public Tween {
  public:
   ValueTween(Get get, Set set, V end) : set_(std::move(set)), get_(std::move(get)), end_(end) {}
   // Called once at start-up with (from, to) to adjust them (shortest rotation and the like).
-  std::function<void(V&, V&)> adjust;
+  void (*adjust)(V&, V&) = nullptr;
 
+  void Advance(double dt) final {
+    double time = position + dt;
+    double local = time - delay;
+    if (RunningAlone() && InsideLoop(local) && !targetGone()) {
+      position = time;
+      set_(TweenMath<V>::Lerp(
+          from_, to_, EvaluateEase(ease, static_cast<float>(std::max(local, 0.0) / duration))));
+      RaiseUpdate();
+      return;
+    }
+    Goto(time);
+  }
   void Rewind() override {
-    if (started) set_(from_);
+    if (started()) set_(from_);
     Tween::Rewind();
   }
 
