@@ -8,9 +8,15 @@
 
 namespace eng {
 
-Component::~Component() = default;
+// Every way the World deletes a component stops its routines first; this catches any other, so
+// no routine ever resumes into a deleted owner.
+Component::~Component() {
+  if (ownsRoutines_ && node_) node_->world().StopRoutines(this);
+}
 
-World& Component::world() const { return node_->world(); }
+World& Component::world() const {
+  return node_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -44,6 +50,8 @@ void Component::StopAllRoutines() {
   if (node_) world().StopRoutines(this);
 }
 
-bool Component::OnMessage(std::string_view, const std::any&) { return false; }
+bool Component::OnMessage(std::string_view, const std::any&) {
+  return false;
+}
 
 }  // namespace eng

@@ -78,7 +78,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool live_ = false;  // OnEnable has run and OnDisable has not since
+  bool ownsRoutines_ = false;  // started a routine that may still be listed
+  bool live_ = false;          // OnEnable has run and OnDisable has not since
   int liveIndex_ = -1;
 };
 

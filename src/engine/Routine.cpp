@@ -41,6 +41,7 @@ Routine::~Routine() {
 std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
   caller.promise().child = handle_;
   handle_.promise().parent = caller;
+  handle_.promise().frameClock = caller.promise().frameClock;
   return handle_;
 }
 
@@ -59,7 +60,7 @@ void RoutineHandle::await_suspend(Routine::Handle caller) const {
   };
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) const {
+void WaitAwaiter::SuspendTimed(Routine::Handle h) const {
   World* world = World::Current();
   auto& w = h.promise().wait;
   w.kind = kind;

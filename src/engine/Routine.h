@@ -39,7 +39,11 @@ class Routine {
     RoutineWait wait;
     Handle parent;
     Handle child;
+    // The frame counter of the World that runs the routine; nested routines share their
+    // caller's.
+    const int64_t* frameClock = nullptr;
     bool done = false;
+    bool running = false;  // set on the outermost routine while any part of it runs
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -74,7 +78,6 @@ struct RoutineState {
   Routine routine;
   bool finished = false;
   bool stopRequested = false;
-  bool running = false;
 };
 
 class RoutineHandle {
@@ -97,8 +100,18 @@ struct WaitAwaiter {
   RoutineWait::Kind kind;
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  // A wait for the next frame is what most routines do every frame: it stays inline.
+  void await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    if (kind != RoutineWait::Kind::Frame || !p.frameClock) return SuspendTimed(h);
+    p.wait.kind = kind;
+    p.wait.issuedFrame = *p.frameClock;
+    if (p.wait.predicate) p.wait.predicate = nullptr;
+  }
   void await_resume() const noexcept {}
+
+ private:
+  void SuspendTimed(Routine::Handle h) const;
 };
 
 struct UntilAwaiter {

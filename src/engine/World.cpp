@@ -30,15 +30,22 @@ World::~World() {
   tearingDown_ = true;
   World* previous = gCurrent;
   gCurrent = this;
-  for (Node* n : TopLevelNodes()) DestroyNodeNow(n, true);
-  while (staging_->childCount() > 0) DestroyNodeNow(staging_->child(0), false);
+  for (Node* n : TopLevelNodes())
+    DestroyNodeNow(n, true);
+  while (staging_->childCount() > 0)
+    DestroyNodeNow(staging_->child(0), false);
   routines_.clear();
+  routineTops_.clear();
   tweens_->KillAll();
   gCurrent = previous == this ? nullptr : previous;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::Current() {
+  return gCurrent;
+}
+void World::MakeCurrent() {
+  gCurrent = this;
+}
 
 // ---- nodes ----------------------------------------------------------------------------------
 
@@ -52,9 +59,13 @@ Node* World::CreateNode(std::string name, Node* parent) {
   return raw;
 }
 
-Node* World::CreateStagedNode(std::string name) { return CreateNode(std::move(name), staging_.get()); }
+Node* World::CreateStagedNode(std::string name) {
+  return CreateNode(std::move(name), staging_.get());
+}
 
-std::vector<Node*> World::TopLevelNodes() const { return root_->children(); }
+std::vector<Node*> World::TopLevelNodes() const {
+  return root_->children();
+}
 
 Node* World::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
@@ -70,8 +81,10 @@ void World::Destroy(Node* node) {
     Node* n = stack.back();
     stack.pop_back();
     n->destroying_ = true;
-    for (auto& c : n->components_) c->destroying_ = true;
-    for (auto& ch : n->children_) stack.push_back(ch.get());
+    for (auto& c : n->components_)
+      c->destroying_ = true;
+    for (auto& ch : n->children_)
+      stack.push_back(ch.get());
   }
 }
 
@@ -86,7 +99,8 @@ void World::DestroyImmediate(Node* node) {
 }
 
 void World::DiscardStaged(Node* node) {
-  if (node && node != staging_.get() && node->IsChildOf(staging_.get())) DestroyNodeNow(node, false);
+  if (node && node != staging_.get() && node->IsChildOf(staging_.get()))
+    DestroyNodeNow(node, false);
 }
 
 void World::ClearScene() {
@@ -113,7 +127,8 @@ void World::DestroyNodeNow(Node* node, bool runHooks) {
   }
   std::vector<Ref<Component>> all;
   for (Node* n : order)
-    for (auto& c : n->components_) all.emplace_back(c.get());
+    for (auto& c : n->components_)
+      all.emplace_back(c.get());
   for (auto& c : all) {
     if (!c) continue;
     StopRoutines(c.get());
@@ -174,7 +189,8 @@ void World::OnComponentAdded(Component* c) {
     c->awoken_ = true;
     c->Awake();
   }
-  if (n->activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroying_) SetComponentLive(c, true);
+  if (n->activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroying_)
+    SetComponentLive(c, true);
 }
 
 void World::OnComponentEnabledChanged(Component* c) {
@@ -216,7 +232,9 @@ void World::CompactLive() {
 
 // ---- frame ----------------------------------------------------------------------------------
 
-double World::realtime() const { return realClock_ ? realClock_() : unscaledTime_; }
+double World::realtime() const {
+  return realClock_ ? realClock_() : unscaledTime_;
+}
 
 // Systems register themselves and App::Own registers what it owns; one system runs once a frame.
 void World::AddSystem(WorldSystem* system) {
@@ -238,17 +256,21 @@ void World::Step(double dt) {
   tweens_->BeginFrame();
 
   RunStarts();
-  for (auto* s : std::vector(systems_)) s->OnInput();
+  for (auto* s : std::vector(systems_))
+    s->OnInput();
   RunFixedSteps(deltaTime_);
   RunStarts();
   RunUpdates();
   RunRoutines();
   tweens_->Update(deltaTime_, unscaledDelta_);
   RunLateUpdates();
-  for (auto* s : std::vector(systems_)) s->OnPostUpdate();
-  for (auto* s : std::vector(systems_)) s->OnRender();
+  for (auto* s : std::vector(systems_))
+    s->OnPostUpdate();
+  for (auto* s : std::vector(systems_))
+    s->OnRender();
   ProcessDestroys();
-  for (auto* s : std::vector(systems_)) s->OnEndOfFrame();
+  for (auto* s : std::vector(systems_))
+    s->OnEndOfFrame();
   CompactLive();
 }
 
@@ -278,10 +300,12 @@ void World::RunFixedSteps(float dt) {
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i)
       if (Component* c = live_[i]; c && c->started_) c->FixedUpdate();
-    for (auto* s : std::vector(systems_)) s->OnFixedStep(fixedDeltaTime);
+    for (auto* s : std::vector(systems_))
+      s->OnFixedStep(fixedDeltaTime);
     inFixedStep_ = false;
   }
-  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
+  if (steps == kMaxFixedStepsPerFrame)
+    fixedAccumulator_ = std::min<double>(fixedAccumulator_, fixedDeltaTime);
 }
 
 void World::RunUpdates() {
@@ -301,18 +325,20 @@ void World::RunLateUpdates() {
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
   auto entry = std::make_shared<RoutineEntry>();
-  entry->owner = Ref<Component>(owner);
   entry->ownerKey = owner;
+  entry->index = routines_.size();
   entry->routine = std::move(routine);
-  RoutineHandle handle{std::weak_ptr<RoutineState>(entry)};
+  Routine::Handle top = entry->routine.handle();
+  top.promise().frameClock = &frameCount_;
+  owner->ownsRoutines_ = true;
   routines_.push_back(entry);
-  RoutineEntry& e = *entry;  // kept alive by the local shared_ptr whatever the routine does
-  e.running = true;
-  e.routine.handle().resume();
-  e.running = false;
-  if (e.routine.done()) e.finished = true;
-  if (e.stopRequested) e.routine = Routine{};
-  return handle;
+  routineTops_.push_back(top);
+  // The local shared_ptr keeps the entry whatever the first part of the routine does.
+  top.promise().running = true;
+  top.resume();
+  top.promise().running = false;
+  if (top.promise().done || !routineTops_[entry->index]) Settle(entry->index);
+  return RoutineHandle{std::weak_ptr<RoutineState>(entry)};
 }
 
 bool World::Ready(const RoutineWait& wait) const {
@@ -331,56 +357,72 @@ bool World::Ready(const RoutineWait& wait) const {
   return true;
 }
 
-// Entries are only removed at the end of RunRoutines, so an entry outlives its resume without a
-// shared_ptr copy (two atomic operations per routine per frame).
-bool World::Resume(RoutineEntry& e) {
-  Routine::Handle h = e.routine.handle();
-  while (h.promise().child) h = h.promise().child;
-  if (!Ready(h.promise().wait)) return false;
-  e.running = true;
-  h.resume();
-  e.running = false;
-  if (e.routine.done()) e.finished = true;
-  if (e.stopRequested) e.routine = Routine{};
-  return true;
+// Resumes the innermost routine of top if its wait is over. Entries only leave the lists at the
+// end of RunRoutines, so index stays valid whatever the routine starts or stops.
+void World::Resume(size_t index, Routine::Handle top) {
+  Routine::Handle leaf = top;
+  while (leaf.promise().child)
+    leaf = leaf.promise().child;
+  if (!Ready(leaf.promise().wait)) return;
+  top.promise().running = true;
+  leaf.resume();
+  top.promise().running = false;
+  if (top.promise().done || !routineTops_[index]) Settle(index);
+}
+
+// A routine that ended, or was stopped while it ran, gives up its coroutine.
+void World::Settle(size_t index) {
+  RoutineEntry& e = *routines_[index];
+  if (e.routine.valid() && e.routine.done()) e.finished = true;
+  routineTops_[index] = {};
+  e.routine = Routine{};
 }
 
 void World::RunRoutines() {
   // Counting the ended ones spares a second pass in the common frame where none ended.
   size_t ended = 0;
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.finished || e.stopRequested) {
-      ++ended;
-      continue;
-    }
-    if (!e.owner) {
-      e.stopRequested = true;
-      e.routine = Routine{};
-      ++ended;
-      continue;
-    }
-    Resume(e);
-    if (e.finished || e.stopRequested) ++ended;
+  for (size_t i = 0; i < routineTops_.size(); ++i) {
+    Routine::Handle top = routineTops_[i];
+    if (top) Resume(i, top);
+    if (!routineTops_[i]) ++ended;
   }
   if (ended == 0) return;
-  std::erase_if(routines_, [](const std::shared_ptr<RoutineEntry>& e) {
-    return (e->finished || e->stopRequested) && !e->running;
-  });
+  size_t out = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    Routine::Handle top = routineTops_[i];
+    // A routine whose frame is still on the stack (this phase ran inside it) stays listed.
+    bool gone = !top && !(routines_[i]->routine.valid() &&
+                          routines_[i]->routine.handle().promise().running);
+    if (gone) continue;
+    routines_[i]->index = out;
+    routines_[out] = std::move(routines_[i]);
+    routineTops_[out] = top;
+    ++out;
+  }
+  routines_.resize(out);
+  routineTops_.resize(out);
 }
 
-static void StopEntry(RoutineState& s) {
-  s.stopRequested = true;
-  if (!s.running) s.routine = Routine{};
+// Stopping takes effect at once: the routine is not resumed again. One that is running right
+// now (it stopped itself, or something it called did) keeps its coroutine until it suspends.
+void World::StopEntry(RoutineEntry& e) {
+  if (e.finished || e.stopRequested) return;
+  e.stopRequested = true;
+  routineTops_[e.index] = {};
+  if (!e.routine.valid() || !e.routine.handle().promise().running) e.routine = Routine{};
 }
 
 void World::StopRoutines(Component* owner) {
   for (size_t i = 0; i < routines_.size(); ++i)
-    if (routines_[i]->ownerKey == owner && !routines_[i]->finished) StopEntry(*routines_[i]);
+    if (routines_[i]->ownerKey == owner) StopEntry(*routines_[i]);
+  if (owner) owner->ownsRoutines_ = false;
 }
 
 void World::StopRoutine(const RoutineHandle& handle) {
-  if (auto s = handle.state().lock(); s && !s->finished) StopEntry(*s);
+  auto s = handle.state().lock();
+  if (!s) return;
+  auto* e = static_cast<RoutineEntry*>(s.get());
+  if (e->index < routines_.size() && routines_[e->index] == s) StopEntry(*e);
 }
 
 }  // namespace eng

@@ -106,11 +106,10 @@ class World {
   Node* hiddenRoot() const { return root_.get(); }
 
  private:
-  // The state handles watch and the owner in one block: one pointer hop less per routine per
-  // frame.
+  // The state handles watch, its owner and its place in the list.
   struct RoutineEntry : RoutineState {
-    Ref<Component> owner;
     const Component* ownerKey = nullptr;
+    size_t index = 0;
   };
 
   void RunStarts();
@@ -118,7 +117,9 @@ class World {
   void RunUpdates();
   void RunLateUpdates();
   void RunRoutines();
-  bool Resume(RoutineEntry& entry);
+  void Resume(size_t index, Routine::Handle top);
+  void Settle(size_t index);
+  void StopEntry(RoutineEntry& entry);
   bool Ready(const RoutineWait& wait) const;
   void ProcessDestroys();
   void DestroyNodeNow(Node* node, bool runHooks);
@@ -130,6 +131,9 @@ class World {
   std::vector<Component*> live_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<std::shared_ptr<RoutineEntry>> routines_;
+  // Alongside routines_, the outermost coroutine of each routine still to run, empty once it
+  // ended or was stopped: the routine phase reads this list and the coroutines, nothing else.
+  std::vector<Routine::Handle> routineTops_;
   std::vector<Ref<Node>> destroyNodes_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<WorldSystem*> systems_;

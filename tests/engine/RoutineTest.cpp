@@ -219,6 +219,47 @@ TEST(Routine, StopRulesLeaveOtherOwnersAlone) {
   EXPECT_EQ(tb, 3);
 }
 
+// Handles keep reaching their routine after others ended and the list closed up, and a routine
+// stopped by one listed before it is not resumed in that phase.
+TEST(Routine, HandlesStopTheRightRoutineAfterOthersEnded) {
+  eng::World world;
+  auto* p = world.CreateNode("N")->AddComponent<Probe>(nullptr, "p");
+  eng::RoutineHandle victim;
+  p->StartRoutine([](eng::RoutineHandle* victim, Probe* self) -> eng::Routine {
+    co_await eng::NextFrame();
+    self->StopRoutine(*victim);
+  }(&victim, p));
+  int ticks[4] = {};
+  std::vector<eng::RoutineHandle> h;
+  for (int& t : ticks)
+    h.push_back(p->StartRoutine(Ticker(&t)));
+  victim = h[2];
+  p->StopRoutine(h[0]);
+  StepFrames(world, 2);
+  p->StopRoutine(h[3]);
+  StepFrames(world, 2);
+  EXPECT_EQ(ticks[0], 1);
+  EXPECT_EQ(ticks[1], 5);
+  EXPECT_EQ(ticks[2], 1);
+  EXPECT_EQ(ticks[3], 3);
+  EXPECT_FALSE(h[0].running());
+  EXPECT_TRUE(h[1].running());
+  EXPECT_FALSE(h[2].running());
+  EXPECT_FALSE(h[3].running());
+}
+
+// A routine waits for a frame of its own world, whichever world was made current last.
+TEST(Routine, NextFrameCountsFramesOfTheRoutinesOwnWorld) {
+  eng::World world;
+  auto* p = world.CreateNode("N")->AddComponent<Probe>(nullptr, "p");
+  eng::World other;  // current from here on, five frames ahead
+  StepFrames(other, 5);
+  int ticks = 0;
+  p->StartRoutine(Ticker(&ticks));
+  StepFrames(world, 2);
+  EXPECT_EQ(ticks, 3);
+}
+
 TEST(Routine, StartingOnAnInactiveNodeIsRefused) {
   eng::World world;
   LogCapture log;
