@@ -16,8 +16,8 @@ constexpr double kEps = Tween::kTimeSlack;
 // ---- Tween ----------------------------------------------------------------------------------
 
 double Tween::FullDuration() const {
-  if (loops < 0) return std::numeric_limits<double>::infinity();
-  return delay + duration * std::max(loops, 1);
+  if (loops_ < 0) return std::numeric_limits<double>::infinity();
+  return delay + duration * std::max(loops_, 1);
 }
 
 void Tween::Goto(double time) {
@@ -35,7 +35,7 @@ void Tween::Goto(double time) {
     if (killed()) return;
   }
   double local = std::max(0.0, time - delay);
-  int loopCount = loops < 0 ? -1 : std::max(loops, 1);
+  int loopCount = loops_ < 0 ? -1 : std::max(loops_, 1);
   int loop = 0;
   double frac = 1;
   bool done = false;
@@ -89,7 +89,7 @@ void Tween::Rewind() {
 
 void Tween::Kill(bool complete) {
   if (!alive()) return;
-  if (complete && loops >= 0) {
+  if (complete && loops_ >= 0) {
     Goto(FullDuration());
     if (completed()) return;
   }
@@ -105,9 +105,9 @@ void SequenceTween::Add(double at, std::shared_ptr<Tween> t) {
     LogWarning("tween is already in a sequence; not added again");
     return;
   }
-  if (t->loops < 0) {
+  if (t->loops() < 0) {
     LogWarning("a tween inside a sequence cannot loop forever; it plays once");
-    t->loops = 1;
+    t->SetLoopCount(1);
   }
   t->SetState(kInSequence, true);
   t->SetPlaying(true);
@@ -196,7 +196,7 @@ TweenHandle& TweenHandle::SetDelay(double s) {
   WITH_TWEEN(t->delay = std::max(0.0, s));
 }
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-  WITH_TWEEN(t->loops = loops == 0 ? 1 : loops; t->loopType = type);
+  WITH_TWEEN(t->SetLoopCount(loops); t->loopType = type);
 }
 TweenHandle& TweenHandle::SetRelative(bool r) {
   WITH_TWEEN(t->relative = r);
@@ -215,7 +215,7 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
   WITH_TWEEN(t->events().onStart = std::move(fn));
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
-  WITH_TWEEN(t->events().onUpdate = std::move(fn));
+  WITH_TWEEN(t->SetOnUpdate(std::move(fn)));
 }
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
   WITH_TWEEN(t->events().onStepComplete = std::move(fn));

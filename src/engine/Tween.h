@@ -33,9 +33,18 @@ class Tween {
   double delay = 0;
   double duration = 0;
   Ease ease = Ease::OutQuad;
-  int loops = 1;  // -1: forever
+  int loops() const { return loops_; }  // -1: forever
+  void SetLoopCount(int n) {
+    loops_ = n == 0 ? 1 : n;
+    SetState(kLooping, loops_ != 1);
+  }
+  void SetOnUpdate(std::function<void()> fn) {
+    SetState(kUpdateEvent, static_cast<bool>(fn));
+    events().onUpdate = std::move(fn);
+  }
 
  private:
+  int loops_ = 1;
   uint8_t state_ = 0;
 
  public:
@@ -78,14 +87,19 @@ class Tween {
   void Kill(bool complete);
 
  protected:
-  enum : uint8_t { kStarted = 1, kCompleted = 2, kKilled = 4, kPaused = 8, kInSequence = 16 };
-  // Started and nothing else: running, playing and at the top level.
+  enum : uint8_t {
+    kStarted = 1,
+    kCompleted = 2,
+    kKilled = 4,
+    kPaused = 8,
+    kInSequence = 16,
+    kLooping = 32,     // more than one loop
+    kUpdateEvent = 64  // has an update callback
+  };
+  // Started and nothing else: one loop, running, playing, at the top level, no update callback.
   bool RunningAlone() const { return state_ == kStarted; }
   bool InsideLoop(double local) const {
-    return loops == 1 && local >= -kTimeSlack && local + kTimeSlack < duration;
-  }
-  void RaiseUpdate() {
-    if (events_) Raise(&Events::onUpdate);
+    return local >= -kTimeSlack && local + kTimeSlack < duration;
   }
 
   virtual void Startup() = 0;
@@ -154,7 +168,6 @@ class ValueTween : public Tween {
       position = time;
       set_(TweenMath<V>::Lerp(
           from_, to_, EvaluateEase(ease, static_cast<float>(std::max(local, 0.0) / duration))));
-      RaiseUpdate();
       return;
     }
     Goto(time);
