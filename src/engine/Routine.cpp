@@ -54,10 +54,10 @@ void RoutineHandle::await_suspend(Routine::Handle caller) const {
   auto& w = caller.promise().wait;
   w.kind = RoutineWait::Kind::Predicate;
   w.issuedFrame = World::Current()->frameCount();
-  w.predicate = [s = state_] {
+  w.predicate = std::make_unique<std::function<bool()>>([s = state_] {
     auto st = s.lock();
     return !st || st->finished || st->stopRequested;
-  };
+  });
 }
 
 void WaitAwaiter::SuspendTimed(Routine::Handle h) const {
@@ -74,7 +74,7 @@ void UntilAwaiter::await_suspend(Routine::Handle h) {
   auto& w = h.promise().wait;
   w.kind = RoutineWait::Kind::Predicate;
   w.issuedFrame = World::Current()->frameCount();
-  w.predicate = std::move(predicate);
+  w.predicate = std::make_unique<std::function<bool()>>(std::move(predicate));
 }
 
 }  // namespace eng

@@ -21,7 +21,8 @@ struct RoutineWait {
   Kind kind = Kind::None;
   int64_t issuedFrame = 0;  // never resumes in the frame that issued the wait
   double until = 0;
-  std::function<bool()> predicate;
+  // Kept apart: most waits have none, and the coroutine frame stays small.
+  std::unique_ptr<std::function<bool()>> predicate;
 };
 
 class Routine {

@@ -352,7 +352,7 @@ bool World::Ready(const RoutineWait& wait) const {
     case RoutineWait::Kind::RealTime:
       return realtime() + kTimeEpsilon >= wait.until;
     case RoutineWait::Kind::Predicate:
-      return !wait.predicate || wait.predicate();
+      return !wait.predicate || !*wait.predicate || (*wait.predicate)();
   }
   return true;
 }
