@@ -132,6 +132,34 @@ void AreaPaintTool::FollowKeepingZ() {
   node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
 }
 
+void AreaPaintTool::Update() {
+  if (!isReady || !ToolInputEnabled()) return;
+  if (Pressed() && !OverUI()) {
+    if (followAtZero_)
+      GrabAtOffset();
+    else
+      GrabKeepingZ();
+    isDragging = true;
+    OnGrab();
+  }
+  if (Held() && isDragging) {
+    if (followAtZero_)
+      FollowAtOffset();
+    else
+      FollowKeepingZ();
+    // Both offsets put the stamp where the pointer is, less where the tool was grabbed.
+    if (drawable)
+      drawable->UpdatePaint(followAtZero_ ? eng::Vec3{offset.x, offset.y, 0} : DragOffset * -1.0f);
+    DragAreaControl();
+    OnStroke();
+  }
+  if (Released() && isDragging) {
+    isDragging = false;
+    OnLift();
+    if (CanvasWins()) OnCovered();
+  }
+}
+
 std::function<void()> AreaPaintTool::Alive(std::function<void()> fn) {
   eng::Ref<AreaPaintTool> self(this);
   return [self, fn = std::move(fn)] {
@@ -207,28 +235,22 @@ void FenBingTool::MoveIn() {
   }));
 }
 
-void FenBingTool::Update() {
-  if (!isReady || !ToolInputEnabled()) return;
-  if (Pressed() && !OverUI()) {
-    GrabAtOffset();
-    isDragging = true;
-    Play("action1", true);
-  }
-  if (Held() && isDragging) {
-    FollowAtOffset();
-    DragAreaControl();
-    if (drawable) drawable->UpdatePaint({offset.x, offset.y, 0});
-    PlaySound(sound);
-  }
-  if (Released() && isDragging) {
-    if (stopSoundOnRelease_) StopSound();
-    isDragging = false;
-    Play("idle", true);
-    if (CanvasWins()) {
-      StopSound();
-      MoveOut();
-    }
-  }
+void FenBingTool::OnGrab() {
+  Play("action1", true);
+}
+
+void FenBingTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void FenBingTool::OnLift() {
+  if (stopSoundOnRelease_) StopSound();
+  Play("idle", true);
+}
+
+void FenBingTool::OnCovered() {
+  StopSound();
+  MoveOut();
 }
 
 void FenBingTool::OnWin() {
@@ -298,30 +320,24 @@ void PaoMoTool::InitTool(const std::vector<std::any>& info) {
   seq.AppendCallback(Alive([this] { isReady = true; }));
 }
 
-void PaoMoTool::Update() {
-  if (!isReady || !ToolInputEnabled()) return;
-  if (Pressed() && !OverUI()) {
-    GrabKeepingZ();
-    isDragging = true;
-    Play("action1", true);
-  }
-  if (Held() && isDragging) {
-    PlaySound(sound);
-    FollowKeepingZ();
-    if (drawable) drawable->UpdatePaint(DragOffset * -1.0f);
-    DragAreaControl();
-  }
-  if (Released() && isDragging) {
-    isDragging = false;
-    StopSound();
-    Play("idle", true);
-    if (CanvasWins()) {
-      isReady = false;
-      Show(layer->shenghucha, false);
-      world().Destroy(node());
-      FinishTool();
-    }
-  }
+void PaoMoTool::OnGrab() {
+  Play("action1", true);
+}
+
+void PaoMoTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void PaoMoTool::OnLift() {
+  StopSound();
+  Play("idle", true);
+}
+
+void PaoMoTool::OnCovered() {
+  isReady = false;
+  Show(layer->shenghucha, false);
+  world().Destroy(node());
+  FinishTool();
 }
 
 // ---- razor --------------------------------------------------------------------------------------
@@ -337,31 +353,22 @@ void GuaDaoTool::InitTool(const std::vector<std::any>& info) {
   seq.AppendCallback(Alive([this] { isReady = true; }));
 }
 
-void GuaDaoTool::Update() {
-  if (!isReady || !ToolInputEnabled()) return;
-  if (Pressed() && !OverUI()) {
-    GrabKeepingZ();
-    isDragging = true;
-  }
-  if (Held() && isDragging) {
-    FollowKeepingZ();
-    if (drawable) drawable->UpdatePaint(DragOffset * -1.0f);
-    DragAreaControl();
-    PlaySound(sound);
-  }
-  if (Released() && isDragging) {
-    isDragging = false;
-    StopSound();
-    if (CanvasWins()) {
-      isReady = false;
-      Show(layer->paomo, false);
-      Show(layer->shenghucha, false);
-      MoveOut1s().AppendCallback(Alive([this] {
-        FinishTool();
-        world().Destroy(node());
-      }));
-    }
-  }
+void GuaDaoTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void GuaDaoTool::OnLift() {
+  StopSound();
+}
+
+void GuaDaoTool::OnCovered() {
+  isReady = false;
+  Show(layer->paomo, false);
+  Show(layer->shenghucha, false);
+  MoveOut1s().AppendCallback(Alive([this] {
+    FinishTool();
+    world().Destroy(node());
+  }));
 }
 
 // ---- electric razor
@@ -380,33 +387,24 @@ void DianDongGuaDaoTool::InitTool(const std::vector<std::any>& info) {
   }));
 }
 
-void DianDongGuaDaoTool::Update() {
-  if (!isReady || !ToolInputEnabled()) return;
-  if (Pressed() && !OverUI()) {
-    GrabKeepingZ();
-    isDragging = true;
-  }
-  if (Held() && isDragging) {
-    Play("idle", true);
-    FollowKeepingZ();
-    if (drawable) drawable->UpdatePaint(DragOffset * -1.0f);
-    PlaySound(sound);
-    VibrateTest::VibrateOnDrag();
-    DragAreaControl();
-  }
-  if (Released() && isDragging) {
-    isDragging = false;
-    Play("idle", false);
-    StopSound();
-    if (CanvasWins()) {
-      isReady = false;
-      if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
-      FinishTool();
-      // The controller removes the tool at the end of this frame, which cuts this short.
-      MoveOut1s().AppendCallback(Alive([this] { world().Destroy(node()); }));
-      Show(layer->shenghucha, false);
-    }
-  }
+void DianDongGuaDaoTool::OnStroke() {
+  Play("idle", true);
+  PlaySound(sound);
+  VibrateTest::VibrateOnDrag();
+}
+
+void DianDongGuaDaoTool::OnLift() {
+  Play("idle", false);
+  StopSound();
+}
+
+void DianDongGuaDaoTool::OnCovered() {
+  isReady = false;
+  if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
+  FinishTool();
+  // The controller removes the tool at the end of this frame, which cuts this short.
+  MoveOut1s().AppendCallback(Alive([this] { world().Destroy(node()); }));
+  Show(layer->shenghucha, false);
 }
 
 // ---- lipstick -----------------------------------------------------------------------------------
@@ -447,34 +445,28 @@ void KouHongTool::OnSelectCallback(int index) {
   }));
 }
 
-void KouHongTool::Update() {
-  if (!isReady || !ToolInputEnabled()) return;
-  if (Pressed() && !OverUI()) {
-    GrabKeepingZ();
-    isDragging = true;
-    Play("action1", true);
-  }
-  if (Held() && isDragging) {
-    FollowKeepingZ();
-    if (drawable) drawable->UpdatePaint(DragOffset * -1.0f);
-    DragAreaControl();
-    PlaySound(Sound(1));
-  }
-  if (Released() && isDragging) {
-    isDragging = false;
-    StopSound();
-    Play("idle", true);
-    if (CanvasWins()) {
-      Show(layer->kouhongzhang, true);
-      Show(layer->kouhong, false);
-      Show(layer->zuiba, false);
-      isReady = false;
-      MoveOut1s().AppendCallback(Alive([] {
-        FocusReset(1);
-        FinishTool();
-      }));
-    }
-  }
+void KouHongTool::OnGrab() {
+  Play("action1", true);
+}
+
+void KouHongTool::OnStroke() {
+  PlaySound(Sound(1));
+}
+
+void KouHongTool::OnLift() {
+  StopSound();
+  Play("idle", true);
+}
+
+void KouHongTool::OnCovered() {
+  Show(layer->kouhongzhang, true);
+  Show(layer->kouhong, false);
+  Show(layer->zuiba, false);
+  isReady = false;
+  MoveOut1s().AppendCallback(Alive([] {
+    FocusReset(1);
+    FinishTool();
+  }));
 }
 
 // ---- cream mask
@@ -495,25 +487,21 @@ void RuShuangMianMoTool::InitTool(const std::vector<std::any>& info) {
   Show(layer->wugou, true);
 }
 
-void RuShuangMianMoTool::Update() {
-  if (!isReady || !ToolInputEnabled()) return;
-  if (Pressed() && !OverUI()) {
-    GrabAtOffset();
-    isDragging = true;
-    if (!toolAnimation || toolAnimation->animationName() != "action1") Play("action1", true);
-  }
-  if (Held() && isDragging) {
-    FollowAtOffset();
-    DragAreaControl();
-    if (drawable) drawable->UpdatePaint({offset.x, offset.y, 0});
-    PlaySound(sound);
-  }
-  if (Released() && isDragging) {
-    StopSound();
-    isDragging = false;
-    Play("idle", true);
-    if (CanvasWins()) MoveOut();
-  }
+void RuShuangMianMoTool::OnGrab() {
+  if (!toolAnimation || toolAnimation->animationName() != "action1") Play("action1", true);
+}
+
+void RuShuangMianMoTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void RuShuangMianMoTool::OnLift() {
+  StopSound();
+  Play("idle", true);
+}
+
+void RuShuangMianMoTool::OnCovered() {
+  MoveOut();
 }
 
 void RuShuangMianMoTool::MoveOut() {

@@ -20,8 +20,8 @@
 
 namespace bb {
 
-// What the area tools have in common: the canvas, the ready and dragging flags, and the two ways
-// of following the pointer.
+// What the area tools have in common: the canvas, the ready and dragging flags, the two ways of
+// following the pointer, and the stroke itself.
 class AreaPaintTool : public ToolBase {
  public:
   bool ready() const { return isReady; }
@@ -31,6 +31,17 @@ class AreaPaintTool : public ToolBase {
   bool isDragging = false;
   bool isReady = false;
   eng::Ref<DrawableExt> drawable;
+
+  // A stroke: a press off the UI grabs the tool, holding drags it (kept in view) while the canvas
+  // stamps at the tool tip, and each release measures the coverage. The tools add their sounds
+  // and animations at each step, and say what a release that covers enough does.
+  void Update() override;
+  virtual void OnGrab() {}
+  virtual void OnStroke() {}
+  virtual void OnLift() {}
+  virtual void OnCovered() {}
+  // Follows at the pointer's offset on z 0 (GrabAtOffset); otherwise keeping z (GrabKeepingZ).
+  bool followAtZero_ = false;
 
   // The canvas on this node prepared on the layer (shown by InitPaint); none, no painting.
   void PreparePaint(const TargetLayer::Layer& target);
@@ -70,11 +81,15 @@ class FenBingTool : public AreaPaintTool {
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
   std::shared_ptr<eng::AudioClip> sound;
 
+  FenBingTool() { followAtZero_ = true; }
   void InitTool(const std::vector<std::any>& info) override;
   virtual void MoveIn();
 
  protected:
-  void Update() override;
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
   void MoveOut();
   // The end of the move-out: the blush brush has its own.
   virtual void OnWin();
@@ -102,7 +117,10 @@ class PaoMoTool : public AreaPaintTool {
   void InitTool(const std::vector<std::any>& info) override;
 
  protected:
-  void Update() override;
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
 };
 
 // The razor: shaves the foam and the stubble under it.
@@ -113,7 +131,9 @@ class GuaDaoTool : public AreaPaintTool {
   void InitTool(const std::vector<std::any>& info) override;
 
  protected:
-  void Update() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
 };
 
 // The electric razor: shaves the stubble while the eyes follow it.
@@ -124,7 +144,9 @@ class DianDongGuaDaoTool : public AreaPaintTool {
   void InitTool(const std::vector<std::any>& info) override;
 
  protected:
-  void Update() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
 };
 
 // The lipstick: paints the chosen shade; the finished lips replace the bare ones.
@@ -137,7 +159,10 @@ class KouHongTool : public AreaPaintTool {
   void OnSelectCallback(int index);
 
  protected:
-  void Update() override;
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
   std::shared_ptr<eng::AudioClip> Sound(size_t i) const;
 };
 
@@ -147,11 +172,15 @@ class RuShuangMianMoTool : public AreaPaintTool {
   std::shared_ptr<eng::AudioClip> sound;
   eng::Ref<eng::Node> tutorial;  // the animated hand that shows the peel-off gesture
 
+  RuShuangMianMoTool() { followAtZero_ = true; }
   void InitTool(const std::vector<std::any>& info) override;
   void LoadMianmo();
 
  protected:
-  void Update() override;
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
   void MoveOut();
 };
 
