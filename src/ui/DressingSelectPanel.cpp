@@ -36,20 +36,14 @@ void DressingSelectPanel::OnShow(int count, const std::string& toolName) {
   ClearIcons();
   std::vector<int> locked = LockedVariants(toolName);
   for (int i = 0; i < count && iconTemplate; ++i) {
-    auto picture = VariantIcon(world(), toolName, i);
-    eng::Node* icon = eng::Clone(iconTemplate.get(), content.get());
-    if (!icon) continue;
-    checkboxes.emplace_back(CheckMark(icon));
-    icon->SetName(std::to_string(i));
-    icon->SetActive(true);
-    eng::Node* face = icon->Find("RawImage");
-    if (!face) continue;
-    if (auto* raw = face->GetComponent<eng::RawImage>()) raw->SetTexture(picture);
-    eng::Ref<eng::Node> lock(icon->Find("LockIcon"));
-    if (lock) lock->SetActive(std::find(locked.begin(), locked.end(), i) != locked.end());
-    if (auto* button = face->GetComponent<eng::Button>()) {
+    VariantIconNodes v =
+        AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
+    if (!v.icon) continue;
+    checkboxes.emplace_back(CheckMark(v.icon));
+    if (!v.face) continue;
+    if (auto* button = v.face->GetComponent<eng::Button>()) {
       eng::Ref<DressingSelectPanel> self(this);
-      eng::Ref<eng::Node> iconRef(icon);
+      eng::Ref<eng::Node> iconRef(v.icon), lock(v.lock);
       button->RemoveAllListeners();
       button->AddListener([self, iconRef, lock] {
         if (self) self->OnClickIcon(iconRef.get(), lock.get());

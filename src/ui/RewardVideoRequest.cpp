@@ -7,6 +7,8 @@
 #include "core/Fun.h"
 #include "core/GameRoot.h"
 #include "engine/AudioSource.h"
+#include "engine/Graphic.h"
+#include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -46,6 +48,23 @@ std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& 
   auto texture = world.resources().Load<eng::Texture>(name);
   if (!texture) Fun::LogWarning("icon picture '" + name + "' is missing");
   return texture;
+}
+
+VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng::Node* content,
+                                const std::string& toolName, int index,
+                                const std::vector<int>& locked) {
+  VariantIconNodes v;
+  auto picture = VariantIcon(world, toolName, index);
+  v.icon = eng::Clone(iconTemplate, content);
+  if (!v.icon) return v;
+  v.icon->SetName(std::to_string(index));
+  v.icon->SetActive(true);
+  v.face = v.icon->Find("RawImage");
+  if (!v.face) return v;
+  if (auto* raw = v.face->GetComponent<eng::RawImage>()) raw->SetTexture(picture);
+  v.lock = v.icon->Find("LockIcon");
+  if (v.lock) v.lock->SetActive(std::find(locked.begin(), locked.end(), index) != locked.end());
+  return v;
 }
 
 bool RewardVideoRequest::Start(std::function<void()> onComplete) {

@@ -25,6 +25,19 @@ std::vector<int> LockedVariants(const std::string& unlockName);
 // nullptr when there is none (the icon is still created and can be tapped).
 std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i);
 
+// One icon of a panel's variant row: a clone of the template under content, named by its index,
+// active, showing the variant's picture on its "RawImage" child (face) and its "LockIcon" child
+// (lock) when the index is locked. icon is null when the clone failed, face when the template has
+// no picture child; then the picture and the lock are left as they are.
+struct VariantIconNodes {
+  eng::Node* icon = nullptr;
+  eng::Node* face = nullptr;
+  eng::Node* lock = nullptr;
+};
+VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng::Node* content,
+                                const std::string& toolName, int index,
+                                const std::vector<int>& locked);
+
 class RewardVideoRequest {
  public:
   RewardVideoRequest() = default;

@@ -61,19 +61,13 @@ void ToolSelectPanel::OnShow(int count, const std::string& toolName) {
   ClearIcons();
   std::vector<int> locked = LockedVariants(UnlockName(toolName));
   for (int i = 0; i < count && iconTemplate; ++i) {
-    auto picture = VariantIcon(world(), toolName, i);
-    eng::Node* icon = eng::Clone(iconTemplate.get(), content.get());
-    if (!icon) continue;
-    icon->SetName(std::to_string(i));
-    icon->SetActive(true);
-    eng::Node* face = icon->Find("RawImage");
-    if (!face) continue;
-    if (auto* raw = face->GetComponent<eng::RawImage>()) raw->SetTexture(picture);
-    eng::Ref<eng::Node> lock(icon->Find("LockIcon"));
-    if (lock) lock->SetActive(std::find(locked.begin(), locked.end(), i) != locked.end());
-    if (auto* button = face->GetComponent<eng::Button>()) {
+    VariantIconNodes v =
+        AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
+    if (!v.face) continue;
+    if (auto* button = v.face->GetComponent<eng::Button>()) {
       eng::Ref<ToolSelectPanel> self(this);
-      std::string iconName = icon->name();
+      eng::Ref<eng::Node> lock(v.lock);
+      std::string iconName = v.icon->name();
       button->RemoveAllListeners();
       button->AddListener([self, iconName, lock] {
         if (self) self->OnClickIcon(iconName, lock.get());
