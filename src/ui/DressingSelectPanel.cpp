@@ -1,7 +1,6 @@
 #include "ui/DressingSelectPanel.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/CanvasController.h"
 #include "core/Fun.h"
@@ -98,12 +97,7 @@ void DressingSelectPanel::ApplyCheckMark(eng::Node* icon) {
 
 void DressingSelectPanel::ShowTool(const std::string& iconName) {
   int index = 0;
-  auto [end, ec] = std::from_chars(iconName.data(), iconName.data() + iconName.size(), index);
-  if (ec != std::errc() || end != iconName.data() + iconName.size()) {
-    Fun::LogWarning("icon name '" + iconName + "' is not a variant number");
-    return;
-  }
-  if (callback) callback(index);
+  if (VariantIndex(iconName, index) && callback) callback(index);
 }
 
 }  // namespace bb

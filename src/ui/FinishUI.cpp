@@ -93,16 +93,10 @@ void FinishUI::Start() {
 void FinishUI::Prepare() {
   if (prepared_) return;
   prepared_ = true;
-  panel = eng::Ref<eng::RectTransform>(eng::RectTransform::Of(node()));
-  node()->SetActive(false);
-  if (panel) panel->SetAnchoredPosition(kParkedPos);
-  if (nextBtn) {
-    nextBtn->RemoveAllListeners();
-    eng::Ref<FinishUI> self(this);
-    nextBtn->AddListener([self] {
-      if (self) self->OnClickNextBtn();
-    });
-  }
+  eng::Ref<FinishUI> self(this);
+  panel = SlidingScreen::Park(node(), nextBtn.get(), [self] {
+    if (self) self->OnClickNextBtn();
+  });
 }
 
 void FinishUI::OnShow(const eng::Image& image) {
@@ -182,14 +176,7 @@ void FinishUI::OnClickNextBtn() {
 void FinishUI::OnQuit() {
   StartEffect(CanvasController::Instance(), false);
   eng::tw::Kill(this);
-  if (!panel) {
-    node()->SetActive(false);
-    return;
-  }
-  eng::Ref<FinishUI> self(this);
-  eng::tw::AnchorPos(panel.get(), kParkedPos, duration).OnComplete([self] {
-    if (self) self->node()->SetActive(false);
-  });
+  SlidingScreen::SlideOut(node(), panel.get(), duration);
 }
 
 }  // namespace bb

@@ -15,13 +15,13 @@
 #include "engine/Selectable.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "ui/SlidingScreen.h"
 
 namespace bb {
 
 class FinishUI : public QimSingleMono<FinishUI> {
  public:
-  // Screens wait off screen to the right until they slide in.
-  static constexpr eng::Vec2 kParkedPos{2200, 0};
+  static constexpr eng::Vec2 kParkedPos = SlidingScreen::kParkedPos;
 
   eng::Ref<eng::UIImage> leanIcon;
   eng::Ref<eng::UIImage> progressImg;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "core/CanvasController.h"
 #include "core/Fun.h"
@@ -48,6 +49,14 @@ std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& 
   auto texture = world.resources().Load<eng::Texture>(name);
   if (!texture) Fun::LogWarning("icon picture '" + name + "' is missing");
   return texture;
+}
+
+bool VariantIndex(const std::string& iconName, int& index) {
+  const char* last = iconName.data() + iconName.size();
+  auto [end, ec] = std::from_chars(iconName.data(), last, index);
+  if (ec == std::errc() && end == last) return true;
+  Fun::LogWarning("icon name '" + iconName + "' is not a variant number");
+  return false;
 }
 
 VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng::Node* content,

@@ -25,6 +25,9 @@ std::vector<int> LockedVariants(const std::string& unlockName);
 // nullptr when there is none (the icon is still created and can be tapped).
 std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i);
 
+// The variant index an icon is named by; false, with a warning, for any other name.
+bool VariantIndex(const std::string& iconName, int& index);
+
 // One icon of a panel's variant row: a clone of the template under content, named by its index,
 // active, showing the variant's picture on its "RawImage" child (face) and its "LockIcon" child
 // (lock) when the index is locked. icon is null when the clone failed, face when the template has

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "core/CanvasController.h"
 #include "core/Fun.h"
@@ -129,12 +128,7 @@ void ToolSelectPanel::OnRewardCallback() {
 
 void ToolSelectPanel::ShowTool(const std::string& iconName) {
   int index = 0;
-  auto [end, ec] = std::from_chars(iconName.data(), iconName.data() + iconName.size(), index);
-  if (ec != std::errc() || end != iconName.data() + iconName.size()) {
-    Fun::LogWarning("icon name '" + iconName + "' is not a variant number");
-    return;
-  }
-  if (callback) callback(index);
+  if (VariantIndex(iconName, index) && callback) callback(index);
 }
 
 void ToolSelectPanel::ClearIcons() {

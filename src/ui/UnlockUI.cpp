@@ -49,16 +49,10 @@ void UnlockUI::Start() {
 void UnlockUI::Prepare() {
   if (prepared_) return;
   prepared_ = true;
-  panel = eng::Ref<eng::RectTransform>(eng::RectTransform::Of(node()));
-  node()->SetActive(false);
-  if (panel) panel->SetAnchoredPosition(FinishUI::kParkedPos);
-  if (nextBtn) {
-    nextBtn->RemoveAllListeners();
-    eng::Ref<UnlockUI> self(this);
-    nextBtn->AddListener([self] {
-      if (self) self->OnClickNextBtn();
-    });
-  }
+  eng::Ref<UnlockUI> self(this);
+  panel = SlidingScreen::Park(node(), nextBtn.get(), [self] {
+    if (self) self->OnClickNextBtn();
+  });
 }
 
 void UnlockUI::OnShow() {
@@ -111,14 +105,7 @@ void UnlockUI::OnClickNextBtn() {
 void UnlockUI::OnQuit() {
   Effect(false);
   eng::tw::Kill(this);
-  if (!panel) {
-    node()->SetActive(false);
-    return;
-  }
-  eng::Ref<UnlockUI> self(this);
-  eng::tw::AnchorPos(panel.get(), FinishUI::kParkedPos, duration).OnComplete([self] {
-    if (self) self->node()->SetActive(false);
-  });
+  SlidingScreen::SlideOut(node(), panel.get(), duration);
 }
 
 }  // namespace bb
