@@ -323,7 +323,7 @@ void World::RunLateUpdates() {
 // ---- routines -------------------------------------------------------------------------------
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
-  if (!routine.valid()) return {};
+  if (!routine.valid() || !owner) return {};
   auto entry = std::make_shared<RoutineEntry>();
   entry->ownerKey = owner;
   entry->index = routines_.size();
@@ -334,10 +334,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   routines_.push_back(entry);
   routineTops_.push_back(top);
   // The local shared_ptr keeps the entry whatever the first part of the routine does.
-  top.promise().running = true;
-  top.resume();
-  top.promise().running = false;
-  if (top.promise().done || !routineTops_[entry->index]) Settle(entry->index);
+  RunPart(entry->index, top, top);
   return RoutineHandle{std::weak_ptr<RoutineState>(entry)};
 }
 
@@ -363,7 +360,12 @@ void World::Resume(size_t index, Routine::Handle top) {
   Routine::Handle leaf = top;
   while (leaf.promise().child)
     leaf = leaf.promise().child;
-  if (!Ready(leaf.promise().wait)) return;
+  if (Ready(leaf.promise().wait)) RunPart(index, top, leaf);
+}
+
+// Runs the routine up to its next wait or its end with its outermost coroutine marked running, so
+// a stop in the meantime leaves the coroutine alone until it has suspended.
+void World::RunPart(size_t index, Routine::Handle top, Routine::Handle leaf) {
   top.promise().running = true;
   leaf.resume();
   top.promise().running = false;

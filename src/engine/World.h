@@ -118,6 +118,7 @@ class World {
   void RunLateUpdates();
   void RunRoutines();
   void Resume(size_t index, Routine::Handle top);
+  void RunPart(size_t index, Routine::Handle top, Routine::Handle leaf);
   void Settle(size_t index);
   void StopEntry(RoutineEntry& entry);
   bool Ready(const RoutineWait& wait) const;
