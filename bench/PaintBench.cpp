@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Graphics.h"
-#include "engine/Image.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Texture.h"
-#include "engine/World.h"
-#include "paint/DrawableExt.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/World.h"
+#include "game/paint/DrawableExt.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/Collider2D.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Graphics.h"
-#include "engine/RenderTarget.h"
-#include "engine/Renderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Ease.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/base/Ease.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
 
 namespace {
 

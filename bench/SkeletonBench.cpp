@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Skeleton.h"
-#include "engine/SpriteSwap.h"
-#include "engine/World.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/scene/SpriteSwap.h"
+#include "engine/scene/World.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "../tests/support/TempDir.h"
 #include "../tests/support/TestHttpServer.h"
-#include "core/CanvasController.h"
-#include "core/Config.h"
-#include "core/GameRoot.h"
-#include "core/StartupSettings.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+#include "game/common/Config.h"
+#include "game/common/StartupSettings.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/CanvasController.h"
-#include "core/GameRoot.h"
-#include "core/StartupSettings.h"
-#include "engine/Camera.h"
-#include "engine/Graphics.h"
-#include "engine/Input.h"
-#include "engine/Prefs.h"
-#include "engine/RectTransform.h"
-#include "engine/Renderer.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
-#include "paint/DrawableExt.h"
-#include "tools/AreaPaintTools.h"
-#include "tools/EyeFollow.h"
-#include "ui/ToolSelectPanel.h"
+#include "engine/base/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/StartupSettings.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
+#include "game/makeup/tools/AreaPaintTools.h"
+#include "game/makeup/tools/EyeFollow.h"
+#include "game/paint/DrawableExt.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/GridListView.h"
-#include "engine/Input.h"
-#include "engine/PointerEvents.h"
-#include "engine/RectTransform.h"
-#include "engine/Selectable.h"
-#include "engine/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridListView.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 

@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "core/QimRandomize.h"
-#include "core/Startup.h"
-#include "engine/App.h"
-#include "engine/Audio.h"
-#include "engine/DemoArt.h"
-#include "engine/InputSetup.h"
-#include "engine/Log.h"
-#include "engine/Material.h"
-#include "engine/Physics.h"
-#include "engine/Prefs.h"
-#include "engine/Sprite.h"
-#include "engine/TextLayout.h"
-#include "ui/GPLocalizeMgr.h"
-#include "ui/SceneLoader.h"
+#include "engine/app/App.h"
+#include "engine/app/InputSetup.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/harness/DemoArt.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
+#include "game/common/QimRandomize.h"
+#include "game/makeup/Startup.h"
+#include "game/services/GPLocalizeMgr.h"
+#include "game/services/SceneLoader.h"
 
 namespace {
 
@@ -62,11 +62,23 @@ std::string SystemLanguage(const eng::AppOptions& options) {
   return name;
 }
 
+// The options start-up cares about, as the app parsed them (an empty --config-url means unset).
+bb::StartupOptions StartupOptionsFrom(const eng::AppOptions& app) {
+  bb::StartupOptions o;
+  if (!app.configUrl.empty()) o.configUrl = app.configUrl;
+  o.localConfig = app.localConfig;
+  o.channel = app.channel;
+  o.appVersion = app.appVersion;
+  o.dataDir = app.dataDir;
+  o.ads = app.ads;
+  return o;
+}
+
 // Before the scene wakes: the shipped settings under the command line, the desktop platform
 // bridge, the preference store of the data folder and the system language, all of which the
 // scene's behaviours read as they wake.
 void PrepareGame(eng::App& app) {
-  bb::StartupOptions startup = bb::StartupOptions::From(app.options());
+  bb::StartupOptions startup = StartupOptionsFrom(app.options());
   if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
   bb::QimRandomize::Seed(app.options().seed);
   bb::Startup::Configure(startup);

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/CharacterDesc.h"
-#include "core/TargetLayer.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Node.h"
-#include "engine/Prefab.h"
-#include "engine/Resources.h"
-#include "engine/SkeletonData.h"
-#include "engine/World.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "game/common/CharacterDesc.h"
+#include "game/common/TargetLayer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // finished before the leak checker stops the process to scan it.
 #include <gtest/gtest.h>
 
-#include "engine/Graphics.h"
+#include "engine/render/Graphics.h"
 
 namespace {
 

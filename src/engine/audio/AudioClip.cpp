@@ -1,0 +1,192 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+uint64_t Le64(const unsigned char* p) {
+  return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32;
+}
+
+bool HasTag(const std::vector<unsigned char>& b, size_t at, const char* tag) {
+  size_t n = std::strlen(tag);
+  return at + n <= b.size() && std::memcmp(b.data() + at, tag, n) == 0;
+}
+
+// One Ogg page header; the body follows the segment table.
+struct OggPage {
+  size_t bodyStart = 0;
+  size_t bodySize = 0;
+  uint64_t granule = 0;
+  uint32_t serial = 0;
+};
+
+bool ReadOggPage(const std::vector<unsigned char>& b, size_t at, OggPage& page) {
+  if (!HasTag(b, at, "OggS") || at + 27 > b.size()) return false;
+  size_t segments = b[at + 26];
+  if (at + 27 + segments > b.size()) return false;
+  page.granule = Le64(&b[at + 6]);
+  page.serial = Le32(&b[at + 14]);
+  page.bodyStart = at + 27 + segments;
+  page.bodySize = 0;
+  for (size_t i = 0; i < segments; ++i)
+    page.bodySize += b[at + 27 + i];
+  return page.bodyStart + page.bodySize <= b.size();
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+  ReleaseChunk();
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name,
+                                                std::vector<unsigned char> bytes) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->bytes_ = std::move(bytes);
+  bool ok = false;
+  if (HasTag(clip->bytes_, 0, "RIFF")) {
+    clip->format_ = Format::Wav;
+    ok = clip->ParseWav();
+  } else if (HasTag(clip->bytes_, 0, "OggS")) {
+    clip->format_ = Format::Ogg;
+    ok = clip->ParseOgg();
+  }
+  if (!ok) {
+    LogWarning("sound '", clip->name_, "' is not a readable WAV or OGG file");
+    return nullptr;
+  }
+  return clip;
+}
+
+// The length comes from the data chunk's size and the format's byte rate. A file cut short counts
+// only the bytes that are there.
+bool AudioClip::ParseWav() {
+  const auto& b = bytes_;
+  if (!HasTag(b, 8, "WAVE")) return false;
+  uint32_t byteRate = 0;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    uint32_t size = Le32(&b[at + 4]);
+    size_t body = at + 8;
+    if (HasTag(b, at, "fmt ") && body + 16 <= b.size()) {
+      channels_ = Le16(&b[body + 2]);
+      frequency_ = static_cast<int>(Le32(&b[body + 4]));
+      byteRate = Le32(&b[body + 8]);
+    } else if (HasTag(b, at, "data")) {
+      if (byteRate == 0 || channels_ == 0 || frequency_ <= 0) return false;
+      size_t available = b.size() - body;
+      length_ = double(std::min<size_t>(size, available)) / byteRate;
+      return true;
+    }
+    at = body + size + (size & 1);  // chunks are padded to an even size
+    if (at < body) return false;    // size overflowed
+  }
+  return false;
+}
+
+// The sample rate is in the first (identification) packet; the length is the granule position
+// of the stream's last page, in samples.
+bool AudioClip::ParseOgg() {
+  const auto& b = bytes_;
+  OggPage first;
+  if (!ReadOggPage(b, 0, first)) return false;
+  const size_t p = first.bodyStart;
+  uint64_t preSkip = 0;
+  if (first.bodySize >= 30 && b[p] == 1 && HasTag(b, p + 1, "vorbis")) {
+    channels_ = b[p + 11];
+    frequency_ = static_cast<int>(Le32(&b[p + 12]));
+  } else if (first.bodySize >= 19 && HasTag(b, p, "OpusHead")) {
+    channels_ = b[p + 9];
+    preSkip = Le16(&b[p + 10]);
+    frequency_ = 48000;  // Opus granule positions always count 48 kHz samples
+  } else {
+    return false;
+  }
+  if (channels_ == 0 || frequency_ <= 0) return false;
+  uint64_t last = 0;
+  bool found = false;
+  for (size_t at = b.size() >= 27 ? b.size() - 27 : 0;; --at) {
+    OggPage page;
+    if (ReadOggPage(b, at, page) && page.serial == first.serial && page.granule != ~uint64_t(0)) {
+      last = page.granule;
+      found = true;
+      break;
+    }
+    if (at == 0) break;
+  }
+  if (!found || last <= preSkip) return false;  // only header pages: no sound in it
+  length_ = double(last - preSkip) / frequency_;
+  return true;
+}
+
+Mix_Chunk* AudioClip::chunk() {
+  if (chunk_ || chunkFailed_) return chunk_;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;  // no device
+  chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1);
+  if (!chunk_) {
+    chunkFailed_ = true;
+    LogWarning("sound '", name_, "' cannot be decoded: ", Mix_GetError());
+  }
+  return chunk_;
+}
+
+void AudioClip::ReleaseChunk() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+  chunkFailed_ = false;
+}
+
+void AudioClip::RegisterLoader(Resources& resources) {
+  resources.RegisterLoader<AudioClip>(
+      {".wav", ".ogg", ""},
+      [](const std::string& path, const std::string& name) -> std::shared_ptr<AudioClip> {
+        auto bytes = files::ReadBytes(path);
+        if (!bytes) {
+          LogWarning("sound '", name, "' cannot be read");
+          return nullptr;
+        }
+        return FromBytes(name, std::move(*bytes));
+      });
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(Resources& resources, const std::string& name) {
+  RegisterLoader(resources);
+  auto clip = resources.Load<AudioClip>(name);
+  if (!clip && !resources.FindFile(name, {".wav", ".ogg", ""}))
+    LogWarning("sound '", name, "' not found");
+  return clip;
+}
+
+bool Codec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::shared_ptr<AudioClip>& v,
+                                             LoadContext& ctx) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    v.reset();
+    return true;
+  }
+  if (!j.is_string()) return false;
+  // A missing sound leaves the field empty (and silent) rather than failing the whole document.
+  v = AudioClip::Load(ctx.world().resources(), j.get<std::string>());
+  return true;
+}
+
+}  // namespace eng

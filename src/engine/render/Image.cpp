@@ -1,0 +1,106 @@
+#include "engine/render/Image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "engine/base/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_NO_STDIO_WARNINGS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+
+Pixel Pixel::From(const Color& c) {
+  auto b = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Image::Image(int width, int height, Pixel fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+  pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+}
+
+Pixel Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+void Image::Set(int x, int y, Pixel p) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = p;
+}
+
+void Image::Fill(Pixel p) {
+  std::fill(pixels_.begin(), pixels_.end(), p);
+}
+
+void Image::FlipVertically() {
+  for (int y = 0; y < height_ / 2; ++y)
+    std::swap_ranges(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_,
+                     pixels_.begin() + static_cast<ptrdiff_t>(y + 1) * width_,
+                     pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
+}
+
+Image Image::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LogWarning("image: cannot open ", path);
+    return {};
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  Image img = Decode(bytes.data(), bytes.size());
+  if (img.empty()) LogWarning("image: not a picture: ", path);
+  return img;
+}
+
+Image Image::Decode(const uint8_t* bytes, size_t size) {
+  if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+  if (!data) return {};
+  Image img(w, h);
+  std::memcpy(img.data(), data, static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return img;
+}
+
+std::vector<uint8_t> Image::EncodePng() const {
+  std::vector<uint8_t> out;
+  if (empty()) return out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        auto* p = static_cast<uint8_t*>(data);
+        v->insert(v->end(), p, p + size);
+      },
+      &out, width_, height_, 4, pixels_.data(), width_ * 4);
+  return out;
+}
+
+bool Image::SavePng(const std::string& path) const {
+  auto bytes = EncodePng();
+  if (bytes.empty()) {
+    LogWarning("image: nothing to write to ", path);
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    LogWarning("image: cannot write ", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

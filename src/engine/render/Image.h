@@ -1,0 +1,50 @@
+// A CPU picture: 8-bit RGBA pixels, row 0 at the top. PNG decode and encode (stb_image).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace eng {
+
+struct Pixel {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+  constexpr bool operator==(const Pixel&) const = default;
+  static Pixel From(const Color& c);
+  Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+};
+
+class Image {
+ public:
+  Image() = default;
+  Image(int width, int height, Pixel fill = {});
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  // Row-major, top row first, width() * height() pixels.
+  std::vector<Pixel>& pixels() { return pixels_; }
+  const std::vector<Pixel>& pixels() const { return pixels_; }
+  Pixel* data() { return pixels_.data(); }
+  const Pixel* data() const { return pixels_.data(); }
+
+  // Out-of-range coordinates read as transparent black and write nothing.
+  Pixel At(int x, int y) const;
+  void Set(int x, int y, Pixel p);
+  void Fill(Pixel p);
+  void FlipVertically();
+
+  // Empty image (and a warning) when the file is missing or not a picture.
+  static Image LoadFile(const std::string& path);
+  static Image Decode(const uint8_t* bytes, size_t size);
+  std::vector<uint8_t> EncodePng() const;
+  bool SavePng(const std::string& path) const;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<Pixel> pixels_;
+};
+
+}  // namespace eng

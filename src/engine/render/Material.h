@@ -1,0 +1,71 @@
+// A shader with named properties (floats, colours, textures) and render state read from those
+// properties (see Shader.h for the stencil names). Materials are shared by pointer; a renderer
+// that wants to change its own look asks for its own copy (SpriteRenderer::material()).
+// "_MainTex" set on a material wins over the sprite's texture only for quads drawn without one.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/base/Math.h"
+#include "engine/scene/Json.h"
+
+namespace eng {
+
+class Shader;
+class Texture;
+
+class Material {
+ public:
+  explicit Material(std::shared_ptr<Shader> shader = nullptr);
+  // Copies shader and properties (textures are shared).
+  std::shared_ptr<Material> Clone() const;
+
+  const std::shared_ptr<Shader>& shader() const { return shader_; }
+  void SetShader(std::shared_ptr<Shader> shader);
+  std::string name;
+
+  void SetFloat(const std::string& key, float v);
+  void SetInt(const std::string& key, int v) { SetFloat(key, static_cast<float>(v)); }
+  void SetColor(const std::string& key, const Color& c);
+  void SetTexture(const std::string& key, std::shared_ptr<Texture> t);
+  float GetFloat(const std::string& key, float fallback = 0) const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  Color GetColor(const std::string& key, Color fallback = Color::White()) const;
+  std::shared_ptr<Texture> GetTexture(const std::string& key) const;
+  bool HasProperty(const std::string& key) const { return props_.count(key) != 0; }
+
+  // Bumped on every change; batches compare it with the value they were built with.
+  uint64_t version() const { return version_; }
+
+  // Binds the program, uniforms, extra textures (units 1..) and blend/stencil/colour-mask state.
+  // mainTexture goes to unit 0. False when the shader cannot be used.
+  bool Apply(const Texture* mainTexture, const float* projection) const;
+
+  // The shared default materials ("Sprites/Default", "UI/Default").
+  static std::shared_ptr<Material> DefaultSprite();
+  static std::shared_ptr<Material> DefaultUI();
+  // A material resource or a built-in shader by name: "Sprites/Masked" gives a fresh material of
+  // that shader; "UI/SeeThrough" gives the UI material with "_StencilComp" 6. nullptr (and a
+  // warning) for an unknown name.
+  static std::shared_ptr<Material> Named(const std::string& name);
+
+ private:
+  using Value = std::variant<float, Color, std::shared_ptr<Texture>>;
+  std::shared_ptr<Shader> shader_;
+  std::map<std::string, Value> props_;
+  uint64_t version_ = 1;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+// A material field reads a built-in shader or material name.
+template <>
+struct Codec<MaterialPtr> {
+  static bool Read(const Json& j, MaterialPtr& v, LoadContext& ctx);
+  static Json Write(const MaterialPtr& v, SaveContext&);
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+// Batched drawing of textured, coloured triangles into the active target. Consecutive draws that
+// share texture, material (and its version) and clip rectangle go out as one glDrawElements; a
+// change of any of them, or Flush(), ends the batch. Every flush counts one draw call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/render/Image.h"
+
+namespace eng {
+
+class Texture;
+class Material;
+class RenderTarget;
+
+struct Vertex {
+  Vec2 pos;  // in the space of the batch's projection
+  Vec2 uv;
+  Pixel color;
+};
+
+class QuadBatch {
+ public:
+  QuadBatch();
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  // Starts drawing into the active target: projection maps positions to clip space; targetHeight
+  // (pixels) turns top-left clip rectangles into GL scissor boxes.
+  void Begin(const Mat4& projection, int targetWidth, int targetHeight);
+  // Quads: 4 vertices each, in order bottom-left, bottom-right, top-right, top-left (any winding
+  // works, culling is off). clip is in target pixels, top-left origin.
+  void DrawQuads(const Vertex* vertices, int quadCount, const Texture* texture,
+                 const Material* material, const std::optional<Rect>& clip = std::nullopt);
+  // An indexed triangle list (indices relative to vertices).
+  void DrawMesh(const Vertex* vertices, int vertexCount, const uint16_t* indices, int indexCount,
+                const Texture* texture, const Material* material,
+                const std::optional<Rect>& clip = std::nullopt);
+  void Flush();
+  void End() { Flush(); }
+
+  int drawCalls() const { return drawCalls_; }
+  void ResetDrawCalls() { drawCalls_ = 0; }
+
+ private:
+  bool SameBatch(const Texture* t, const Material* m, const std::optional<Rect>& clip) const;
+  void Reserve(int vertices, int indices);
+
+  std::vector<Vertex> vertices_;
+  std::vector<uint16_t> indices_;
+  const Texture* texture_ = nullptr;
+  const Material* material_ = nullptr;
+  uint64_t materialVersion_ = 0;
+  std::optional<Rect> clip_;
+  float projection_[16] = {};
+  int targetHeight_ = 0;
+  int drawCalls_ = 0;
+  unsigned vbo_ = 0, ibo_ = 0;
+  void* context_ = nullptr;
+};
+
+// Draws a texture into a rectangle of a target (pixels, top-left origin) with a material (nullptr
+// = default sprite material) and a tint, then restores the previously active target. The brush
+// stamps of the paint canvases go through here.
+void DrawTexture(RenderTarget& target, const Rect& pixels, const Texture& texture,
+                 const Material* material = nullptr, const Color& tint = Color::White());
+
+}  // namespace eng

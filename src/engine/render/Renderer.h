@@ -1,0 +1,83 @@
+// The drawing system. Each frame (OnRender): every enabled camera without a target renders the
+// world into the screen target, then the UI painters fill a UIDrawList that is drawn on top in
+// screen pixels. The app shows the screen target in the window (letter-boxed) and screenshots read
+// it back. Draw calls are counted per frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+class Camera;
+class Renderable;
+
+class Renderer : public WorldSystem {
+ public:
+  // Adds itself to the world and sets world.drawOrderOf; removes both when destroyed.
+  explicit Renderer(World& world, int screenWidth = 540, int screenHeight = 960);
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  static Renderer* Of(const World& world);
+  World& world() const { return world_; }
+
+  // ---- the screen -------------------------------------------------------------------------
+  // The game view in pixels (9:16 in the app); recreates the screen target when it changes.
+  void SetScreenSize(int width, int height);
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  RenderTarget* screen();
+  // The screen target as shown: top row first.
+  Image Screenshot();
+  // Draws the screen target into the window's default framebuffer at a viewport (window
+  // pixels, top-left origin), clearing the rest black: the letter box.
+  void PresentToWindow(int windowWidth, int windowHeight, const Rect& viewport);
+
+  // ---- frames -----------------------------------------------------------------------------
+  void OnRender() override;
+  // Renders the world as camera sees it into target (the screen when null).
+  void RenderCamera(Camera& camera, RenderTarget* target);
+  int drawCalls() const { return lastDrawCalls_; }
+
+  // ---- UI ---------------------------------------------------------------------------------
+  using UIPainter = std::function<void(UIDrawList&)>;
+  // Painters run in the order added, after the world, every frame; returns an id for removal.
+  int AddUIPainter(UIPainter painter);
+  void RemoveUIPainter(int id);
+  // Commands may also be added directly during the frame; the list is cleared after drawing.
+  UIDrawList& uiDrawList() { return ui_; }
+
+  // ---- order --------------------------------------------------------------------------------
+  // Active, enabled renderables in drawing order.
+  std::vector<Renderable*> CollectSorted() const;
+  // Position of the node's first renderable in drawing order (higher = later); -1 if it has none.
+  double DrawOrderOf(const Node* node) const;
+
+  // Background of the screen when no camera draws.
+  Color clearColor = Color::Black();
+
+ private:
+  void DrawUI(RenderTarget& target);
+
+  World& world_;
+  int screenWidth_, screenHeight_;
+  std::unique_ptr<RenderTarget> screen_;
+  QuadBatch batch_;
+  UIDrawList ui_;
+  std::vector<std::pair<int, UIPainter>> painters_;
+  int nextPainter_ = 1;
+  int frameDrawCalls_ = 0;
+  int lastDrawCalls_ = 0;
+};
+
+}  // namespace eng

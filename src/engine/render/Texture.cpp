@@ -1,0 +1,137 @@
+#include "engine/render/Texture.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/render/Graphics.h"
+
+namespace eng {
+
+Texture::Texture(Image image, FilterMode filter)
+    : width_(image.width()), height_(image.height()), filter_(filter), image_(std::move(image)) {}
+
+Texture::Texture(int width, int height, TextureFormat format, FilterMode filter)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      format_(format),
+      filter_(filter),
+      gpuOnly_(format == TextureFormat::RGBA8) {
+  // Alpha canvases keep a CPU copy so the game can read and edit them pixel by pixel.
+  if (!gpuOnly_) image_ = Image(width_, height_, {255, 255, 255, 255});
+}
+
+Texture::~Texture() {
+  if (id_ && context_ == Graphics::context()) glDeleteTextures(1, &id_);
+}
+
+void Texture::SetFilter(FilterMode filter) {
+  if (filter == filter_) return;
+  filter_ = filter;
+  filterDirty_ = true;
+}
+
+void Texture::Update(const Image& source, int x, int y) {
+  if (gpuOnly_ || image_.empty()) return;
+  for (int sy = 0; sy < source.height(); ++sy)
+    for (int sx = 0; sx < source.width(); ++sx) {
+      Pixel p = source.At(sx, sy);
+      if (format_ == TextureFormat::Alpha8) p = {255, 255, 255, p.a};
+      image_.Set(x + sx, y + sy, p);
+    }
+  dirty_ = true;
+}
+
+void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
+  if (format_ != TextureFormat::Alpha8) return;
+  auto& px = image_.pixels();
+  size_t n = std::min(alpha.size(), px.size());
+  for (size_t i = 0; i < n; ++i)
+    px[i].a = alpha[i];
+  dirty_ = true;
+}
+
+unsigned Texture::glName() const {
+  if (!Graphics::Ready()) return 0;
+  if (context_ != Graphics::context()) {
+    id_ = 0;
+    dirty_ = filterDirty_ = true;
+  }
+  if (!id_ || dirty_) Upload();
+  if (filterDirty_) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    GLint f = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    filterDirty_ = false;
+  }
+  return id_;
+}
+
+unsigned Texture::Bind(int unit) const {
+  if (!Graphics::Ready()) return 0;
+  // Select the unit first: an upload binds the texture on the active unit.
+  glActiveTexture(GL_TEXTURE0 + unit);
+  unsigned id = glName();
+  if (!id) return 0;
+  glBindTexture(GL_TEXTURE_2D, id);
+  return id;
+}
+
+void Texture::Upload() const {
+  bool fresh = id_ == 0;
+  if (fresh) {
+    glGenTextures(1, &id_);
+    context_ = Graphics::context();
+    filterDirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  if (fresh) {
+    // Sprites are not powers of two: ES 2 needs clamping and no mip levels for those.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (format_ == TextureFormat::Alpha8) {
+    std::vector<uint8_t> a(image_.pixels().size());
+    for (size_t i = 0; i < a.size(); ++i)
+      a[i] = image_.pixels()[i].a;
+    if (fresh)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width_, height_, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                   a.data());
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_ALPHA, GL_UNSIGNED_BYTE,
+                      a.data());
+  } else {
+    const void* data = gpuOnly_ || image_.empty() ? nullptr : image_.data();
+    if (fresh)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    else if (data)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data);
+  }
+  dirty_ = false;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static auto t = [] {
+    auto tex = std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), FilterMode::Point);
+    tex->SetName("White");
+    return tex;
+  }();
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Placeholder() {
+  static auto t = [] {
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        img.Set(x, y, ((x / 8 + y / 8) % 2) ? Pixel{0, 0, 0, 255} : Pixel{255, 0, 255, 255});
+    auto tex = std::make_shared<Texture>(std::move(img), FilterMode::Point);
+    tex->SetName("Placeholder");
+    return tex;
+  }();
+  return t;
+}
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+// A GPU texture made from an Image (RGBA8) or an alpha-only canvas. Its pixels stay readable on
+// the CPU (image()); the GL object is created on first use, so a texture can exist before the
+// context does. Texture coordinate v = 0 is the image's top row.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureFormat { RGBA8, Alpha8 };
+
+class Texture {
+ public:
+  Texture(Image image, FilterMode filter = FilterMode::Bilinear);
+  // A texture whose pixels live on the GPU only (render target colour buffers).
+  Texture(int width, int height, TextureFormat format, FilterMode filter);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  FilterMode filter() const { return filter_; }
+  void SetFilter(FilterMode filter);
+
+  // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
+  // in each pixel's a (r, g, b are 255).
+  const Image& image() const { return image_; }
+  // Replaces a region of the CPU copy and uploads it; out-of-range parts are clipped.
+  void Update(const Image& source, int x = 0, int y = 0);
+  // Replaces every pixel of an alpha-only texture (width() * height() values, row 0 first).
+  void SetAlpha(const std::vector<uint8_t>& alpha);
+
+  // Binds to a texture unit, uploading first when needed; returns the GL name (0 without GL).
+  unsigned Bind(int unit) const;
+  unsigned glName() const;
+
+  // A 1 x 1 white texture (untextured quads), and the magenta/black checker drawn in place of a
+  // missing picture.
+  static std::shared_ptr<Texture> White();
+  static std::shared_ptr<Texture> Placeholder();
+
+ private:
+  void Upload() const;
+
+  int width_ = 0, height_ = 0;
+  TextureFormat format_ = TextureFormat::RGBA8;
+  FilterMode filter_ = FilterMode::Bilinear;
+  bool gpuOnly_ = false;
+  Image image_;
+  std::string name_;
+  mutable unsigned id_ = 0;
+  mutable bool dirty_ = true;
+  mutable bool filterDirty_ = true;
+  mutable void* context_ = nullptr;  // the context the GL name belongs to
+};
+
+}  // namespace eng

@@ -1,0 +1,67 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/render/Font.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+FontPtr Text::ResolveFont() const {
+  if (font.empty()) return nullptr;
+  if (font != loadedName_ || !loaded_) {
+    loadedName_ = font;
+    loaded_ = world().resources().Load<Font>(font);  // a missing font gives the default one
+  }
+  return loaded_;
+}
+
+TextSettings Text::Settings(float scale) const {
+  TextSettings s;
+  s.font = ResolveFont();
+  s.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+  s.color = color;
+  s.alignment = alignment;
+  s.richText = richText;
+  s.lineSpacing = lineSpacing;
+  return s;
+}
+
+float Text::preferredWidth() const {
+  return TextLayout::PreferredSize(text, Settings(1)).x;
+}
+float Text::preferredHeight() const {
+  return TextLayout::PreferredSize(text, Settings(1)).y;
+}
+
+void Text::Paint(UIDrawList& list, float alpha) {
+  auto* rt = rectTransform();
+  if (!rt || text.empty()) return;
+  // Lay out at the on-screen size: the node's scale times the canvas scale.
+  Vec3 ls = node()->lossyScale();
+  float scale = std::fabs(ls.y);
+  if (scale <= 1e-4f) return;
+  Rect r = rt->rect();
+  TextSettings s = Settings(scale);
+  s.box = {r.w * std::fabs(ls.x), r.h * scale};
+  TextLayout layout = TextLayout::Build(text, s);
+  Vec3 topLeft = node()->TransformPoint({r.x, r.yMax(), 0});
+  list.AddText(layout, topLeft.xy(), alpha, material);
+}
+
+ENG_REGISTER(Text) {
+  t.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("font", &Text::font)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("richText", &Text::richText)
+      .Field("lineSpacing", &Text::lineSpacing);
+}
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+// A UI text: a string laid out in its rectangle with a font, a size in canvas units, an alignment
+// and a colour; rich-text colour tags and explicit line breaks are honoured. Glyphs are rendered at
+// the size they appear on screen, so text stays sharp at any canvas scale.
+#pragma once
+
+#include <string>
+
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  std::string font;  // resource name; "" = the default font
+  int fontSize = 28;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool richText = true;
+  float lineSpacing = 1;
+
+  void SetText(std::string s) { text = std::move(s); }
+  // The size of the text on one line per explicit break, in canvas units.
+  float preferredWidth() const;
+  float preferredHeight() const;
+
+  void Paint(UIDrawList& list, float alpha) override;
+
+ private:
+  TextSettings Settings(float scale) const;
+  FontPtr ResolveFont() const;
+  mutable std::string loadedName_;
+  mutable FontPtr loaded_;
+};
+
+}  // namespace eng
+
+ENG_ENUM_NAMES(eng::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+               "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");

@@ -1,0 +1,77 @@
+#include "game/common/AnalyticsSettings.h"
+
+#include <optional>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Json.h"
+#include "game/common/StartupSettings.h"
+#include "game/platform/PlatformBridge.h"
+
+namespace bb {
+
+namespace {
+std::optional<AnalyticsSettings> gCurrent;
+
+template <class T>
+void Take(const eng::Json& j, const char* key, T& out) {
+  if (!j.contains(key)) return;
+  try {
+    out = j[key].get<T>();
+  } catch (const eng::Json::exception&) {
+    eng::LogWarning("analytics setting '", key, "' has the wrong type; kept the default");
+  }
+}
+}  // namespace
+
+const AnalyticsSettings& AnalyticsSettings::Current() {
+  if (!gCurrent) {
+    gCurrent.emplace();
+    gCurrent->LoadFile(
+        eng::files::Join(StartupSettings::Current().streamingAssets, "analytics.json"));
+  }
+  return *gCurrent;
+}
+
+void AnalyticsSettings::Set(AnalyticsSettings settings) {
+  gCurrent = std::move(settings);
+}
+
+bool AnalyticsSettings::LoadFile(const std::string& path) {
+  auto text = eng::files::ReadText(path);
+  if (!text) return false;
+  eng::Json j = eng::Json::parse(*text, nullptr, false);
+  if (!j.is_object()) {
+    eng::LogWarning("analytics settings '", path, "' are not a JSON object; using defaults");
+    return false;
+  }
+  Take(j, "analyticsAppId", analyticsAppId);
+  Take(j, "trackerAppName", trackerAppName);
+  Take(j, "trackerServer", trackerServer);
+  Take(j, "attributionAppToken", attributionAppToken);
+  Take(j, "attributionSecretId", attributionSecretId);
+  Take(j, "attributionSecretInfo", attributionSecretInfo);
+  Take(j, "productName", productName);
+  Take(j, "tokenNextDayReturn", tokenNextDayReturn);
+  Take(j, "tokenInterTriggered", tokenInterTriggered);
+  Take(j, "tokenInterShown", tokenInterShown);
+  Take(j, "tokenRewardTriggered", tokenRewardTriggered);
+  Take(j, "tokenRewardShown", tokenRewardShown);
+  Take(j, "tokenThirdCharacter", tokenThirdCharacter);
+  return true;
+}
+
+void AnalyticsSettings::StartAttribution() const {
+  if (attributionAppToken.empty()) return;
+  PlatformBridge* bridge = PlatformBridge::Current();
+  if (!bridge) return;
+  // The signing data goes to the platform's SDK only; the desktop bridge masks "secret" keys.
+  bridge->Call("analytics", "StartAttribution",
+               eng::Json::array({eng::Json{{"appToken", attributionAppToken},
+                                           {"secretId", attributionSecretId},
+                                           {"secretInfo", attributionSecretInfo},
+                                           {"production", true},
+                                           {"defaultTracker", ""}}}));
+}
+
+}  // namespace bb

@@ -1,0 +1,265 @@
+#include "game/common/CharacterDesc.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <random>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/scene/World.h"
+
+namespace bb {
+
+namespace {
+
+using eng::Json;
+
+class Reader {
+ public:
+  Reader(const Json& j, std::string where) : j_(j), where_(std::move(where)) {}
+
+  void Read(const char* key, std::string& out) const {
+    if (const Json* v = Find(key)) {
+      if (v->is_string())
+        out = v->get<std::string>();
+      else if (!v->is_null())
+        Warn(key);
+    }
+  }
+  void Read(const char* key, int& out) const {
+    if (const Json* v = Find(key)) {
+      if (v->is_number())
+        out = v->get<int>();
+      else if (!v->is_null())
+        Warn(key);
+    }
+  }
+  void Read(const char* key, PathList& out) const {
+    const Json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_array()) return Warn(key);
+    std::vector<std::string> list;
+    for (auto& e : *v)
+      list.push_back(e.is_string() ? e.get<std::string>() : std::string());
+    out = std::move(list);
+  }
+  Reader Sub(const char* key) const {
+    static const Json kEmpty = Json::object();
+    const Json* v = Find(key);
+    if (v && !v->is_object() && !v->is_null()) Warn(key);
+    return Reader(v && v->is_object() ? *v : kEmpty, where_ + "." + key);
+  }
+
+ private:
+  const Json* Find(const char* key) const {
+    if (!j_.is_object()) return nullptr;
+    auto it = j_.find(key);
+    return it == j_.end() ? nullptr : &*it;
+  }
+  void Warn(const char* key) const {
+    eng::LogWarning("character description ", where_, ": field '", key,
+                    "' has the wrong type; ignored");
+  }
+  const Json& j_;
+  std::string where_;
+};
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> parts;
+  std::stringstream in(s);
+  std::string part;
+  while (std::getline(in, part, ','))
+    parts.push_back(part);
+  if (!s.empty() && s.back() == ',') parts.emplace_back();
+  return parts;
+}
+
+bool ParseInt(std::string s, int& out) {
+  s.erase(0, s.find_first_not_of(" \t"));
+  s.erase(s.find_last_not_of(" \t") + 1);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+constexpr std::array<const char*, 26> kLikedTools = {"XiuZhengLianXing",
+                                                     "FenCiZhen",
+                                                     "GuaDao",
+                                                     "DianDongGuaDao",
+                                                     "NieZi",
+                                                     "RuShuangMianMoTool",
+                                                     "ZheXia",
+                                                     "ZheXiaBlender",
+                                                     "FenBing",
+                                                     "BiZiGaoGuang",
+                                                     "SaiHong",
+                                                     "ShuangYanPi",
+                                                     "MeiTong",
+                                                     "YanYing",
+                                                     "YanXian",
+                                                     "JiaJieMao",
+                                                     "XiuMei",
+                                                     "HuaMei",
+                                                     "KouHong",
+                                                     "TouFa",
+                                                     "TouShi",
+                                                     "YanJing",
+                                                     "XiangLian",
+                                                     "ErHuan",
+                                                     "YiFu",
+                                                     "MianWen"};
+
+}  // namespace
+
+CharacterDesc CharacterDesc::FromJson(const Json& doc, const std::string& name) {
+  CharacterDesc d;
+  Reader r(doc, name.empty() ? std::string("?") : name);
+  r.Read("levels", d.levels);
+  r.Read("unlock", d.unlock);
+  r.Read("weipanglian", d.weipanglian);
+  r.Read("zuiba", d.zuiba);
+  r.Read("fenbing", d.fenbing);
+  r.Read("bizigaoguang", d.bizigaoguang);
+  r.Read("bimaozz", d.bimaozz);
+  r.Read("saihong", d.saihong);
+  r.Read("kouhong", d.kouhong);
+  r.Read("kouhongzhang", d.kouhongzhang);
+  r.Read("toufa", d.toufa);
+  r.Read("toushi", d.toushi);
+  r.Read("erhuan", d.erhuan);
+  r.Read("yanjing", d.yanjing);
+  r.Read("xianglian", d.xianglian);
+  r.Read("yifu", d.yifu);
+  r.Read("mianwen", d.mianwen);
+  r.Read("huameiRight", d.huameiRight);
+  r.Read("huameiLeft", d.huameiLeft);
+  r.Read("yanQiuRight", d.yanQiuRight);
+  r.Read("yanQiuLeft", d.yanQiuLeft);
+  r.Read("yanBaiRight", d.yanBaiRight);
+  r.Read("yanBaiLeft", d.yanBaiLeft);
+  r.Read("yanpiRight", d.yanpiRight);
+  r.Read("yanpiLeft", d.yanpiLeft);
+  r.Read("biyanRight", d.biyanRight);
+  r.Read("biyanLeft", d.biyanLeft);
+  r.Read("shuangyanpiRight", d.shuangyanpiRight);
+  r.Read("shuangyanpiLeft", d.shuangyanpiLeft);
+  r.Read("toufaoriginal", d.toufaoriginal);
+  r.Read("yifuoriginal", d.yifuoriginal);
+  r.Read("shenghucha", d.shenghucha);
+  r.Read("qianhucha", d.qianhucha);
+  r.Read("paomo", d.paomo);
+  r.Read("bimao", d.bimao);
+
+  Reader jm = r.Sub("jiajiemao");
+  jm.Read("shangbanzhengRight", d.jiajiemao.shangbanzhengRight);
+  jm.Read("shangbanzhengLeft", d.jiajiemao.shangbanzhengLeft);
+  jm.Read("shangzhengRight", d.jiajiemao.shangzhengRight);
+  jm.Read("shangzhengLeft", d.jiajiemao.shangzhengLeft);
+  jm.Read("xiaRight", d.jiajiemao.xiaRight);
+  jm.Read("xiaLeft", d.jiajiemao.xiaLeft);
+
+  Reader yy = r.Sub("yanying");
+  yy.Read("biyanyingRight", d.yanying.biyanyingRight);
+  yy.Read("biyanyingLeft", d.yanying.biyanyingLeft);
+  yy.Read("banzhengyanyingRight", d.yanying.banzhengyanyingRight);
+  yy.Read("banzhengyanyingLeft", d.yanying.banzhengyanyingLeft);
+  yy.Read("zhengdayanyingRight", d.yanying.zhengdayanyingRight);
+  yy.Read("zhengdayanyingLeft", d.yanying.zhengdayanyingLeft);
+
+  Reader yx = r.Sub("yanxian");
+  yx.Read("banzhengyanxianRight", d.yanxian.banzhengyanxianRight);
+  yx.Read("banzhengyanxianLeft", d.yanxian.banzhengyanxianLeft);
+  yx.Read("zhengdayanxianRight", d.yanxian.zhengdayanxianRight);
+  yx.Read("zhengdayanxianLeft", d.yanxian.zhengdayanxianLeft);
+
+  Reader mm = r.Sub("mianmo");
+  mm.Read("mianmo", d.mianmo.mianmo);
+  mm.Read("mianmoType", d.mianmo.mianmoType);
+  mm.Read("doukeng", d.mianmo.doukeng);
+  mm.Read("wugou", d.mianmo.wugou);
+
+  Reader zs = r.Sub("zhuangshi");
+  zs.Read("toufa", d.zhuangshi.toufa);
+  zs.Read("toushi", d.zhuangshi.toushi);
+  zs.Read("erhuan", d.zhuangshi.erhuan);
+  zs.Read("yanjing", d.zhuangshi.yanjing);
+  zs.Read("xianglian", d.zhuangshi.xianglian);
+  zs.Read("yifu", d.zhuangshi.yifu);
+  zs.Read("mianwen", d.zhuangshi.mianwen);
+
+  Reader mb = r.Sub("mianbu");
+  mb.Read("doudou", d.mianbu.doudou);
+  mb.Read("zhexia", d.mianbu.zhexia);
+  mb.Read("zhexiablender", d.mianbu.zhexiablender);
+
+  Reader yb = r.Sub("yanbu");
+  yb.Read("shuangyanpi", d.yanbu.shuangyanpi);
+  yb.Read("meitongRight", d.yanbu.meitongRight);
+  yb.Read("meitongLeft", d.yanbu.meitongLeft);
+  yb.Read("xiumei", d.yanbu.xiumei);
+  return d;
+}
+
+void CharacterDesc::Init() {
+  levelList.clear();
+  unlockDict.clear();
+  const std::vector<std::string> none;
+  const auto& plan = levels ? *levels : none;
+  // The level count is the highest level number named; an entry without a usable level number
+  // rejects the whole plan rather than guessing where its tool belongs.
+  std::vector<std::pair<std::string, int>> entries;
+  int count = 0;
+  for (auto& entry : plan) {
+    auto parts = Split(entry);
+    int level = 0;
+    if (parts.size() < 2 || !ParseInt(parts[1], level) || level < 1) {
+      eng::LogWarning("level plan: entry '", entry, "' has no level number; the plan is rejected");
+      entries.clear();
+      count = 0;
+      break;
+    }
+    entries.emplace_back(parts[0], level);
+    count = std::max(count, level);
+  }
+  levelList.resize(count);
+  for (auto& [tool, level] : entries) {
+    levelList[level - 1].tools.push_back(tool);
+    levelList[level - 1].toolCount++;
+  }
+  if (!unlock) return;
+  for (auto& entry : *unlock) {
+    auto parts = Split(entry);
+    if (parts.empty()) continue;
+    std::vector<int> indices;
+    for (size_t i = 1; i < parts.size(); ++i) {
+      int v = 0;
+      if (ParseInt(parts[i], v))
+        indices.push_back(v);
+      else
+        eng::LogWarning("unlock entry '", entry, "': '", parts[i], "' is not an index; skipped");
+    }
+    // A tool named twice keeps the union of its locked indices.
+    auto& list = unlockDict[parts[0]];
+    for (int v : indices)
+      if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+  }
+}
+
+std::vector<std::string> CharacterDesc::GetLevelTools(int levelIndex) const {
+  if (levelIndex < 0 || levelIndex >= GetLevelCount()) return {};
+  return levelList[levelIndex].tools;
+}
+
+int CharacterDesc::GetLevelToolCount(int levelIndex) const {
+  if (levelIndex < 0 || levelIndex >= GetLevelCount()) return 0;
+  return levelList[levelIndex].toolCount;
+}
+
+int CharacterDesc::GetToolLikes(const std::string& toolname) {
+  if (std::find(kLikedTools.begin(), kLikedTools.end(), toolname) == kLikedTools.end()) return 0;
+  static std::mt19937 fallback(7);
+  std::mt19937& rng = eng::World::Current() ? eng::World::Current()->random() : fallback;
+  return std::uniform_int_distribution<int>(500, 999)(rng);
+}
+
+}  // namespace bb

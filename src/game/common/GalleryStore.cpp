@@ -1,0 +1,78 @@
+#include "game/common/GalleryStore.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/scene/World.h"
+#include "game/common/StartupSettings.h"
+
+namespace bb {
+
+namespace {
+std::string Stem(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+}  // namespace
+
+std::string GalleryStore::Folder() {
+  return StartupSettings::Current().FolderInPersist("gallery");
+}
+
+bool GalleryStore::IsPng(const std::string& path) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[8] = {};
+  if (!in.read(reinterpret_cast<char*>(head), 8)) return false;
+  return std::equal(std::begin(head), std::end(head), std::begin(kSignature));
+}
+
+int GalleryStore::LikesOf(const std::string& path) {
+  return eng::World::Current()->prefs().GetInt("Likes_" + Stem(path), 0);
+}
+
+std::vector<std::string> GalleryStore::ListLooks() {
+  std::vector<std::string> out;
+  std::string folder = Folder();
+  if (folder.empty()) return out;
+  for (auto& name : eng::files::List(folder)) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".png") continue;
+    std::string path = eng::files::Join(folder, name);
+    if (LikesOf(path) <= 0) continue;
+    if (!IsPng(path)) {
+      eng::LogWarning("gallery file '", path, "' is not a PNG picture; skipped");
+      continue;
+    }
+    out.push_back(path);
+  }
+  return out;
+}
+
+bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName) {
+  std::string folder = Folder();
+  if (folder.empty()) {
+    eng::LogError("the gallery folder cannot be created; the look of ", galleryName,
+                  " is not stored");
+    return false;
+  }
+  std::string path = folder + "/" + galleryName + ".png";
+  if (!eng::files::WriteAtomic(path, image.EncodePng())) {
+    eng::LogError("the look of ", galleryName, " could not be written to ", path);
+    return false;
+  }
+  return true;
+}
+
+std::string GalleryStore::LikesText(long long likes) {
+  if (likes <= 9999) return std::to_string(likes);
+  // Thousands to one decimal, ties to even, then up to a whole number.
+  double tenths = std::nearbyint(static_cast<double>(likes) / 100.0);
+  return std::to_string(static_cast<long long>(std::ceil(tenths / 10.0))) + "k";
+}
+
+}  // namespace bb

@@ -1,0 +1,606 @@
+#include "game/makeup/CanvasController.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+#include "engine/base/Prefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "game/common/AnalyticsSettings.h"
+#include "game/common/CaptureStillImage.h"
+#include "game/common/DateText.h"
+#include "game/common/Fun.h"
+#include "game/makeup/GameRoot.h"
+#include "game/makeup/screens/DressingSelectPanel.h"
+#include "game/makeup/screens/FinishUI.h"
+#include "game/makeup/screens/GalleryUI.h"
+#include "game/makeup/screens/HomePageUI.h"
+#include "game/makeup/screens/SelectCharUI.h"
+#include "game/makeup/screens/TitleUI.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
+#include "game/makeup/screens/UpdateUI.h"
+#include "game/makeup/tools/EyeFollow.h"
+#include "game/makeup/tools/ToolBase.h"
+#include "game/platform/AdsManager.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/CommonUtils.h"
+#include "game/platform/TGAEvent.h"
+#include "game/services/AudioManager.h"
+
+namespace bb {
+
+ENG_REGISTER(CanvasController) {
+  t.Field("updateUI", &CanvasController::updateUI)
+      .Field("selectCharBtn", &CanvasController::selectCharBtn)
+      .Field("selectCharUI", &CanvasController::selectCharUI)
+      .Field("homepageUI", &CanvasController::homepageUI)
+      .Field("galleryUI", &CanvasController::galleryUI)
+      .Field("finishEffect", &CanvasController::finishEffect)
+      .Field("finishBGM", &CanvasController::finishBGM)
+      .Field("titleTxt", &CanvasController::titleTxt)
+      .Field("titleUI", &CanvasController::titleUI)
+      .Field("uiCamera", &CanvasController::uiCamera)
+      .Field("nextLevelBtn", &CanvasController::nextLevelBtn)
+      .Field("nextToolBtn", &CanvasController::nextToolBtn)
+      .Field("toolParent", &CanvasController::toolParent)
+      .Field("dotLineRect", &CanvasController::dotLineRect)
+      .Field("BottomBar", &CanvasController::BottomBar)
+      .Field("toolSelectPanel", &CanvasController::toolSelectPanel)
+      .Field("uiCanvas", &CanvasController::uiCanvas)
+      .Field("curLevelBase", &CanvasController::curLevelBase)
+      .Field("isDebugMode", &CanvasController::isDebugMode)
+      .Field("sound", &CanvasController::sound)
+      .Method("OnStart", &CanvasController::OnStart)
+      .Method("OnClickNextToolBtn", &CanvasController::OnClickNextToolBtn)
+      .Method("OnClickFinishLevelBtn", &CanvasController::OnClickFinishLevelBtn)
+      .Method("OnClickSelectCharBtn", &CanvasController::OnClickSelectCharBtn)
+      .Method("OnNextLevel", &CanvasController::OnNextLevel)
+      .Method("OnNextCharacter", &CanvasController::OnNextCharacter)
+      .Method("HideBanner", &CanvasController::HideBanner);
+}
+
+namespace {
+
+eng::Prefs& Prefs() {
+  return eng::World::Current()->prefs();
+}
+
+void Show(const eng::Ref<eng::Node>& n, bool on) {
+  if (n) n->SetActive(on);
+}
+template <class T>
+void ShowLayer(const eng::Ref<T>& layer, bool on) {
+  if (layer) layer->node()->SetActive(on);
+}
+void ShowLayer(const eng::Ref<eng::Node>& node, bool on) {
+  if (node) node->SetActive(on);
+}
+template <class T>
+void ShowLayers(const std::vector<eng::Ref<T>>& layers, bool on) {
+  for (auto& l : layers)
+    ShowLayer(l, on);
+}
+
+void DestroyChildren(const eng::Ref<eng::Node>& parent) {
+  if (!parent) return;
+  for (eng::Node* child : parent->children())
+    parent->world().Destroy(child);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string Role(int characterIndex) {
+  return "r" + std::to_string(characterIndex + 1);
+}
+
+}  // namespace
+
+void CanvasController::Awake() {
+  QimSingleMono<CanvasController>::Awake();
+}
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+void CanvasController::InitController() {
+  InitSound();
+  InitAdsCallback();
+  characterList = GameRoot::charConfig.levels;
+  // The frame loop runs at 60 frames per second on every platform we ship.
+  if (nextLevelBtn) {
+    nextLevelBtn->RemoveAllListeners();
+    nextLevelBtn->AddListener([this] { OnClickFinishLevelBtn(); });
+  }
+  if (nextToolBtn) {
+    nextToolBtn->RemoveAllListeners();
+    nextToolBtn->AddListener([this] { OnClickNextToolBtn(); });
+  }
+  if (homepageUI) {
+    homepageUI->callback = [this] { OnStart(); };
+    homepageUI->OnShow();
+  }
+  Show(selectCharBtn, false);
+  if (updateUI) updateUI->OnShow();
+  InitAds();
+}
+
+void CanvasController::InitSound() {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  bool soundOn = Prefs().GetInt("SoundOn", 1) == 1;
+  bool musicOn = Prefs().GetInt("MusicOn", 1) == 1;
+  if (audio->bgmSource) audio->bgmSource->Play();
+  audio->SetSoundsOnOff(soundOn, musicOn);
+}
+
+void CanvasController::OnStart() {
+  LoadProgress();
+}
+
+// ---- progress -----------------------------------------------------------------------------------
+
+void CanvasController::LoadProgress() {
+  std::string saved = Prefs().GetString(progress_key, "");
+  int character = 0, level = 0;
+  if (!saved.empty()) {
+    auto comma = saved.find(',');
+    if (comma == std::string::npos || !ParseInt(saved.substr(0, comma), character) ||
+        !ParseInt(saved.substr(comma + 1), level)) {
+      Fun::LogWarning("saved progress '" + saved + "' is unreadable; starting from the beginning");
+      character = level = 0;
+    }
+  }
+  StartFromSavedProgress(character, level);
+}
+
+void CanvasController::StartFromSavedProgress(int characterIndex, int levelIndex) {
+  if (characterList.empty()) characterList = GameRoot::charConfig.levels;
+  if (characterList.empty()) return;
+  if (characterIndex < 0 || characterIndex >= GetCharCount() || levelIndex < 0) {
+    Fun::LogWarning("saved progress points outside the roster; starting from the beginning");
+    characterIndex = levelIndex = 0;
+  }
+  curCharacterIndex = characterIndex;
+  curLevelIndex = levelIndex;
+  LoadCharacter(characterList[curCharacterIndex]);
+  // Saved after the last level (the player left on the finish or unlock screen): move on to the
+  // next character as the unlock screen would.
+  if (charDesc.GetLevelCount() > 0 && curLevelIndex >= charDesc.GetLevelCount()) OnNextCharacter();
+}
+
+void CanvasController::SaveProgress() {
+  Prefs().SetString(progress_key,
+                    std::to_string(curCharacterIndex) + "," + std::to_string(curLevelIndex));
+  Prefs().Save();
+}
+
+// ---- characters ---------------------------------------------------------------------------------
+
+void CanvasController::LoadCharacter(const std::string& charName) {
+  eng::World& w = world();
+  if (curLevel) w.Destroy(curLevel.get());
+  DestroyChildren(toolParent);
+  w.resources().UnloadUnused();
+  LogEnter("enter");
+
+  curCharacterName = charName;
+  curToolIndex = 0;
+  curLevel.reset();
+  curCharacterT.reset();
+  charDesc = CharacterDesc();
+  globalLayer.SetSource(nullptr, &charDesc);
+  globalLayer.ResetAllLayer();
+  if (auto prefab = w.resources().LoadPrefab("CharacterPrefab/" + charName)) {
+    if (eng::Node* n = eng::Instantiate(w, *prefab, curLevelBase.get())) {
+      n->SetName(charName);
+      curLevel = eng::Ref<eng::Node>(n);
+      curCharacterT = curLevel;
+    }
+  } else {
+    Fun::LogWarning("character template 'CharacterPrefab/" + charName + "' not found");
+  }
+
+  auto text = w.resources().LoadText("CharacterDesc/" + charName);
+  if (!text) return;
+  eng::Json doc = eng::Json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) Fun::LogWarning("description of '" + charName + "' is not valid JSON");
+  charDesc = CharacterDesc::FromJson(doc.is_discarded() ? eng::Json::object() : doc, charName);
+  charDesc.Init();
+  globalLayer.SetSource(curCharacterT.get(), &charDesc);
+  globalLayer.InitTargetLayers();
+  globalLayer.UpdateTargetLayers();
+  RestoreLayers();
+  if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init();
+  ToolBase::ResetAll();
+  if (titleUI) titleUI->InitTile(curLevelIndex);
+  if (curLevelBase) curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
+  if (GameRoot::config.showBanner > 0) AdsRoot::ShowBanner(GameRoot::config.bannerPos != "bottom");
+  if (curCharacterT) StartGame();
+}
+
+void CanvasController::LoadCharacterFromIndex(int index) {
+  if (index < 0 || index >= GetCharCount()) return;
+  curCharacterIndex = index;
+  curLevelIndex = 0;
+  SaveProgress();
+  LoadCharacter(characterList[index]);
+}
+
+void CanvasController::RestoreLayers() {
+  for (int level = 0; level < curLevelIndex && level < charDesc.GetLevelCount(); ++level)
+    for (auto& tool : charDesc.GetLevelTools(level))
+      SetLevelState(tool);
+}
+
+void CanvasController::SetLevelState(const std::string& t) {
+  TargetLayer& g = globalLayer;
+  if (t == "BiZiGaoGuang")
+    ShowLayer(g.bizigaoguang, true);
+  else if (t == "FenCiZhen")
+    ShowLayers(g.doukeng, true), ShowLayers(g.doudou, true);
+  else if (t == "YiFu")
+    ShowLayer(g.yifu, true);
+  else if (t == "HuaMei")
+    ShowLayer(g.huameiRight, true), ShowLayer(g.huameiLeft, true);
+  else if (t == "TouFa")
+    ShowLayer(g.toufa, true);
+  else if (t == "YanXian")
+    ShowLayer(g.banzhengyanxianRight, true), ShowLayer(g.banzhengyanxianLeft, true);
+  else if (t == "GuaDao" || t == "DianDongGuaDao")
+    ShowLayer(g.shenghucha, false);
+  else if (t == "TouShi")
+    ShowLayer(g.toushi, true);
+  else if (t == "KouHong")
+    ShowLayer(g.kouhongzhang, true), ShowLayer(g.zuiba, false);
+  else if (t == "MeiTong") {
+    if (g.yanQiuRight && g.meitongRight) g.yanQiuRight->sprite = g.meitongRight->sprite;
+    if (g.yanQiuLeft && g.meitongLeft) g.yanQiuLeft->sprite = g.meitongLeft->sprite;
+  } else if (t == "MianWen")
+    ShowLayer(g.mianwen, true);
+  else if (t == "RuShuangMianMoTool") {
+    ShowLayer(g.qianhucha, false);
+    ShowLayers(g.doukeng, false);
+    ShowLayers(g.wugou, false);
+    ShowLayers(g.doudou, false);
+  } else if (t == "YanJing")
+    ShowLayer(g.yanjing, true);
+  else if (t == "SaiHong")
+    ShowLayer(g.saihong, true);
+  else if (t == "NieZi")
+    ShowLayers(g.bimao, false);
+  else if (t == "XiuMei")
+    ShowLayers(g.xiumei, false);
+  else if (t == "JiaJieMao")
+    ShowLayer(g.shangbanzhengjmRight, true), ShowLayer(g.shangbanzhengjmLeft, true);
+  else if (t == "XiangLian")
+    ShowLayer(g.xianglian, true);
+  else if (t == "YanYing")
+    ShowLayer(g.banzhengyanyingRight, true), ShowLayer(g.banzhengyanyingLeft, true);
+  else if (t == "XiuZhengLianXing")
+    ShowLayer(g.weipanglian, false);
+  else if (t == "ErHuan")
+    ShowLayer(g.erhuan, true);
+  else if (t == "ShuangYanPi")
+    ShowLayer(g.shuangyanpiRight, true), ShowLayer(g.shuangyanpiLeft, true);
+  else if (t == "FenBing")
+    ShowLayer(g.fenbing, true);
+  else if (t == "ZheXiaBlender") {
+    if (!g.zhexiablender.empty()) ShowLayer(g.zhexiablender[0], true);
+    ShowLayers(g.zhexia, false);
+  }
+}
+
+// ---- tools --------------------------------------------------------------------------------------
+
+void CanvasController::StartGame() {
+  CheckShouldShowSelectUIBtn();
+  if (toolSelectPanel) toolSelectPanel->OnQuit();
+  if (nextLevelBtn) nextLevelBtn->node()->SetActive(false);
+  auto tools = charDesc.GetLevelTools(curLevelIndex);
+  if (curToolIndex < 0 || curToolIndex >= static_cast<int>(tools.size())) return;
+  const std::string& name = tools[curToolIndex];
+  lastToolName = name;
+  curToolStepCount = 0;
+  auto prefab = world().resources().LoadPrefab("Tool/" + name);
+  eng::Node* tool = prefab ? eng::Instantiate(world(), *prefab, toolParent.get()) : nullptr;
+  if (!tool) {
+    // A level must not stall on a tool the build lacks: the step counts as done so the player
+    // can go on with the next one.
+    Fun::LogError("tool template 'Tool/" + name + "' could not be loaded; the step is skipped");
+    UpdateTitle();
+    OnFinishTool();
+    return;
+  }
+  tool->SetName(name);
+  tool->SetLocalPosition({});
+  tool->SetLocalEulerAngles({});
+  if (auto* base = tool->GetComponent<ToolBase>()) {
+    base->InitTool({});
+    curToolStepCount = base->GetStepCount();
+  }
+  UpdateTitle();
+}
+
+void CanvasController::UpdateTitle() {
+  if (titleTxt) titleTxt->SetText("Level " + std::to_string(curLevelIndex + 1));
+  SetStepCount(0);
+}
+
+void CanvasController::SetStepCount(int step) {
+  if (titleUI && titleUI->curTitleTxt)
+    titleUI->curTitleTxt->SetText(std::to_string(step) + "/" + std::to_string(curToolStepCount));
+}
+
+void CanvasController::OnFinishTool() {
+  SaveProgress();
+  if (toolSelectPanel) toolSelectPanel->OnQuit();
+  DestroyChildren(toolParent);
+  ToolBase::ClearDotLineRect();
+  int count = charDesc.GetLevelToolCount(curLevelIndex);
+  if (titleUI) titleUI->SetItemFinished(curToolIndex);
+  curToolIndex += 1;
+  SetStepCount(curToolStepCount);
+  if (curToolIndex == count) {
+    LogEnter("finish");
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(finishBGM);
+    curLevelIndex += 1;
+    curToolIndex = 0;
+    eng::Ref<eng::Button> btn = nextLevelBtn;
+    ResetCamera(0.7f,
+                [btn] {
+                  if (btn) btn->node()->SetActive(true);
+                },
+                1.0f, {0, 0, 0});
+  } else if (nextToolBtn) {
+    nextToolBtn->node()->SetActive(true);
+  }
+}
+
+void CanvasController::OnClickNextToolBtn() {
+  if (DressingSelectPanel* dressing = DressingSelectPanel::Instance()) dressing->ClearIcons();
+  if (nextToolBtn) nextToolBtn->node()->SetActive(false);
+  int count = charDesc.GetLevelToolCount(curLevelIndex);
+  if (curToolIndex < count) {
+    if (titleUI) titleUI->HilightItem(curToolIndex);
+    StartGame();
+  } else if (curToolIndex == count) {
+    curLevelIndex += 1;
+    curToolIndex = 0;
+    if (curLevelIndex >= charDesc.GetLevelCount())
+      OnCaptureImage();
+    else
+      StartGame();
+  }
+}
+
+void CanvasController::OnClickFinishLevelBtn() {
+  finishedLevel += 1;
+  SaveProgress();
+  Fun::Log("levels finished this run: " + std::to_string(finishedLevel));
+  if (CheckShowInterConfig() && ShowInterstitial()) return;  // the close leads to the capture
+  OnCaptureImage();
+}
+
+void CanvasController::OnNextLevel() {
+  if (curLevelIndex >= charDesc.GetLevelCount()) return;
+  LogEnter("enter");
+  if (titleUI) titleUI->InitTile(curLevelIndex);
+  StartGame();
+}
+
+void CanvasController::OnNextCharacter() {
+  if (characterList.empty()) return;
+  curCharacterIndex = (curCharacterIndex + 1) % GetCharCount();
+  curLevelIndex = 0;
+  SaveProgress();
+  UpdateCurrentGalleryNum();
+  LoadCharacter(characterList[curCharacterIndex]);
+}
+
+std::string CanvasController::GetNextCharName() const {
+  if (characterList.empty()) return "";
+  return characterList[(curCharacterIndex + 1) % GetCharCount()];
+}
+
+void CanvasController::CheckShouldShowSelectUIBtn() {
+  bool visible = isDebugMode;
+  if (!visible && curLevelIndex <= 0)
+    for (auto& name : characterList)
+      if (Prefs().GetInt(name + "_finished", 0) == 1) visible = true;
+  Show(selectCharBtn, visible);
+}
+
+void CanvasController::ResetCamera(float scale, std::function<void()> callback, float duration,
+                                   eng::Vec3 pos) {
+  eng::tw::KillAll();
+  if (!curLevelBase) return;
+  eng::tw::Scale(curLevelBase.get(), eng::Vec3{scale, scale, scale}, duration);
+  auto move = eng::tw::Move(curLevelBase.get(), pos, duration);
+  if (callback) move.OnComplete(std::move(callback));
+}
+
+void CanvasController::OnClickSelectCharBtn() {
+  if (selectCharUI) selectCharUI->OnShow();
+}
+
+void CanvasController::HideBanner() {
+  if (AdsManager::instance()) AdsManager::instance()->HideBanenr();
+}
+
+bool CanvasController::IsHaveNoPermission(int nidx) const {
+  for (int i = std::max(nidx, 0); i < static_cast<int>(allPermissionArray.size()); ++i)
+    if (!CommonUtils::CheckAndroidPermission(allPermissionArray[i])) return true;
+  return false;
+}
+
+// ---- capture and gallery ------------------------------------------------------------------------
+
+void CanvasController::OnCaptureImage() {
+  if (DressingSelectPanel* dressing = DressingSelectPanel::Instance()) dressing->ClearIcons();
+  eng::Camera* cam = eng::Camera::Main(world());
+  CaptureStillImage* capture = cam ? cam->node()->GetComponent<CaptureStillImage>() : nullptr;
+  if (!capture) {
+    Fun::LogWarning("no capture behaviour on the main camera; the finish screen cannot open");
+    return;
+  }
+  capture->callback = [this](const eng::Image& image) { OnImageCaptured(image); };
+  capture->Capture();
+}
+
+void CanvasController::OnImageCaptured(const eng::Image& image) {
+  if (FinishUI* finish = FinishUI::Instance()) finish->OnShow(image);
+}
+
+std::string CanvasController::GetCurrentGalleryName() const {
+  char number[32];
+  std::snprintf(number, sizeof number, "%08d", Prefs().GetInt("last_gallery_num", 0));
+  return std::string(number) + "-" + curCharacterName;
+}
+
+void CanvasController::UpdateCurrentGalleryNum() {
+  Prefs().SetInt("last_gallery_num", Prefs().GetInt("last_gallery_num", 0) + 1);
+  Prefs().Save();
+}
+
+// ---- ads and analytics --------------------------------------------------------------------------
+
+void CanvasController::LogEnter(const char* event) const {
+  LogCustomEvent(event, "role", Role(curCharacterIndex), "index", curLevelIndex + 1);
+}
+
+void CanvasController::InitAds() {
+  const AnalyticsSettings& ids = AnalyticsSettings::Current();
+  EventTracker::InitEventTracker(ids.trackerAppName, ids.analyticsAppId, ids.trackerServer);
+  Analytics::InitShuShuSDK(ids.analyticsAppId);
+  ids.StartAttribution();
+  TGAEvent::TrackProductNameEvent(ids.productName);
+  if (!Prefs().HasKey("FirstEnter")) {
+    TGAEvent::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
+    Prefs().SetString("FirstEnter", "true");
+    Prefs().Save();
+  }
+  TGAEvent::TrackUserUpdateProperty("app_version", AdsRoot::GetAppVersion());
+  LogRetainedDate();
+}
+
+void CanvasController::InitAdsCallback() {
+  AdsManager* ads = AdsManager::instance();
+  if (!ads) return;
+  eng::Ref<CanvasController> self(this);
+  auto log = [](const char* what) { return [what] { Fun::Log(what); }; };
+  ads->onBannerLoadFail.Add(log("banner failed to load"));
+  ads->onBannerImpression.Add([self] {
+    if (self) self->isBannerShowed = true;
+  });
+  ads->onBannerClick.Add(log("banner clicked"));
+  ads->onInterstitialOpen.Add(log("interstitial opened"));
+  ads->onInterstitialLoaded.Add(log("interstitial loaded"));
+  ads->onInterstitialClose.Add(log("interstitial closed"));
+  ads->onRewardOpen.Add(log("reward video opened"));
+  ads->onRewardLoaded.Add(log("reward video loaded"));
+  ads->onRewardComplete.Add(log("reward video completed"));
+  ads->onAdsInitSucceed.Add(log("ads initialised"));
+}
+
+bool CanvasController::CheckShowInterConfig() const {
+  int mode = GameRoot::config.showInter;
+  if (mode == 0) return false;
+  if (mode == 2) {
+    if (curCharacterIndex == 0 && curLevelIndex == 5) return true;
+  } else if (curCharacterIndex == 0) {
+    return false;
+  }
+  if (curLevelIndex == charDesc.GetLevelCount()) return false;
+  if (curCharacterIndex >= 1 && curCharacterIndex <= 3)
+    return lastToolName == "FenBing" || lastToolName == "KouHong";
+  if (curCharacterIndex >= 4) return curLevelIndex % 2 == 0;
+  return false;
+}
+
+bool CanvasController::ShowInterstitial() {
+  if (!AdsRoot::IsAvailableInterstitial()) return false;
+  AdsManager* ads = AdsManager::instance();
+  if (!ads) return false;
+  if (AudioManager* audio = AudioManager::Instance(); audio && audio->bgmSource)
+    audio->bgmSource->SetEnabled(false);
+  eng::Ref<CanvasController> self(this);
+  interCloseSubscription_ = ads->onInterstitialClose.Add([self] {
+    if (self) self->OnCloseInterCallback();
+  });
+  AdsRoot::ShowInterstitial();
+  LogShouldShowInter();
+  return true;
+}
+
+void CanvasController::OnCloseInterCallback() {
+  if (AudioManager* audio = AudioManager::Instance(); audio && audio->bgmSource)
+    audio->bgmSource->SetEnabled(true);
+  lastShowAds = static_cast<float>(world().realtime());
+  LogShowInterCallback();
+  if (AdsManager* ads = AdsManager::instance())
+    ads->onInterstitialClose.Remove(interCloseSubscription_);
+  interCloseSubscription_ = 0;
+  OnCaptureImage();
+}
+
+void CanvasController::LogShouldShowInter() {
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenInterTriggered);
+  LogCustomEvent("ad_triger");
+}
+void CanvasController::LogShowInterCallback() {
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenInterShown);
+  LogCustomEvent("ad_show");
+}
+void CanvasController::LogShouldShowRewardVideo() {
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardTriggered);
+  LogCustomEvent("ad_triger2");
+}
+void CanvasController::LogRewardVideoCallback() {
+  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardShown);
+  LogCustomEvent("ad_show2");
+}
+
+int CanvasController::DaysFrom2000(int64_t wallSeconds) {
+  int64_t diff = wallSeconds - DateText::kYear2000;
+  return static_cast<int>(diff >= 0 ? diff / 86400 : -((-diff) / 86400));
+}
+
+void CanvasController::LogRetainedDate() {
+  int64_t now = DateText::Now();
+  int today = DaysFrom2000(now);
+  std::string stored = Prefs().GetString("FirstLaunchDate", "");
+  int64_t first = now;
+  if (!stored.empty() && !DateText::Parse(stored, first)) {
+    Fun::LogWarning("FirstLaunchDate '" + stored + "' is unreadable; counting from now");
+    first = now;
+  }
+  Prefs().SetString("FirstLaunchDate", DateText::Format(first));
+  if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey("SetFirstLaunchDate")) {
+    TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenNextDayReturn);
+    Prefs().SetInt("SetFirstLaunchDate", 1);
+  }
+  Prefs().Save();
+}
+
+void CanvasController::LogCustomEvent(const std::string& name) {
+  Analytics::SetThinkTrackEvent(name, eng::Json::object());
+}
+void CanvasController::LogCustomEvent(const std::string& name, const std::string& key,
+                                      const eng::Json& value) {
+  Analytics::SetThinkTrackEvent(name, eng::Json{{key, value}});
+}
+void CanvasController::LogCustomEvent(const std::string& name, const std::string& key1,
+                                      const eng::Json& value1, const std::string& key2,
+                                      const eng::Json& value2) {
+  Analytics::SetThinkTrackEvent(name, eng::Json{{key1, value1}, {key2, value2}});
+}
+
+}  // namespace bb

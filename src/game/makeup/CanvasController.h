@@ -1,0 +1,138 @@
+// The makeup flow controller: restores the saved progress, loads the current character and its
+// description, replays the finished levels onto the face, plays the tools of the current level one
+// after the other, and at the end of a level leads through the capture to the finish screen, and
+// after the last level through the unlock screen to the next character. Tools, screens and panels
+// reach it through its singleton.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/common/CharacterDesc.h"
+#include "game/common/QimSingleMono.h"
+#include "game/common/TargetLayer.h"
+
+namespace bb {
+
+class UpdateUI;
+class SelectCharUI;
+class HomePageUI;
+class GalleryUI;
+class TitleUI;
+class ToolSelectPanel;
+
+class CanvasController : public QimSingleMono<CanvasController> {
+ public:
+  static constexpr const char* progress_key = "makeup_progress";
+
+  // ---- scene settings -----------------------------------------------------------------------
+  eng::Ref<UpdateUI> updateUI;
+  eng::Ref<eng::Node> selectCharBtn;
+  eng::Ref<SelectCharUI> selectCharUI;
+  eng::Ref<HomePageUI> homepageUI;
+  eng::Ref<GalleryUI> galleryUI;
+  eng::Ref<eng::ParticleEffect> finishEffect;
+  std::shared_ptr<eng::AudioClip> finishBGM;
+  eng::Ref<eng::Text> titleTxt;
+  eng::Ref<TitleUI> titleUI;
+  eng::Ref<eng::Camera> uiCamera;
+  eng::Ref<eng::Button> nextLevelBtn;
+  eng::Ref<eng::Button> nextToolBtn;
+  eng::Ref<eng::Node> toolParent;
+  eng::Ref<eng::Node> dotLineRect;
+  eng::Ref<eng::Node> BottomBar;
+  eng::Ref<ToolSelectPanel> toolSelectPanel;
+  eng::Ref<eng::Node> uiCanvas;
+  eng::Ref<eng::Node> curLevelBase;
+  bool isDebugMode = false;
+  std::shared_ptr<eng::AudioClip> sound;
+
+  // ---- state ----------------------------------------------------------------------------------
+  CharacterDesc charDesc;
+  TargetLayer globalLayer;
+  eng::Ref<eng::Node> curCharacterT;
+  eng::Ref<eng::Node> curLevel;
+  bool isBannerShowed = false;
+  int finishedLevel = 0;
+  float lastShowAds = -999;
+  std::string curCharacterName;
+  std::vector<std::string> characterList;
+  int curLevelIndex = 0;
+  int curToolIndex = 0;
+  int curCharacterIndex = 0;
+  int curToolStepCount = 0;
+  std::string lastToolName;
+  std::vector<std::string> allPermissionArray{"android.permission.READ_PHONE_STATE"};
+  int currentRequestPermissionStep = -1;
+
+  // ---- flow -----------------------------------------------------------------------------------
+  void InitController();
+  void OnStart();
+  void LoadProgress();
+  void SaveProgress();
+  void LoadCharacter(const std::string& charName);
+  void LoadCharacterFromIndex(int index);
+  void RestoreLayers();
+  void SetLevelState(const std::string& toolName);
+  void StartGame();
+  void UpdateTitle();
+  void SetStepCount(int step);
+  void OnFinishTool();
+  void OnClickNextToolBtn();
+  void OnClickFinishLevelBtn();
+  void OnNextLevel();
+  void OnNextCharacter();
+  void CheckShouldShowSelectUIBtn();
+  void ResetCamera(float scale, std::function<void()> callback, float duration, eng::Vec3 pos);
+  int GetCharCount() const { return static_cast<int>(characterList.size()); }
+  std::string GetNextCharName() const;
+  void OnClickSelectCharBtn();
+  void HideBanner();
+  bool IsHaveNoPermission(int nidx) const;
+
+  // ---- capture and gallery --------------------------------------------------------------------
+  void OnCaptureImage();
+  void OnImageCaptured(const eng::Image& image);
+  std::string GetCurrentGalleryName() const;
+  void UpdateCurrentGalleryNum();
+
+  // ---- ads and analytics ------------------------------------------------------------------------
+  void InitAds();
+  void InitAdsCallback();
+  bool CheckShowInterConfig() const;
+  bool ShowInterstitial();
+  void OnCloseInterCallback();
+  void LogRetainedDate();
+  // Whole days from 2000-01-01 00:00:00 to a local wall-clock time (DateText seconds).
+  static int DaysFrom2000(int64_t wallSeconds);
+  void LogShouldShowInter();
+  void LogShowInterCallback();
+  static void LogShouldShowRewardVideo();
+  static void LogRewardVideoCallback();
+  static void LogCustomEvent(const std::string& name);
+  static void LogCustomEvent(const std::string& name, const std::string& key,
+                             const eng::Json& value);
+  static void LogCustomEvent(const std::string& name, const std::string& key1,
+                             const eng::Json& value1, const std::string& key2,
+                             const eng::Json& value2);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void InitSound();
+  void StartFromSavedProgress(int characterIndex, int levelIndex);
+  void LogEnter(const char* event) const;
+  int interCloseSubscription_ = 0;
+};
+
+}  // namespace bb

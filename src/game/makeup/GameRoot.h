@@ -1,0 +1,72 @@
+// The first behaviour of the makeup mode. When it starts it fetches the configuration document
+// and then the character roster (network, else the cached copy, else the shipped copy), keeps
+// them in static records every part of the game reads, and hands over to the makeup flow
+// controller. It also offers the file helpers of the gallery.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Routine.h"
+#include "game/common/Config.h"
+#include "game/common/QimSingleMono.h"
+
+namespace bb {
+
+class GameRoot : public QimSingleMono<GameRoot> {
+ public:
+  using DocumentCallback = std::function<void(const std::string&)>;
+
+  PublicVersion publicVersion = PublicVersion::Android;  // not read by the game
+  // Read both documents from the streaming assets folder instead of the network.
+  bool loadLocal = false;
+  // Folder address the document names are appended to; taken from the settings when it wakes.
+  std::string net_url;
+  const std::string config_json_name = "googleconfig.json";
+  const std::string character_json_name = "googlechar_config.json";
+
+  // The records in force; they hold defaults until the documents have been read.
+  static inline Config config;
+  static inline CharacterConfig charConfig;
+  static inline ChannelConfig channelConfig;
+  // Puts the default records back (a new run, tests).
+  static void ResetRecords();
+
+  // True once both documents are in and the controller has been started.
+  bool configured() const { return configured_; }
+
+  eng::Routine LoadRemoteFile(std::string remoteFileName, bool local, DocumentCallback callback);
+  // The cached copy of a document in <data>/download/, the folder created on demand; "" when
+  // there is no data folder.
+  std::string CachePath(const std::string& loadName);
+  void ParseConfig(const std::string& data);
+  void ParseLevels(const std::string& data);
+  bool ParsingChannelConfig(const std::string& str);
+
+  // A folder under the persistent data folder, created on demand; "" (and an error in the log)
+  // when it cannot be made.
+  static std::string GetFolderInPersist(const std::string& folderName);
+  // A new texture with the picture in a PNG or JPEG file; nullptr when the file is missing or not
+  // a picture.
+  static std::shared_ptr<eng::Texture> LoadImageFromFile(const std::string& filePath);
+
+  // Orders version names by their dot-separated numbers ("1.0.10" after "1.0.9"); parts that are
+  // not numbers compare as text. Negative, zero or positive like strcmp.
+  static int CompareVersions(const std::string& a, const std::string& b);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  eng::Routine Boot();  // the start routine
+
+  bool configured_ = false;
+};
+
+}  // namespace bb

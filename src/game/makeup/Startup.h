@@ -1,0 +1,34 @@
+// What the app does before the first frame so start-up behaves as on a phone: read the shipped
+// settings, apply the command line over them, put the desktop platform bridge in place, and make
+// sure the scene has the start-up behaviours.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace eng {
+class World;
+struct AppOptions;
+}  // namespace eng
+
+namespace bb {
+
+// The command-line options start-up cares about; unset ones keep the shipped settings.
+struct StartupOptions {
+  std::optional<std::string> configUrl;  // --config-url
+  bool localConfig = false;              // --local-config
+  std::string channel;                   // --channel
+  std::string appVersion;                // --app-version
+  std::string dataDir;                   // --data-dir
+  std::string ads = "available";         // --ads available|none|fail
+};
+
+class Startup {
+ public:
+  // Fills StartupSettings::Current() and installs the desktop bridge.
+  static void Configure(const StartupOptions& options);
+  // Adds AdsManager, CanvasController and GameRoot nodes when the scene has none of their own.
+  static void CreateSceneNodes(eng::World& world);
+};
+
+}  // namespace bb

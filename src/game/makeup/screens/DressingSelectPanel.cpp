@@ -1,0 +1,103 @@
+#include "game/makeup/screens/DressingSelectPanel.h"
+
+#include <algorithm>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/common/Fun.h"
+#include "game/makeup/CanvasController.h"
+#include "game/services/AudioManager.h"
+
+namespace bb {
+
+ENG_REGISTER(DressingSelectPanel) {
+  t.Field("iconTemplate", &DressingSelectPanel::iconTemplate)
+      .Field("content", &DressingSelectPanel::content)
+      .Field("sound", &DressingSelectPanel::sound)
+      .Method("ClearIcons", &DressingSelectPanel::ClearIcons)
+      .Method("ShowTool", &DressingSelectPanel::ShowTool)
+      .Method("ShowIcon", &DressingSelectPanel::ShowIcon);
+}
+
+eng::Toggle* DressingSelectPanel::CheckMark(eng::Node* icon) {
+  if (!icon) return nullptr;
+  auto children = icon->children();
+  if (children.size() < 2) return nullptr;
+  auto inner = children[1]->children();
+  return inner.empty() ? nullptr : inner[0]->GetComponent<eng::Toggle>();
+}
+
+void DressingSelectPanel::OnShow(int count, const std::string& toolName) {
+  if (CanvasController* controller = CanvasController::Instance()) controller->HideBanner();
+  node()->SetActive(true);
+  ClearIcons();
+  std::vector<int> locked = LockedVariants(toolName);
+  for (int i = 0; i < count && iconTemplate; ++i) {
+    VariantIconNodes v =
+        AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
+    if (!v.icon) continue;
+    checkboxes.emplace_back(CheckMark(v.icon));
+    if (!v.face) continue;
+    if (auto* button = v.face->GetComponent<eng::Button>()) {
+      eng::Ref<DressingSelectPanel> self(this);
+      eng::Ref<eng::Node> iconRef(v.icon), lock(v.lock);
+      button->RemoveAllListeners();
+      button->AddListener([self, iconRef, lock] {
+        if (self) self->OnClickIcon(iconRef.get(), lock.get());
+      });
+    }
+  }
+}
+
+void DressingSelectPanel::ClearIcons() {
+  reward_.Cancel();
+  checkboxes.clear();
+  if (!content) return;
+  for (eng::Node* icon : content->children())
+    if (icon != iconTemplate.get()) world().Destroy(icon);
+}
+
+void DressingSelectPanel::OnClickIcon(eng::Node* icon, eng::Node* lockImg) {
+  if (!icon) return;
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundOnce(sound);
+  bool locked = lockImg && lockImg->activeSelf();
+  eng::Ref<DressingSelectPanel> self(this);
+  if (locked && reward_.Start([self] {
+        if (self) self->OnRewardCallback();
+      })) {
+    tempIcon = eng::Ref<eng::Node>(icon);
+    tempLockImg = eng::Ref<eng::Node>(lockImg);
+    return;
+  }
+  ShowTool(icon->name());
+  ApplyCheckMark(icon);
+}
+
+void DressingSelectPanel::OnRewardCallback() {
+  if (tempLockImg) tempLockImg->SetActive(false);
+  if (!tempIcon) return;
+  ShowTool(tempIcon->name());
+  ApplyCheckMark(tempIcon.get());
+}
+
+// A tap on the checked icon switches it off; any other tap checks that icon alone.
+void DressingSelectPanel::ApplyCheckMark(eng::Node* icon) {
+  eng::Toggle* mark = CheckMark(icon);
+  if (!mark) return;
+  if (mark->isOn) {
+    mark->SetIsOn(false);
+    return;
+  }
+  for (auto& box : checkboxes)
+    if (box) box->SetIsOn(false);
+  mark->SetIsOn(true);
+}
+
+void DressingSelectPanel::ShowTool(const std::string& iconName) {
+  int index = 0;
+  if (VariantIndex(iconName, index) && callback) callback(index);
+}
+
+}  // namespace bb

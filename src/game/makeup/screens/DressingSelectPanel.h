@@ -1,0 +1,45 @@
+// The dressing panel: a row of icons of the current character's items (hair, headwear, earrings,
+// ...) that stays open and works like radio buttons that can also be switched off, each tap
+// reporting the icon's index to the dressing tool. Locked items play a reward video first.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Selectable.h"
+#include "game/common/QimSingleMono.h"
+#include "game/makeup/screens/RewardVideoRequest.h"
+
+namespace bb {
+
+class DressingSelectPanel : public QimSingleMono<DressingSelectPanel> {
+ public:
+  eng::Ref<eng::Node> iconTemplate;
+  eng::Ref<eng::Node> content;  // parent of the icons
+  std::function<void(int)> callback;
+  std::vector<eng::Ref<eng::Toggle>> checkboxes;  // check marks of the icons, in creation order
+  std::shared_ptr<eng::AudioClip> sound;          // played on every tap
+  eng::Ref<eng::Node> tempIcon;
+  eng::Ref<eng::Node> tempLockImg;
+
+  void OnShow(int count, const std::string& toolName);
+  void ClearIcons();
+  void OnClickIcon(eng::Node* icon, eng::Node* lockImg);
+  void ShowTool(const std::string& iconName);
+  void ShowIcon(const std::string& iconName) { ShowTool(iconName); }
+  void OnRewardCallback();
+  bool rewardPending() const { return reward_.pending(); }
+
+  // The check mark of an icon: the first child of its second child.
+  static eng::Toggle* CheckMark(eng::Node* icon);
+
+ private:
+  void ApplyCheckMark(eng::Node* icon);
+  RewardVideoRequest reward_;
+};
+
+}  // namespace bb

@@ -1,0 +1,171 @@
+#include "game/makeup/screens/GalleryUI.h"
+
+#include "engine/render/Image.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
+#include "game/common/GalleryStore.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/HomePageUI.h"
+
+namespace bb {
+
+ENG_REGISTER(GalleryGridAdapter) {
+  t.Base<eng::GridListView>();
+}
+
+ENG_REGISTER(GalleryUI) {
+  t.Field("mainAdapter", &GalleryUI::mainAdapter)
+      .Field("imageViewer", &GalleryUI::imageViewer)
+      .Field("postNumTxt", &GalleryUI::postNumTxt)
+      .Field("likesNumTxt", &GalleryUI::likesNumTxt)
+      .Field("panel", &GalleryUI::panel)
+      .Method("OnShow", &GalleryUI::OnShow)
+      .Method("OnQuit", &GalleryUI::OnQuit)
+      .Method("OnClickBackBtn", &GalleryUI::OnClickBackBtn)
+      .Method("OnCloseImageViewer", &GalleryUI::OnCloseImageViewer);
+}
+
+// ---- adapter
+// --------------------------------------------------------------------------------------
+
+void GalleryGridAdapter::InitAdapter() {
+  std::vector<MyGridItemModel> items;
+  for (auto& path : GalleryStore::ListLooks())
+    items.push_back({path});
+  SetItems(std::move(items));
+}
+
+void GalleryGridAdapter::SetItems(std::vector<MyGridItemModel> items) {
+  Data = std::move(items);
+  SetItemCount(static_cast<int>(Data.size()));
+  Refresh();
+}
+
+void GalleryGridAdapter::CollectViews(eng::GridCell& cell) {
+  MyGridItemViewsHolder views;
+  eng::Node* root = cell.root.get();
+  if (eng::Node* n = root->Find("LikeNumText"))
+    views.likeNumText = eng::Ref<eng::Text>(n->GetComponent<eng::Text>());
+  if (eng::Node* n = root->Find("MainIcon/CellImage")) {
+    views.cellImage = eng::Ref<eng::RawImage>(n->GetComponent<eng::RawImage>());
+    views.cellBtn = eng::Ref<eng::Button>(n->GetComponent<eng::Button>());
+  }
+  if (views.cellBtn) {
+    eng::Ref<eng::Node> cellRoot = cell.root;
+    eng::Ref<GalleryGridAdapter> self(this);
+    views.cellBtn->AddListener([self, cellRoot] {
+      if (!self || !cellRoot) return;
+      for (auto& c : self->cells()) {
+        if (c.root.get() != cellRoot.get()) continue;
+        auto* v = std::any_cast<MyGridItemViewsHolder>(&c.views);
+        if (v && v->cellImage && GalleryUI::Instance())
+          GalleryUI::Instance()->OnShowImageViewer(v->cellImage->texture, v->imagePath);
+      }
+    });
+  }
+  cell.views = views;
+}
+
+void GalleryGridAdapter::UpdateCellViewsHolder(eng::GridCell& cell) {
+  auto* views = std::any_cast<MyGridItemViewsHolder>(&cell.views);
+  if (!views || cell.itemIndex < 0 || cell.itemIndex >= static_cast<int>(Data.size())) return;
+  const std::string& path = Data[cell.itemIndex].imagePath;
+  views->imagePath = path;
+  if (views->cellImage) {
+    eng::Image picture = eng::Image::LoadFile(path);
+    views->cellImage->SetTexture(picture.empty() ? nullptr
+                                                 : std::make_shared<eng::Texture>(picture));
+  }
+  if (views->likeNumText)
+    views->likeNumText->SetText(GalleryStore::LikesText(GalleryStore::LikesOf(path)));
+}
+
+// ---- screen
+// ---------------------------------------------------------------------------------------
+
+void GalleryUI::Start() {
+  node()->SetActive(false);
+}
+
+void GalleryUI::OnShow() {
+  node()->SetActive(true);
+  auto* rect = GetComponent<eng::RectTransform>();
+  if (rect) rect->anchoredPosition = {2200, 0};
+  long long likes = 0;
+  size_t count = 0;
+  if (mainAdapter) {
+    mainAdapter->InitAdapter();
+    count = mainAdapter->Data.size();
+    for (auto& item : mainAdapter->Data)
+      likes += GalleryStore::LikesOf(item.imagePath);
+  }
+  if (postNumTxt) postNumTxt->SetText(std::to_string(count));
+  if (likesNumTxt) likesNumTxt->SetText(GalleryStore::LikesText(likes));
+  if (!rect) return;
+  eng::tw::AnchorPos(rect, {0, 0}, 0.5).OnComplete([] {
+    CanvasController* c = CanvasController::Instance();
+    if (c && c->homepageUI) c->homepageUI->OnQuit();
+  });
+}
+
+void GalleryUI::OnQuit() {
+  CanvasController* c = CanvasController::Instance();
+  if (c && c->homepageUI) c->homepageUI->OnShow();
+  auto* rect = GetComponent<eng::RectTransform>();
+  if (!rect) {
+    node()->SetActive(false);
+    return;
+  }
+  eng::Ref<eng::Node> self(node());
+  eng::tw::AnchorPos(rect, {2200, 0}, 0.5).OnComplete([self] {
+    if (self) self->SetActive(false);
+  });
+}
+
+void GalleryUI::OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std::string& path) {
+  if (!imageViewer) return;
+  size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string stem = file.substr(0, file.find_last_of('.'));
+  size_t dash = stem.find('-');
+  std::string name = dash == std::string::npos ? stem : stem.substr(dash + 1);
+  if (eng::Node* n = imageViewer->Find("Panel/RawImage"))
+    if (auto* raw = n->GetComponent<eng::RawImage>()) {
+      raw->SetTexture(image);
+      raw->SetFilter(eng::FilterMode::Point);
+    }
+  for (const char* layer : {"back", "front"}) {
+    eng::Node* n =
+        imageViewer->Find(std::string("Panel/") + (layer[0] == 'b' ? "Background" : "Front"));
+    if (!n) continue;
+    n->SetActive(false);
+    std::string art = "Gallery/" + name + "/" + layer;
+    if (!world().resources().Exists(art)) continue;
+    if (auto* img = n->GetComponent<eng::UIImage>())
+      img->sprite = world().resources().Load<eng::Sprite>(art);
+    n->SetActive(true);
+  }
+  eng::Node* viewerPanel = imageViewer->Find("Panel");
+  if (viewerPanel) viewerPanel->SetLocalScale({0, 0, 0});
+  imageViewer->SetActive(true);
+  if (viewerPanel) eng::tw::Scale(viewerPanel, 1.0f, 0.3).SetEase(eng::Ease::OutBack);
+}
+
+void GalleryUI::OnCloseImageViewer() {
+  if (!imageViewer) return;
+  eng::Node* viewerPanel = imageViewer->Find("Panel");
+  eng::Ref<eng::Node> viewer = imageViewer;
+  if (!viewerPanel) {
+    imageViewer->SetActive(false);
+    return;
+  }
+  eng::tw::Scale(viewerPanel, 0.0f, 0.3).SetEase(eng::Ease::InBack).OnComplete([viewer] {
+    if (viewer) viewer->SetActive(false);
+  });
+}
+
+}  // namespace bb

@@ -1,0 +1,60 @@
+// The gallery: the stored looks in a scrolling grid with their likes, the totals, and a viewer
+// that frames one look with its character's artwork.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridListView.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/common/QimSingleMono.h"
+
+namespace bb {
+
+struct MyGridItemModel {
+  std::string imagePath;
+};
+
+struct MyGridItemViewsHolder {
+  eng::Ref<eng::Text> likeNumText;
+  eng::Ref<eng::RawImage> cellImage;
+  eng::Ref<eng::Button> cellBtn;
+  std::string imagePath;
+};
+
+// Feeds the grid: one item per stored look; a cell decodes its picture whenever it shows an item.
+class GalleryGridAdapter : public eng::GridListView {
+ public:
+  std::vector<MyGridItemModel> Data;
+
+  void InitAdapter();
+  void SetItems(std::vector<MyGridItemModel> items);
+
+ protected:
+  void CollectViews(eng::GridCell& cell) override;
+  void UpdateCellViewsHolder(eng::GridCell& cell) override;
+};
+
+class GalleryUI : public QimSingleMono<GalleryUI> {
+ public:
+  eng::Ref<GalleryGridAdapter> mainAdapter;
+  eng::Ref<eng::Node> imageViewer;
+  eng::Ref<eng::Text> postNumTxt;
+  eng::Ref<eng::Text> likesNumTxt;
+  eng::Ref<eng::Node> panel;
+
+  void OnShow();
+  void OnQuit();
+  void OnClickBackBtn() { OnQuit(); }
+  void OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std::string& path);
+  void OnCloseImageViewer();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace bb

@@ -1,0 +1,115 @@
+#include "game/makeup/screens/RewardVideoRequest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/common/Fun.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
+#include "game/services/AudioManager.h"
+
+namespace bb {
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+void Music(bool on) {
+  AudioManager* audio = AudioManager::Instance();
+  if (audio && audio->bgmSource) audio->bgmSource->SetEnabled(on);
+}
+}  // namespace
+
+std::vector<int> LockedVariants(const std::string& unlockName) {
+  CanvasController* controller = CanvasController::Instance();
+  if (GameRoot::config.showReward != 1 || !controller) return {};
+  const auto& table = controller->charDesc.unlockDict;
+  auto found = table.find(unlockName);
+  return found == table.end() ? std::vector<int>{} : found->second;
+}
+
+std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i) {
+  CanvasController* controller = CanvasController::Instance();
+  std::string character = controller && controller->curCharacterT
+                              ? controller->curCharacterT->name()
+                              : (controller ? controller->curCharacterName : std::string());
+  std::string name = "CharacterIcon/" + character + "/" + Lower(toolName) + std::to_string(i);
+  eng::Sprite::RegisterLoaders(world.resources());
+  auto texture = world.resources().Load<eng::Texture>(name);
+  if (!texture) Fun::LogWarning("icon picture '" + name + "' is missing");
+  return texture;
+}
+
+bool VariantIndex(const std::string& iconName, int& index) {
+  const char* last = iconName.data() + iconName.size();
+  auto [end, ec] = std::from_chars(iconName.data(), last, index);
+  if (ec == std::errc() && end == last) return true;
+  Fun::LogWarning("icon name '" + iconName + "' is not a variant number");
+  return false;
+}
+
+VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng::Node* content,
+                                const std::string& toolName, int index,
+                                const std::vector<int>& locked) {
+  VariantIconNodes v;
+  auto picture = VariantIcon(world, toolName, index);
+  v.icon = eng::Clone(iconTemplate, content);
+  if (!v.icon) return v;
+  v.icon->SetName(std::to_string(index));
+  v.icon->SetActive(true);
+  v.face = v.icon->Find("RawImage");
+  if (!v.face) return v;
+  if (auto* raw = v.face->GetComponent<eng::RawImage>()) raw->SetTexture(picture);
+  v.lock = v.icon->Find("LockIcon");
+  if (v.lock) v.lock->SetActive(std::find(locked.begin(), locked.end(), index) != locked.end());
+  return v;
+}
+
+bool RewardVideoRequest::Start(std::function<void()> onComplete) {
+  if (!AdsRoot::IsAvailableRewardVideo() || !AdsManager::instance()) return false;
+  Cancel();
+  ads_ = eng::Ref<AdsManager>(AdsManager::instance());
+  Music(false);
+  // The handlers hold only a weak token: a request destroyed meanwhile is never called back.
+  std::weak_ptr<int> alive = token_;
+  completeId_ = ads_->onRewardComplete.Add([this, alive, done = std::move(onComplete)] {
+    if (alive.expired() || !pending()) return;
+    Release();
+    CanvasController::LogRewardVideoCallback();
+    if (done) done();
+  });
+  interruptId_ = ads_->onRewardInterrupt.Add([this, alive] {
+    if (!alive.expired()) Cancel();
+  });
+  AdsRoot::ShowRewardVideo();
+  CanvasController::LogShouldShowRewardVideo();
+  return true;
+}
+
+void RewardVideoRequest::Cancel() {
+  if (!pending()) return;
+  Release();
+}
+
+void RewardVideoRequest::Release() {
+  Music(true);
+  if (ads_) {
+    ads_->onRewardComplete.Remove(completeId_);
+    ads_->onRewardInterrupt.Remove(interruptId_);
+  }
+  completeId_ = interruptId_ = 0;
+  ads_.reset();
+}
+
+}  // namespace bb

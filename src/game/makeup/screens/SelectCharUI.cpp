@@ -1,0 +1,91 @@
+#include "game/makeup/screens/SelectCharUI.h"
+
+#include "engine/base/Prefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/makeup/CanvasController.h"
+
+namespace bb {
+
+ENG_REGISTER(SelectCharUI) {
+  t.Field("iconTemplate", &SelectCharUI::iconTemplate)
+      .Field("content", &SelectCharUI::content)
+      .Method("OnShow", &SelectCharUI::OnShow)
+      .Method("OnClickOKBtn", &SelectCharUI::OnClickOKBtn)
+      .Method("OnQuit", &SelectCharUI::OnQuit);
+}
+
+void SelectCharUI::Start() {
+  node()->SetActive(false);
+}
+
+void SelectCharUI::OnShow() {
+  if (content)
+    for (eng::Node* child : content->children())
+      world().Destroy(child);
+  if (auto* rect = GetComponent<eng::RectTransform>()) rect->anchoredPosition = {0, 0};
+  node()->SetActive(true);
+  CanvasController* c = CanvasController::Instance();
+  if (!c) return;
+  AddIcon(c->curCharacterName);
+  for (auto& name : c->characterList)
+    if (name != c->curCharacterName && world().prefs().GetInt(name + "_finished", 0) == 1)
+      AddIcon(name);
+  if (!content) return;
+  for (eng::Node* icon : content->children()) {
+    if (icon->IsDestroying()) continue;
+    eng::Node* toggleNode = icon->Find("Toggle");
+    if (auto* toggle = toggleNode ? toggleNode->GetComponent<eng::Toggle>() : nullptr)
+      toggle->SetIsOn(icon->name() == c->curCharacterName);
+  }
+}
+
+void SelectCharUI::AddIcon(const std::string& name) {
+  if (!iconTemplate || !content) return;
+  eng::Node* icon = eng::Clone(iconTemplate.get(), content.get());
+  if (!icon) return;
+  icon->SetName(name);
+  icon->SetActive(true);
+  if (eng::Node* picture = icon->Find("Frame/RawImage"))
+    if (auto* raw = picture->GetComponent<eng::RawImage>()) {
+      if (auto sprite = world().resources().Load<eng::Sprite>("FinishIcon/" + name))
+        raw->SetTexture(sprite->texture);
+    }
+  eng::Node* toggleNode = icon->Find("Toggle");
+  auto* toggle = toggleNode ? toggleNode->GetComponent<eng::Toggle>() : nullptr;
+  if (!toggle) return;
+  toggle->SetGroup(GetComponent<eng::ToggleGroup>());
+  eng::Ref<SelectCharUI> self(this);
+  eng::Ref<eng::Node> iconRef(icon);
+  toggle->AddListener([self, name, iconRef](bool on) {
+    if (self && iconRef) self->OnValueChanged(on, name, iconRef.get());
+  });
+}
+
+void SelectCharUI::OnValueChanged(bool on, const std::string& name, eng::Node* icon) {
+  curCharIndex = -1;
+  if (CanvasController* c = CanvasController::Instance())
+    for (size_t i = 0; i < c->characterList.size(); ++i)
+      if (c->characterList[i] == name) {
+        curCharIndex = static_cast<int>(i);
+        break;
+      }
+  if (eng::Node* frame = icon->Find("BackSelect")) frame->SetActive(on);
+}
+
+void SelectCharUI::OnClickOKBtn() {
+  CanvasController* c = CanvasController::Instance();
+  if (c && curCharIndex != c->curCharacterIndex) c->LoadCharacterFromIndex(curCharIndex);
+  OnQuit();
+}
+
+void SelectCharUI::OnQuit() {
+  node()->SetActive(false);
+}
+
+}  // namespace bb

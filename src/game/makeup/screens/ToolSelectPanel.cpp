@@ -1,0 +1,140 @@
+#include "game/makeup/screens/ToolSelectPanel.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
+#include "game/common/Fun.h"
+#include "game/makeup/CanvasController.h"
+
+namespace bb {
+
+ENG_REGISTER(ToolSelectPanel) {
+  t.Field("iconTemplate", &ToolSelectPanel::iconTemplate)
+      .Field("content", &ToolSelectPanel::content)
+      .Field("expandOnBtn", &ToolSelectPanel::expandOnBtn)
+      .Field("expandOffBtn", &ToolSelectPanel::expandOffBtn)
+      .Field("toolBarIcon", &ToolSelectPanel::toolBarIcon)
+      .Field("hidePos", &ToolSelectPanel::hidePos)
+      .Field("showPos", &ToolSelectPanel::showPos)
+      .Field("sound", &ToolSelectPanel::sound)
+      .Method("OnQuit", &ToolSelectPanel::OnQuit)
+      .Method("OnExpandOn", &ToolSelectPanel::OnExpandOn)
+      .Method("OnExpandOff", &ToolSelectPanel::OnExpandOff)
+      .Method("ShowTool", &ToolSelectPanel::ShowTool);
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+void Show(const eng::Ref<eng::Button>& b, bool on) {
+  if (b) b->node()->SetActive(on);
+}
+
+}  // namespace
+
+std::string ToolSelectPanel::UnlockName(const std::string& toolName) {
+  if (toolName == "meitongRight") return "MeiTong";
+  if (toolName == "huameiRight") return "HuaMei";
+  return toolName;
+}
+
+void ToolSelectPanel::OnShow(int count, const std::string& toolName) {
+  if (toolBarIcon) {
+    toolBarIcon->sprite = eng::Sprite::Load(world().resources(), "ToolBarIcon/" + Lower(toolName));
+    toolBarIcon->SetNativeSize();
+  }
+  node()->SetActive(true);
+  ClearIcons();
+  std::vector<int> locked = LockedVariants(UnlockName(toolName));
+  for (int i = 0; i < count && iconTemplate; ++i) {
+    VariantIconNodes v =
+        AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
+    if (!v.face) continue;
+    if (auto* button = v.face->GetComponent<eng::Button>()) {
+      eng::Ref<ToolSelectPanel> self(this);
+      eng::Ref<eng::Node> lock(v.lock);
+      std::string iconName = v.icon->name();
+      button->RemoveAllListeners();
+      button->AddListener([self, iconName, lock] {
+        if (self) self->OnClickIcon(iconName, lock.get());
+      });
+    }
+  }
+  OnExpandOn();
+}
+
+void ToolSelectPanel::OnQuit() {
+  reward_.Cancel();
+  ClearIcons();
+  node()->SetActive(false);
+}
+
+void ToolSelectPanel::OnExpandOn() {
+  auto* rect = eng::RectTransform::Of(node());
+  if (!rect) return;
+  rect->SetAnchoredPosition(hidePos);
+  eng::Ref<ToolSelectPanel> self(this);
+  eng::tw::AnchorPos(rect, showPos, 0.3).SetEase(eng::Ease::OutBack).OnComplete([self] {
+    if (!self) return;
+    Show(self->expandOffBtn, true);
+    Show(self->expandOnBtn, false);
+  });
+}
+
+void ToolSelectPanel::OnExpandOff() {
+  auto* rect = eng::RectTransform::Of(node());
+  if (!rect) return;
+  eng::Ref<ToolSelectPanel> self(this);
+  eng::tw::AnchorPos(rect, hidePos, 0.3).SetEase(eng::Ease::InBack).OnComplete([self] {
+    if (!self) return;
+    Show(self->expandOffBtn, false);
+    Show(self->expandOnBtn, true);
+  });
+}
+
+void ToolSelectPanel::OnClickIcon(const std::string& iconName, eng::Node* lockImg) {
+  bool locked = lockImg && lockImg->activeSelf();
+  eng::Ref<ToolSelectPanel> self(this);
+  // A locked variant is free when no video can be shown.
+  if (!locked || !reward_.Start([self] {
+        if (self) self->OnRewardCallback();
+      })) {
+    OnExpandOff();
+    ShowTool(iconName);
+    return;
+  }
+  tempIconName = iconName;
+  tempLockImg = eng::Ref<eng::Node>(lockImg);
+}
+
+void ToolSelectPanel::OnRewardCallback() {
+  if (tempLockImg) tempLockImg->SetActive(false);
+  OnExpandOff();
+  ShowTool(tempIconName);
+}
+
+void ToolSelectPanel::ShowTool(const std::string& iconName) {
+  int index = 0;
+  if (VariantIndex(iconName, index) && callback) callback(index);
+}
+
+void ToolSelectPanel::ClearIcons() {
+  if (!content) return;
+  for (eng::Node* icon : content->children())
+    if (icon != iconTemplate.get()) world().Destroy(icon);
+}
+
+}  // namespace bb

@@ -1,0 +1,602 @@
+#include "game/makeup/tools/AreaPaintTools.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "game/common/ResMgr.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
+#include "game/makeup/tools/EyeFollow.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrateTest.h"
+#include "game/ui/SettingUI.h"
+
+namespace bb {
+
+ENG_REGISTER(AreaPaintTool) {
+  t.Base<ToolBase>();
+}
+ENG_REGISTER(FenBingTool) {
+  t.Base<AreaPaintTool>()
+      .Field("fenbingHe", &FenBingTool::fenbingHe)
+      .Field("animStartPos", &FenBingTool::animStartPos)
+      .Field("sound", &FenBingTool::sound);
+}
+ENG_REGISTER(SaiHongTool) {
+  t.Base<FenBingTool>().Field("saihongHe", &SaiHongTool::saihongHe);
+}
+ENG_REGISTER(PaoMoTool) {
+  t.Base<AreaPaintTool>().Field("sound", &PaoMoTool::sound);
+}
+ENG_REGISTER(GuaDaoTool) {
+  t.Base<AreaPaintTool>().Field("sound", &GuaDaoTool::sound);
+}
+ENG_REGISTER(DianDongGuaDaoTool) {
+  t.Base<AreaPaintTool>().Field("sound", &DianDongGuaDaoTool::sound);
+}
+ENG_REGISTER(KouHongTool) {
+  t.Base<AreaPaintTool>().Field("sounds", &KouHongTool::sounds);
+}
+ENG_REGISTER(RuShuangMianMoTool) {
+  t.Base<AreaPaintTool>()
+      .Field("sound", &RuShuangMianMoTool::sound)
+      .Field("tutorial", &RuShuangMianMoTool::tutorial);
+}
+ENG_REGISTER(SiMianMoTool) {
+  t.Field("targetCollider", &SiMianMoTool::targetCollider).Field("sound", &SiMianMoTool::sound);
+}
+
+namespace {
+
+CanvasController* Controller() {
+  return CanvasController::Instance();
+}
+
+void ResetCamera1s() {
+  if (CanvasController* c = Controller()) c->ResetCamera(1, {}, 1, {0, 0, 0});
+}
+
+eng::Node* ToolParent() {
+  CanvasController* c = Controller();
+  return c ? c->toolParent.get() : nullptr;
+}
+
+// Keeps the chosen variant under the character's name, where the layer bindings read it.
+void StoreVariant(const char* suffix, int index) {
+  CanvasController* c = Controller();
+  if (!c) return;
+  eng::Prefs& prefs = eng::World::Current()->prefs();
+  prefs.SetInt(c->curCharacterName + suffix, index);
+  prefs.Save();
+}
+
+void PlayOn(const eng::Ref<eng::Skeleton>& s, const std::string& name, bool loop) {
+  if (s && s->HasAnimation(name)) s->SetAnimation(0, name, loop);
+}
+
+// A loose part of the template (a case, a hint) moved under the tool parent, so that it stays
+// where it is put while the tool moves, and goes with the tool when the controller clears it.
+void PlaceUnderToolParent(eng::Node* n, eng::Vec3 world) {
+  if (!n) return;
+  if (eng::Node* parent = ToolParent()) n->SetParent(parent, true);
+  n->SetPosition(world);
+}
+
+void GiveDefaultMaterial(const TargetLayer::Layer& l) {
+  if (l) l->SetSharedMaterial(ResMgr::Default());
+}
+
+}  // namespace
+
+// ---- shared -------------------------------------------------------------------------------------
+
+void AreaPaintTool::PreparePaint(const TargetLayer::Layer& target) {
+  drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
+  if (!drawable) return;
+  if (!target) {
+    eng::LogWarning("tool '" + node()->name() + "': the layer to paint is not bound");
+    return;
+  }
+  drawable->InitPaint(target.get());
+}
+
+bool AreaPaintTool::CanvasWins() {
+  return drawable && drawable->JudgeWin();
+}
+
+void AreaPaintTool::GrabAtOffset() {
+  eng::Vec3 p = PointerWorld(), pos = node()->position();
+  offset = {p.x - pos.x, p.y - pos.y};
+}
+
+void AreaPaintTool::FollowAtOffset() {
+  eng::Vec3 p = PointerWorld();
+  node()->SetPosition({p.x - offset.x, p.y - offset.y, 0});
+}
+
+void AreaPaintTool::GrabKeepingZ() {
+  DragOffset = node()->position() - PointerWorld();
+}
+
+void AreaPaintTool::FollowKeepingZ() {
+  eng::Vec3 p = PointerWorld(), pos = node()->position();
+  node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
+}
+
+void AreaPaintTool::Update() {
+  if (!isReady || !ToolInputEnabled()) return;
+  if (Pressed() && !OverUI()) {
+    if (followAtZero_)
+      GrabAtOffset();
+    else
+      GrabKeepingZ();
+    isDragging = true;
+    OnGrab();
+  }
+  if (Held() && isDragging) {
+    if (followAtZero_)
+      FollowAtOffset();
+    else
+      FollowKeepingZ();
+    // Both offsets put the stamp where the pointer is, less where the tool was grabbed.
+    if (drawable)
+      drawable->UpdatePaint(followAtZero_ ? eng::Vec3{offset.x, offset.y, 0} : DragOffset * -1.0f);
+    DragAreaControl();
+    OnStroke();
+  }
+  if (Released() && isDragging) {
+    isDragging = false;
+    OnLift();
+    if (CanvasWins()) OnCovered();
+  }
+}
+
+std::function<void()> AreaPaintTool::Alive(std::function<void()> fn) {
+  eng::Ref<AreaPaintTool> self(this);
+  return [self, fn = std::move(fn)] {
+    if (self) fn();
+  };
+}
+
+void AreaPaintTool::OpenVariantPanel(const PathList& variants, const std::string& toolName,
+                                     std::function<void(int)> onSelect) {
+  if (!toolSelectPanel) {
+    eng::LogWarning(toolName, ": no selection panel, the first variant is used");
+    onSelect(0);
+    return;
+  }
+  toolSelectPanel->OnShow(variants ? static_cast<int>(variants->size()) : 0, toolName);
+  toolSelectPanel->callback = std::move(onSelect);
+}
+
+eng::Sequence AreaPaintTool::MoveIn1s() {
+  node()->SetPosition(startPos);
+  auto seq = eng::tw::NewSequence();
+  seq.Append(eng::tw::Move(node(), endPos, 1));
+  return seq;
+}
+
+eng::Sequence AreaPaintTool::MoveOut1s() {
+  auto seq = eng::tw::NewSequence();
+  seq.Append(eng::tw::Move(node(), startPos, 1));
+  return seq;
+}
+
+void AreaPaintTool::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
+  if (auto* a = AudioManager::Instance()) a->PlaySound(clip);
+}
+
+void AreaPaintTool::PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip) {
+  if (auto* a = AudioManager::Instance()) a->PlaySoundOnce(clip);
+}
+
+void AreaPaintTool::StopSound() {
+  if (auto* a = AudioManager::Instance()) a->StopSound();
+}
+
+void AreaPaintTool::FinishTool() {
+  if (CanvasController* c = Controller()) c->OnFinishTool();
+}
+
+// ---- powder puff --------------------------------------------------------------------------------
+
+void FenBingTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  ResetCamera1s();
+  PreparePaint(layer->fenbing);
+  Show(layer->fenbing, true);
+  if (fenbingHe) {
+    PlaceUnderToolParent(fenbingHe->node(), {-5, -10, 0});
+    PlayOn(fenbingHe, "open", false);
+  }
+  CloseEye();
+  MoveIn();
+}
+
+void FenBingTool::MoveIn() {
+  float t = toolAnimation ? toolAnimation->AnimationDuration("action1") : 0;
+  auto seq = MoveIn1s();
+  seq.AppendCallback(Alive([this] { Play("action1", false); }));
+  seq.AppendInterval(t);
+  seq.AppendCallback(Alive([this] {
+    eng::tw::Move(node(), eng::Vec3{0, 0, 0}, 1);
+    isReady = true;
+  }));
+}
+
+void FenBingTool::OnGrab() {
+  Play("action1", true);
+}
+
+void FenBingTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void FenBingTool::OnLift() {
+  if (stopSoundOnRelease_) StopSound();
+  Play("idle", true);
+}
+
+void FenBingTool::OnCovered() {
+  StopSound();
+  MoveOut();
+}
+
+void FenBingTool::OnWin() {
+  HalfOpenUpEye();
+  GiveDefaultMaterial(layer->fenbing);
+  FinishTool();
+}
+
+void FenBingTool::MoveOut() {
+  isReady = false;
+  // The ready flag keeps the strokes out while the tool leaves.
+  eng::tw::Kill(node());
+  MoveOut1s().AppendCallback(Alive([this] { OnWin(); }));
+}
+
+// ---- blush brush --------------------------------------------------------------------------------
+
+void SaiHongTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  ResetCamera1s();
+  node()->SetPosition(startPos);
+  eng::Ref<SaiHongTool> self(this);
+  OpenVariantPanel(Controller()->charDesc.saihong, "SaiHong", [self](int i) {
+    if (self) self->OnSelectCallback(i);
+  });
+}
+
+void SaiHongTool::OnSelectCallback(int index) {
+  StoreVariant("_saihong_", index);
+  ToolBase::InitTool({});
+  if (!layer) return;
+  isReady = false;
+  isDragging = false;
+  eng::tw::Kill(node());
+  PreparePaint(layer->saihong);
+  Show(layer->saihong, true);
+  if (saihongHe) {
+    PlaceUnderToolParent(saihongHe->node(), {-4, -10, 0});
+    PlayOn(saihongHe, "open", false);
+  }
+  MoveIn();
+}
+
+void SaiHongTool::OnWin() {
+  GiveDefaultMaterial(layer->saihong);
+  FinishTool();
+}
+
+// ---- foam brush ---------------------------------------------------------------------------------
+
+void PaoMoTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ResetCamera1s();
+  PreparePaint(layer->paomo);
+  Show(layer->paomo, true);
+  Show(layer->shenghucha, true);
+  SetPlaybackSpeed(0);
+  auto seq = MoveIn1s();
+  seq.AppendCallback(Alive([this] {
+    Play("open", false);
+    SetPlaybackSpeed(1);
+  }));
+  seq.AppendInterval(1);
+  seq.AppendCallback(Alive([this] { isReady = true; }));
+}
+
+void PaoMoTool::OnGrab() {
+  Play("action1", true);
+}
+
+void PaoMoTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void PaoMoTool::OnLift() {
+  StopSound();
+  Play("idle", true);
+}
+
+void PaoMoTool::OnCovered() {
+  isReady = false;
+  Show(layer->shenghucha, false);
+  world().Destroy(node());
+  FinishTool();
+}
+
+// ---- razor --------------------------------------------------------------------------------------
+
+void GuaDaoTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ResetCamera1s();
+  PreparePaint(layer->paomo);
+  Play("open", false);
+  auto seq = MoveIn1s();
+  seq.AppendInterval(1);
+  seq.AppendCallback(Alive([this] { isReady = true; }));
+}
+
+void GuaDaoTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void GuaDaoTool::OnLift() {
+  StopSound();
+}
+
+void GuaDaoTool::OnCovered() {
+  isReady = false;
+  Show(layer->paomo, false);
+  Show(layer->shenghucha, false);
+  MoveOut1s().AppendCallback(Alive([this] {
+    FinishTool();
+    world().Destroy(node());
+  }));
+}
+
+// ---- electric razor
+// -------------------------------------------------------------------------------
+
+void DianDongGuaDaoTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  ResetCamera1s();
+  PreparePaint(layer->shenghucha);
+  Show(layer->shenghucha, true);
+  MoveIn1s().AppendCallback(Alive([this] {
+    isReady = true;
+    if (EyeFollow* eyes = EyeFollow::Instance()) eyes->StartEyeFollow(node());
+  }));
+}
+
+void DianDongGuaDaoTool::OnStroke() {
+  Play("idle", true);
+  PlaySound(sound);
+  VibrateTest::VibrateOnDrag();
+}
+
+void DianDongGuaDaoTool::OnLift() {
+  Play("idle", false);
+  StopSound();
+}
+
+void DianDongGuaDaoTool::OnCovered() {
+  isReady = false;
+  if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
+  FinishTool();
+  // The controller removes the tool at the end of this frame, which cuts this short.
+  MoveOut1s().AppendCallback(Alive([this] { world().Destroy(node()); }));
+  Show(layer->shenghucha, false);
+}
+
+// ---- lipstick -----------------------------------------------------------------------------------
+
+std::shared_ptr<eng::AudioClip> KouHongTool::Sound(size_t i) const {
+  return i < sounds.size() ? sounds[i] : nullptr;
+}
+
+void KouHongTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  ResetCamera1s();
+  node()->SetPosition(startPos);
+  Play("open", false);
+  SetPlaybackSpeed(0);
+  eng::Ref<KouHongTool> self(this);
+  OpenVariantPanel(Controller()->charDesc.kouhong, "KouHong", [self](int i) {
+    if (self) self->OnSelectCallback(i);
+  });
+}
+
+void KouHongTool::OnSelectCallback(int index) {
+  if (!layer) return;
+  Show(layer->kouhong, false);  // the shade chosen before, if any
+  ClearDotLineRect();
+  StoreVariant("_kouhong_", index);
+  ToolBase::InitTool({});
+  isReady = false;
+  eng::tw::Kill(node());
+  PreparePaint(layer->kouhong);
+  Show(layer->kouhong, true);
+  if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
+  MoveIn1s().AppendCallback(Alive([this] {
+    SetPlaybackSpeed(1);
+    PlaySoundOnce(Sound(0));
+    isReady = true;
+  }));
+}
+
+void KouHongTool::OnGrab() {
+  Play("action1", true);
+}
+
+void KouHongTool::OnStroke() {
+  PlaySound(Sound(1));
+}
+
+void KouHongTool::OnLift() {
+  StopSound();
+  Play("idle", true);
+}
+
+void KouHongTool::OnCovered() {
+  Show(layer->kouhongzhang, true);
+  Show(layer->kouhong, false);
+  Show(layer->zuiba, false);
+  isReady = false;
+  MoveOut1s().AppendCallback(Alive([] {
+    FocusReset(1);
+    FinishTool();
+  }));
+}
+
+// ---- cream mask
+// -----------------------------------------------------------------------------------
+
+void RuShuangMianMoTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  ResetCamera1s();
+  PreparePaint(layer->mianmo);
+  Show(layer->mianmo, true);
+  Show(layer->doukeng, true);
+  auto seq = MoveIn1s();
+  seq.AppendCallback(Alive([this] { Play("open", false); }));
+  seq.AppendInterval(1);
+  seq.AppendCallback(Alive([this] { isReady = true; }));
+  Show(layer->wugou, true);
+}
+
+void RuShuangMianMoTool::OnGrab() {
+  if (!toolAnimation || toolAnimation->animationName() != "action1") Play("action1", true);
+}
+
+void RuShuangMianMoTool::OnStroke() {
+  PlaySound(sound);
+}
+
+void RuShuangMianMoTool::OnLift() {
+  StopSound();
+  Play("idle", true);
+}
+
+void RuShuangMianMoTool::OnCovered() {
+  MoveOut();
+}
+
+void RuShuangMianMoTool::MoveOut() {
+  isReady = false;
+  MoveOut1s().AppendCallback(Alive([this] {
+    auto fade = [](const TargetLayer::Layers& ls) {
+      for (auto& l : ls) {
+        if (!l) continue;
+        eng::SpriteRenderer* sr = l.get();
+        eng::tw::Float(
+            sr, [sr] { return sr->color.a; }, [sr](float a) { sr->color.a = a; }, 0, 1);
+      }
+    };
+    fade(layer->doukeng);
+    fade(layer->wugou);
+    fade(layer->doudou);
+    Show(layer->qianhucha, false);
+    LoadMianmo();
+    Show(layer->mianmo, false);
+  }));
+}
+
+void RuShuangMianMoTool::LoadMianmo() {
+  CanvasController* c = Controller();
+  if (!c) return;
+  std::string name = "MianMo/" + c->curCharacterName;
+  auto prefab = world().resources().LoadPrefab(name);
+  if (!prefab || !eng::Instantiate(world(), *prefab, ToolParent()))
+    eng::LogWarning("cream mask: no peel-off strip '" + name + "'");
+  if (tutorial) {
+    PlaceUnderToolParent(tutorial.get(), {-6, -8, 0});
+    tutorial->SetActive(true);
+    if (auto* hand = tutorial->GetComponent<eng::Skeleton>())
+      if (hand->HasAnimation("animation1")) hand->SetAnimation(0, "animation1", true);
+  }
+}
+
+// ---- peel-off strip
+// -------------------------------------------------------------------------------
+
+void SiMianMoTool::Start() {
+  originPos = node()->localPosition();
+  isReady = true;
+  thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
+  // A target placed inside the strip's template must stay put while the strip is peeled off.
+  if (targetCollider) {
+    eng::Node* t = targetCollider->node();
+    for (eng::Node* a = t->parent(); a; a = a->parent())
+      if (a == node()) {
+        t->SetParent(node()->parent(), true);
+        break;
+      }
+  }
+}
+
+bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
+  eng::Physics* physics = eng::Physics::Of(world());
+  if (!physics) return false;
+  for (eng::Collider2D* hit : physics->OverlapPoint({p.x, p.y}, 16, eng::QueryFilter::Everything()))
+    if (hit->node()->name() == "KongZhi") return true;
+  return false;
+}
+
+void SiMianMoTool::Update() {
+  // Once ready, the strip keeps reacting even while the settings screen is open.
+  if (!isReady && !SettingUI::GetMouseButtonOnUse) return;
+  eng::Input* in = eng::Input::Of(world());
+  eng::Camera* cam = eng::Camera::Main(world());
+  if (!in || !cam) return;
+  eng::Vec3 p = cam->ScreenToWorld(in->pointerPosition());
+  if (in->GetButtonDown() && GrabbedHandle(p)) {
+    eng::Vec3 pos = node()->position();
+    offset = {p.x - pos.x, p.y - pos.y};
+    isDragging = true;
+  }
+  if (in->GetButton() && isDragging) {
+    if (auto* a = AudioManager::Instance()) a->PlaySound(sound);
+    node()->SetPosition({p.x - offset.x, p.y - offset.y, 0});
+  }
+  if (in->GetButtonUp() && isDragging) Release();
+}
+
+void SiMianMoTool::Release() {
+  if (auto* a = AudioManager::Instance()) a->StopSound();
+  isDragging = false;
+  if (thisCollider && targetCollider && thisCollider->IsTouching(targetCollider.get())) {
+    eng::Log("touched");
+    eng::Ref<eng::Collider2D> target = targetCollider;
+    eng::tw::LocalMove(node(), eng::Vec3{-10, 10, 0}, 0.5).OnComplete([target] {
+      if (target) target->world().Destroy(target->node());
+      if (CanvasController* c = CanvasController::Instance()) c->OnFinishTool();
+    });
+  } else {
+    eng::tw::LocalMove(node(), originPos, 0.3);
+  }
+}
+
+}  // namespace bb

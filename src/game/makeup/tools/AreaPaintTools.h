@@ -1,0 +1,212 @@
+// The area painting tools: each paints one face-part layer through the paint canvas on its own
+// node until enough of the layer is covered, then tidies the layers and leaves. They share one
+// shape: move in, drag the tool over the face while the canvas stamps the brush at the tool tip,
+// measure coverage on every release, and on the winning release finish.
+//
+// The foam brush and the cream mask add paint (Draw), the two razors take it off (Erase); the
+// blush brush and the lipstick first let the player choose a shade in the selection panel.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/Skeleton.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Tween.h"
+#include "game/makeup/tools/ToolBase.h"
+#include "game/paint/DrawableExt.h"
+
+namespace bb {
+
+// What the area tools have in common: the canvas, the ready and dragging flags, the two ways of
+// following the pointer, and the stroke itself.
+class AreaPaintTool : public ToolBase {
+ public:
+  bool ready() const { return isReady; }
+  bool dragging() const { return isDragging; }
+
+ protected:
+  bool isDragging = false;
+  bool isReady = false;
+  eng::Ref<DrawableExt> drawable;
+
+  // A stroke: a press off the UI grabs the tool, holding drags it (kept in view) while the canvas
+  // stamps at the tool tip, and each release measures the coverage. The tools add their sounds
+  // and animations at each step, and say what a release that covers enough does.
+  void Update() override;
+  virtual void OnGrab() {}
+  virtual void OnStroke() {}
+  virtual void OnLift() {}
+  virtual void OnCovered() {}
+  // Follows at the pointer's offset on z 0 (GrabAtOffset); otherwise keeping z (GrabKeepingZ).
+  bool followAtZero_ = false;
+
+  // The canvas on this node prepared on the layer (shown by InitPaint); none, no painting.
+  void PreparePaint(const TargetLayer::Layer& target);
+  bool CanvasWins();
+
+  // Grab keeping the pointer's offset from the tool; the tool then follows at that offset, z 0.
+  void GrabAtOffset();
+  void FollowAtOffset();
+  // Grab keeping the tool's offset from the pointer; the tool follows with its z unchanged.
+  void GrabKeepingZ();
+  void FollowKeepingZ();
+
+  // The move from startPos to endPos over 1 s, followed by the given steps.
+  eng::Sequence MoveIn1s();
+  // The move back to startPos over 1 s, followed by the given steps.
+  eng::Sequence MoveOut1s();
+  // A callback that runs only while this tool still exists.
+  std::function<void()> Alive(std::function<void()> fn);
+  // Offers one icon per variant in the selection panel; onSelect gets the chosen index. Without
+  // a panel the first variant is chosen at once.
+  void OpenVariantPanel(const PathList& variants, const std::string& toolName,
+                        std::function<void(int)> onSelect);
+
+  static void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
+  static void PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip);
+  static void StopSound();
+  static void FinishTool();
+
+  eng::Vec2 offset;      // pointer - tool at the press
+  eng::Vec3 DragOffset;  // tool - pointer at the press
+};
+
+// The powder puff: closes the eyes, powders the face, leaves them half open.
+class FenBingTool : public AreaPaintTool {
+ public:
+  eng::Ref<eng::Skeleton> fenbingHe;  // the powder case, a separate node of the template
+  eng::Vec3 animStartPos{1.23f, -1.2f, 0};
+  std::shared_ptr<eng::AudioClip> sound;
+
+  FenBingTool() { followAtZero_ = true; }
+  void InitTool(const std::vector<std::any>& info) override;
+  virtual void MoveIn();
+
+ protected:
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
+  void MoveOut();
+  // The end of the move-out: the blush brush has its own.
+  virtual void OnWin();
+  bool stopSoundOnRelease_ = false;  // the blush brush falls silent on every release
+};
+
+// The blush brush: the powder puff's shape on the chosen blush, no eye change.
+class SaiHongTool : public FenBingTool {
+ public:
+  eng::Ref<eng::Skeleton> saihongHe;  // the blush case
+  SaiHongTool() { stopSoundOnRelease_ = true; }
+
+  void InitTool(const std::vector<std::any>& info) override;
+  void OnSelectCallback(int index);
+
+ protected:
+  void OnWin() override;
+};
+
+// The foam brush: foam over the stubble; it leaves without moving out.
+class PaoMoTool : public AreaPaintTool {
+ public:
+  std::shared_ptr<eng::AudioClip> sound;
+  PaoMoTool() { isDragging = true; }
+  void InitTool(const std::vector<std::any>& info) override;
+
+ protected:
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
+};
+
+// The razor: shaves the foam and the stubble under it.
+class GuaDaoTool : public AreaPaintTool {
+ public:
+  std::shared_ptr<eng::AudioClip> sound;
+  GuaDaoTool() { isDragging = true; }
+  void InitTool(const std::vector<std::any>& info) override;
+
+ protected:
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
+};
+
+// The electric razor: shaves the stubble while the eyes follow it.
+class DianDongGuaDaoTool : public AreaPaintTool {
+ public:
+  std::shared_ptr<eng::AudioClip> sound;
+  DianDongGuaDaoTool() { isDragging = true; }
+  void InitTool(const std::vector<std::any>& info) override;
+
+ protected:
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
+};
+
+// The lipstick: paints the chosen shade; the finished lips replace the bare ones.
+class KouHongTool : public AreaPaintTool {
+ public:
+  // 0 plays when the lipstick arrives, 1 while it is dragged.
+  std::vector<std::shared_ptr<eng::AudioClip>> sounds;
+  KouHongTool() { isDragging = true; }
+  void InitTool(const std::vector<std::any>& info) override;
+  void OnSelectCallback(int index);
+
+ protected:
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
+  std::shared_ptr<eng::AudioClip> Sound(size_t i) const;
+};
+
+// The cream-mask brush: spreads the mask, then loads the peel-off strip that finishes the step.
+class RuShuangMianMoTool : public AreaPaintTool {
+ public:
+  std::shared_ptr<eng::AudioClip> sound;
+  eng::Ref<eng::Node> tutorial;  // the animated hand that shows the peel-off gesture
+
+  RuShuangMianMoTool() { followAtZero_ = true; }
+  void InitTool(const std::vector<std::any>& info) override;
+  void LoadMianmo();
+
+ protected:
+  void OnGrab() override;
+  void OnStroke() override;
+  void OnLift() override;
+  void OnCovered() override;
+  void MoveOut();
+};
+
+// The peel-off strip of the cream mask: dragged by its handle "KongZhi"; released touching its
+// target it flies off and ends the step, otherwise it slides back to try again.
+class SiMianMoTool : public eng::Component {
+ public:
+  eng::Ref<eng::Collider2D> targetCollider;
+  std::shared_ptr<eng::AudioClip> sound;
+
+  bool ready() const { return isReady; }
+  bool dragging() const { return isDragging; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool GrabbedHandle(eng::Vec3 p) const;
+  void Release();
+
+  eng::Ref<eng::Collider2D> thisCollider;
+  bool isReady = false;
+  bool isDragging = false;
+  eng::Vec2 offset;
+  eng::Vec3 originPos;
+};
+
+}  // namespace bb

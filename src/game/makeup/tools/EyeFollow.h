@@ -1,0 +1,29 @@
+// Makes the character's eyeballs look toward the tool being used.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "game/common/QimSingleMono.h"
+
+namespace bb {
+
+class EyeFollow : public QimSingleMono<EyeFollow> {
+ public:
+  bool isActive = false;
+  eng::Ref<eng::Node> leftEye, rightEye;
+  eng::Vec3 centerPos;
+  eng::Ref<eng::Camera> mainCamera;
+  eng::Vec3 leftEyeOriPos, rightEyeOriPos;
+  eng::Ref<eng::Node> targetGo;
+
+  // Binds the eyes of the loaded character and records their rest positions.
+  void Init();
+  void StartEyeFollow(eng::Node* target);
+  void EndEyeFollow();
+
+ protected:
+  void FixedUpdate() override;
+};
+
+}  // namespace bb

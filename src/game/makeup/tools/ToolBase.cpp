@@ -1,0 +1,323 @@
+#include "game/makeup/tools/ToolBase.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITween.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
+#include "game/makeup/tools/DotLine.h"
+#include "game/ui/SettingUI.h"
+
+namespace bb {
+
+ENG_REGISTER(ToolBase) {
+  t.Field("startPos", &ToolBase::startPos).Field("endPos", &ToolBase::endPos);
+}
+
+namespace {
+
+CanvasController* Controller() {
+  return CanvasController::Instance();
+}
+
+eng::Node* LevelBase() {
+  CanvasController* c = Controller();
+  return c ? c->curLevelBase.get() : nullptr;
+}
+
+}  // namespace
+
+void ToolBase::InitTool(const std::vector<std::any>&) {
+  CanvasController* c = Controller();
+  if (!c) {
+    eng::LogWarning("tool '" + node()->name() + "' started without a makeup controller");
+    return;
+  }
+  toolSelectPanel = c->toolSelectPanel;
+  layer = &c->globalLayer;
+  layer->UpdateTargetLayers();
+  node()->SetPosition(startPos);
+  toolAnimation = eng::Ref<eng::Skeleton>(node()->GetComponent<eng::Skeleton>());
+}
+
+// ---- finished flags ---------------------------------------------------------------------------
+
+bool ToolBase::Flag(const char* suffix) {
+  auto* c = Controller();
+  if (!c) return false;
+  return eng::World::Current()->prefs().GetInt(c->curCharacterName + suffix, 0) > 0;
+}
+
+void ToolBase::SetFlag(const char* suffix, bool v) {
+  auto* c = Controller();
+  if (!c) return;
+  eng::Prefs& prefs = eng::World::Current()->prefs();
+  prefs.SetInt(c->curCharacterName + suffix, v ? 1 : 0);
+  prefs.Save();
+}
+
+bool ToolBase::YanXianFinished() {
+  return Flag("_yanxianfinish_");
+}
+void ToolBase::SetYanXianFinished(bool v) {
+  SetFlag("_yanxianfinish_", v);
+}
+bool ToolBase::YanYingFinished() {
+  return Flag("_yanyingfinish_");
+}
+void ToolBase::SetYanYingFinished(bool v) {
+  SetFlag("_yanyingfinish_", v);
+}
+bool ToolBase::JiaJieMaoFinished() {
+  return Flag("_jiajiemaofinish_");
+}
+void ToolBase::SetJiaJieMaoFinished(bool v) {
+  SetFlag("_jiajiemaofinish_", v);
+}
+bool ToolBase::ShuangYanPiFinished() {
+  return Flag("_shuangyanpifinish_");
+}
+void ToolBase::SetShuangYanPiFinished(bool v) {
+  SetFlag("_shuangyanpifinish_", v);
+}
+
+void ToolBase::ResetAll() {
+  SetYanXianFinished(false);
+  SetYanYingFinished(false);
+  SetJiaJieMaoFinished(false);
+  SetShuangYanPiFinished(false);
+}
+
+// ---- layers and eyes ----------------------------------------------------------------------------
+
+void ToolBase::Show(const TargetLayer::Layer& l, bool shown) {
+  if (l) l->node()->SetActive(shown);
+}
+
+void ToolBase::Show(const TargetLayer::Layers& ls, bool shown) {
+  for (auto& l : ls)
+    Show(l, shown);
+}
+
+void ToolBase::ShowPair(const TargetLayer::Layer& right, const TargetLayer::Layer& left,
+                        bool shown) {
+  Show(right, shown);
+  Show(left, shown);
+}
+
+// The eye operations work on the controller's layers even before InitTool has bound `layer`.
+#define BB_EYE_LAYERS                                                                     \
+  CanvasController* c = Controller();                                                     \
+  if (!c) return;                                                                         \
+  TargetLayer& g = layer ? *layer : c->globalLayer;                                       \
+  auto pair = [&](const TargetLayer::Layer& r, const TargetLayer::Layer& l, bool shown) { \
+    ShowPair(r, l, shown);                                                                \
+  }
+
+void ToolBase::OpenUpEye() {
+  BB_EYE_LAYERS;
+  pair(g.biyanRight, g.biyanLeft, false);
+  pair(g.yanpiRight, g.yanpiLeft, false);
+  pair(g.shuangyanpiRight, g.shuangyanpiLeft, ShuangYanPiFinished());
+  pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, false);
+  if (YanXianFinished()) pair(g.zhengdayanxianRight, g.zhengdayanxianLeft, true);
+  pair(g.biyanyingRight, g.biyanyingLeft, false);
+  pair(g.banzhengyanyingRight, g.banzhengyanyingLeft, false);
+  if (YanYingFinished()) pair(g.zhengdayanyingRight, g.zhengdayanyingLeft, true);
+  pair(g.shangbanzhengjmRight, g.shangbanzhengjmLeft, false);
+  bool lashes = JiaJieMaoFinished();
+  pair(g.shangzhengdajmRight, g.shangzhengdajmLeft, lashes);
+  pair(g.xiajmRight, g.xiajmLeft, lashes);
+}
+
+void ToolBase::HalfOpenUpEye() {
+  BB_EYE_LAYERS;
+  pair(g.yanpiRight, g.yanpiLeft, true);
+  pair(g.biyanRight, g.biyanLeft, false);
+  if (ShuangYanPiFinished()) pair(g.shuangyanpiRight, g.shuangyanpiLeft, true);
+  pair(g.zhengdayanxianRight, g.zhengdayanxianLeft, false);
+  pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, false);
+  if (YanXianFinished()) pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, true);
+  pair(g.zhengdayanyingRight, g.zhengdayanyingLeft, false);
+  pair(g.biyanyingRight, g.biyanyingLeft, false);
+  if (YanYingFinished()) pair(g.banzhengyanyingRight, g.banzhengyanyingLeft, true);
+  if (JiaJieMaoFinished()) {
+    pair(g.shangbanzhengjmRight, g.shangbanzhengjmLeft, true);
+    pair(g.shangzhengdajmRight, g.shangzhengdajmLeft, false);
+    pair(g.xiajmRight, g.xiajmLeft, true);
+  }
+}
+
+void ToolBase::CloseEye() {
+  BB_EYE_LAYERS;
+  pair(g.biyanRight, g.biyanLeft, true);
+  pair(g.yanpiRight, g.yanpiLeft, false);
+  pair(g.shuangyanpiRight, g.shuangyanpiLeft, false);
+  pair(g.zhengdayanxianRight, g.zhengdayanxianLeft, false);
+  pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, false);
+  pair(g.zhengdayanyingRight, g.zhengdayanyingLeft, false);
+  pair(g.biyanyingRight, g.biyanyingLeft, false);
+  pair(g.banzhengyanyingRight, g.banzhengyanyingLeft, false);
+  if (YanYingFinished()) pair(g.biyanyingRight, g.biyanyingLeft, true);
+  pair(g.shangbanzhengjmRight, g.shangbanzhengjmLeft, false);
+  pair(g.shangzhengdajmRight, g.shangzhengdajmLeft, false);
+  pair(g.xiajmRight, g.xiajmLeft, false);
+  if (JiaJieMaoFinished()) pair(g.xiajmRight, g.xiajmLeft, true);
+}
+
+#undef BB_EYE_LAYERS
+
+// ---- dotted outline -----------------------------------------------------------------------------
+
+eng::Node* ToolBase::LoadDotLineRect(eng::Node* target) {
+  ClearDotLineRect();
+  eng::Node* base = LevelBase();
+  if (!target || !base) return nullptr;
+  CanvasController* c = Controller();
+  // A scene without its own outline template still gets a plain one.
+  eng::Node* outline = c->dotLineRect ? eng::Clone(c->dotLineRect.get(), base)
+                                      : world().CreateNode("DotLineRect", base);
+  if (!outline) return nullptr;
+  outline->SetAsLastSibling();
+  outline->SetActive(true);
+  DotLine* dot = outline->GetComponent<DotLine>();
+  if (!dot) dot = outline->AddComponent<DotLine>();
+  if (target->GetComponent<eng::BoxCollider2D>())
+    dot->InitFromBoxCollider(target);
+  else if (auto* sp = target->GetComponent<eng::SpriteRenderer>())
+    dot->InitFromSprite(sp);
+  else
+    eng::LogWarning("no outline for '" + target->name() + "': neither box collider nor sprite");
+  dotLineRect_ = eng::Ref<eng::Node>(outline);
+  return outline;
+}
+
+void ToolBase::ClearDotLineRect() {
+  if (dotLineRect_) dotLineRect_->world().Destroy(dotLineRect_.get());
+  dotLineRect_.reset();
+}
+
+// ---- focus
+// ----------------------------------------------------------------------------------------
+
+void ToolBase::FocusOnLayer(eng::Node* target, float duration, std::function<void()> callback,
+                            bool showDot) {
+  ClearDotLineRect();
+  eng::Node* base = LevelBase();
+  if (!base || !target) return;
+  eng::Vec3 to = base->position() - target->position();
+  eng::Ref<ToolBase> self(this);
+  eng::Ref<eng::Node> t(target);
+  eng::tw::Move(base, to, duration).OnComplete([self, t, callback, showDot] {
+    if (callback) callback();
+    if (showDot && self && t) self->LoadDotLineRect(t.get());
+  });
+}
+
+void ToolBase::FocusReset(float duration, std::function<void()> callback) {
+  eng::Node* base = LevelBase();
+  if (!base) return;
+  eng::tw::Scale(base, eng::Vec3{1, 1, 1}, duration);
+  auto move = eng::tw::Move(base, eng::Vec3{0, 0, 0}, duration);
+  if (callback) move.OnComplete(std::move(callback));
+}
+
+void ToolBase::FocusResize(float size, float duration) {
+  if (eng::Node* base = LevelBase()) eng::tw::Scale(base, eng::Vec3{size, size, size}, duration);
+}
+
+// ---- bottom bar
+// -----------------------------------------------------------------------------------
+
+void ToolBase::ShowBottomBar() {
+  CanvasController* c = Controller();
+  if (!c || !c->BottomBar) return;
+  if (auto* rect = eng::RectTransform::Of(c->BottomBar.get())) rect->SetAnchoredPosition({0, 0});
+}
+
+void ToolBase::HideBottomBar() {
+  CanvasController* c = Controller();
+  if (!c || !c->BottomBar) return;
+  if (auto* rect = eng::RectTransform::Of(c->BottomBar.get())) eng::tw::AnchorPosY(rect, -480, 1);
+}
+
+// ---- drag ---------------------------------------------------------------------------------------
+
+eng::Vec3 ToolBase::ClampToView(eng::Vec3 p) {
+  eng::World* world = eng::World::Current();
+  eng::Camera* cam = world ? eng::Camera::Main(*world) : nullptr;
+  if (!cam) return p;
+  float s = cam->orthographicSize;
+  // Wide screens keep a fixed horizontal range; narrow ones the visible half width.
+  float halfW = cam->Aspect() >= 0.6f ? 10.0f : 0.5f * s;
+  p.x = std::clamp(p.x, -halfW, halfW);
+  p.y = std::clamp(p.y, -s, s);
+  return p;
+}
+
+void ToolBase::DragAreaControl() {
+  node()->SetPosition(ClampToView(node()->position()));
+}
+
+// ---- pointer ------------------------------------------------------------------------------------
+
+bool ToolBase::ToolInputEnabled() {
+  return SettingUI::GetMouseButtonOnUse;
+}
+
+bool ToolBase::OverUI() {
+  return SettingUI::IsPointerOverUIObject();
+}
+
+namespace {
+eng::Input* CurrentInput() {
+  eng::World* world = eng::World::Current();
+  return world ? eng::Input::Of(*world) : nullptr;
+}
+}  // namespace
+
+bool ToolBase::Pressed() {
+  eng::Input* in = CurrentInput();
+  return in && in->GetButtonDown();
+}
+
+bool ToolBase::Held() {
+  eng::Input* in = CurrentInput();
+  return in && in->GetButton();
+}
+
+bool ToolBase::Released() {
+  eng::Input* in = CurrentInput();
+  return in && in->GetButtonUp();
+}
+
+eng::Vec3 ToolBase::PointerWorld() {
+  eng::World* world = eng::World::Current();
+  eng::Input* in = CurrentInput();
+  eng::Camera* cam = world ? eng::Camera::Main(*world) : nullptr;
+  if (!in || !cam) return {};
+  eng::Vec3 p = cam->ScreenToWorld(in->pointerPosition());
+  p.z = 0;
+  return p;
+}
+
+void ToolBase::Play(const std::string& name, bool loop) {
+  if (toolAnimation && toolAnimation->HasAnimation(name))
+    toolAnimation->SetAnimation(0, name, loop);
+}
+
+void ToolBase::SetPlaybackSpeed(float speed) {
+  if (toolAnimation) toolAnimation->timeScale = speed;
+}
+
+}  // namespace bb

@@ -1,0 +1,45 @@
+// The platform side on the desktop. It answers like a phone: channel and version from the app's
+// options, permissions granted, ad availability from --ads, and it appends one JSON line per call
+// to <data-dir>/bridge.jsonl ({"object","method","args","result"}), so tests and tools can see
+// what the game asked of the platform. Map arguments sent as JSON text are recorded as objects;
+// values under keys that name a secret are masked. Ad requests go on to onAdRequest (the ad
+// overlay), which plays them on screen and reports back through AdsManager::Deliver.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/platform/PlatformBridge.h"
+
+namespace bb {
+
+struct DesktopBridgeOptions {
+  std::string channel;            // "" = the build has no channel
+  std::string appVersion;         // version name of this build
+  std::string ads = "available";  // "available", "none" or "fail"
+  std::string dataDir;            // where bridge.jsonl goes; "" records nothing
+};
+
+class DesktopBridge : public PlatformBridge {
+ public:
+  explicit DesktopBridge(DesktopBridgeOptions options);
+
+  eng::Json Call(std::string_view object, std::string_view method, const eng::Json& args) override;
+
+  const DesktopBridgeOptions& options() const { return options_; }
+  std::string logPath() const;
+  // Opens an http(s) address in the system browser; replaceable so tests open nothing.
+  std::function<bool(const std::string& url)> openUrl;
+  // Receives the ad requests (showBanner, hideBanner, showInterstitial, showRewardVideo) so an
+  // on-screen stand-in can play them; unset, ads are only recorded.
+  std::function<void(std::string_view method, const eng::Json& args)> onAdRequest;
+
+ private:
+  eng::Json Answer(std::string_view method, const eng::Json& args);
+  void Record(std::string_view object, std::string_view method, const eng::Json& args,
+              const eng::Json& result);
+
+  DesktopBridgeOptions options_;
+};
+
+}  // namespace bb

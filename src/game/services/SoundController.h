@@ -1,0 +1,34 @@
+// The story mode's sound player: its music and a fixed set of effects by type.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/common/QimSingleMono.h"
+
+namespace bb {
+
+enum class SoundType { Buton = 0, Right = 1, Wrong = 2, Win = 3, Right1 = 4, StoryWin = 5 };
+
+class SoundController : public QimSingleMono<SoundController> {
+ public:
+  std::shared_ptr<eng::AudioClip> btnSound, rightSound, right1Sound, wrongSound, winSound,
+      storyWinSound;
+  bool soundOn = true;
+  eng::Ref<eng::AudioSource> bgmSource, audioSource;
+
+  void PlayBgm(const std::shared_ptr<eng::AudioClip>& clip);
+  void PlaySound(SoundType type);
+  void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
+  void PlayBtnSound() { PlaySound(SoundType::Buton); }
+  void PlayRightSound() { PlaySound(SoundType::Right); }
+  void PlayWrongSound() { PlaySound(SoundType::Wrong); }
+  void PlayWinSound() { PlaySound(SoundType::Win); }
+  void SoundStop();
+  void SetSoundsOnOff(bool sound, bool music);
+};
+
+}  // namespace bb
+
+ENG_ENUM_NAMES(bb::SoundType, "Buton", "Right", "Wrong", "Win", "Right1", "StoryWin");

@@ -1,0 +1,105 @@
+#include "game/ui/SettingUI.h"
+
+#include "engine/base/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "game/services/AudioManager.h"
+#include "game/services/SceneLoader.h"
+#include "game/services/VibrateTest.h"
+#include "game/ui/PravicyPanel.h"
+
+namespace bb {
+
+ENG_REGISTER(SettingUI) {
+  t.Field("toggleMusic", &SettingUI::toggleMusic)
+      .Field("toggleSound", &SettingUI::toggleSound)
+      .Field("toggleVibrate", &SettingUI::toggleVibrate)
+      .Method("ChangeSounds", &SettingUI::ChangeSounds)
+      .Method("ChangeVibration", &SettingUI::ChangeVibration)
+      .Method("SettingUIOnShow", &SettingUI::SettingUIOnShow)
+      .Method("SettingUIOnHide", &SettingUI::SettingUIOnHide)
+      .Method("OnClickPrivacyBtn", &SettingUI::OnClickPrivacyBtn)
+      .Method("OnClickServiceBtn", &SettingUI::OnClickServiceBtn);
+}
+
+ENG_REGISTER(BtnDeleteAllPrefs) {
+  t.Method("Active", &BtnDeleteAllPrefs::Active);
+}
+
+namespace {
+bool On(const char* key) {
+  return eng::World::Current()->prefs().GetInt(key, 1) == 1;
+}
+
+// A toggle's target graphic shows exactly while its setting is off (a "crossed out" mark).
+void Apply(const eng::Ref<eng::Toggle>& toggle, bool on) {
+  if (!toggle) return;
+  toggle->SetIsOnWithoutNotify(on);
+  if (toggle->graphic) toggle->graphic->node()->SetActive(!on);
+}
+}  // namespace
+
+void SettingUI::Start() {
+  instance_ = eng::Ref<SettingUI>(this);
+  RefreshSounds();
+  RefreshVibration();
+}
+
+void SettingUI::RefreshSounds() {
+  bool sound = On("SoundOn"), music = On("MusicOn");
+  Apply(toggleSound, sound);
+  Apply(toggleMusic, music);
+  if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundsOnOff(sound, music);
+}
+
+void SettingUI::RefreshVibration() {
+  bool vibrate = On("VibrateOn");
+  Apply(toggleVibrate, vibrate);
+  VibrateTest::SetVibrationOnOff(vibrate);
+}
+
+void SettingUI::ChangeSounds() {
+  eng::Prefs& prefs = world().prefs();
+  if (toggleSound) prefs.SetInt("SoundOn", toggleSound->isOn ? 1 : 0);
+  if (toggleMusic) prefs.SetInt("MusicOn", toggleMusic->isOn ? 1 : 0);
+  prefs.Save();
+  RefreshSounds();
+}
+
+void SettingUI::ChangeVibration() {
+  eng::Prefs& prefs = world().prefs();
+  if (toggleVibrate) prefs.SetInt("VibrateOn", toggleVibrate->isOn ? 1 : 0);
+  prefs.Save();
+  RefreshVibration();
+}
+
+void SettingUI::OnClickPrivacyBtn() {
+  PravicyPanel::OnClickPrivacyPolicyButton();
+}
+void SettingUI::OnClickServiceBtn() {
+  PravicyPanel::OnClickServiceAgreementButton();
+}
+
+bool SettingUI::IsPointerOverUIObject() {
+  eng::World* world = eng::World::Current();
+  eng::Input* input = world ? eng::Input::Of(*world) : nullptr;
+  if (!input) return false;
+  auto hits = eng::Canvas::RaycastAll(*world, input->pointerPosition());
+  if (hits.empty()) return false;
+  for (eng::Graphic* g : hits) {
+    const std::string& name = g->node()->name();
+    if (name == "BottomBar" || name == "DressingSelectPanel") return false;
+  }
+  return true;
+}
+
+void BtnDeleteAllPrefs::Active() {
+  world().prefs().DeleteAll();
+  world().prefs().Save();
+  SceneLoader::ReloadCurrent(world());
+}
+
+}  // namespace bb

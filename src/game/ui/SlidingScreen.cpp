@@ -1,0 +1,30 @@
+#include "game/ui/SlidingScreen.h"
+
+#include "engine/ui/UITween.h"
+
+namespace bb {
+
+eng::Ref<eng::RectTransform> SlidingScreen::Park(eng::Node* screen, eng::Button* nextBtn,
+                                                 std::function<void()> onNext) {
+  eng::Ref<eng::RectTransform> panel(eng::RectTransform::Of(screen));
+  screen->SetActive(false);
+  if (panel) panel->SetAnchoredPosition(kParkedPos);
+  if (nextBtn) {
+    nextBtn->RemoveAllListeners();
+    nextBtn->AddListener(std::move(onNext));
+  }
+  return panel;
+}
+
+void SlidingScreen::SlideOut(eng::Node* screen, eng::RectTransform* panel, float duration) {
+  if (!panel) {
+    screen->SetActive(false);
+    return;
+  }
+  eng::Ref<eng::Node> self(screen);
+  eng::tw::AnchorPos(panel, kParkedPos, duration).OnComplete([self] {
+    if (self) self->SetActive(false);
+  });
+}
+
+}  // namespace bb

@@ -1,9 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "engine/World.h"
-
-TEST(World, StepsAFrame) {
-  eng::World world;
-  world.Step(1.0 / 60);
-  EXPECT_EQ(world.frameCount(), 1);
-}

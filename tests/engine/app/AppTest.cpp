@@ -1,0 +1,129 @@
+// The program's options, the letter box, the scene dump and the binary's exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/App.h"
+#include "engine/app/AppOptions.h"
+#include "engine/harness/SceneDump.h"
+#include "support/GraphicsFixture.h"
+
+namespace eng::test {
+namespace {
+
+TEST(AppOptions, ParsesEveryOptionAndRefusesBadOnes) {
+  AppOptions o;
+  std::string error;
+  ASSERT_TRUE(AppOptions::Parse(
+      {"--headless",   "--frames",     "60",        "--seed=7",       "--data-dir",
+       "/tmp/d",       "--config-url", "http://c",  "--local-config", "--lang",
+       "zh",           "--channel",    "store",     "--app-version",  "1.2.3",
+       "--ads",        "fail",         "--verbose", "--screenshot",   "a.png",
+       "--dump-scene", "d.jsonl",      "--scene",   "Main",           "--input-script",
+       "s.txt",        "--size",       "270x480"},
+      o, error))
+      << error;
+  EXPECT_TRUE(o.headless && o.localConfig && o.verbose);
+  EXPECT_EQ(o.frames, 60);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.configUrl, "http://c");
+  EXPECT_EQ(o.lang, "zh");
+  EXPECT_EQ(o.channel, "store");
+  EXPECT_EQ(o.appVersion, "1.2.3");
+  EXPECT_EQ(o.ads, "fail");
+  EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_EQ(o.dumpScene, "d.jsonl");
+  EXPECT_EQ(o.scene, "Main");
+  EXPECT_EQ(o.inputScript, "s.txt");
+  EXPECT_EQ(o.width, 270);
+  EXPECT_EQ(o.height, 480);
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* mentions;
+  } bad[] = {{{"--bogus"}, "--bogus"},         {{"--frames"}, "--frames"},
+             {{"--frames", "ten"}, "ten"},     {{"--frames", "-3"}, "-3"},
+             {{"--ads", "maybe"}, "maybe"},    {{"--size", "12"}, "--size"},
+             {{"--headless=1"}, "--headless"}, {{"extra"}, "extra"}};
+  for (auto& b : bad) {
+    AppOptions x;
+    EXPECT_FALSE(AppOptions::Parse(b.args, x, error)) << b.args[0];
+    EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(AppLetterBox, KeepsNineBySixteenCentredInAnyWindow) {
+  struct Case {
+    int w, h;
+    Rect expected;
+  } cases[] = {{540, 960, {0, 0, 540, 960}},
+               {1280, 960, {370, 0, 540, 960}},
+               {540, 1200, {0, 120, 540, 960}},
+               {1, 1, {0, 0, 1, 1}}};
+  for (auto& c : cases) {
+    Rect r = LetterBox(c.w, c.h, 9.0f / 16.0f);
+    EXPECT_EQ(r, c.expected) << c.w << "x" << c.h;
+  }
+}
+
+using SceneDumps = GraphicsTest;
+
+TEST_F(SceneDumps, OneJsonLinePerNodeWithScreenRectSpriteAndColour) {
+  AddCamera();
+  auto* sr = AddSprite("Panel", Solid(20, 10, {255, 255, 255, 255}), {0.2f, 0.3f, 0});
+  sr->color = {1, 0, 0, 0.5f};
+  Node* hidden = world->CreateNode("Hidden", sr->node());
+  hidden->SetActive(false);
+  SceneDump::AddDescriber([](const Node& n, Json& j) {
+    if (n.name() == "Hidden") j["text"] = "from a describer";
+  });
+  std::istringstream lines(SceneDump::ToJsonLines(*world));
+  std::vector<Json> docs;
+  for (std::string line; std::getline(lines, line);)
+    docs.push_back(Json::parse(line));
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0]["path"], "Camera");
+  EXPECT_EQ(docs[1]["path"], "Panel");
+  EXPECT_EQ(docs[1]["active"], true);
+  EXPECT_EQ(docs[1]["sprite"], "Panel");
+  EXPECT_EQ(docs[1]["color"], Json::parse("[1.0, 0.0, 0.0, 0.5]"));
+  // Window pixels, y down: the sprite covers x 60..80, y 15..25.
+  EXPECT_EQ(docs[1]["rect"], Json::parse("[60.0, 15.0, 20.0, 10.0]"));
+  EXPECT_EQ(docs[1]["components"], Json::parse(R"(["SpriteRenderer"])"));
+  EXPECT_EQ(docs[2]["path"], "Panel/Hidden");
+  EXPECT_EQ(docs[2]["active"], false);
+  EXPECT_EQ(docs[2]["text"], "from a describer");
+}
+
+// The blushbox binary sits beside the test binary in the build folder.
+std::string Binary() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blushbox").string();
+}
+
+TEST(AppBinary, UnknownOptionExitsWithTwoAndHeadlessRunWritesItsFiles) {
+  if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "blushbox not built";
+  int rc = std::system((Binary() + " --no-such-option 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 2);
+  auto dir = std::filesystem::temp_directory_path() / "blushbox_app_test";
+  std::filesystem::create_directories(dir);
+  auto png = (dir / "shot.png").string(), dump = (dir / "scene.jsonl").string();
+  rc = std::system((Binary() + " --headless --scene Demo --data-dir " + dir.string() +
+                    " --frames 3 --size 90x160 --screenshot " + png + " --dump-scene " + dump)
+                       .c_str());
+  EXPECT_EQ(WEXITSTATUS(rc), 0);
+  Image shot = Image::LoadFile(png);
+  EXPECT_EQ(shot.width(), 90);
+  EXPECT_EQ(shot.height(), 160);
+  std::ifstream in(dump);
+  std::string first;
+  ASSERT_TRUE(std::getline(in, first));
+  EXPECT_TRUE(Json::parse(first).contains("path"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,159 @@
+// The preference store: typed values, deletion, and files that survive failed saves and damage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/base/Files.h"
+#include "engine/base/Prefs.h"
+#include "support/EngineTempDir.h"
+#include "support/EngineTestSupport.h"
+
+namespace enginetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  return eng::files::ReadText(path).value_or("");
+}
+
+// Clears the fault hook however the test ends.
+struct FaultHookGuard {
+  ~FaultHookGuard() { eng::files::SetWriteFaultHook(nullptr); }
+};
+
+TEST(Prefs, TypedGetsFallBackToTheDefault) {
+  eng::Prefs prefs;
+  prefs.SetInt("coins", 12);
+  prefs.SetFloat("volume", 0.25f);
+  prefs.SetString("name", "Lili");
+  EXPECT_EQ(prefs.GetInt("coins"), 12);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("volume"), 0.25f);
+  EXPECT_EQ(prefs.GetString("name"), "Lili");
+  // Missing keys and keys of another type read as the default.
+  EXPECT_EQ(prefs.GetInt("missing", 7), 7);
+  EXPECT_EQ(prefs.GetInt("name", -1), -1);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("coins", 1.5f), 1.5f);
+  EXPECT_EQ(prefs.GetString("coins", "none"), "none");
+  prefs.SetString("coins", "many");  // a key may change its type
+  EXPECT_EQ(prefs.GetString("coins"), "many");
+  EXPECT_EQ(prefs.GetInt("coins"), 0);
+}
+
+TEST(Prefs, HasKeyDeleteKeyAndDeleteAll) {
+  eng::Prefs prefs;
+  prefs.SetInt("a", 1);
+  prefs.SetInt("b", 2);
+  EXPECT_TRUE(prefs.HasKey("a"));
+  prefs.DeleteKey("a");
+  prefs.DeleteKey("never");  // harmless
+  EXPECT_FALSE(prefs.HasKey("a"));
+  EXPECT_TRUE(prefs.HasKey("b"));
+  prefs.DeleteAll();
+  EXPECT_FALSE(prefs.HasKey("b"));
+  EXPECT_TRUE(prefs.values().empty());
+}
+
+TEST(Prefs, SaveAndOpenRoundTripEveryType) {
+  TempDir dir;
+  {
+    eng::Prefs prefs;
+    prefs.Open(dir.str());
+    prefs.SetInt("level", -3);
+    prefs.SetInt("big", 2147483647);
+    prefs.SetFloat("whole", 2.0f);  // must come back as a float, not an int
+    prefs.SetFloat("tenth", 0.1f);
+    prefs.SetString("name", "小美 \"quoted\"\n");
+    prefs.SetString("empty", "");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_FALSE(prefs.dirty());
+  }
+  eng::Prefs again;
+  again.Open(dir.str());
+  EXPECT_EQ(again.GetInt("level"), -3);
+  EXPECT_EQ(again.GetInt("big"), 2147483647);
+  EXPECT_FLOAT_EQ(again.GetFloat("whole", -1), 2.0f);
+  EXPECT_EQ(again.GetInt("whole", -1), -1);
+  EXPECT_FLOAT_EQ(again.GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(again.GetString("name"), "小美 \"quoted\"\n");
+  EXPECT_TRUE(again.HasKey("empty"));
+  EXPECT_EQ(again.values().size(), 6u);
+  EXPECT_EQ(again.path(), dir / "prefs.json");
+}
+
+TEST(Prefs, SaveThatFailsHalfWayKeepsTheOldFile) {
+  TempDir dir;
+  FaultHookGuard guard;
+  LogCapture log;
+  eng::Prefs prefs;
+  prefs.Open(dir.str());
+  prefs.SetInt("coins", 5);
+  ASSERT_TRUE(prefs.Save());
+  std::string before = ReadFile(dir / "prefs.json");
+
+  // Big enough to be written in several chunks; the disk "fills up" after the first one.
+  prefs.SetString("story", std::string(200000, 'x'));
+  prefs.SetInt("coins", 6);
+  bool failedMidway = false;
+  eng::files::SetWriteFaultHook([&](size_t written) {
+    if (written == 0) return true;
+    failedMidway = true;
+    return false;
+  });
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_TRUE(failedMidway);
+  EXPECT_TRUE(prefs.dirty());  // nothing was lost: a later save still writes it
+  EXPECT_GE(log.Count(eng::LogLevel::Error), 1);
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+  eng::Prefs reader;
+  reader.Open(dir.str());
+  EXPECT_EQ(reader.GetInt("coins"), 5);
+  EXPECT_FALSE(reader.HasKey("story"));
+
+  eng::files::SetWriteFaultHook(nullptr);
+  EXPECT_TRUE(prefs.Save());
+  reader.Open(dir.str());
+  EXPECT_EQ(reader.GetInt("coins"), 6);
+  EXPECT_EQ(reader.GetString("story").size(), 200000u);
+}
+
+class DamagedPrefsTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedPrefsTest, MovedAsideWithAWarningAndTheStoreStartsEmpty) {
+  TempDir dir;
+  LogCapture log;
+  dir.Write("prefs.json", GetParam());
+  eng::Prefs prefs;
+  prefs.Open(dir.str());
+  EXPECT_TRUE(prefs.values().empty());
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"prefs.json", "prefs.json.bad"}));
+  EXPECT_EQ(ReadFile(dir / "prefs.json.bad"), GetParam());  // kept for a look later
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+  prefs.SetInt("fresh", 1);
+  EXPECT_TRUE(prefs.Save());
+  eng::Prefs again;
+  again.Open(dir.str());
+  EXPECT_EQ(again.GetInt("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, DamagedPrefsTest,
+                         ::testing::Values("{\"coins\": 5,", "[1, 2, 3]", "", "\"text\"",
+                                           std::string("{\"a\":\0\x01}", 8)));
+
+TEST(Prefs, UnsupportedValuesAreSkippedWithAWarning) {
+  TempDir dir;
+  LogCapture log;
+  dir.Write("prefs.json", R"({"coins": 5, "flag": true, "list": [1], "name": "x"})");
+  eng::Prefs prefs;
+  prefs.Open(dir.str());
+  EXPECT_EQ(prefs.GetInt("coins"), 5);
+  EXPECT_EQ(prefs.GetString("name"), "x");
+  EXPECT_FALSE(prefs.HasKey("flag"));
+  EXPECT_FALSE(prefs.HasKey("list"));
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning), 2);
+  EXPECT_TRUE(fs::exists(dir / "prefs.json"));  // readable: not moved aside
+}
+
+}  // namespace
+}  // namespace enginetest

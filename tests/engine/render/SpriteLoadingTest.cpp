@@ -1,0 +1,79 @@
+// Pictures from files: PNG round trips, sprite sidecars, and what broken files fall back to.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Resources.h"
+#include "support/EngineTempDir.h"
+#include "support/GraphicsFixture.h"
+
+namespace eng::test {
+namespace {
+
+using SpriteLoading = GraphicsTest;
+
+void WritePng(const enginetest::TempDir& dir, const std::string& rel, const Image& img) {
+  auto bytes = img.EncodePng();
+  dir.Write(rel, std::string(bytes.begin(), bytes.end()));
+}
+
+TEST_F(SpriteLoading, PngRoundTripKeepsEveryPixelAndRowOrder) {
+  Image img(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      img.Set(x, y, {uint8_t(x * 80), uint8_t(y * 200), 7, uint8_t(100 + x)});
+  auto bytes = img.EncodePng();
+  Image back = Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(back.width(), 3);
+  ASSERT_EQ(back.height(), 2);
+  EXPECT_EQ(back.pixels(), img.pixels());
+  EXPECT_TRUE(Image::Decode(bytes.data(), 10).empty()) << "a truncated file is no picture";
+  EXPECT_TRUE(Image::Decode(nullptr, 0).empty());
+}
+
+TEST_F(SpriteLoading, SidecarSetsPivotScaleBorderAndFilter) {
+  enginetest::TempDir dir;
+  WritePng(dir, "Art/Box.png", Image(40, 20, {255, 255, 255, 255}));
+  dir.Write("Art/Box.sprite.json",
+            R"({"pivot":[0,1],"pixelsPerUnit":40,"border":[4,3,2,1],"filter":"Point"})");
+  WritePng(dir, "Art/Plain.png", Image(50, 50, {255, 255, 255, 255}));
+  dir.Write("Art/Bad.png", "not a png");
+  WritePng(dir, "Art/BadSide.png", Image(10, 10, {255, 255, 255, 255}));
+  dir.Write("Art/BadSide.sprite.json", "{ broken");
+  world->resources().SetRoots({dir.str()});
+  LogCapture log;
+
+  auto box = Sprite::Load(world->resources(), "Art/Box");
+  ASSERT_TRUE(box && !box->placeholder);
+  EXPECT_EQ(box->pivot, Vec2(0, 1));
+  EXPECT_EQ(box->pixelsPerUnit, 40);
+  EXPECT_EQ(box->border, Vec4(4, 3, 2, 1));
+  EXPECT_EQ(box->texture->filter(), FilterMode::Point);
+  EXPECT_EQ(box->worldSize(), Vec2(1, 0.5f));
+  EXPECT_EQ(box->localBounds(), (Rect{0, -0.5f, 1, 0.5f}));
+
+  auto plain = Sprite::Load(world->resources(), "Art/Plain");
+  EXPECT_EQ(plain->pivot, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(plain->pixelsPerUnit, 100);
+  EXPECT_EQ(plain->border, Vec4());
+  EXPECT_TRUE(log.warnings.empty());
+
+  EXPECT_TRUE(Sprite::Load(world->resources(), "Art/Bad")->placeholder);
+  auto badSide = Sprite::Load(world->resources(), "Art/BadSide");
+  EXPECT_FALSE(badSide->placeholder);
+  EXPECT_EQ(badSide->pixelsPerUnit, 100);
+  EXPECT_EQ(log.warnings.size(), 3u) << "unreadable picture (2 lines) and malformed sidecar";
+  EXPECT_EQ(Sprite::Load(world->resources(), ""), nullptr);
+}
+
+TEST_F(SpriteLoading, TextureRegionUpdatesReachTheGpu) {
+  AddCamera(Color::Black());
+  auto tex = std::make_shared<Texture>(Image(10, 10, {255, 0, 0, 255}), FilterMode::Point);
+  AddSprite("Canvas", tex);
+  Frame();
+  tex->Update(Image(5, 10, {0, 0, 255, 255}), 5, 0);  // the right half turns blue
+  Image img = Frame();
+  EXPECT_TRUE(PixelNear(img.At(46, 50), {255, 0, 0, 255}));
+  EXPECT_TRUE(PixelNear(img.At(53, 50), {0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,105 @@
+#include "game/common/TargetLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Prefs.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using bb::CharacterDesc;
+using bb::TargetLayer;
+using eng::Json;
+using eng::Node;
+using eng::SpriteRenderer;
+
+// A tiny character: a root named after the character with sprite layers at the given paths.
+class TargetLayerTest : public ::testing::Test {
+ protected:
+  Node* Layer(const std::string& path, bool sprite = true) {
+    Node* parent = root;
+    std::string rest = path;
+    for (size_t slash; (slash = rest.find('/')) != std::string::npos;
+         rest = rest.substr(slash + 1)) {
+      std::string part = rest.substr(0, slash);
+      Node* next = parent->FindChild(part);
+      parent = next ? next : world.CreateNode(part, parent);
+    }
+    Node* n = world.CreateNode(rest, parent);
+    if (sprite) n->AddComponent<SpriteRenderer>();
+    return n;
+  }
+  SpriteRenderer* At(const std::string& path) {
+    return root->Find(path)->GetComponent<SpriteRenderer>();
+  }
+  void Bind(const char* json) {
+    desc = CharacterDesc::FromJson(Json::parse(json), "juese_01");
+    layers.SetSource(root, &desc);
+    layers.InitTargetLayers();
+    layers.UpdateTargetLayers();
+  }
+
+  eng::World world;
+  Node* root = world.CreateNode("juese_01");
+  CharacterDesc desc;
+  TargetLayer layers;
+};
+
+TEST_F(TargetLayerTest, BindsPlainLayersArraysAndVariantZero) {
+  for (auto p : {"Face/zuiba", "Face/kh0", "Face/kh1", "Face/khz0", "Face/khz1", "Face/dou0",
+                 "Face/dou1", "Eyes/R/lens0"})
+    Layer(p);
+  Layer("Nose/hair0", false);
+  Bind(R"({"zuiba": "Face/zuiba", "kouhong": ["Face/kh0", "Face/kh1"],
+           "kouhongzhang": ["Face/khz0", "Face/khz1"], "bimao": ["Nose/hair0", "Nose/missing"],
+           "mianbu": {"doudou": ["Face/dou0", "Face/nothing", "Face/dou1"]},
+           "yanbu": {"meitongRight": ["Eyes/R/lens0"]}, "fenbing": "Face/none"})");
+  EXPECT_EQ(layers.zuiba.get(), At("Face/zuiba"));
+  EXPECT_EQ(layers.kouhong.get(), At("Face/kh0"));
+  EXPECT_EQ(layers.kouhongzhang.get(), At("Face/khz0"));
+  EXPECT_EQ(layers.meitongRight.get(), At("Eyes/R/lens0"));
+  EXPECT_FALSE(layers.fenbing);  // a path that names no node
+  ASSERT_EQ(layers.doudou.size(), 3u);
+  EXPECT_FALSE(layers.doudou[1]);
+  EXPECT_EQ(layers.doudou[2].get(), At("Face/dou1"));
+  ASSERT_EQ(layers.bimao.size(), 2u);
+  EXPECT_EQ(layers.bimao[0].get(), root->Find("Nose/hair0"));
+  EXPECT_FALSE(layers.bimao[1]);
+  // Absent optional arrays stay empty; wugou absent still binds doudou above.
+  EXPECT_TRUE(layers.wugou.empty());
+  EXPECT_TRUE(layers.xiumei.empty());
+}
+
+TEST_F(TargetLayerTest, StoredVariantRebindsBothLipstickLayers) {
+  for (auto p : {"kh0", "kh1", "kh2", "khz0", "khz1", "khz2"})
+    Layer(p);
+  Bind(R"({"kouhong": ["kh0", "kh1", "kh2"], "kouhongzhang": ["khz0", "khz1", "khz2"]})");
+  world.prefs().SetInt("juese_01_kouhong_", 2);
+  layers.UpdateTargetLayers();
+  EXPECT_EQ(layers.kouhong.get(), At("kh2"));
+  EXPECT_EQ(layers.kouhongzhang.get(), At("khz2"));
+  world.prefs().SetInt("juese_01_kouhong_", 9);  // outside the array: the first variant
+  layers.UpdateTargetLayers();
+  EXPECT_EQ(layers.kouhong.get(), At("kh0"));
+}
+
+TEST_F(TargetLayerTest, ResetEmptiesEverything) {
+  Layer("a");
+  Bind(R"({"zuiba": "a", "saihong": ["a"], "mianbu": {"zhexia": ["a"]}})");
+  ASSERT_TRUE(layers.zuiba && layers.saihong && !layers.zhexia.empty());
+  layers.ResetAllLayer();
+  EXPECT_FALSE(layers.zuiba);
+  EXPECT_FALSE(layers.saihong);
+  EXPECT_FALSE(layers.mianbu);
+  EXPECT_TRUE(layers.zhexia.empty());
+}
+
+TEST_F(TargetLayerTest, DestroyedCharacterLeavesStaleBindingsEmpty) {
+  Layer("a");
+  Bind(R"({"zuiba": "a"})");
+  world.Destroy(root);
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(layers.zuiba);
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// Scenario tests of the makeup flow on a small fixture: two-tool levels of a test tool on tiny
+// characters whose layers are plain sprite nodes.
+#include "game/makeup/CanvasController.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Files.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/common/GalleryStore.h"
+#include "game/makeup/screens/SelectCharUI.h"
+#include "game/makeup/screens/TitleUI.h"
+#include "game/makeup/screens/UpdateUI.h"
+#include "support/FlowFixture.h"
+
+namespace bbtest {
+ENG_REGISTER(FlowTestTool) {
+  t.Base<bb::ToolBase>();
+}
+}  // namespace bbtest
+
+namespace {
+
+using bb::CanvasController;
+using bbtest::Write;
+using eng::Json;
+using eng::Node;
+
+class FlowTest : public bbtest::FlowTest {
+ protected:
+  void SetUp() override {
+    bbtest::FlowTest::SetUp();
+    InitController();
+  }
+};
+
+TEST_F(FlowTest, FreshStartLoadsTheFirstCharacterAndItsFirstTool) {
+  controller->OnStart();
+  EXPECT_EQ(controller->curCharacterName, "c0");
+  EXPECT_EQ(controller->curCharacterT->name(), "c0");
+  EXPECT_EQ(controller->curLevelIndex, 0);
+  EXPECT_EQ(RunningTool(), "FlowTestTool");
+  EXPECT_EQ(bbtest::FlowTestTool::started, 1);
+  EXPECT_EQ(controller->curToolStepCount, 3);
+  EXPECT_FLOAT_EQ(base->localScale().x, 0.7f);
+}
+
+TEST_F(FlowTest, SavedProgressReplaysFinishedLevelsAndStartsTheSavedOne) {
+  world.prefs().SetString("makeup_progress", "2,1");
+  world.prefs().SetInt("c2_kouhong_", 1);
+  controller->OnStart();
+  EXPECT_EQ(controller->curCharacterName, "c2");
+  EXPECT_EQ(controller->curLevelIndex, 1);
+  EXPECT_EQ(RunningTool(), "GuaDao");
+  // Level 0 ended with the lipstick: the chosen finished lipstick shows, the bare lips are gone.
+  EXPECT_TRUE(CharacterLayer("khz1")->activeSelf());
+  EXPECT_FALSE(CharacterLayer("khz0")->activeSelf());
+  EXPECT_FALSE(CharacterLayer("zuiba")->activeSelf());
+  EXPECT_TRUE(CharacterLayer("shenghucha")->activeSelf());  // level 1 not replayed
+}
+
+TEST_F(FlowTest, SetLevelStateTable) {
+  controller->OnStart();
+  struct Case {
+    const char* tool;
+    const char* layer;
+    bool shown;
+  } cases[] = {{"GuaDao", "shenghucha", false},      {"DianDongGuaDao", "shenghucha", false},
+               {"FenBing", "fenbing", true},         {"KouHong", "khz0", true},
+               {"KouHong", "zuiba", false},          {"YiFu", "yifu0", true},
+               {"FenCiZhen", "dou0", true},          {"RuShuangMianMoTool", "dou0", false},
+               {"RuShuangMianMoTool", "pit0", false}};
+  for (auto& c : cases) {
+    CharacterLayer(c.layer)->SetActive(!c.shown);
+    controller->SetLevelState(c.tool);
+    EXPECT_EQ(CharacterLayer(c.layer)->activeSelf(), c.shown) << c.tool << " " << c.layer;
+  }
+  controller->SetLevelState("NotATool");  // changes nothing and does not fail
+}
+
+TEST_F(FlowTest, UnreadableOrOutOfRosterProgressStartsAtTheBeginning) {
+  for (auto saved : {"x,y", "7,0", "1", "-1,0"}) {
+    world.prefs().SetString("makeup_progress", saved);
+    controller->OnStart();
+    EXPECT_EQ(controller->curCharacterName, "c0") << saved;
+    EXPECT_EQ(controller->curLevelIndex, 0) << saved;
+  }
+  // Left after the last level: the next character, as the unlock screen would.
+  world.prefs().SetString("makeup_progress", "0,2");
+  controller->OnStart();
+  EXPECT_EQ(controller->curCharacterName, "c1");
+  EXPECT_EQ(controller->curLevelIndex, 0);
+}
+
+TEST_F(FlowTest, FinishingToolsAdvancesTheLevelAndShowsButtonsAtTheRightTime) {
+  controller->OnStart();
+  nextTool->node()->SetActive(false);
+  nextLevel->node()->SetActive(false);
+  controller->OnFinishTool();
+  Frames(1);
+  EXPECT_TRUE(nextTool->node()->activeSelf());
+  EXPECT_EQ(RunningTool(), "");  // the tool is destroyed
+  EXPECT_EQ(world.prefs().GetString("makeup_progress"), "0,0");
+  nextTool->Click();
+  EXPECT_EQ(RunningTool(), "KouHong");
+  EXPECT_FALSE(nextTool->node()->activeSelf());
+
+  base->SetLocalScale({1, 1, 1});
+  controller->OnFinishTool();  // the last tool of level 0
+  EXPECT_EQ(controller->curLevelIndex, 1);
+  EXPECT_EQ(controller->curToolIndex, 0);
+  Frames(30);
+  EXPECT_FALSE(nextLevel->node()->activeSelf());  // only once the zoom-out has ended
+  Frames(35);
+  EXPECT_TRUE(nextLevel->node()->activeSelf());
+  EXPECT_FLOAT_EQ(base->localScale().x, 0.7f);
+}
+
+TEST_F(FlowTest, DressingStepAdvancesPastTheLastLevelIntoTheCapture) {
+  controller->OnStart();
+  controller->curLevelIndex = 1;
+  controller->curToolIndex = 2;      // the dressing tool moved the index itself
+  controller->OnClickNextToolBtn();  // no camera with a capture: nothing opens, nothing breaks
+  EXPECT_EQ(controller->curLevelIndex, 2);
+  EXPECT_EQ(controller->curToolIndex, 0);
+}
+
+TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
+  controller->OnStart();
+  controller->curCharacterIndex = 2;
+  EXPECT_EQ(controller->GetNextCharName(), "c0");
+  controller->OnNextCharacter();
+  EXPECT_EQ(controller->curCharacterName, "c0");
+  EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 1);
+  EXPECT_EQ(controller->GetCurrentGalleryName(), "00000001-c0");
+}
+
+TEST_F(FlowTest, ChooseCharacterButtonRule) {
+  controller->OnStart();
+  EXPECT_FALSE(selectBtn->activeSelf());
+  world.prefs().SetInt("c1_finished", 1);
+  controller->CheckShouldShowSelectUIBtn();
+  EXPECT_TRUE(selectBtn->activeSelf());
+  controller->curLevelIndex = 1;
+  controller->CheckShouldShowSelectUIBtn();
+  EXPECT_FALSE(selectBtn->activeSelf());
+  controller->isDebugMode = true;
+  controller->CheckShouldShowSelectUIBtn();
+  EXPECT_TRUE(selectBtn->activeSelf());
+}
+
+TEST_F(FlowTest, InterstitialPacing) {
+  controller->OnStart();  // two levels per character
+  struct Case {
+    int mode, character, finishedLevels;
+    const char* lastTool;
+    bool show;
+  } cases[] = {
+      {1, 0, 1, "KouHong", false},
+      {1, 1, 1, "KouHong", true},
+      {1, 1, 1, "YanXian", false},
+      {1, 3, 1, "FenBing", true},
+      {1, 4, 1, "KouHong", false},
+      {1, 4, 2, "KouHong", false},
+      {1, 5, 0, "X", true},
+      {0, 4, 0, "X", false},
+      {2, 0, 5, "X", true},
+      {2, 0, 1, "KouHong", false},
+      {2, 1, 1, "KouHong", true},
+      // Any other switch value keeps the ordinary rules; a complete character never gets one.
+      {3, 0, 1, "KouHong", false},
+      {3, 2, 1, "FenBing", true},
+      {1, 1, 2, "KouHong", false},
+      {2, 0, 2, "KouHong", false},
+      {2, 4, 1, "X", false},
+      {2, 4, 0, "X", true},
+  };
+  for (auto& c : cases) {
+    bb::GameRoot::config.showInter = c.mode;
+    controller->curCharacterIndex = c.character;
+    controller->curLevelIndex = c.finishedLevels;
+    controller->lastToolName = c.lastTool;
+    EXPECT_EQ(controller->CheckShowInterConfig(), c.show)
+        << c.mode << " " << c.character << " " << c.finishedLevels << " " << c.lastTool;
+  }
+}
+
+TEST_F(FlowTest, GalleryNamesListingAndLikesText) {
+  controller->curCharacterName = "juese_01";
+  EXPECT_EQ(controller->GetCurrentGalleryName(), "00000000-juese_01");
+  ASSERT_TRUE(bb::GalleryStore::Store(eng::Image(512, 421, {1, 2, 3, 255}), "00000000-juese_01"));
+  Write(data / "gallery/00000001-juese_02.png", "not a png");
+  EXPECT_TRUE(bb::GalleryStore::ListLooks().empty());  // no likes yet
+  world.prefs().SetInt("Likes_00000000-juese_01", 10);
+  world.prefs().SetInt("Likes_00000001-juese_02", 10);
+  auto looks = bb::GalleryStore::ListLooks();
+  ASSERT_EQ(looks.size(), 1u);  // the damaged file is skipped
+  EXPECT_EQ(eng::Image::LoadFile(looks[0]).width(), 512);
+  struct Case {
+    long long likes;
+    const char* text;
+  } texts[] = {{0, "0"}, {9999, "9999"}, {10000, "10k"}, {12345, "13k"}, {12000, "12k"}};
+  for (auto& t : texts)
+    EXPECT_EQ(bb::GalleryStore::LikesText(t.likes), t.text) << t.likes;
+}
+
+TEST(UpdatePrompt, OnlyForAnOlderRunningVersion) {
+  EXPECT_TRUE(bb::UpdateUI::IsOlder("1.0.6", "1.0.7"));
+  EXPECT_FALSE(bb::UpdateUI::IsOlder("1.0.7", "1.0.7"));
+  EXPECT_FALSE(bb::UpdateUI::IsOlder("1.0.8", "1.0.7"));
+  EXPECT_TRUE(bb::UpdateUI::IsOlder("1.0.9", "1.0.10"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the level-state table on a character whose every face part is a bare sprite node
+// named after its description field.
+TEST(LevelState, EveryToolLeavesTheFaceAsFinishingItDoes) {
+  eng::World world;
+  eng::Node* root = world.CreateNode("juese_01");
+  auto layer = [&](const std::string& name, bool shown) {
+    eng::Node* n = world.CreateNode(name, root);
+    n->AddComponent<eng::SpriteRenderer>();
+    n->SetActive(shown);
+    return name;
+  };
+  eng::Json d = eng::Json::object();
+  for (auto key : {"weipanglian", "zuiba", "fenbing", "shenghucha", "qianhucha", "yanQiuRight",
+                   "yanQiuLeft", "shuangyanpiRight", "shuangyanpiLeft"})
+    d[key] = layer(key, true);
+  for (auto key : {"bizigaoguang", "yifu", "huameiRight", "huameiLeft", "toufa", "toushi",
+                   "kouhongzhang", "mianwen", "yanjing", "saihong", "xianglian", "erhuan"})
+    d[key] = eng::Json::array({layer(key, false)});
+  d["yanxian"] = {{"banzhengyanxianRight", {layer("yxR", false)}},
+                  {"banzhengyanxianLeft", {layer("yxL", false)}}};
+  d["yanying"] = {{"banzhengyanyingRight", {layer("yyR", false)}},
+                  {"banzhengyanyingLeft", {layer("yyL", false)}}};
+  d["jiajiemao"] = {{"shangbanzhengRight", {layer("jmR", false)}},
+                    {"shangbanzhengLeft", {layer("jmL", false)}}};
+  d["mianmo"] = {{"doukeng", {layer("pit", true)}}, {"wugou", {layer("dirt", true)}}};
+  d["mianbu"] = {{"doudou", {layer("pimple", true)}},
+                 {"zhexia", {layer("patch", true)}},
+                 {"zhexiablender", {layer("blend0", false), layer("blend1", false)}}};
+  d["yanbu"] = {{"xiumei", {layer("stray", true)}},
+                {"meitongRight", {layer("lensR", false)}},
+                {"meitongLeft", {layer("lensL", false)}}};
+  d["bimao"] = {layer("hair", true)};
+
+  auto* controller = world.CreateNode("Controller")->AddComponent<bb::CanvasController>();
+  controller->charDesc = bb::CharacterDesc::FromJson(d, "juese_01");
+  controller->globalLayer.SetSource(root, &controller->charDesc);
+  controller->globalLayer.InitTargetLayers();
+  controller->globalLayer.UpdateTargetLayers();
+  auto lensSprite = std::make_shared<eng::Sprite>();
+  root->Find("lensR")->GetComponent<eng::SpriteRenderer>()->sprite = lensSprite;
+
+  struct Row {
+    const char* tool;
+    std::vector<std::pair<const char*, bool>> after;  // layer → shown
+  } rows[] = {
+      {"BiZiGaoGuang", {{"bizigaoguang", true}}},
+      {"FenCiZhen", {{"pit", true}, {"pimple", true}}},
+      {"YiFu", {{"yifu", true}}},
+      {"HuaMei", {{"huameiRight", true}, {"huameiLeft", true}}},
+      {"TouFa", {{"toufa", true}}},
+      {"YanXian", {{"yxR", true}, {"yxL", true}}},
+      {"GuaDao", {{"shenghucha", false}}},
+      {"DianDongGuaDao", {{"shenghucha", false}}},
+      {"TouShi", {{"toushi", true}}},
+      {"KouHong", {{"kouhongzhang", true}, {"zuiba", false}}},
+      {"MianWen", {{"mianwen", true}}},
+      {"RuShuangMianMoTool",
+       {{"qianhucha", false}, {"pit", false}, {"dirt", false}, {"pimple", false}}},
+      {"YanJing", {{"yanjing", true}}},
+      {"SaiHong", {{"saihong", true}}},
+      {"NieZi", {{"hair", false}}},
+      {"XiuMei", {{"stray", false}}},
+      {"JiaJieMao", {{"jmR", true}, {"jmL", true}}},
+      {"XiangLian", {{"xianglian", true}}},
+      {"YanYing", {{"yyR", true}, {"yyL", true}}},
+      {"XiuZhengLianXing", {{"weipanglian", false}}},
+      {"ErHuan", {{"erhuan", true}}},
+      {"ShuangYanPi", {{"shuangyanpiRight", true}, {"shuangyanpiLeft", true}}},
+      {"FenBing", {{"fenbing", true}}},
+      {"ZheXiaBlender", {{"blend0", true}, {"patch", false}}},
+  };
+  for (auto& row : rows) {
+    for (auto& [name, shown] : row.after)
+      root->Find(name)->SetActive(!shown);
+    controller->SetLevelState(row.tool);
+    for (auto& [name, shown] : row.after)
+      EXPECT_EQ(root->Find(name)->activeSelf(), shown) << row.tool << ": " << name;
+  }
+  controller->SetLevelState("MeiTong");
+  EXPECT_EQ(root->Find("yanQiuRight")->GetComponent<eng::SpriteRenderer>()->sprite, lensSprite);
+}
+
+}  // namespace
+
+namespace {
+
+// The character selection screen: the current character first, then the finished ones in roster
+// order; OK on the current character keeps it as it is.
+class SelectCharTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    screenNode = world.CreateNode("SelectCharUI");
+    screenNode->AddComponent<eng::ToggleGroup>();
+    screen = screenNode->AddComponent<bb::SelectCharUI>();
+    eng::Node* icon = world.CreateNode("IconTemplate", screenNode);
+    world.CreateNode("RawImage", world.CreateNode("Frame", icon))->AddComponent<eng::RawImage>();
+    world.CreateNode("Toggle", icon)->AddComponent<eng::Toggle>();
+    world.CreateNode("BackSelect", icon)->SetActive(false);  // shown while selected
+    icon->SetActive(false);
+    screen->iconTemplate = eng::Ref<eng::Node>(icon);
+    screen->content = eng::Ref<eng::Node>(world.CreateNode("Content", screenNode));
+    controller->selectCharUI = eng::Ref<bb::SelectCharUI>(screen);
+  }
+  std::vector<std::string> Icons() {
+    std::vector<std::string> names;
+    for (eng::Node* n : screen->content->children())
+      if (!n->IsDestroying()) names.push_back(n->name());
+    return names;
+  }
+  eng::Node* screenNode = nullptr;
+  bb::SelectCharUI* screen = nullptr;
+};
+
+TEST_F(SelectCharTest, CurrentCharacterFirstThenTheFinishedOnes) {
+  world.prefs().SetString("makeup_progress", "1,0");
+  controller->OnStart();
+  controller->OnClickSelectCharBtn();
+  EXPECT_EQ(Icons(), (std::vector<std::string>{"c1"}));  // nothing finished yet
+  world.prefs().SetInt("c2_finished", 1);
+  world.prefs().SetInt("c0_finished", 1);
+  controller->OnClickSelectCharBtn();
+  world.Step(1.0 / 60);
+  EXPECT_EQ(Icons(), (std::vector<std::string>{"c1", "c0", "c2"}));
+  EXPECT_EQ(screen->curCharIndex, 1);  // the current character's toggle is on
+  EXPECT_TRUE(screen->content->Find("c1/BackSelect")->activeSelf());
+  EXPECT_FALSE(screen->content->Find("c0/BackSelect")->activeSelf());
+}
+
+TEST_F(SelectCharTest, OkOnTheCurrentCharacterDoesNotReloadIt) {
+  controller->OnStart();
+  controller->OnFinishTool();  // one tool done: the level is under way
+  eng::Node* before = controller->curCharacterT.get();
+  controller->OnClickSelectCharBtn();
+  screen->OnClickOKBtn();
+  world.Step(1.0 / 60);
+  EXPECT_EQ(controller->curCharacterT.get(), before);
+  EXPECT_EQ(controller->curToolIndex, 1);
+  EXPECT_FALSE(screenNode->activeSelf());
+
+  world.prefs().SetInt("c2_finished", 1);
+  controller->OnClickSelectCharBtn();
+  screen->content->Find("c2/Toggle")->GetComponent<eng::Toggle>()->SetIsOn(true);
+  screen->OnClickOKBtn();
+  EXPECT_EQ(controller->curCharacterName, "c2");
+  EXPECT_EQ(controller->curLevelIndex, 0);
+  EXPECT_EQ(world.prefs().GetString("makeup_progress"), "2,0");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "game/makeup/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "engine/base/Files.h"
+#include "engine/scene/World.h"
+#include "game/common/StartupSettings.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
+#include "game/platform/DesktopBridge.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+
+namespace {
+
+using bb::StartupSettings;
+
+TEST(StartupSettings, FileValuesApplyAndBadOnesAreIgnored) {
+  bbtest::TempDir dir;
+  struct Case {
+    std::string file;
+    std::string url;
+    double connect, request;
+  } cases[] = {
+      {R"({"configUrl":"http://cfg.example/","connectTimeout":1.5,"requestTimeout":2})",
+       "http://cfg.example/", 1.5, 2},
+      {R"({"configUrl":5,"connectTimeout":0,"requestTimeout":-1})", "http://127.0.0.1:9/", 3, 5},
+      {R"({"connectTimeout":1e9,"requestTimeout":"soon"})", "http://127.0.0.1:9/", 3, 5},
+      {"not json", "http://127.0.0.1:9/", 3, 5},
+  };
+  for (auto& c : cases) {
+    eng::files::WriteAtomic(dir / "settings.json", c.file);
+    StartupSettings s;
+    s.LoadFile(dir / "settings.json");
+    EXPECT_EQ(s.configUrl, c.url) << c.file;
+    EXPECT_EQ(s.connectTimeout, c.connect) << c.file;
+    EXPECT_EQ(s.requestTimeout, c.request) << c.file;
+  }
+  StartupSettings missing;
+  missing.LoadFile(dir / "none.json");
+  EXPECT_EQ(missing.configUrl, "http://127.0.0.1:9/");
+}
+
+class FirstLaunch : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    bb::PlatformBridge::Install(nullptr);
+    bb::GameRoot::ResetRecords();
+    StartupSettings::Current() = StartupSettings{};
+  }
+  bool Run(eng::World& world) {
+    bb::Startup::CreateSceneNodes(world);
+    for (int i = 0; i < 3000 && !bb::GameRoot::Instance()->configured(); ++i) {
+      world.Step(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return bb::GameRoot::Instance()->configured() &&
+           !bb::CanvasController::Instance()->characterList.empty();
+  }
+  bbtest::TempDir data;
+};
+
+TEST_F(FirstLaunch, NoNetworkAndNoCacheRunsFromTheShippedDocuments) {
+  bb::StartupOptions options;
+  options.configUrl = bbtest::TestHttpServer::DeadBase();
+  options.channel = "huawei";
+  options.appVersion = "1.0.6";
+  options.dataDir = data.path();
+  bb::Startup::Configure(options);
+  EXPECT_EQ(StartupSettings::Current().storeUrl, "https://blushbox.example/download");
+
+  eng::World world;
+  ASSERT_TRUE(Run(world));
+  EXPECT_EQ(bb::GameRoot::config.showInter, 1);
+  EXPECT_EQ(bb::GameRoot::config.showBanner, 1);
+  EXPECT_EQ(bb::GameRoot::config.showReward, 1);
+  EXPECT_EQ(bb::GameRoot::charConfig.levels, bb::CharacterConfig::DefaultLevels());
+  EXPECT_EQ(bb::GameRoot::channelConfig.channelName, "huawei");
+  EXPECT_EQ(bb::GameRoot::channelConfig.storeUrl, "https://blushbox.example/download");
+  EXPECT_FALSE(eng::files::Exists(data / "download/googleconfig.json"));
+
+  // The bridge saw the channel and version questions first, then the controller's analytics
+  // start-up.
+  std::istringstream log(eng::files::ReadText(data / "bridge.jsonl").value_or(""));
+  std::vector<std::string> methods;
+  for (std::string line; std::getline(log, line);)
+    methods.push_back(eng::Json::parse(line)["method"]);
+  ASSERT_GE(methods.size(), 3u);
+  EXPECT_EQ(methods[0], "getChannelName");
+  EXPECT_EQ(methods[1], "getVerName");
+  EXPECT_EQ(methods[2], "initEventTracker");
+}
+
+TEST_F(FirstLaunch, ConfigUrlOptionGainsAFolderSlash) {
+  bbtest::TestHttpServer server;
+  server.Route("/cfg/googleconfig.json", 200, R"({"bannerPos":"top"})");
+  server.Route("/cfg/googlechar_config.json", 200, R"({"levels":["juese_05"]})");
+  bb::StartupOptions options;
+  options.configUrl = server.base() + "cfg";
+  options.dataDir = data.path();
+  bb::Startup::Configure(options);
+  eng::World world;
+  ASSERT_TRUE(Run(world));
+  EXPECT_EQ(bb::GameRoot::config.bannerPos, "top");
+  EXPECT_EQ(bb::GameRoot::charConfig.levels, std::vector<std::string>{"juese_05"});
+  EXPECT_TRUE(eng::files::Exists(data / "download/googlechar_config.json"));
+}
+
+}  // namespace

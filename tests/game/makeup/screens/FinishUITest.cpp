@@ -1,0 +1,217 @@
+// The finish and unlock screens on the flow fixture: their texts, the progress of the next
+// character, the likes, and whole playthroughs from a level's end through the screens.
+#include "game/makeup/screens/FinishUI.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "game/common/GalleryStore.h"
+#include "support/ScreensFixture.h"
+
+namespace {
+
+using bb::FinishUI;
+using bbtest::ScreensTest;
+using eng::Json;
+
+TEST(FinishTexts, LikesAboveNineThousandNineHundredNinetyNineShowTenthsOfThousands) {
+  struct Case {
+    long long likes;
+    const char* text;
+  } cases[] = {{0, "0 Likes"},         {9999, "9999 Likes"},   {10000, "10k Likes"},
+               {12345, "12.3k Likes"}, {12399, "12.4k Likes"}, {12250, "12.2k Likes"},
+               {12350, "12.4k Likes"}, {99960, "100k Likes"},  {2147483647, "2147483.6k Likes"}};
+  for (auto& c : cases)
+    EXPECT_EQ(FinishUI::LikesText(c.likes), c.text) << c.likes;
+}
+
+TEST(FinishTexts, CaptionColoursThePercentage) {
+  std::string caption = FinishUI::CaptionTemplate("Next look **% ready");
+  EXPECT_EQ(caption, "Next look <color=#D6FEFF>**</color> ready");
+  EXPECT_EQ(FinishUI::ProgressCaption(caption, 0.25f),
+            "Next look <color=#D6FEFF>25%</color> ready");
+  EXPECT_EQ(FinishUI::ProgressCaption(caption, 1.f), "Next look <color=#D6FEFF>100%</color> ready");
+  // A text without the placeholder is shown as it is.
+  EXPECT_EQ(FinishUI::ProgressCaption(FinishUI::CaptionTemplate("Well done"), 0.5f), "Well done");
+}
+
+class FinishScreen : public ScreensTest {
+ protected:
+  eng::Image Photo() { return eng::Image(512, 421, {200, 100, 50, 255}); }
+  eng::Vec2 PanelPos(eng::Component* screen) {
+    return eng::RectTransform::Of(screen->node())->anchoredPosition;
+  }
+  // Plays the running level to its end and presses the next-level button; the photo stands in
+  // for the capture (covered by the capture tests).
+  void FinishLevel() {
+    int tools = controller->charDesc.GetLevelToolCount(controller->curLevelIndex);
+    for (int i = 0; i < tools; ++i) {
+      controller->OnFinishTool();
+      if (i + 1 < tools) nextTool->Click();
+    }
+    Frames(70);  // the zoom-out ends and the next-level button shows
+    ASSERT_TRUE(nextLevel->node()->activeSelf());
+    nextLevel->Click();
+    controller->OnImageCaptured(Photo());
+    Frames(120);  // slide in, progress and likes run to their end
+  }
+};
+
+TEST_F(FinishScreen, ProgressOfAFourLevelCharacter) {
+  controller->OnStart();
+  controller->charDesc =
+      bb::CharacterDesc::FromJson(Json{{"levels", {"A,1", "B,2", "C,3", "D,4"}}}, "c0");
+  controller->charDesc.Init();
+  struct Case {
+    int finished;
+    const char *from, *to;
+    float fillFrom, fillTo;
+  } cases[] = {
+      {1, "0%", "25%", 1.f, 0.75f}, {2, "25%", "50%", 0.75f, 0.5f}, {4, "75%", "100%", 0.25f, 0.f}};
+  for (auto& c : cases) {
+    controller->curLevelIndex = c.finished;
+    finish->OnShow(Photo());
+    EXPECT_FLOAT_EQ(finish->progressMaskImg->fillAmount, c.fillFrom) << c.finished;
+    EXPECT_NE(finish->progressText->text.find(c.from), std::string::npos) << c.finished;
+    Frames(120);
+    EXPECT_NEAR(finish->progressMaskImg->fillAmount, c.fillTo, 1e-4) << c.finished;
+    EXPECT_EQ(finish->progressText->text,
+              "Next look <color=#D6FEFF>" + std::string(c.to) + "</color> ready")
+        << c.finished;
+  }
+}
+
+TEST_F(FinishScreen, LikesAddTheListedToolsOfTheFinishedLevelAndCountUp) {
+  controller->OnStart();
+  std::string key = "Likes_" + controller->GetCurrentGalleryName();
+  world.prefs().SetInt(key, 10000);
+  controller->charDesc = bb::CharacterDesc::FromJson(
+      Json{{"levels", {"KouHong,1", "GuaDao,1", "FenBing,1", "FlowTestTool,2"}}}, "c0");
+  controller->charDesc.Init();
+  controller->curLevelIndex = 1;
+  finish->OnShow(Photo());
+  int total = world.prefs().GetInt(key);
+  EXPECT_GE(total, 10000 + 1500);
+  EXPECT_LE(total, 10000 + 2997);
+  EXPECT_EQ(finish->likesText->text, "10k Likes");  // counting starts at the old total
+  Frames(120);
+  EXPECT_EQ(finish->likesText->text, FinishUI::LikesText(total));
+  // A level of unlisted tools adds nothing.
+  controller->curLevelIndex = 2;
+  finish->OnShow(Photo());
+  EXPECT_EQ(world.prefs().GetInt(key), total);
+}
+
+TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter) {
+  controller->OnStart();
+  EXPECT_FALSE(finish->node()->activeSelf());
+  EXPECT_EQ(PanelPos(finish), (eng::Vec2{2200, 0}));
+
+  // Title bar through level 0: after the first tool and the next-tool button, item 0 is
+  // finished and item 1 current.
+  ASSERT_EQ(title->itemList.size(), 2u);
+  controller->OnFinishTool();
+  nextTool->Click();
+  EXPECT_TRUE(title->itemList[0]->finishIcon->activeSelf());
+  EXPECT_TRUE(title->itemList[1]->hilightIcon->activeSelf());
+  EXPECT_FALSE(title->itemList[1]->finishIcon->activeSelf());
+  controller->OnFinishTool();
+  EXPECT_TRUE(title->itemList[1]->finishIcon->activeSelf());
+  Frames(70);
+  nextLevel->Click();
+  controller->OnImageCaptured(Photo());
+  Frames(120);
+
+  EXPECT_TRUE(finish->node()->activeSelf());
+  EXPECT_EQ(PanelPos(finish), (eng::Vec2{0, 0}));
+  EXPECT_EQ(finish->mainIcon->texture->width(), 512);
+  EXPECT_EQ(finish->lastCharName, "c1");
+  int likes = world.prefs().GetInt("Likes_00000000-c0");
+  EXPECT_GE(likes, 500);  // KouHong is a listed tool
+  finish->nextBtn->Click();
+  EXPECT_EQ(controller->curLevelIndex, 1);
+  EXPECT_EQ(RunningTool(), "GuaDao");
+  EXPECT_EQ(title->itemList.size(), 2u);
+  EXPECT_TRUE(title->itemList[0]->hilightIcon->activeSelf());
+  Frames(40);
+  EXPECT_FALSE(finish->node()->activeSelf());  // slid out and hidden
+
+  FinishLevel();  // the last level of c0
+  EXPECT_GT(world.prefs().GetInt("Likes_00000000-c0"), likes);
+  EXPECT_FALSE(std::filesystem::exists(data / "gallery/00000000-c0.png"));
+  finish->nextBtn->Click();
+  EXPECT_TRUE(bb::GalleryStore::IsPng(data / "gallery/00000000-c0.png"));
+  EXPECT_TRUE(unlock->node()->activeSelf());
+  EXPECT_EQ(world.prefs().GetInt("c0_finished"), 1);
+  EXPECT_EQ(world.prefs().GetInt("player_role_num"), 2);
+  Frames(80);
+  EXPECT_EQ(eng::RectTransform::Of(unlock->node())->anchoredPosition, (eng::Vec2{0, 0}));
+  EXPECT_EQ(unlock->bar->anchoredPosition, (eng::Vec2{30, -458}));
+
+  unlock->nextBtn->Click();
+  EXPECT_EQ(controller->curCharacterName, "c1");
+  EXPECT_EQ(world.prefs().GetString("makeup_progress"), "1,0");
+  EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 1);
+  Frames(40);
+  EXPECT_FALSE(unlock->node()->activeSelf());
+
+  // What reached the platform, in order.
+  auto enter = Events("enter");
+  ASSERT_EQ(enter.size(), 3u);
+  EXPECT_EQ(enter[0], (Json{{"role", "r1"}, {"index", 1}}));
+  EXPECT_EQ(enter[1], (Json{{"role", "r1"}, {"index", 2}}));
+  EXPECT_EQ(enter[2], (Json{{"role", "r2"}, {"index", 1}}));
+  auto done = Events("finish");
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[1], (Json{{"role", "r1"}, {"index", 2}}));
+  EXPECT_EQ(Events("unlock"), std::vector<Json>{(Json{{"role", "c1"}})});
+  auto props = Calls("setThinkingDataUserProperty");
+  EXPECT_EQ(props.back()["args"][0], (Json{{"role_num", 1}}));
+  EXPECT_TRUE(Events("ad_triger").empty());  // the first character never gets an interstitial
+}
+
+TEST_F(FinishScreen, AnUnwritableGalleryIsLoggedAndTheUnlockScreenStillOpens) {
+  bbtest::Write(data / "gallery", "a file where the folder should be");
+  std::vector<std::string> errors;
+  auto previous = eng::SetLogSink([&](eng::LogLevel level, std::string_view text) {
+    if (level == eng::LogLevel::Error) errors.emplace_back(text);
+  });
+  controller->OnStart();
+  FinishLevel();
+  finish->nextBtn->Click();
+  FinishLevel();
+  int likes = world.prefs().GetInt("Likes_00000000-c0");
+  finish->nextBtn->Click();
+  eng::SetLogSink(previous);
+  EXPECT_FALSE(errors.empty());
+  EXPECT_TRUE(unlock->node()->activeSelf());
+  EXPECT_EQ(world.prefs().GetInt("Likes_00000000-c0"), likes);
+  EXPECT_GT(likes, 0);
+}
+
+TEST_F(FinishScreen, RoleCountGrowsOnEveryUnlockAndIsReportedWithinTheRoster) {
+  controller->OnStart();  // a roster of three
+  struct Case {
+    int stored;
+    bool reported, third;
+  } cases[] = {{1, true, false}, {2, true, false}, {3, true, true}, {4, false, false}};
+  for (auto& c : cases) {
+    world.prefs().SetInt("player_role_num", c.stored);
+    size_t props = Calls("setThinkingDataUserProperty").size();
+    size_t tokens = Calls("logAdjustEvent").size();
+    unlock->OnShow();
+    EXPECT_EQ(world.prefs().GetInt("player_role_num"), c.stored + 1);
+    auto now = Calls("setThinkingDataUserProperty");
+    ASSERT_EQ(now.size(), props + (c.reported ? 1 : 0)) << c.stored;
+    if (c.reported) {
+      EXPECT_EQ(now.back()["args"][0], (Json{{"role_num", c.stored}}));
+    }
+    auto adjust = Calls("logAdjustEvent");
+    ASSERT_EQ(adjust.size(), tokens + (c.third ? 1 : 0)) << c.stored;
+    if (c.third) {
+      EXPECT_EQ(adjust.back()["args"][0], "ffffff");
+    }
+  }
+}
+
+}  // namespace

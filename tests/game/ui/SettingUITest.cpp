@@ -1,0 +1,40 @@
+// The pointer gating the tools rely on: over interface elements, but the bottom bar and the
+// dressing panel count as free space.
+#include "game/ui/SettingUI.h"
+
+#include <gtest/gtest.h>
+
+#include "support/UIFixture.h"
+
+namespace {
+
+class SettingUITest : public eng::test::UITest {};
+
+TEST_F(SettingUITest, PointerOverUIExceptTheBottomBarAndTheDressingPanel) {
+  AddImage("Button", {0, 300}, {200, 100});
+  AddImage("BottomBar", {0, -300}, {400, 100});
+  AddImage("DressingSelectPanel", {0, 0}, {200, 100});
+  AddImage("Icon", {0, 0}, {100, 50});  // a button on the dressing panel
+  struct Case {
+    eng::Vec2 at;
+    bool over;
+  } cases[] = {{{0, 300}, true},      // a plain element
+               {{0, -300}, false},    // the bottom bar
+               {{80, 0}, false},      // the dressing panel alone
+               {{0, 0}, false},       // the panel among the hits
+               {{400, 400}, false}};  // nothing
+  for (auto& c : cases) {
+    MoveTo(Screen(c.at));
+    EXPECT_EQ(bb::SettingUI::IsPointerOverUIObject(), c.over) << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST_F(SettingUITest, TheSettingsScreenTurnsToolInputOffWhileShown) {
+  auto* panel = world.CreateNode("SettingUI")->AddComponent<bb::SettingUI>();
+  panel->SettingUIOnShow();
+  EXPECT_FALSE(bb::SettingUI::GetMouseButtonOnUse);
+  panel->SettingUIOnHide();
+  EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Prefs.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
+#include "game/platform/PlatformBridge.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrateTest.h"
+#include "game/ui/ConfirmUI.h"
+#include "game/ui/PravicyPanel.h"
+#include "game/ui/SettingUI.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using eng::Node;
+
+class RecordingBridge : public bb::PlatformBridge {
+ public:
+  eng::Json Call(std::string_view object, std::string_view method, const eng::Json& args) override {
+    calls.push_back(std::string(object) + "." + std::string(method));
+    (void)args;
+    if (method == "checkPermission") return granted;
+    return nullptr;
+  }
+  std::vector<std::string> calls;
+  bool granted = false;
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.MakeCurrent();
+    world.prefs().Open(data.path());
+    bb::PlatformBridge::Install(bridge);
+  }
+  void TearDown() override {
+    bb::PlatformBridge::Install(nullptr);
+    bb::VibrateTest::SetVibrationOnOff(true);
+  }
+  eng::Toggle* MakeToggle(const char* name) {
+    Node* n = world.CreateNode(name);
+    auto* t = n->AddComponent<eng::Toggle>();
+    return t;
+  }
+  bbtest::TempDir data;
+  eng::World world;
+  std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
+};
+
+TEST_F(SettingsTest, SwitchesAreStoredAndApplied) {
+  Node* audioNode = world.CreateNode("Audio");
+  audioNode->AddComponent<eng::AudioSource>();
+  auto* audio = audioNode->AddComponent<bb::AudioManager>();
+  auto* music = world.CreateNode("Music")->AddComponent<eng::AudioSource>();
+  audio->bgmSource = eng::Ref<eng::AudioSource>(music);
+  world.prefs().SetInt("MusicOn", 0);
+  world.prefs().SetInt("VibrateOn", 2);  // anything but 1 is off
+  auto* panel = world.CreateNode("Settings")->AddComponent<bb::SettingUI>();
+  panel->toggleSound = eng::Ref<eng::Toggle>(MakeToggle("Sound"));
+  panel->toggleMusic = eng::Ref<eng::Toggle>(MakeToggle("Music"));
+  panel->toggleVibrate = eng::Ref<eng::Toggle>(MakeToggle("Vibrate"));
+  world.Step(1.0 / 60);  // start applies the stored switches
+  EXPECT_TRUE(panel->toggleSound->isOn);
+  EXPECT_FALSE(panel->toggleMusic->isOn);
+  EXPECT_TRUE(music->mute);
+  EXPECT_FALSE(bb::VibrateTest::VibrateOn);
+
+  panel->toggleMusic->SetIsOnWithoutNotify(true);
+  panel->toggleSound->SetIsOnWithoutNotify(false);
+  panel->ChangeSounds();
+  EXPECT_EQ(world.prefs().GetInt("MusicOn"), 1);
+  EXPECT_EQ(world.prefs().GetInt("SoundOn"), 0);
+  EXPECT_FALSE(music->mute);
+  EXPECT_FALSE(audio->soundOn);
+
+  panel->SettingUIOnShow();
+  EXPECT_FALSE(bb::SettingUI::GetMouseButtonOnUse);
+  panel->SettingUIOnHide();
+  EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+}
+
+TEST_F(SettingsTest, ConsentShownUntilAgreedAndAsksForOnePermission) {
+  auto* consent = world.CreateNode("Consent")->AddComponent<bb::PravicyPanel>();
+  world.Step(1.0 / 60);
+  EXPECT_TRUE(consent->node()->activeSelf());
+  consent->OnClickAgree();
+  EXPECT_FALSE(consent->node()->activeSelf());
+  EXPECT_EQ(world.prefs().GetInt("UserChooseAgree"), 1);
+  EXPECT_EQ(std::count(bridge->calls.begin(), bridge->calls.end(), "utils.requestPermission"), 1);
+
+  // The next start: hidden at once, nothing asked.
+  bridge->calls.clear();
+  auto* again = world.CreateNode("Consent2")->AddComponent<bb::PravicyPanel>();
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(again->node()->activeSelf());
+  EXPECT_TRUE(bridge->calls.empty());
+
+  again->OnClickRefuse();
+  EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(SettingsTest, ConfirmDialogPopsAndCloses) {
+  Node* dialog = world.CreateNode("Confirm");
+  auto* confirm = dialog->AddComponent<bb::ConfirmUI>();
+  Node* panel = world.CreateNode("Panel", dialog);
+  auto* bg = world.CreateNode("Background", dialog)->AddComponent<eng::CanvasGroup>();
+  confirm->panel = eng::Ref<Node>(panel);
+  confirm->background = eng::Ref<eng::CanvasGroup>(bg);
+  confirm->OnShow();
+  EXPECT_TRUE(bb::ConfirmUI::isShowing);
+  EXPECT_FLOAT_EQ(bg->alpha, 0);
+  for (int i = 0; i < 31; ++i)
+    world.Step(1.0 / 60);
+  EXPECT_NEAR(bg->alpha, 1, 1e-4);
+  EXPECT_LT(panel->localScale().x, 1);  // the pop follows the fade
+  for (int i = 0; i < 31; ++i)
+    world.Step(1.0 / 60);
+  EXPECT_NEAR(panel->localScale().x, 1, 1e-4);
+  confirm->OnQuit();
+  EXPECT_FALSE(bb::ConfirmUI::isShowing);
+  for (int i = 0; i < 32; ++i)
+    world.Step(1.0 / 60);
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
+}  // namespace
