@@ -35,7 +35,7 @@ void DescribeUI(const Node& n, Json& j) {
   auto* rt = RectTransform::Of(&n);
   if (!rt) return;
   float screenH = 960;
-  if (auto* r = Renderer::Of(n.world())) screenH = static_cast<float>(r->screenHeight());
+  if (auto* r = n.world().system<Renderer>()) screenH = static_cast<float>(r->screenHeight());
   Rect w = rt->worldRect();
   // Window pixels, y down, like the rest of the dump and the scripts.
   j["rect"] = Json::array({Round2(w.x), Round2(screenH - w.yMax()), Round2(w.w), Round2(w.h)});
@@ -68,7 +68,7 @@ void InputSetup::AddDumpKeys() {
 
 Input* InputSetup::Install(App& app) {
   World& world = app.world();
-  if (Input* existing = Input::Of(world)) return existing;
+  if (Input* existing = world.system<Input>()) return existing;
   Input* input = app.AddSystem<Input>(world);
   app.AddSystem<EventSystem>(world, *input);
   input->UseDeviceSensors(!app.options().headless);

@@ -15,10 +15,6 @@ namespace eng {
 
 namespace {
 constexpr int kInitialChannels = 16;
-std::vector<std::pair<const World*, Audio*>>& Systems() {
-  static std::vector<std::pair<const World*, Audio*>> systems;
-  return systems;
-}
 // SDL_mixer has one device per process; a second audio system stays silent.
 const Audio* g_deviceOwner = nullptr;
 
@@ -29,20 +25,13 @@ int MixerVolume(float volume) {
 
 Audio::Audio(World& world, Device device) : world_(world) {
   AudioClip::RegisterLoader(world.resources());
-  Systems().emplace_back(&world, this);
   open_ = OpenDevice(device);
+  world_.AddSystem(this);
 }
 
 Audio::~Audio() {
   world_.RemoveSystem(this);
-  std::erase_if(Systems(), [this](const auto& e) { return e.second == this; });
   CloseDevice();
-}
-
-Audio* Audio::Of(const World& world) {
-  for (auto& [w, a] : Systems())
-    if (w == &world) return a;
-  return nullptr;
 }
 
 bool Audio::OpenDevice(Device device) {

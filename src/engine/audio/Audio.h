@@ -25,14 +25,11 @@ class Audio : public WorldSystem {
     None,     // no device at all
   };
 
-  // Add it to the world with AddSystem. A device that cannot be opened means silence.
+  // Joins the world's systems; a device that cannot be opened means silence.
   explicit Audio(World& world, Device device = Device::Default);
   ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
-
-  // The audio system of a world, nullptr when it has none.
-  static Audio* Of(const World& world);
 
   bool hasDevice() const { return open_; }
   int channelCount() const { return static_cast<int>(channels_.size()); }

@@ -31,14 +31,14 @@ bool AudioSource::CanPlay(const char* what) const {
 AudioSource::Voice AudioSource::Start(const std::shared_ptr<AudioClip>& c, bool looping,
                                       float scale) {
   Voice v{g_nextVoice++, c, Now(), looping, scale, -1};
-  if (Audio* audio = Audio::Of(world()))
+  if (Audio* audio = world().system<Audio>())
     v.channel = audio->StartVoice(this, v.id, c, looping, mute ? 0 : volume * scale);
   return v;
 }
 
 void AudioSource::End(Voice& v) {
   if (v.channel >= 0)
-    if (Audio* audio = Audio::Of(world())) audio->StopVoice(v.channel, v.id);
+    if (Audio* audio = world().system<Audio>()) audio->StopVoice(v.channel, v.id);
   v.channel = -1;
 }
 

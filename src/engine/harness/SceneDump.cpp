@@ -71,7 +71,7 @@ Json SceneDump::DescribeNode(const Node& node, const Camera* camera, float scree
 std::vector<Json> SceneDump::Describe(const World& world) {
   std::vector<Json> out;
   Camera* cam = Camera::Main(const_cast<World&>(world));
-  Renderer* r = Renderer::Of(world);
+  Renderer* r = world.system<Renderer>();
   float h = r ? float(r->screenHeight()) : cam ? cam->PixelSize().y : 0;
   for (Node* n : world.TopLevelNodes())
     Walk(*n, cam, h, out);

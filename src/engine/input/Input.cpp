@@ -13,11 +13,6 @@ namespace eng {
 
 namespace {
 
-std::map<const World*, Input*>& Registry() {
-  static std::map<const World*, Input*> r;
-  return r;
-}
-
 std::string Lower(std::string s) {
   for (auto& ch : s)
     ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -31,7 +26,7 @@ constexpr int kPowerPollFrames = 60;
 }  // namespace
 
 Input::Input(World& world) : world_(world) {
-  Registry()[&world_] = this;
+  world_.AddSystem(this);
   acceleration_ = PoseAcceleration(pose_);
   attitude_ = PoseAttitude(pose_);
 }
@@ -39,13 +34,6 @@ Input::Input(World& world) : world_(world) {
 Input::~Input() {
   CloseSensors();
   world_.RemoveSystem(this);
-  auto it = Registry().find(&world_);
-  if (it != Registry().end() && it->second == this) Registry().erase(it);
-}
-
-Input* Input::Of(const World& world) {
-  auto it = Registry().find(&world);
-  return it == Registry().end() ? nullptr : it->second;
 }
 
 Vec2 Input::pressPosition(int button) const {
@@ -111,7 +99,7 @@ Vec3 Input::PoseAcceleration(Tilt pose) {
 Vec2 Input::WindowToScreen(Vec2 window) const {
   if (windowToScreen) return windowToScreen(window);
   float h = 960;
-  if (auto* r = Renderer::Of(world_)) h = static_cast<float>(r->screenHeight());
+  if (auto* r = world_.system<Renderer>()) h = static_cast<float>(r->screenHeight());
   return {window.x, h - window.y};
 }
 

@@ -48,14 +48,12 @@ class Input : public WorldSystem {
   static constexpr int kSecondary = 1;
   static constexpr int kButtons = 2;
 
-  // Not added to the world's systems by itself (the app owns it; tests add it); leaves them
-  // when destroyed.
+  // Joins the world's systems; leaves them when destroyed.
   explicit Input(World& world);
   ~Input() override;
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  static Input* Of(const World& world);
   World& world() const { return world_; }
 
   // ---- pointer (state of the current frame) -------------------------------------------------

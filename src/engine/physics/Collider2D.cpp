@@ -23,7 +23,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::OnEnable() {
-  if (Physics* p = Physics::Of(world())) p->Attach(this);
+  if (Physics* p = world().system<Physics>()) p->Attach(this);
 }
 
 void Collider2D::OnDisable() {
@@ -31,7 +31,7 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::OnDestroy() {
-  if (Physics* p = Physics::Of(world())) p->ContactsEnded(this);
+  if (Physics* p = world().system<Physics>()) p->ContactsEnded(this);
 }
 
 void Collider2D::SetTrigger(bool trigger) {

@@ -20,11 +20,6 @@ constexpr int kPositionIterations = 3;
 constexpr float kMinPolygonArea = 1e-5f;
 constexpr float kMinRadius = 1e-5f;
 
-std::vector<std::pair<const World*, Physics*>>& Registry() {
-  static std::vector<std::pair<const World*, Physics*>> registry;
-  return registry;
-}
-
 Collider2D* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
@@ -155,12 +150,8 @@ Physics::Physics(World& world)
   // A sleeping body is skipped by Box2D's contact updates, so a collider moved onto it by its
   // transform would go unnoticed; the game has few dynamic bodies, so none sleep.
   b2_->SetAllowSleeping(false);
-  for (auto& [w, p] : Registry())
-    if (w == &world) {
-      LogWarning("Physics: a second physics system replaces the first one of this world");
-      p = this;
-    }
-  if (!Of(world)) Registry().emplace_back(&world, this);
+  if (world.system<Physics>())
+    LogWarning("Physics: a second physics system replaces the first one of this world");
   world.AddSystem(this);
   world.pointerRaycast = [this](Vec2 p) { return PointerRaycast(p); };
   AdoptExisting();
@@ -182,17 +173,10 @@ Physics::~Physics() {
     rb->body_ = nullptr;
     rb->index_ = -1;
   }
-  std::erase_if(Registry(), [this](auto& e) { return e.second == this; });
   if (worldAlive_) {
     world_->RemoveSystem(this);
     world_->pointerRaycast = nullptr;
   }
-}
-
-Physics* Physics::Of(const World& world) {
-  for (auto& [w, p] : Registry())
-    if (w == &world) return p;
-  return nullptr;
 }
 
 void Physics::AdoptExisting() {

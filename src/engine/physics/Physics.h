@@ -53,8 +53,6 @@ class Physics : public WorldSystem {
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
-  // The system of a world, or nullptr.
-  static Physics* Of(const World& world);
   World& world() const { return *world_; }
 
   Vec2 gravity() const;  // world units per second squared; (0, -9.81) by default

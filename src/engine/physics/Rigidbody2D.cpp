@@ -40,7 +40,7 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::OnEnable() {
-  if (Physics* p = Physics::Of(world())) p->Attach(this);
+  if (Physics* p = world().system<Physics>()) p->Attach(this);
 }
 
 void Rigidbody2D::OnDisable() {

@@ -33,7 +33,7 @@ Camera* Camera::Main(World& world) {
 
 Vec2 Camera::PixelSize() const {
   if (targetTexture) return {float(targetTexture->width()), float(targetTexture->height())};
-  if (Renderer* r = Renderer::Of(world()))
+  if (Renderer* r = world().system<Renderer>())
     return {float(r->screenWidth()), float(r->screenHeight())};
   return {540, 960};
 }
@@ -71,7 +71,7 @@ Mat4 Camera::ViewProjection() const {
 }
 
 void Camera::Render() {
-  Renderer* r = Renderer::Of(world());
+  Renderer* r = world().system<Renderer>();
   if (!r) {
     LogWarning("camera ", node()->Path(), ": no renderer in this world, nothing rendered");
     return;

@@ -13,11 +13,6 @@
 namespace eng {
 namespace {
 
-std::map<const World*, Renderer*>& Registry() {
-  static std::map<const World*, Renderer*> r;
-  return r;
-}
-
 struct Entry {
   Renderable* r;
   int layer, order, index;
@@ -61,7 +56,6 @@ Renderer::Renderer(World& world, int screenWidth, int screenHeight)
     : world_(world),
       screenWidth_(std::max(1, screenWidth)),
       screenHeight_(std::max(1, screenHeight)) {
-  Registry()[&world_] = this;
   world_.AddSystem(this);
   world_.drawOrderOf = [this](const Node* n) { return DrawOrderOf(n); };
 }
@@ -69,12 +63,6 @@ Renderer::Renderer(World& world, int screenWidth, int screenHeight)
 Renderer::~Renderer() {
   world_.RemoveSystem(this);
   world_.drawOrderOf = nullptr;
-  Registry().erase(&world_);
-}
-
-Renderer* Renderer::Of(const World& world) {
-  auto it = Registry().find(&world);
-  return it == Registry().end() ? nullptr : it->second;
 }
 
 void Renderer::SetScreenSize(int width, int height) {

@@ -28,7 +28,6 @@ class Renderer : public WorldSystem {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  static Renderer* Of(const World& world);
   World& world() const { return world_; }
 
   // ---- the screen -------------------------------------------------------------------------

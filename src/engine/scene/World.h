@@ -22,7 +22,8 @@ class Tweens;
 class Prefs;
 class Resources;
 
-// Engine services that take part in the frame (input, physics, drawing, sound).
+// Engine services that take part in the frame (input, physics, drawing, sound). Each joins its
+// world when made and leaves it when destroyed; code finds one with world.system<T>().
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
@@ -82,9 +83,17 @@ class World {
   Resources& resources() { return *resources_; }
   std::mt19937& random() { return random_; }
   void Seed(uint32_t seed) { random_.seed(seed); }
-  // Systems are called in the order added; the world does not own them.
+  // Systems are called in the order added; the world does not own them. Adding one twice keeps
+  // its first place.
   void AddSystem(WorldSystem* system);
   void RemoveSystem(WorldSystem* system);
+  // The system of that kind most recently added, nullptr when the world has none.
+  template <class T>
+  T* system() const {
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+      if (auto* s = dynamic_cast<T*>(*it)) return s;
+    return nullptr;
+  }
   // Called when the app should end (a game's quit button); the loop reads quitRequested().
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

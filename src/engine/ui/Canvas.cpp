@@ -81,7 +81,7 @@ void Canvas::SetDefaultScreenSize(Vec2 size) {
 }
 
 Vec2 Canvas::screenSize() const {
-  if (auto* r = Renderer::Of(world()))
+  if (auto* r = world().system<Renderer>())
     return {static_cast<float>(r->screenWidth()), static_cast<float>(r->screenHeight())};
   return gDefaultScreen;
 }

@@ -11,26 +11,15 @@ namespace eng {
 
 namespace {
 
-std::map<const World*, EventSystem*>& Registry() {
-  static std::map<const World*, EventSystem*> r;
-  return r;
-}
 
 }  // namespace
 
 EventSystem::EventSystem(World& world, Input& input) : world_(world), input_(input) {
-  Registry()[&world_] = this;
+  world_.AddSystem(this);
 }
 
 EventSystem::~EventSystem() {
   world_.RemoveSystem(this);
-  auto it = Registry().find(&world_);
-  if (it != Registry().end() && it->second == this) Registry().erase(it);
-}
-
-EventSystem* EventSystem::Of(const World& world) {
-  auto it = Registry().find(&world);
-  return it == Registry().end() ? nullptr : it->second;
 }
 
 std::vector<Graphic*> EventSystem::RaycastAllUI(Vec2 screenPoint) const {

@@ -74,8 +74,8 @@ class PointerExitHandler {
   virtual void OnPointerExit(const PointerEventData& e) = 0;
 };
 
-// The system that turns the pointer state of each frame into events. Add it to the world after
-// Input: it reads the frame's state in the same input phase.
+// The system that turns the pointer state of each frame into events. Make it after Input (it
+// joins the world's systems when made): it reads the frame's state in the same input phase.
 class EventSystem : public WorldSystem {
  public:
   static constexpr float kDragThreshold = 10;  // screen points
@@ -84,7 +84,6 @@ class EventSystem : public WorldSystem {
   ~EventSystem() override;
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
-  static EventSystem* Of(const World& world);
 
   // Every UI graphic under a screen point that takes hits, top-most first.
   std::vector<Graphic*> RaycastAllUI(Vec2 screenPoint) const;

@@ -89,7 +89,7 @@ void DrawableExt::SetReference(std::vector<eng::Pixel> reference) {
 
 bool DrawableExt::PointerWorld(eng::Vec3& out) const {
   eng::World& w = world();
-  const eng::Input* input = eng::Input::Of(w);
+  const eng::Input* input = w.system<eng::Input>();
   eng::Camera* cam = eng::Camera::Main(w);
   if (!input || !cam) return false;
   out = cam->ScreenToWorld(input->pointerPosition());

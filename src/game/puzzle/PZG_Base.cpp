@@ -92,7 +92,7 @@ void PZG_Base::OnPointerDown(const eng::PointerEventData& e) {
   isTaping_ = true;
   // The button that went down in this frame decides; without an input system (a relay calling
   // in directly) the event's own button does.
-  const eng::Input* input = eng::Input::Of(world());
+  const eng::Input* input = world().system<eng::Input>();
   bool secondary =
       input ? input->GetButtonDown(eng::Input::kSecondary) : e.button == eng::Input::kSecondary;
   if (secondary)

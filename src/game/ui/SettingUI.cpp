@@ -85,7 +85,7 @@ void SettingUI::OnClickServiceBtn() {
 
 bool SettingUI::IsPointerOverUIObject() {
   eng::World* world = eng::World::Current();
-  eng::Input* input = world ? eng::Input::Of(*world) : nullptr;
+  eng::Input* input = world ? world->system<eng::Input>() : nullptr;
   if (!input) return false;
   auto hits = eng::Canvas::RaycastAll(*world, input->pointerPosition());
   if (hits.empty()) return false;

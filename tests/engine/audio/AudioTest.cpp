@@ -383,7 +383,7 @@ TEST(AudioMixer, ChannelsFollowTheSources) {
   eng::Audio audio(world, eng::Audio::Device::Dummy);
   if (!audio.hasDevice()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
   world.AddSystem(&audio);
-  EXPECT_EQ(eng::Audio::Of(world), &audio);
+  EXPECT_EQ(world.system<eng::Audio>(), &audio);
 
   auto* music = world.CreateNode("Music")->AddComponent<eng::AudioSource>();
   music->clip = Clip(0.5, "music");

@@ -558,7 +558,7 @@ void SiMianMoTool::Start() {
 }
 
 bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
-  eng::Physics* physics = eng::Physics::Of(world());
+  eng::Physics* physics = world().system<eng::Physics>();
   if (!physics) return false;
   for (eng::Collider2D* hit : physics->OverlapPoint({p.x, p.y}, 16, eng::QueryFilter::Everything()))
     if (hit->node()->name() == "KongZhi") return true;
@@ -568,7 +568,7 @@ bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
 void SiMianMoTool::Update() {
   // Once ready, the strip keeps reacting even while the settings screen is open.
   if (!isReady && !SettingUI::GetMouseButtonOnUse) return;
-  eng::Input* in = eng::Input::Of(world());
+  eng::Input* in = world().system<eng::Input>();
   eng::Camera* cam = eng::Camera::Main(world());
   if (!in || !cam) return;
   eng::Vec3 p = cam->ScreenToWorld(in->pointerPosition());

@@ -282,7 +282,7 @@ bool ToolBase::OverUI() {
 namespace {
 eng::Input* CurrentInput() {
   eng::World* world = eng::World::Current();
-  return world ? eng::Input::Of(*world) : nullptr;
+  return world ? world->system<eng::Input>() : nullptr;
 }
 }  // namespace
 
