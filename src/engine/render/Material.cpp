@@ -168,7 +168,7 @@ std::shared_ptr<Material> Material::DefaultUI() {
   return m;
 }
 
-std::shared_ptr<Material> Material::Named(const std::string& name) {
+std::shared_ptr<Material> Material::Named(const std::string& name, Resources* resources) {
   static std::map<std::string, std::shared_ptr<Material>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<Material> m;
@@ -185,8 +185,8 @@ std::shared_ptr<Material> Material::Named(const std::string& name) {
   } else if (auto shader = Shader::Find(name)) {
     m = std::make_shared<Material>(shader);
     m->name = name;
-  } else if (World* w = World::Current()) {
-    if (auto doc = w->resources().LoadJson(name)) m = FromDocument(*doc, name);
+  } else if (resources) {
+    if (auto doc = resources->LoadJson(name)) m = FromDocument(*doc, name);
   }
   if (!m) {
     LogWarning("material: unknown material or shader '", name, "'");
@@ -196,13 +196,13 @@ std::shared_ptr<Material> Material::Named(const std::string& name) {
   return m;
 }
 
-bool Codec<MaterialPtr>::Read(const Json& j, MaterialPtr& v, LoadContext&) {
+bool Codec<MaterialPtr>::Read(const Json& j, MaterialPtr& v, LoadContext& ctx) {
   if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
     v = nullptr;
     return true;
   }
   if (!j.is_string()) return false;
-  v = Material::Named(j.get<std::string>());
+  v = Material::Named(j.get<std::string>(), &ctx.world().resources());
   return true;
 }
 

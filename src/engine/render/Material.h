@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class Resources;
 class Shader;
 class Texture;
 
@@ -47,10 +48,10 @@ class Material {
   // The shared default materials ("Sprites/Default", "UI/Default").
   static std::shared_ptr<Material> DefaultSprite();
   static std::shared_ptr<Material> DefaultUI();
-  // A material resource or a built-in shader by name: "Sprites/Masked" gives a fresh material of
-  // that shader; "UI/SeeThrough" gives the UI material with "_StencilComp" 6. nullptr (and a
-  // warning) for an unknown name.
-  static std::shared_ptr<Material> Named(const std::string& name);
+  // A built-in shader or a material resource (looked up in resources when given) by name:
+  // "Sprites/Masked" gives a fresh material of that shader; "UI/SeeThrough" gives the UI material
+  // with "_StencilComp" 6. nullptr (and a warning) for an unknown name.
+  static std::shared_ptr<Material> Named(const std::string& name, Resources* resources = nullptr);
 
  private:
   using Value = std::variant<float, Color, std::shared_ptr<Texture>>;

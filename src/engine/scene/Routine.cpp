@@ -41,6 +41,7 @@ Routine::~Routine() {
 std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
   caller.promise().child = handle_;
   handle_.promise().parent = caller;
+  handle_.promise().world = caller.promise().world;
   handle_.promise().frameClock = caller.promise().frameClock;
   return handle_;
 }
@@ -50,10 +51,18 @@ bool RoutineHandle::running() const {
   return s && !s->finished && !s->stopRequested;
 }
 
+namespace {
+
+int64_t FrameOf(const Routine::promise_type& p) {
+  return p.frameClock ? *p.frameClock : 0;
+}
+
+}  // namespace
+
 void RoutineHandle::await_suspend(Routine::Handle caller) const {
   auto& w = caller.promise().wait;
   w.kind = RoutineWait::Kind::Predicate;
-  w.issuedFrame = World::Current()->frameCount();
+  w.issuedFrame = FrameOf(caller.promise());
   w.predicate = std::make_unique<std::function<bool()>>([s = state_] {
     auto st = s.lock();
     return !st || st->finished || st->stopRequested;
@@ -61,11 +70,12 @@ void RoutineHandle::await_suspend(Routine::Handle caller) const {
 }
 
 void WaitAwaiter::SuspendTimed(Routine::Handle h) const {
-  World* world = World::Current();
+  World* world = h.promise().world;
   auto& w = h.promise().wait;
   w.kind = kind;
-  w.issuedFrame = world->frameCount();
+  w.issuedFrame = FrameOf(h.promise());
   w.predicate = nullptr;
+  if (!world) return;  // not run by a world: it resumes whenever it is next resumed
   if (kind == RoutineWait::Kind::GameTime) w.until = world->time() + seconds;
   if (kind == RoutineWait::Kind::RealTime) w.until = world->realtime() + seconds;
 }
@@ -73,7 +83,7 @@ void WaitAwaiter::SuspendTimed(Routine::Handle h) const {
 void UntilAwaiter::await_suspend(Routine::Handle h) {
   auto& w = h.promise().wait;
   w.kind = RoutineWait::Kind::Predicate;
-  w.issuedFrame = World::Current()->frameCount();
+  w.issuedFrame = FrameOf(h.promise());
   w.predicate = std::make_unique<std::function<bool()>>(std::move(predicate));
 }
 

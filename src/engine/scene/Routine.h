@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class World;
+
 struct RoutineWait {
   enum class Kind { None, Frame, GameTime, RealTime, Predicate };
   Kind kind = Kind::None;
@@ -40,8 +42,9 @@ class Routine {
     RoutineWait wait;
     Handle parent;
     Handle child;
-    // The frame counter of the World that runs the routine; nested routines share their
+    // The World that runs the routine and its frame counter; nested routines share their
     // caller's.
+    World* world = nullptr;
     const int64_t* frameClock = nullptr;
     bool done = false;
     bool running = false;  // set on the outermost routine while any part of it runs

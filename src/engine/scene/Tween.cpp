@@ -208,7 +208,7 @@ TweenHandle& TweenHandle::SetTarget(const Object* target) {
   WITH_TWEEN(t->target = target; t->hasLife = target != nullptr;
              if (target) t->life = target->LifeToken());
 }
-TweenHandle& TweenHandle::SetTargetKey(const void* key) {
+TweenHandle& TweenHandle::SetTargetKey(const Object* key) {
   WITH_TWEEN(t->target = key);
 }
 TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
@@ -343,7 +343,7 @@ void Tweens::BeginFrame() {
   pending_.clear();
 }
 
-int Tweens::Kill(const void* target, bool complete) {
+int Tweens::Kill(const Object* target, bool complete) {
   int n = 0;
   auto killIn = [&](std::vector<std::shared_ptr<Tween>>& list) {
     for (size_t i = 0; i < list.size(); ++i) {
@@ -383,7 +383,7 @@ int Tweens::ActiveCount() const {
   return n;
 }
 
-bool Tweens::IsTweening(const void* target) const {
+bool Tweens::IsTweening(const Object* target) const {
   for (auto* list : {&active_, &pending_})
     for (auto& t : *list)
       if (t->target == target && t->alive() && !t->inSequence() && !t->targetGone()) return true;
@@ -396,15 +396,16 @@ namespace tw {
 
 namespace {
 
-Tweens& Current() {
-  return World::Current()->tweens();
+template <class V, class Get, class Set>
+TweenHandle Bound(World& world, const Object* target, Get get, Set set, V to, double duration) {
+  TweenHandle h = world.tweens().To<V>(std::move(get), std::move(set), to, duration);
+  h.SetTarget(target);
+  return h;
 }
 
 template <class V, class Get, class Set>
-TweenHandle Bound(const Object* target, Get get, Set set, V to, double duration) {
-  TweenHandle h = Current().To<V>(std::move(get), std::move(set), to, duration);
-  h.SetTarget(target);
-  return h;
+TweenHandle Bound(Node* node, Get get, Set set, V to, double duration) {
+  return Bound<V>(node->world(), node, std::move(get), std::move(set), to, duration);
 }
 
 void ShortestWay(Vec3& from, Vec3& to) {
@@ -489,41 +490,48 @@ TweenHandle LocalRotate(Node* n, Vec3 to, double d) {
   return WithAdjust<Tw>(Bound<Vec3>(n, get, set, to, d));
 }
 
-TweenHandle Value(float from, float to, double d, std::function<void(float)> onValue) {
-  return Current().To<float>([from] { return from; },
-                             [fn = std::move(onValue)](float v) {
-                               if (fn) fn(v);
-                             },
-                             to, d);
+TweenHandle Value(World& world, float from, float to, double d,
+                  std::function<void(float)> onValue) {
+  return world.tweens().To<float>([from] { return from; },
+                                  [fn = std::move(onValue)](float v) {
+                                    if (fn) fn(v);
+                                  },
+                                  to, d);
 }
-TweenHandle Int(int from, int to, double d, std::function<void(int)> onValue) {
-  return Current().To<int>([from] { return from; },
-                           [fn = std::move(onValue)](int v) {
-                             if (fn) fn(v);
-                           },
-                           to, d);
+TweenHandle Int(World& world, int from, int to, double d, std::function<void(int)> onValue) {
+  return world.tweens().To<int>([from] { return from; },
+                                [fn = std::move(onValue)](int v) {
+                                  if (fn) fn(v);
+                                },
+                                to, d);
 }
-TweenHandle Float(const Object* target, std::function<float()> get, std::function<void(float)> set,
-                  float to, double d) {
-  return Bound<float>(target, std::move(get), std::move(set), to, d);
+TweenHandle Float(World& world, const Object* target, std::function<float()> get,
+                  std::function<void(float)> set, float to, double d) {
+  return Bound<float>(world, target, std::move(get), std::move(set), to, d);
 }
-TweenHandle ColorTo(const Object* target, std::function<Color()> get,
+TweenHandle ColorTo(World& world, const Object* target, std::function<Color()> get,
                     std::function<void(Color)> set, Color to, double d) {
-  return Bound<Color>(target, std::move(get), std::move(set), to, d);
+  return Bound<Color>(world, target, std::move(get), std::move(set), to, d);
 }
-TweenHandle Delay(double seconds, std::function<void()> fn) {
-  TweenHandle h = Current().To<float>([] { return 0.0f; }, [](float) {}, 1.0f, seconds);
+TweenHandle Delay(World& world, double seconds, std::function<void()> fn) {
+  TweenHandle h = world.tweens().To<float>([] { return 0.0f; }, [](float) {}, 1.0f, seconds);
   h.SetEase(Ease::Linear).OnComplete(std::move(fn));
   return h;
 }
-Sequence NewSequence() {
-  return Current().NewSequence();
+Sequence NewSequence(World& world) {
+  return world.tweens().NewSequence();
 }
-int Kill(const void* target, bool complete) {
-  return Current().Kill(target, complete);
+int Kill(const Node* target, bool complete) {
+  return target ? target->world().tweens().Kill(target, complete) : 0;
 }
-int KillAll(bool complete) {
-  return Current().KillAll(complete);
+int Kill(const Component* target, bool complete) {
+  return target ? target->world().tweens().Kill(target, complete) : 0;
+}
+int Kill(World& world, const Object* target, bool complete) {
+  return world.tweens().Kill(target, complete);
+}
+int KillAll(World& world, bool complete) {
+  return world.tweens().KillAll(complete);
 }
 
 }  // namespace tw

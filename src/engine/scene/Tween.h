@@ -19,6 +19,8 @@
 namespace eng {
 
 class Node;
+class Component;
+class World;
 
 enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 
@@ -64,7 +66,7 @@ class Tween {
   bool alive() const { return !(state_ & (kKilled | kCompleted)); }
   bool targetGone() const { return hasLife && life.expired(); }
 
-  const void* target = nullptr;
+  const Object* target = nullptr;
   // The callbacks live apart from what every frame reads (most tweens have none or one);
   // events() makes them on first use.
   struct Events {
@@ -207,9 +209,11 @@ class TweenHandle {
   TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
   TweenHandle& SetRelative(bool relative = true);
   TweenHandle& SetUnscaled(bool unscaled = true);
-  // The target that Kill(target) matches; an Object's lifetime is watched as well.
+  // The target that Kill(target) matches; its lifetime is watched as well.
   TweenHandle& SetTarget(const Object* target);
-  TweenHandle& SetTargetKey(const void* key);
+  // Only what Kill matches, for a tween bound to one object but killed with another (a
+  // rectangle's tween answers to its node).
+  TweenHandle& SetTargetKey(const Object* key);
   TweenHandle& OnStart(std::function<void()> fn);
   TweenHandle& OnUpdate(std::function<void()> fn);
   TweenHandle& OnStepComplete(std::function<void()> fn);
@@ -299,11 +303,11 @@ class Tweens {
   void BeginFrame();
   void Update(float dt, float unscaledDt);
   // Kills every tween whose target is target; with complete, they jump to their end first.
-  int Kill(const void* target, bool complete = false);
+  int Kill(const Object* target, bool complete = false);
   int KillAll(bool complete = false);
   // Tweens still running (not in a sequence).
   int ActiveCount() const;
-  bool IsTweening(const void* target) const;
+  bool IsTweening(const Object* target) const;
 
  private:
   std::vector<std::shared_ptr<Tween>> active_;
@@ -311,7 +315,9 @@ class Tweens {
   bool updating_ = false;
 };
 
-// ---- convenience tweens on the current World ----------------------------------------------------
+// ---- convenience tweens
+// --------------------------------------------------------------------------- Tweens of a node's
+// properties run on the node's world; the others name the world they run on.
 namespace tw {
 
 TweenHandle Move(Node* node, Vec3 to, double duration);
@@ -326,18 +332,23 @@ TweenHandle Scale(Node* node, float to, double duration);
 TweenHandle Rotate(Node* node, Vec3 toEuler, double duration);
 TweenHandle LocalRotate(Node* node, Vec3 toEuler, double duration);
 // A plain value: onValue receives it every update.
-TweenHandle Value(float from, float to, double duration, std::function<void(float)> onValue);
-TweenHandle Int(int from, int to, double duration, std::function<void(int)> onValue);
+TweenHandle Value(World& world, float from, float to, double duration,
+                  std::function<void(float)> onValue);
+TweenHandle Int(World& world, int from, int to, double duration, std::function<void(int)> onValue);
 // A float reached through a getter and a setter, bound to a target's lifetime.
-TweenHandle Float(const Object* target, std::function<float()> get, std::function<void(float)> set,
-                  float to, double duration);
-TweenHandle ColorTo(const Object* target, std::function<Color()> get,
+TweenHandle Float(World& world, const Object* target, std::function<float()> get,
+                  std::function<void(float)> set, float to, double duration);
+TweenHandle ColorTo(World& world, const Object* target, std::function<Color()> get,
                     std::function<void(Color)> set, Color to, double duration);
 // A tween that only waits; handy for delayed calls.
-TweenHandle Delay(double seconds, std::function<void()> fn);
-Sequence NewSequence();
-int Kill(const void* target, bool complete = false);
-int KillAll(bool complete = false);
+TweenHandle Delay(World& world, double seconds, std::function<void()> fn);
+Sequence NewSequence(World& world);
+// Kills the tweens of a target (a node's or a component's on their world); with complete they
+// jump to their end first.
+int Kill(const Node* target, bool complete = false);
+int Kill(const Component* target, bool complete = false);
+int Kill(World& world, const Object* target, bool complete = false);
+int KillAll(World& world, bool complete = false);
 
 }  // namespace tw
 

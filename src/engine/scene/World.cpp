@@ -329,6 +329,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   entry->index = routines_.size();
   entry->routine = std::move(routine);
   Routine::Handle top = entry->routine.handle();
+  top.promise().world = this;
   top.promise().frameClock = &frameCount_;
   owner->ownsRoutines_ = true;
   routines_.push_back(entry);

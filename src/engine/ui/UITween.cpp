@@ -10,15 +10,11 @@ namespace eng::tw {
 
 namespace {
 
-Tweens& Current() {
-  return World::Current()->tweens();
-}
-
 // Anchored-position tweens move the node, so they answer to tw::Kill(node) like Move does, and
 // they die with the rectangle.
 template <class V, class Get, class Set>
 TweenHandle NodeBound(RectTransform* rect, Get get, Set set, V to, double duration) {
-  TweenHandle h = Current().To<V>(std::move(get), std::move(set), to, duration);
+  TweenHandle h = rect->world().tweens().To<V>(std::move(get), std::move(set), to, duration);
   h.SetTarget(rect).SetTargetKey(rect->node());
   return h;
 }
@@ -67,19 +63,19 @@ TweenHandle AnchorPosY(RectTransform* r, float to, double d) {
 TweenHandle Fade(Graphic* g, float to, double d) {
   if (!g) return {};
   return Float(
-      g, [g] { return g->color.a; }, [g](float v) { g->color.a = v; }, to, d);
+      g->world(), g, [g] { return g->color.a; }, [g](float v) { g->color.a = v; }, to, d);
 }
 
 TweenHandle Fade(CanvasGroup* c, float to, double d) {
   if (!c) return {};
   return Float(
-      c, [c] { return c->alpha; }, [c](float v) { c->alpha = v; }, to, d);
+      c->world(), c, [c] { return c->alpha; }, [c](float v) { c->alpha = v; }, to, d);
 }
 
 TweenHandle Fill(UIImage* i, float to, double d) {
   if (!i) return {};
   return Float(
-      i, [i] { return i->fillAmount; }, [i](float v) { i->SetFillAmount(v); }, to, d);
+      i->world(), i, [i] { return i->fillAmount; }, [i](float v) { i->SetFillAmount(v); }, to, d);
 }
 
 }  // namespace eng::tw

@@ -420,7 +420,7 @@ void CanvasController::CheckShouldShowSelectUIBtn() {
 
 void CanvasController::ResetCamera(float scale, std::function<void()> callback, float duration,
                                    eng::Vec3 pos) {
-  eng::tw::KillAll();
+  eng::tw::KillAll(world());
   if (!curLevelBase) return;
   eng::tw::Scale(curLevelBase.get(), eng::Vec3{scale, scale, scale}, duration);
   auto move = eng::tw::Move(curLevelBase.get(), pos, duration);

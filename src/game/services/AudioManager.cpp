@@ -30,7 +30,7 @@ void AudioManager::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
 void AudioManager::PlaySoundWithInterval(const std::shared_ptr<eng::AudioClip>& clip) {
   if (!soundOn) return;
   eng::Ref<AudioManager> self(this);
-  eng::tw::NewSequence()
+  eng::tw::NewSequence(world())
       .AppendCallback([self, clip] {
         if (self) self->PlaySound(clip);
       })

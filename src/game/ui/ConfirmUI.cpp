@@ -24,7 +24,7 @@ ENG_REGISTER(AspectScale) {
 void ConfirmUI::OnShow() {
   node()->SetActive(true);
   isShowing = true;
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world());
   if (background) {
     background->alpha = 0;
     seq.Append(eng::tw::Fade(background.get(), 1, duration));
@@ -37,7 +37,7 @@ void ConfirmUI::OnShow() {
 
 void ConfirmUI::OnQuit() {
   isShowing = false;
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::Scale(panel.get(), 0.0f, duration));
   if (background) seq.Join(eng::tw::Fade(background.get(), 0, duration));
   eng::Ref<eng::Node> self(node());

@@ -72,7 +72,7 @@ TEST(Lifecycle, FrameRunsPhasesInOrder) {
   auto* doomed = world.CreateNode("Doomed")->AddComponent<Probe>(&j, "d");
   world.Step(kFrame);
   p->StartRoutine(EveryFrame(p));
-  eng::tw::Value(0, 1, 10, [&](float) { j.push_back("tween"); });
+  eng::tw::Value(world, 0, 1, 10, [&](float) { j.push_back("tween"); });
   p->onUpdate = [&](Probe&) { world.Destroy(doomed->node()); };
   doomed->onUpdate = nullptr;
   world.Step(kFrame);  // the tween joins in this frame and first advances in the next

@@ -15,9 +15,11 @@ struct Box : eng::Object {
   float v = 0;
 };
 
+// On the world the test made last.
 eng::TweenHandle Linear(Box& box, float to, double duration) {
   return eng::tw::Float(
-             &box, [&box] { return box.v; }, [&box](float x) { box.v = x; }, to, duration)
+             *eng::World::Current(), &box, [&box] { return box.v; }, [&box](float x) { box.v = x; },
+             to, duration)
       .SetEase(eng::Ease::Linear);
 }
 
@@ -30,7 +32,7 @@ eng::TweenHandle Linear(Box& box, float to, double duration) {
 class SequenceTimeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    seq = eng::tw::NewSequence();
+    seq = eng::tw::NewSequence(world);
     seq.Append(Linear(a, 1, 1).OnComplete([this] { j.push_back("a done"); }))
         .Join(Linear(b, 1, 1))
         .AppendInterval(0.5)
@@ -97,7 +99,7 @@ TEST_F(SequenceTimeline, KillStopsEverythingWithoutCallbacks) {
 
 TEST_F(SequenceTimeline, KillAllStopsSequencesToo) {
   StepTo(60);
-  EXPECT_EQ(eng::tw::KillAll(), 1);  // the sequence; its members are not counted apart
+  EXPECT_EQ(eng::tw::KillAll(world), 1);  // the sequence; its members are not counted apart
   StepTo(200);
   EXPECT_TRUE(j.empty());
 }
@@ -114,7 +116,7 @@ TEST_F(SequenceTimeline, CompleteRunsTheRestAtOnce) {
 TEST(Sequence, JoinAfterAnIntervalStartsWithTheLastTween) {
   eng::World world;
   Box a, b;
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world);
   seq.Append(Linear(a, 1, 1)).AppendInterval(1).Join(Linear(b, 1, 1));
   StepFrames(world, 30);
   EXPECT_NEAR(b.v, 0.5f, 1e-3);
@@ -125,7 +127,7 @@ TEST(Sequence, RestartLoopsReplayTheTimeline) {
   Journal j;
   eng::World world;
   Box a;
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world);
   seq.Append(Linear(a, 1, 0.5))
       .AppendCallback([&] { j.push_back("cb"); })
       .SetLoops(3, eng::LoopType::Restart)
@@ -141,7 +143,7 @@ TEST(Sequence, RestartLoopsReplayTheTimeline) {
 TEST(Sequence, YoyoLoopPlaysTheTweensBackwards) {
   eng::World world;
   Box a, b;
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world);
   seq.Append(Linear(a, 1, 0.5)).Append(Linear(b, 1, 0.5)).SetLoops(2, eng::LoopType::Yoyo);
   StepFrames(world, 75);  // 0.25 s into the way back: b is rewinding
   EXPECT_NEAR(b.v, 0.5f, 1e-3);
@@ -156,7 +158,7 @@ TEST(Sequence, MemberWhoseTargetDiesStopsAloneAndSilently) {
   eng::World world;
   auto* n = world.CreateNode("N");
   Box a;
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world);
   seq.Append(eng::tw::Move(n, {1, 0, 0}, 0.5).OnComplete([&] { j.push_back("move"); }))
       .Append(Linear(a, 1, 0.5))
       .OnComplete([&] { j.push_back("done"); });
@@ -172,8 +174,8 @@ TEST(Sequence, TweenJoinsOnlyOneSequence) {
   LogCapture log;
   Box a;
   auto t = Linear(a, 1, 1);
-  auto first = eng::tw::NewSequence();
-  auto second = eng::tw::NewSequence();
+  auto first = eng::tw::NewSequence(world);
+  auto second = eng::tw::NewSequence(world);
   first.Append(t);
   second.Append(t);
   EXPECT_NEAR(second.Duration(), 0, 1e-9);

@@ -15,9 +15,11 @@ struct Box : eng::Object {
   float v = 0;
 };
 
+// On the world the test made last.
 eng::TweenHandle TweenBox(Box& box, float to, double duration) {
   return eng::tw::Float(
-      &box, [&box] { return box.v; }, [&box](float x) { box.v = x; }, to, duration);
+      *eng::World::Current(), &box, [&box] { return box.v; }, [&box](float x) { box.v = x; }, to,
+      duration);
 }
 
 // The textbook curves, written independently of the engine's.
@@ -169,7 +171,7 @@ TEST(Tween, KillByTargetAndKillAllDoNotComplete) {
   TweenBox(a, 10, 1).OnComplete(count);
   TweenBox(b, 10, 1).SetEase(eng::Ease::Linear).OnComplete(count);
   StepFrames(world, 30);
-  EXPECT_EQ(eng::tw::Kill(&a), 2);
+  EXPECT_EQ(eng::tw::Kill(world, &a), 2);
   float aHeld = a.v;
   StepFrames(world, 15);
   EXPECT_FLOAT_EQ(a.v, aHeld);  // stays where it was
@@ -179,7 +181,7 @@ TEST(Tween, KillByTargetAndKillAllDoNotComplete) {
   EXPECT_TRUE(world.tweens().IsTweening(&b));
 
   TweenBox(c, 10, 1).OnComplete(count);  // still pending: killed as well
-  EXPECT_EQ(eng::tw::KillAll(), 2);
+  EXPECT_EQ(eng::tw::KillAll(world), 2);
   StepFrames(world, 60);
   EXPECT_EQ(completes, 0);
   EXPECT_NEAR(b.v, 7.5f, 1e-3);
@@ -197,7 +199,7 @@ TEST(Tween, CompleteJumpsToTheEnd) {
   h.Complete();
   EXPECT_FLOAT_EQ(a.v, 10);  // three yoyo legs end at the far end
   EXPECT_TRUE(h.IsComplete());
-  EXPECT_EQ(eng::tw::Kill(&b, true), 1);
+  EXPECT_EQ(eng::tw::Kill(world, &b, true), 1);
   EXPECT_FLOAT_EQ(b.v, 5);
   EXPECT_EQ(completes, 2);
   h.Complete();  // a second time does nothing
@@ -281,8 +283,8 @@ TEST(Tween, PlainValuesIntsAndUnscaledTime) {
   eng::World world;
   float value = -1;
   int count = -1;
-  eng::tw::Value(2, 4, 1, [&](float v) { value = v; }).SetEase(eng::Ease::Linear);
-  eng::tw::Int(0, 10, 1, [&](int v) { count = v; }).SetEase(eng::Ease::Linear);
+  eng::tw::Value(world, 2, 4, 1, [&](float v) { value = v; }).SetEase(eng::Ease::Linear);
+  eng::tw::Int(world, 0, 10, 1, [&](int v) { count = v; }).SetEase(eng::Ease::Linear);
   Box box;
   TweenBox(box, 1, 1).SetEase(eng::Ease::Linear).SetUnscaled();
   world.timeScale = 0.5f;

@@ -114,7 +114,7 @@ void FinishUI::OnShow(const eng::Image& image) {
   node()->SetActive(true);
   if (mainIcon) mainIcon->SetTexture(std::make_shared<eng::Texture>(image));
 
-  eng::Sequence seq = eng::tw::NewSequence();
+  eng::Sequence seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::AnchorPos(panel.get(), {0, 0}, duration));
   seq.AppendCallback([] { StartEffect(CanvasController::Instance(), true); });
 
@@ -127,7 +127,7 @@ void FinishUI::OnShow(const eng::Image& image) {
   }
   if (progressMaskImg) seq.Append(eng::tw::Fill(progressMaskImg.get(), 1 - to, 1.0));
   eng::Ref<FinishUI> self(this);
-  seq.Join(eng::tw::Value(from, to, 1.0, [self](float v) {
+  seq.Join(eng::tw::Value(world(), from, to, 1.0, [self](float v) {
     if (self && self->progressText) self->progressText->SetText(ProgressCaption(self->caption_, v));
   }));
   // The likes count up alongside the progress.
@@ -143,7 +143,7 @@ void FinishUI::LoadProgressPictures(const std::string& nextChar) {
 
 eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
   CanvasController* controller = CanvasController::Instance();
-  if (!controller) return eng::tw::Delay(0, nullptr);
+  if (!controller) return eng::tw::Delay(world(), 0, nullptr);
   long long sum = 0;
   for (const std::string& tool : controller->charDesc.GetLevelTools(levelIndex))
     sum += CharacterDesc::GetToolLikes(tool);
@@ -155,7 +155,7 @@ eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
   prefs.Save();
   if (likesText) likesText->SetText(LikesText(acc));
   eng::Ref<FinishUI> self(this);
-  return eng::tw::Int(acc, total, 1.0, [self](int v) {
+  return eng::tw::Int(world(), acc, total, 1.0, [self](int v) {
     if (self && self->likesText) self->likesText->SetText(LikesText(v));
   });
 }

@@ -73,7 +73,7 @@ void UnlockUI::OnShow() {
   if (bar) bar->SetAnchoredPosition(kBarParked);
   node()->SetActive(true);
 
-  eng::Sequence seq = eng::tw::NewSequence();
+  eng::Sequence seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::AnchorPos(panel.get(), {0, 0}, duration));
   if (bar) seq.Append(eng::tw::AnchorPos(bar.get(), kBarShown, 0.5));
   seq.AppendCallback([] { Effect(true); });

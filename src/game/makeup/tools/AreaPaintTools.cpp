@@ -180,13 +180,13 @@ void AreaPaintTool::OpenVariantPanel(const PathList& variants, const std::string
 
 eng::Sequence AreaPaintTool::MoveIn1s() {
   node()->SetPosition(startPos);
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world());
   seq.Append(eng::tw::Move(node(), endPos, 1));
   return seq;
 }
 
 eng::Sequence AreaPaintTool::MoveOut1s() {
-  auto seq = eng::tw::NewSequence();
+  auto seq = eng::tw::NewSequence(world());
   seq.Append(eng::tw::Move(node(), startPos, 1));
   return seq;
 }
@@ -512,7 +512,8 @@ void RuShuangMianMoTool::MoveOut() {
         if (!l) continue;
         eng::SpriteRenderer* sr = l.get();
         eng::tw::Float(
-            sr, [sr] { return sr->color.a; }, [sr](float a) { sr->color.a = a; }, 0, 1);
+            sr->world(), sr, [sr] { return sr->color.a; }, [sr](float a) { sr->color.a = a; }, 0,
+            1);
       }
     };
     fade(layer->doukeng);
