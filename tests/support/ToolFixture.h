@@ -13,9 +13,11 @@
 #include "engine/base/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
@@ -43,7 +45,9 @@ class ToolScene {
     bb::GameRoot::charConfig.levels = {"c0"};
     WriteCharacter();
 
+    renderer = std::make_unique<eng::Renderer>(world);
     input = std::make_unique<eng::Input>(world);
+    events = std::make_unique<eng::EventSystem>(world, *input);
     eng::Node* camNode = world.CreateNode("Main Camera");
     camNode->SetLocalPosition({0, 0, -10});
     camera = camNode->AddComponent<eng::Camera>();
@@ -74,7 +78,9 @@ class ToolScene {
 
   bbtest::TempDir data, assets;
   eng::World world;
+  std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::Input> input;
+  std::unique_ptr<eng::EventSystem> events;
   eng::Camera* camera = nullptr;
   eng::Node* base = nullptr;
   eng::Node* tools = nullptr;

@@ -1,5 +1,6 @@
-// Shared set-up for UI and input tests: a world with Input and the event system, a canvas on the
-// default 540 x 960 screen (half the 1080 x 1920 reference), and helpers that build UI nodes and
+// Shared set-up for UI and input tests: a world with Input, the event system and a renderer (which
+// lists the cameras; it draws nothing without a graphics context), a canvas on the default
+// 540 x 960 screen (half the 1080 x 1920 reference), and helpers that build UI nodes and
 // tap them in fixed 1/60 s frames.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -59,10 +61,9 @@ class UITest : public ::testing::Test {
   void SetUp() override {
     Canvas::SetDefaultScreenSize({540, 960});
     world.MakeCurrent();
+    renderer = std::make_unique<Renderer>(world, 540, 960);
     input = std::make_unique<Input>(world);
     events = std::make_unique<EventSystem>(world, *input);
-    world.AddSystem(input.get());
-    world.AddSystem(events.get());
     Node* c = world.CreateNode("Canvas");
     canvas = c->AddComponent<Canvas>();
   }
@@ -70,6 +71,7 @@ class UITest : public ::testing::Test {
     world.ClearScene();
     events.reset();
     input.reset();
+    renderer.reset();
   }
 
   // A UI node under parent (the canvas when null), centred on its anchor unless told otherwise.
@@ -105,6 +107,7 @@ class UITest : public ::testing::Test {
   }
 
   World world;
+  std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Input> input;
   std::unique_ptr<EventSystem> events;
   Canvas* canvas = nullptr;

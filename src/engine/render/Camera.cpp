@@ -10,25 +10,17 @@
 #include "engine/scene/World.h"
 
 namespace eng {
-namespace {
-
-void Collect(Node* n, std::vector<Camera*>& out) {
-  if (!n->activeInHierarchy()) return;
-  for (auto* c : n->GetComponents<Camera>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
-  for (int i = 0; i < n->childCount(); ++i)
-    Collect(n->child(i), out);
+Camera* Camera::Main(World& world) {
+  Renderer* r = world.system<Renderer>();
+  return r ? r->mainCamera() : nullptr;
 }
 
-}  // namespace
+void Camera::OnEnable() {
+  if (Renderer* r = world().system<Renderer>()) r->AddCamera(this);
+}
 
-Camera* Camera::Main(World& world) {
-  std::vector<Camera*> all;
-  for (Node* n : world.TopLevelNodes())
-    Collect(n, all);
-  for (Camera* c : all)
-    if (c->isMain) return c;
-  return all.empty() ? nullptr : all.front();
+void Camera::OnDisable() {
+  if (Renderer* r = world().system<Renderer>()) r->RemoveCamera(this);
 }
 
 Vec2 Camera::PixelSize() const {

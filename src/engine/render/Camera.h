@@ -28,7 +28,8 @@ class Camera : public Component {
   // Width / height; 0 follows the target (or the screen).
   float aspect = 0;
 
-  // The main camera: the first active one with isMain, else the first active camera.
+  // The main camera among those of the world's renderer: the first active one (in hierarchy
+  // order) with isMain, else the first active camera; nullptr without a renderer.
   static Camera* Main(World& world);
 
   float Aspect() const;
@@ -47,6 +48,11 @@ class Camera : public Component {
   int AddPostRender(PostRender hook);
   void RemovePostRender(int id);
   void RunPostRender(RenderTarget& rendered);
+
+ protected:
+  // Active cameras are listed with the world's renderer.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::vector<std::pair<int, PostRender>> postRender_;

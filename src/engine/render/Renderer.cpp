@@ -18,23 +18,36 @@ struct Entry {
   int layer, order, index;
 };
 
-void Walk(Node* n, std::vector<Entry>& out, std::vector<Camera*>* cameras) {
+void Walk(Node* n, std::vector<Entry>& out) {
   if (!n->activeInHierarchy()) return;
-  for (auto& c : n->components()) {
+  for (auto& c : n->components())
     if (auto* r = dynamic_cast<Renderable*>(c.get()); r && r->visible())
       out.push_back({r, r->sortingLayerIndex(), r->orderInLayer, static_cast<int>(out.size())});
-    if (cameras)
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled())
-        cameras->push_back(cam);
-  }
   for (int i = 0; i < n->childCount(); ++i)
-    Walk(n->child(i), out, cameras);
+    Walk(n->child(i), out);
 }
 
-std::vector<Entry> SortedEntries(const World& world, std::vector<Camera*>* cameras) {
+void CollectCameras(Node* n, std::vector<Camera*>& out) {
+  if (!n->activeInHierarchy()) return;
+  for (auto* c : n->GetComponents<Camera>())
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  for (int i = 0; i < n->childCount(); ++i)
+    CollectCameras(n->child(i), out);
+}
+
+// Sibling indices from the top of the scene down to the node.
+std::vector<int> HierarchyPath(const Node* n) {
+  std::vector<int> path;
+  for (; n; n = n->parent())
+    path.push_back(n->siblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+std::vector<Entry> SortedEntries(const World& world) {
   std::vector<Entry> out;
   for (Node* n : world.TopLevelNodes())
-    Walk(n, out, cameras);
+    Walk(n, out);
   std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -58,11 +71,43 @@ Renderer::Renderer(World& world, int screenWidth, int screenHeight)
       screenHeight_(std::max(1, screenHeight)) {
   world_.AddSystem(this);
   world_.drawOrderOf = [this](const Node* n) { return DrawOrderOf(n); };
+  for (Node* n : world_.TopLevelNodes())
+    CollectCameras(n, cameras_);
 }
 
 Renderer::~Renderer() {
   world_.RemoveSystem(this);
   world_.drawOrderOf = nullptr;
+}
+
+void Renderer::AddCamera(Camera* camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
+    cameras_.push_back(camera);
+}
+
+void Renderer::RemoveCamera(Camera* camera) {
+  std::erase(cameras_, camera);
+}
+
+std::vector<Camera*> Renderer::cameras() const {
+  std::vector<std::pair<std::vector<int>, Camera*>> keyed;
+  for (Camera* c : cameras_)
+    keyed.emplace_back(HierarchyPath(c->node()), c);
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Camera*> out;
+  for (auto& k : keyed)
+    out.push_back(k.second);
+  return out;
+}
+
+Camera* Renderer::mainCamera() const {
+  if (cameras_.empty()) return nullptr;
+  if (cameras_.size() == 1) return cameras_.front();
+  auto all = cameras();
+  for (Camera* c : all)
+    if (c->isMain) return c;
+  return all.front();
 }
 
 void Renderer::SetScreenSize(int width, int height) {
@@ -86,12 +131,10 @@ Image Renderer::Screenshot() {
 
 void Renderer::OnRender() {
   frameDrawCalls_ = 0;
-  std::vector<Camera*> cameras;
-  {
-    std::vector<Entry> unused;
-    for (Node* n : world_.TopLevelNodes())
-      Walk(n, unused, &cameras);
-  }
+  // Without a graphics context (tools, GL-free tests) there is nothing to draw into; the
+  // renderer still lists the cameras and answers for the screen's size.
+  if (!Graphics::Ready()) return;
+  std::vector<Camera*> cameras = this->cameras();
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
   RenderTarget* target = screen();
@@ -113,7 +156,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {
     // The camera sees the target's aspect unless it fixes its own.
     batch_.Begin(FlipY(camera.ViewProjection()), target->width(), target->height());
     batch_.ResetDrawCalls();
-    for (const Entry& e : SortedEntries(world_, nullptr))
+    for (const Entry& e : SortedEntries(world_))
       e.r->Draw(batch_, camera);
     batch_.End();
     frameDrawCalls_ += batch_.drawCalls();
@@ -181,14 +224,14 @@ void Renderer::RemoveUIPainter(int id) {
 
 std::vector<Renderable*> Renderer::CollectSorted() const {
   std::vector<Renderable*> out;
-  for (const Entry& e : SortedEntries(world_, nullptr))
+  for (const Entry& e : SortedEntries(world_))
     out.push_back(e.r);
   return out;
 }
 
 double Renderer::DrawOrderOf(const Node* node) const {
   if (!node) return -1;
-  auto sorted = SortedEntries(world_, nullptr);
+  auto sorted = SortedEntries(world_);
   for (size_t i = 0; i < sorted.size(); ++i)
     if (sorted[i].r->node() == node) return static_cast<double>(i);
   return -1;

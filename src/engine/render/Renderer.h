@@ -22,7 +22,8 @@ class Renderable;
 
 class Renderer : public WorldSystem {
  public:
-  // Adds itself to the world and sets world.drawOrderOf; removes both when destroyed.
+  // Adds itself to the world and sets world.drawOrderOf; removes both when destroyed. The world's
+  // active cameras are listed at once; later ones list themselves as they become active.
   explicit Renderer(World& world, int screenWidth = 540, int screenHeight = 960);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -41,6 +42,14 @@ class Renderer : public WorldSystem {
   // Draws the screen target into the window's default framebuffer at a viewport (window
   // pixels, top-left origin), clearing the rest black: the letter box.
   void PresentToWindow(int windowWidth, int windowHeight, const Rect& viewport);
+
+  // ---- cameras ----------------------------------------------------------------------------
+  void AddCamera(Camera* camera);
+  void RemoveCamera(Camera* camera);
+  // The active cameras in hierarchy order.
+  std::vector<Camera*> cameras() const;
+  // The first of them with isMain, else the first; nullptr when there is none.
+  Camera* mainCamera() const;
 
   // ---- frames -----------------------------------------------------------------------------
   void OnRender() override;
@@ -74,6 +83,7 @@ class Renderer : public WorldSystem {
   QuadBatch batch_;
   UIDrawList ui_;
   std::vector<std::pair<int, UIPainter>> painters_;
+  std::vector<Camera*> cameras_;
   int nextPainter_ = 1;
   int frameDrawCalls_ = 0;
   int lastDrawCalls_ = 0;

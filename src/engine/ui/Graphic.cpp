@@ -232,6 +232,7 @@ void RawImage::Paint(UIDrawList& list, float alpha) {
 ENG_REGISTER(Graphic) {
   t.Field("color", &Graphic::color)
       .Field("raycastTarget", &Graphic::raycastTarget)
+      .Field("countsAsWorld", &Graphic::countsAsWorld)
       .Field("material", &Graphic::material);
 }
 

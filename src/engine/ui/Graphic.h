@@ -26,6 +26,10 @@ class Graphic : public Component {
   Color color = Color::White();
   // Takes pointer hits (see Canvas::RaycastAll).
   bool raycastTarget = true;
+  // A hit on this graphic means the pointer is over the game area rather than the interface,
+  // whatever else is hit there: a bar or panel that pieces are dragged across (see
+  // EventSystem::pointer().overUI).
+  bool countsAsWorld = false;
   MaterialPtr material;  // nullptr = the default UI material
 
   RectTransform* rectTransform() const;

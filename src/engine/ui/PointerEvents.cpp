@@ -1,6 +1,6 @@
 #include "engine/ui/PointerEvents.h"
 
-#include <map>
+#include <algorithm>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -9,10 +9,7 @@
 
 namespace eng {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 EventSystem::EventSystem(World& world, Input& input) : world_(world), input_(input) {
   world_.AddSystem(this);
@@ -26,8 +23,21 @@ std::vector<Graphic*> EventSystem::RaycastAllUI(Vec2 screenPoint) const {
   return Canvas::RaycastAll(world_, screenPoint);
 }
 
-bool EventSystem::IsPointerOverUI() const {
-  return !RaycastAllUI(input_.pointerPosition()).empty();
+const PointerFrame& EventSystem::pointer() const {
+  if (frameOf_ == world_.frameCount()) return frame_;
+  frameOf_ = world_.frameCount();
+  PointerFrame& f = frame_;
+  f.pressed = input_.GetButtonDown();
+  f.held = input_.GetButton();
+  f.released = input_.GetButtonUp();
+  f.screen = input_.pointerPosition();
+  Camera* cam = Camera::Main(world_);
+  f.world = cam ? cam->ScreenToWorld(f.screen) : Vec3{};
+  f.world.z = 0;
+  auto hits = RaycastAllUI(f.screen);
+  f.overUI = !hits.empty() && std::none_of(hits.begin(), hits.end(),
+                                           [](const Graphic* g) { return g->countsAsWorld; });
+  return f;
 }
 
 Node* EventSystem::Raycast(Vec2 screenPoint, bool* overUI) const {

@@ -33,6 +33,17 @@ struct PointerEventData {
   bool dragging = false;
 };
 
+// The primary pointer as every reader sees it in one frame, worked out once, at the first ask.
+struct PointerFrame {
+  bool pressed = false;   // went down this frame
+  bool held = false;      // is down
+  bool released = false;  // came up this frame
+  Vec2 screen;            // screen points, origin bottom-left
+  Vec3 world;             // the screen point through the main camera, z 0 (origin without one)
+  // Over a UI graphic that takes hits, and none of the hits counts as the game area.
+  bool overUI = false;
+};
+
 class PointerDownHandler {
  public:
   virtual ~PointerDownHandler() = default;
@@ -87,8 +98,10 @@ class EventSystem : public WorldSystem {
 
   // Every UI graphic under a screen point that takes hits, top-most first.
   std::vector<Graphic*> RaycastAllUI(Vec2 screenPoint) const;
-  // Whether the pointer is over any UI graphic that takes hits.
-  bool IsPointerOverUI() const;
+  // The pointer of the current frame.
+  const PointerFrame& pointer() const;
+  // Whether the pointer is over the interface: pointer().overUI.
+  bool IsPointerOverUI() const { return pointer().overUI; }
   // The node the pointer is over: the top-most UI hit, else the world raycast, else nullptr.
   Node* Raycast(Vec2 screenPoint, bool* overUI = nullptr) const;
 
@@ -107,10 +120,12 @@ class EventSystem : public WorldSystem {
 
   World& world_;
   Input& input_;
-  int button_ = -1;        // the button of the current press, -1 when none
-  Ref<Node> pressTarget_;  // receiver of down/up
-  Ref<Node> clickTarget_;  // receiver of the click, as found at the press
-  Ref<Node> dragTarget_;   // receiver of the drag events
+  mutable PointerFrame frame_;
+  mutable int64_t frameOf_ = -1;  // the world frame frame_ was worked out in
+  int button_ = -1;               // the button of the current press, -1 when none
+  Ref<Node> pressTarget_;         // receiver of down/up
+  Ref<Node> clickTarget_;         // receiver of the click, as found at the press
+  Ref<Node> dragTarget_;          // receiver of the drag events
   Ref<Node> pressHit_;
   Ref<Node> hoverTarget_;  // receiver of enter/exit
   Vec2 pressPosition_;

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
-#include "engine/scene/World.h"
 
 namespace bb {
 
@@ -255,10 +254,8 @@ int CharacterDesc::GetLevelToolCount(int levelIndex) const {
   return levelList[levelIndex].toolCount;
 }
 
-int CharacterDesc::GetToolLikes(const std::string& toolname) {
+int CharacterDesc::GetToolLikes(const std::string& toolname, std::mt19937& rng) {
   if (std::find(kLikedTools.begin(), kLikedTools.end(), toolname) == kLikedTools.end()) return 0;
-  static std::mt19937 fallback(7);
-  std::mt19937& rng = eng::World::Current() ? eng::World::Current()->random() : fallback;
   return std::uniform_int_distribution<int>(500, 999)(rng);
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,7 @@ class CharacterDesc {
   int GetLevelCount() const { return static_cast<int>(levelList.size()); }
   int GetLevelToolCount(int levelIndex) const;
   // Likes earned by finishing a tool: 500..999 drawn anew for the makeup tools, 0 otherwise.
-  static int GetToolLikes(const std::string& toolname);
+  static int GetToolLikes(const std::string& toolname, std::mt19937& rng);
 };
 
 }  // namespace bb

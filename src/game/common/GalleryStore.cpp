@@ -6,8 +6,6 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
-#include "engine/scene/World.h"
-#include "game/common/StartupSettings.h"
 
 namespace bb {
 
@@ -20,10 +18,6 @@ std::string Stem(const std::string& path) {
 }
 }  // namespace
 
-std::string GalleryStore::Folder() {
-  return StartupSettings::Current().FolderInPersist("gallery");
-}
-
 bool GalleryStore::IsPng(const std::string& path) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::ifstream in(path, std::ios::binary);
@@ -32,17 +26,16 @@ bool GalleryStore::IsPng(const std::string& path) {
   return std::equal(std::begin(head), std::end(head), std::begin(kSignature));
 }
 
-int GalleryStore::LikesOf(const std::string& path) {
-  return eng::World::Current()->prefs().GetInt("Likes_" + Stem(path), 0);
+int GalleryStore::LikesOf(const std::string& path) const {
+  return prefs_.GetInt("Likes_" + Stem(path), 0);
 }
 
-std::vector<std::string> GalleryStore::ListLooks() {
+std::vector<std::string> GalleryStore::ListLooks() const {
   std::vector<std::string> out;
-  std::string folder = Folder();
-  if (folder.empty()) return out;
-  for (auto& name : eng::files::List(folder)) {
+  if (folder_.empty()) return out;
+  for (auto& name : eng::files::List(folder_)) {
     if (name.size() < 4 || name.substr(name.size() - 4) != ".png") continue;
-    std::string path = eng::files::Join(folder, name);
+    std::string path = eng::files::Join(folder_, name);
     if (LikesOf(path) <= 0) continue;
     if (!IsPng(path)) {
       eng::LogWarning("gallery file '", path, "' is not a PNG picture; skipped");
@@ -53,14 +46,13 @@ std::vector<std::string> GalleryStore::ListLooks() {
   return out;
 }
 
-bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName) {
-  std::string folder = Folder();
-  if (folder.empty()) {
+bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName) const {
+  if (folder_.empty()) {
     eng::LogError("the gallery folder cannot be created; the look of ", galleryName,
                   " is not stored");
     return false;
   }
-  std::string path = folder + "/" + galleryName + ".png";
+  std::string path = folder_ + "/" + galleryName + ".png";
   if (!eng::files::WriteAtomic(path, image.EncodePng())) {
     eng::LogError("the look of ", galleryName, " could not be written to ", path);
     return false;

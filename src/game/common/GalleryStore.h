@@ -7,23 +7,34 @@
 
 #include "engine/render/Image.h"
 
+namespace eng {
+class Prefs;
+}
+
 namespace bb {
 
 class GalleryStore {
  public:
-  // The gallery folder, created on demand; "" when it cannot be made.
-  static std::string Folder();
+  // The looks in folder ("" when the gallery folder could not be made), their likes in prefs.
+  GalleryStore(const eng::Prefs& prefs, std::string folder)
+      : prefs_(prefs), folder_(std::move(folder)) {}
+
+  const std::string& folder() const { return folder_; }
   // Full paths of the stored looks whose likes are above 0, in listing order; files that are not
   // PNG pictures are left out.
-  static std::vector<std::string> ListLooks();
+  std::vector<std::string> ListLooks() const;
   // "Likes_" + the file name without its extension.
-  static int LikesOf(const std::string& path);
+  int LikesOf(const std::string& path) const;
   // Writes the look as <gallery>/<galleryName>.png, replacing an older one; false (with an error
   // in the log) when the folder or the file cannot be written.
-  static bool Store(const eng::Image& image, const std::string& galleryName);
+  bool Store(const eng::Image& image, const std::string& galleryName) const;
   // The gallery's likes text: the number, or above 9999 thousands rounded up with "k".
   static std::string LikesText(long long likes);
   static bool IsPng(const std::string& path);
+
+ private:
+  const eng::Prefs& prefs_;
+  std::string folder_;
 };
 
 }  // namespace bb

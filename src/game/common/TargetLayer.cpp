@@ -45,7 +45,7 @@ TargetLayer::Layers TargetLayer::LoadAll(const PathList& paths) const {
 
 int TargetLayer::VariantIndex(const char* suffix) const {
   if (!root_) return 0;
-  return eng::World::Current()->prefs().GetInt(root_->name() + suffix, 0);
+  return root_->world().prefs().GetInt(root_->name() + suffix, 0);
 }
 
 void TargetLayer::ResetAllLayer() {

@@ -67,10 +67,6 @@ ENG_REGISTER(CanvasController) {
 
 namespace {
 
-eng::Prefs& Prefs() {
-  return eng::World::Current()->prefs();
-}
-
 void Show(const eng::Ref<eng::Node>& n, bool on) {
   if (n) n->SetActive(on);
 }
@@ -103,6 +99,10 @@ std::string Role(int characterIndex) {
 }
 
 }  // namespace
+
+eng::Prefs& CanvasController::Prefs() const {
+  return world().prefs();
+}
 
 void CanvasController::Awake() {
   QimSingleMono<CanvasController>::Awake();

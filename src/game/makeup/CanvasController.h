@@ -21,6 +21,10 @@
 #include "game/common/QimSingleMono.h"
 #include "game/common/TargetLayer.h"
 
+namespace eng {
+class Prefs;
+}
+
 namespace bb {
 
 class UpdateUI;
@@ -129,6 +133,7 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void Awake() override;
 
  private:
+  eng::Prefs& Prefs() const;
   void InitSound();
   void StartFromSavedProgress(int characterIndex, int levelIndex);
   void LogEnter(const char* event) const;

@@ -6,6 +6,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/WebRequest.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
 #include "game/common/Fun.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
@@ -131,6 +132,10 @@ bool GameRoot::ParsingChannelConfig(const std::string&) {
 
 std::string GameRoot::GetFolderInPersist(const std::string& folderName) {
   return StartupSettings::Current().FolderInPersist(folderName);
+}
+
+GalleryStore GameRoot::Gallery(eng::World& world) {
+  return GalleryStore(world.prefs(), GetFolderInPersist("gallery"));
 }
 
 std::shared_ptr<eng::Texture> GameRoot::LoadImageFromFile(const std::string& filePath) {

@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Routine.h"
 #include "game/common/Config.h"
+#include "game/common/GalleryStore.h"
 #include "game/common/QimSingleMono.h"
 
 namespace bb {
@@ -51,6 +52,8 @@ class GameRoot : public QimSingleMono<GameRoot> {
   // A folder under the persistent data folder, created on demand; "" (and an error in the log)
   // when it cannot be made.
   static std::string GetFolderInPersist(const std::string& folderName);
+  // The stored looks of the data folder, with their likes in the world's preferences.
+  static GalleryStore Gallery(eng::World& world);
   // A new texture with the picture in a PNG or JPEG file; nullptr when the file is missing or not
   // a picture.
   static std::shared_ptr<eng::Texture> LoadImageFromFile(const std::string& filePath);

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/common/ResMgr.h"
 
 namespace bb {
@@ -88,11 +88,9 @@ void DrawableExt::SetReference(std::vector<eng::Pixel> reference) {
 }
 
 bool DrawableExt::PointerWorld(eng::Vec3& out) const {
-  eng::World& w = world();
-  const eng::Input* input = w.system<eng::Input>();
-  eng::Camera* cam = eng::Camera::Main(w);
-  if (!input || !cam) return false;
-  out = cam->ScreenToWorld(input->pointerPosition());
+  const eng::EventSystem* events = world().system<eng::EventSystem>();
+  if (!events || !eng::Camera::Main(world())) return false;
+  out = events->pointer().world;
   return true;
 }
 

@@ -1,11 +1,11 @@
 #include "game/ui/SettingUI.h"
 
 #include "engine/base/Prefs.h"
-#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/VibrateTest.h"
@@ -30,8 +30,8 @@ ENG_REGISTER(BtnDeleteAllPrefs) {
 }
 
 namespace {
-bool On(const char* key) {
-  return eng::World::Current()->prefs().GetInt(key, 1) == 1;
+bool On(eng::World& world, const char* key) {
+  return world.prefs().GetInt(key, 1) == 1;
 }
 
 // A toggle's target graphic shows exactly while its setting is off (a "crossed out" mark).
@@ -49,14 +49,14 @@ void SettingUI::Start() {
 }
 
 void SettingUI::RefreshSounds() {
-  bool sound = On("SoundOn"), music = On("MusicOn");
+  bool sound = On(world(), "SoundOn"), music = On(world(), "MusicOn");
   Apply(toggleSound, sound);
   Apply(toggleMusic, music);
   if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundsOnOff(sound, music);
 }
 
 void SettingUI::RefreshVibration() {
-  bool vibrate = On("VibrateOn");
+  bool vibrate = On(world(), "VibrateOn");
   Apply(toggleVibrate, vibrate);
   VibrateTest::SetVibrationOnOff(vibrate);
 }
@@ -83,17 +83,9 @@ void SettingUI::OnClickServiceBtn() {
   PravicyPanel::OnClickServiceAgreementButton();
 }
 
-bool SettingUI::IsPointerOverUIObject() {
-  eng::World* world = eng::World::Current();
-  eng::Input* input = world ? world->system<eng::Input>() : nullptr;
-  if (!input) return false;
-  auto hits = eng::Canvas::RaycastAll(*world, input->pointerPosition());
-  if (hits.empty()) return false;
-  for (eng::Graphic* g : hits) {
-    const std::string& name = g->node()->name();
-    if (name == "BottomBar" || name == "DressingSelectPanel") return false;
-  }
-  return true;
+bool SettingUI::IsPointerOverUIObject(const eng::World& world) {
+  const eng::EventSystem* events = world.system<eng::EventSystem>();
+  return events && events->pointer().overUI;
 }
 
 void BtnDeleteAllPrefs::Active() {

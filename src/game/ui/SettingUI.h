@@ -6,6 +6,10 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Selectable.h"
 
+namespace eng {
+class World;
+}
+
 namespace bb {
 
 class SettingUI : public eng::Component {
@@ -22,8 +26,9 @@ class SettingUI : public eng::Component {
   void SettingUIOnHide() { GetMouseButtonOnUse = true; }
   void OnClickPrivacyBtn();
   void OnClickServiceBtn();
-  // The pointer is over interface elements other than the bottom bar and the dressing panel.
-  static bool IsPointerOverUIObject();
+  // The pointer is over interface elements, none of which counts as the game area (the bottom
+  // bar and the dressing panel do: their graphics are marked countsAsWorld in the scene).
+  static bool IsPointerOverUIObject(const eng::World& world);
 
  protected:
   void Start() override;

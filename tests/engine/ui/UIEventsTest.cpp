@@ -76,7 +76,7 @@ TEST_F(UILayout, ChildrenFollowParentSizeAndOutsideMovesBecomeAnchoredPosition) 
 }
 
 TEST_F(UILayout, CanvasMatchesHeightOnWideScreens) {
-  Canvas::SetDefaultScreenSize({1080, 960});
+  renderer->SetScreenSize(1080, 960);  // the canvas follows the renderer's screen
   Node* n = AddUI("Full", {0, 0}, {0, 0});
   auto* rt = RectTransform::Of(n);
   rt->anchorMin = {0, 0};

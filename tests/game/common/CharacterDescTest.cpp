@@ -84,11 +84,11 @@ TEST(CharacterDesc, ReadsNestedRecordsAndKeepsAbsentArraysAbsent) {
 TEST(CharacterDesc, ToolLikes) {
   eng::World world;
   for (int i = 0; i < 200; ++i) {
-    int likes = CharacterDesc::GetToolLikes("FenBing");
+    int likes = CharacterDesc::GetToolLikes("FenBing", world.random());
     EXPECT_GE(likes, 500);
     EXPECT_LE(likes, 999);
   }
-  EXPECT_EQ(CharacterDesc::GetToolLikes("NotATool"), 0);
+  EXPECT_EQ(CharacterDesc::GetToolLikes("NotATool", world.random()), 0);
 }
 
 }  // namespace

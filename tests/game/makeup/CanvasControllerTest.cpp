@@ -187,12 +187,13 @@ TEST_F(FlowTest, InterstitialPacing) {
 TEST_F(FlowTest, GalleryNamesListingAndLikesText) {
   controller->curCharacterName = "juese_01";
   EXPECT_EQ(controller->GetCurrentGalleryName(), "00000000-juese_01");
-  ASSERT_TRUE(bb::GalleryStore::Store(eng::Image(512, 421, {1, 2, 3, 255}), "00000000-juese_01"));
+  bb::GalleryStore gallery = bb::GameRoot::Gallery(world);
+  ASSERT_TRUE(gallery.Store(eng::Image(512, 421, {1, 2, 3, 255}), "00000000-juese_01"));
   Write(data / "gallery/00000001-juese_02.png", "not a png");
-  EXPECT_TRUE(bb::GalleryStore::ListLooks().empty());  // no likes yet
+  EXPECT_TRUE(gallery.ListLooks().empty());  // no likes yet
   world.prefs().SetInt("Likes_00000000-juese_01", 10);
   world.prefs().SetInt("Likes_00000001-juese_02", 10);
-  auto looks = bb::GalleryStore::ListLooks();
+  auto looks = gallery.ListLooks();
   ASSERT_EQ(looks.size(), 1u);  // the damaged file is skipped
   EXPECT_EQ(eng::Image::LoadFile(looks[0]).width(), 512);
   struct Case {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/common/ResMgr.h"
 #include "game/paint/DrawableExt.h"
 #include "support/GraphicsFixture.h"
@@ -31,9 +32,10 @@ class PaintCanvasTest : public eng::test::GraphicsTest {
     c->isMain = true;
     c->backgroundColor = eng::Color::Clear();
     input = std::make_unique<eng::Input>(*world);
-    world->AddSystem(input.get());
+    events = std::make_unique<eng::EventSystem>(*world, *input);
   }
   void TearDown() override {
+    events.reset();
     input.reset();
     GraphicsTest::TearDown();
   }
@@ -68,6 +70,7 @@ class PaintCanvasTest : public eng::test::GraphicsTest {
   }
 
   std::unique_ptr<eng::Input> input;
+  std::unique_ptr<eng::EventSystem> events;
   eng::SpriteRenderer* layer = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
@@ -219,12 +220,11 @@ class PuzzlePointerTest : public PuzzleElementTest {
  protected:
   void SetUp() override {
     PuzzleElementTest::SetUp();
-    // The pointer ray goes through the main camera.
+    // The pointer ray goes through the main camera, which the renderer lists.
     world.CreateNode("Camera")->AddComponent<eng::Camera>()->isMain = true;
+    renderer = std::make_unique<eng::Renderer>(world);
     input = std::make_unique<eng::Input>(world);
     events = std::make_unique<eng::EventSystem>(world, *input);
-    world.AddSystem(input.get());
-    world.AddSystem(events.get());
     element = Build({{"Tap", GameState::Tap},
                      {"Tap2", GameState::Tap2},
                      {"MultiTap", GameState::MultiTap},
@@ -247,6 +247,7 @@ class PuzzlePointerTest : public PuzzleElementTest {
     world.Step(kFrame);
   }
 
+  std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::Input> input;
   std::unique_ptr<eng::EventSystem> events;
   PZG_Base* element = nullptr;

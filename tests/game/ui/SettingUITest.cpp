@@ -1,5 +1,5 @@
 // The pointer gating the tools rely on: over interface elements, but the bottom bar and the
-// dressing panel count as free space.
+// dressing panel (marked in the scene as the game area) count as free space.
 #include "game/ui/SettingUI.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@ class SettingUITest : public eng::test::UITest {};
 
 TEST_F(SettingUITest, PointerOverUIExceptTheBottomBarAndTheDressingPanel) {
   AddImage("Button", {0, 300}, {200, 100});
-  AddImage("BottomBar", {0, -300}, {400, 100});
-  AddImage("DressingSelectPanel", {0, 0}, {200, 100});
+  AddImage("BottomBar", {0, -300}, {400, 100})->countsAsWorld = true;
+  AddImage("DressingSelectPanel", {0, 0}, {200, 100})->countsAsWorld = true;
   AddImage("Icon", {0, 0}, {100, 50});  // a button on the dressing panel
   struct Case {
     eng::Vec2 at;
@@ -25,7 +25,7 @@ TEST_F(SettingUITest, PointerOverUIExceptTheBottomBarAndTheDressingPanel) {
                {{400, 400}, false}};  // nothing
   for (auto& c : cases) {
     MoveTo(Screen(c.at));
-    EXPECT_EQ(bb::SettingUI::IsPointerOverUIObject(), c.over) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(bb::SettingUI::IsPointerOverUIObject(world), c.over) << c.at.x << "," << c.at.y;
   }
 }
 

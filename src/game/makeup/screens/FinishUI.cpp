@@ -13,6 +13,7 @@
 #include "engine/ui/UITween.h"
 #include "game/common/GalleryStore.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/UnlockUI.h"
 #include "game/services/GPLocalizeMgr.h"
 
@@ -146,7 +147,7 @@ eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
   if (!controller) return eng::tw::Delay(world(), 0, nullptr);
   long long sum = 0;
   for (const std::string& tool : controller->charDesc.GetLevelTools(levelIndex))
-    sum += CharacterDesc::GetToolLikes(tool);
+    sum += CharacterDesc::GetToolLikes(tool, world().random());
   eng::Prefs& prefs = world().prefs();
   std::string key = "Likes_" + controller->GetCurrentGalleryName();
   int acc = prefs.GetInt(key, 0);
@@ -165,7 +166,7 @@ void FinishUI::OnClickNextBtn() {
   if (controller && controller->curLevelIndex == controller->charDesc.GetLevelCount()) {
     // A look that cannot be written is reported in the log by the store; the unlock screen
     // still opens and the likes stay stored.
-    GalleryStore::Store(image_, controller->GetCurrentGalleryName());
+    GameRoot::Gallery(world()).Store(image_, controller->GetCurrentGalleryName());
     if (UnlockUI* unlock = UnlockUI::Instance()) unlock->OnShow();
   } else if (controller) {
     controller->OnNextLevel();

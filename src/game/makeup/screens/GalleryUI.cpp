@@ -9,6 +9,7 @@
 #include "engine/ui/UITween.h"
 #include "game/common/GalleryStore.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/HomePageUI.h"
 
 namespace bb {
@@ -34,7 +35,7 @@ ENG_REGISTER(GalleryUI) {
 
 void GalleryGridAdapter::InitAdapter() {
   std::vector<MyGridItemModel> items;
-  for (auto& path : GalleryStore::ListLooks())
+  for (auto& path : GameRoot::Gallery(world()).ListLooks())
     items.push_back({path});
   SetItems(std::move(items));
 }
@@ -81,7 +82,7 @@ void GalleryGridAdapter::UpdateCellViewsHolder(eng::GridCell& cell) {
                                                  : std::make_shared<eng::Texture>(picture));
   }
   if (views->likeNumText)
-    views->likeNumText->SetText(GalleryStore::LikesText(GalleryStore::LikesOf(path)));
+    views->likeNumText->SetText(GalleryStore::LikesText(GameRoot::Gallery(world()).LikesOf(path)));
 }
 
 // ---- screen
@@ -100,8 +101,9 @@ void GalleryUI::OnShow() {
   if (mainAdapter) {
     mainAdapter->InitAdapter();
     count = mainAdapter->Data.size();
+    GalleryStore gallery = GameRoot::Gallery(world());
     for (auto& item : mainAdapter->Data)
-      likes += GalleryStore::LikesOf(item.imagePath);
+      likes += gallery.LikesOf(item.imagePath);
   }
   if (postNumTxt) postNumTxt->SetText(std::to_string(count));
   if (likesNumTxt) likesNumTxt->SetText(GalleryStore::LikesText(likes));

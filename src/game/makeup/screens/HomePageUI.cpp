@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/common/GalleryStore.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/GalleryUI.h"
 
 namespace bb {
@@ -16,7 +17,7 @@ ENG_REGISTER(HomePageUI) {
 }
 
 void HomePageUI::OnShow() {
-  if (galleryBtn) galleryBtn->SetActive(!GalleryStore::ListLooks().empty());
+  if (galleryBtn) galleryBtn->SetActive(!GameRoot::Gallery(world()).ListLooks().empty());
   node()->SetActive(true);
 }
 

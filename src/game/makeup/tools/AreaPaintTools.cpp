@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -74,7 +73,7 @@ eng::Node* ToolParent() {
 void StoreVariant(const char* suffix, int index) {
   CanvasController* c = Controller();
   if (!c) return;
-  eng::Prefs& prefs = eng::World::Current()->prefs();
+  eng::Prefs& prefs = c->world().prefs();
   prefs.SetInt(c->curCharacterName + suffix, index);
   prefs.Save();
 }
@@ -569,20 +568,20 @@ bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
 void SiMianMoTool::Update() {
   // Once ready, the strip keeps reacting even while the settings screen is open.
   if (!isReady && !SettingUI::GetMouseButtonOnUse) return;
-  eng::Input* in = world().system<eng::Input>();
-  eng::Camera* cam = eng::Camera::Main(world());
-  if (!in || !cam) return;
-  eng::Vec3 p = cam->ScreenToWorld(in->pointerPosition());
-  if (in->GetButtonDown() && GrabbedHandle(p)) {
+  const eng::EventSystem* events = world().system<eng::EventSystem>();
+  if (!events || !eng::Camera::Main(world())) return;
+  const eng::PointerFrame& in = events->pointer();
+  eng::Vec3 p = in.world;
+  if (in.pressed && GrabbedHandle(p)) {
     eng::Vec3 pos = node()->position();
     offset = {p.x - pos.x, p.y - pos.y};
     isDragging = true;
   }
-  if (in->GetButton() && isDragging) {
+  if (in.held && isDragging) {
     if (auto* a = AudioManager::Instance()) a->PlaySound(sound);
     node()->SetPosition({p.x - offset.x, p.y - offset.y, 0});
   }
-  if (in->GetButtonUp() && isDragging) Release();
+  if (in.released && isDragging) Release();
 }
 
 void SiMianMoTool::Release() {

@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -55,13 +54,13 @@ void ToolBase::InitTool(const std::vector<std::any>&) {
 bool ToolBase::Flag(const char* suffix) {
   auto* c = Controller();
   if (!c) return false;
-  return eng::World::Current()->prefs().GetInt(c->curCharacterName + suffix, 0) > 0;
+  return c->world().prefs().GetInt(c->curCharacterName + suffix, 0) > 0;
 }
 
 void ToolBase::SetFlag(const char* suffix, bool v) {
   auto* c = Controller();
   if (!c) return;
-  eng::Prefs& prefs = eng::World::Current()->prefs();
+  eng::Prefs& prefs = c->world().prefs();
   prefs.SetInt(c->curCharacterName + suffix, v ? 1 : 0);
   prefs.Save();
 }
@@ -253,9 +252,8 @@ void ToolBase::HideBottomBar() {
 
 // ---- drag ---------------------------------------------------------------------------------------
 
-eng::Vec3 ToolBase::ClampToView(eng::Vec3 p) {
-  eng::World* world = eng::World::Current();
-  eng::Camera* cam = world ? eng::Camera::Main(*world) : nullptr;
+eng::Vec3 ToolBase::ClampToView(eng::Vec3 p) const {
+  eng::Camera* cam = eng::Camera::Main(world());
   if (!cam) return p;
   float s = cam->orthographicSize;
   // Wide screens keep a fixed horizontal range; narrow ones the visible half width.
@@ -275,40 +273,10 @@ bool ToolBase::ToolInputEnabled() {
   return SettingUI::GetMouseButtonOnUse;
 }
 
-bool ToolBase::OverUI() {
-  return SettingUI::IsPointerOverUIObject();
-}
-
-namespace {
-eng::Input* CurrentInput() {
-  eng::World* world = eng::World::Current();
-  return world ? world->system<eng::Input>() : nullptr;
-}
-}  // namespace
-
-bool ToolBase::Pressed() {
-  eng::Input* in = CurrentInput();
-  return in && in->GetButtonDown();
-}
-
-bool ToolBase::Held() {
-  eng::Input* in = CurrentInput();
-  return in && in->GetButton();
-}
-
-bool ToolBase::Released() {
-  eng::Input* in = CurrentInput();
-  return in && in->GetButtonUp();
-}
-
-eng::Vec3 ToolBase::PointerWorld() {
-  eng::World* world = eng::World::Current();
-  eng::Input* in = CurrentInput();
-  eng::Camera* cam = world ? eng::Camera::Main(*world) : nullptr;
-  if (!in || !cam) return {};
-  eng::Vec3 p = cam->ScreenToWorld(in->pointerPosition());
-  p.z = 0;
-  return p;
+const eng::PointerFrame& ToolBase::Pointer() const {
+  static const eng::PointerFrame kNone;
+  const eng::EventSystem* events = world().system<eng::EventSystem>();
+  return events ? events->pointer() : kNone;
 }
 
 void ToolBase::Play(const std::string& name, bool loop) {

@@ -19,6 +19,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/common/TargetLayer.h"
 
 namespace bb {
@@ -66,21 +67,24 @@ class ToolBase : public eng::Component {
 
   // Keeps the tool's node inside the visible area.
   void DragAreaControl();
-  static eng::Vec3 ClampToView(eng::Vec3 p);
+  eng::Vec3 ClampToView(eng::Vec3 p) const;
 
  protected:
   TargetLayer* layer = nullptr;
   eng::Ref<eng::Skeleton> toolAnimation;
   eng::Ref<ToolSelectPanel> toolSelectPanel;
 
-  // Pointer gating shared by the tools.
+  // Pointer gating shared by the tools: off while the settings screen is open.
   static bool ToolInputEnabled();
-  static bool OverUI();
-  static bool Pressed();
-  static bool Held();
-  static bool Released();
+  // The pointer of this frame, the same for every tool (nothing pressed without an event
+  // system).
+  const eng::PointerFrame& Pointer() const;
+  bool OverUI() const { return Pointer().overUI; }
+  bool Pressed() const { return Pointer().pressed; }
+  bool Held() const { return Pointer().held; }
+  bool Released() const { return Pointer().released; }
   // The pointer's screen position through the main camera (z 0); the origin without a camera.
-  static eng::Vec3 PointerWorld();
+  eng::Vec3 PointerWorld() const { return Pointer().world; }
 
   // Play a named animation on the tool's own skeleton, once or looping; no skeleton, no change.
   void Play(const std::string& name, bool loop);

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/StartupSettings.h"
@@ -49,9 +50,8 @@ class AreaPaintToolsTest : public ::testing::Test {
     bb::GameRoot::charConfig.levels = {"juese_01"};
     renderer = std::make_unique<eng::Renderer>(*world, 540, 960);
     input = std::make_unique<eng::Input>(*world);
+    events = std::make_unique<eng::EventSystem>(*world, *input);
     physics = std::make_unique<eng::Physics>(*world);
-    world->AddSystem(input.get());
-    world->AddSystem(physics.get());
 
     Node* camNode = world->CreateNode("Main Camera");
     camNode->SetLocalPosition({0, 0, -10});
@@ -90,6 +90,7 @@ class AreaPaintToolsTest : public ::testing::Test {
   void TearDown() override {
     bb::StartupSettings::Current().dataDir.clear();
     physics.reset();
+    events.reset();
     input.reset();
     renderer.reset();
     world.reset();
@@ -172,6 +173,7 @@ class AreaPaintToolsTest : public ::testing::Test {
   std::unique_ptr<eng::World> world;
   std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::Input> input;
+  std::unique_ptr<eng::EventSystem> events;
   std::unique_ptr<eng::Physics> physics;
   eng::Camera* camera = nullptr;
   Node* base = nullptr;
