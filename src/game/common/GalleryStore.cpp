@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/scene/World.h"
+#include "game/common/SaveKeys.h"
 #include "game/common/StartupSettings.h"
 
 namespace bb {
@@ -33,7 +34,7 @@ bool GalleryStore::IsPng(const std::string& path) {
 }
 
 int GalleryStore::LikesOf(const std::string& path) {
-  return eng::World::Current()->prefs().GetInt("Likes_" + Stem(path), 0);
+  return eng::World::Current()->prefs().GetInt(SaveKeys::Likes(Stem(path)), 0);
 }
 
 std::vector<std::string> GalleryStore::ListLooks() {

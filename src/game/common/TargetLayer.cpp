@@ -43,9 +43,9 @@ TargetLayer::Layers TargetLayer::LoadAll(const PathList& paths) const {
   return out;
 }
 
-int TargetLayer::VariantIndex(const char* suffix) const {
+int TargetLayer::VariantIndex(SaveKeys::VariantPart part) const {
   if (!root_) return 0;
-  return eng::World::Current()->prefs().GetInt(root_->name() + suffix, 0);
+  return eng::World::Current()->prefs().GetInt(SaveKeys::Variant(root_->name(), part), 0);
 }
 
 void TargetLayer::ResetAllLayer() {
@@ -103,7 +103,7 @@ void TargetLayer::InitTargetLayers() {
 void TargetLayer::UpdateTargetLayers() {
   if (!desc_) return;
   const CharacterDesc& d = *desc_;
-  int i = VariantIndex("_jiajiemao_");
+  int i = VariantIndex(SaveKeys::Part::jiajiemao);
   shangbanzhengjmRight = LoadLayerVariant(d.jiajiemao.shangbanzhengRight, i);
   shangbanzhengjmLeft = LoadLayerVariant(d.jiajiemao.shangbanzhengLeft, i);
   shangzhengdajmRight = LoadLayerVariant(d.jiajiemao.shangzhengRight, i);
@@ -111,7 +111,7 @@ void TargetLayer::UpdateTargetLayers() {
   xiajmRight = LoadLayerVariant(d.jiajiemao.xiaRight, i);
   xiajmLeft = LoadLayerVariant(d.jiajiemao.xiaLeft, i);
 
-  i = VariantIndex("_yanying_");
+  i = VariantIndex(SaveKeys::Part::yanying);
   biyanyingRight = LoadLayerVariant(d.yanying.biyanyingRight, i);
   biyanyingLeft = LoadLayerVariant(d.yanying.biyanyingLeft, i);
   banzhengyanyingRight = LoadLayerVariant(d.yanying.banzhengyanyingRight, i);
@@ -119,29 +119,29 @@ void TargetLayer::UpdateTargetLayers() {
   zhengdayanyingRight = LoadLayerVariant(d.yanying.zhengdayanyingRight, i);
   zhengdayanyingLeft = LoadLayerVariant(d.yanying.zhengdayanyingLeft, i);
 
-  i = VariantIndex("_yanxian_");
+  i = VariantIndex(SaveKeys::Part::yanxian);
   banzhengyanxianRight = LoadLayerVariant(d.yanxian.banzhengyanxianRight, i);
   banzhengyanxianLeft = LoadLayerVariant(d.yanxian.banzhengyanxianLeft, i);
   zhengdayanxianRight = LoadLayerVariant(d.yanxian.zhengdayanxianRight, i);
   zhengdayanxianLeft = LoadLayerVariant(d.yanxian.zhengdayanxianLeft, i);
 
-  bizigaoguang = LoadLayerVariant(d.bizigaoguang, VariantIndex("_bizigaoguang_"));
-  saihong = LoadLayerVariant(d.saihong, VariantIndex("_saihong_"));
-  kouhong = LoadLayerVariant(d.kouhong, VariantIndex("_kouhong_"));
-  kouhongzhang = LoadLayerVariant(d.kouhongzhang, VariantIndex("_kouhong_"));
-  huameiRight = LoadLayerVariant(d.huameiRight, VariantIndex("_huameiRight_"));
-  huameiLeft = LoadLayerVariant(d.huameiLeft, VariantIndex("_huameiLeft_"));
+  bizigaoguang = LoadLayerVariant(d.bizigaoguang, VariantIndex(SaveKeys::Part::bizigaoguang));
+  saihong = LoadLayerVariant(d.saihong, VariantIndex(SaveKeys::Part::saihong));
+  kouhong = LoadLayerVariant(d.kouhong, VariantIndex(SaveKeys::Part::kouhong));
+  kouhongzhang = LoadLayerVariant(d.kouhongzhang, VariantIndex(SaveKeys::Part::kouhong));
+  huameiRight = LoadLayerVariant(d.huameiRight, VariantIndex(SaveKeys::Part::huameiRight));
+  huameiLeft = LoadLayerVariant(d.huameiLeft, VariantIndex(SaveKeys::Part::huameiLeft));
 
-  meitongRight = LoadLayerVariant(d.yanbu.meitongRight, VariantIndex("_meitongRight_"));
-  meitongLeft = LoadLayerVariant(d.yanbu.meitongLeft, VariantIndex("_meitongLeft_"));
+  meitongRight = LoadLayerVariant(d.yanbu.meitongRight, VariantIndex(SaveKeys::Part::meitongRight));
+  meitongLeft = LoadLayerVariant(d.yanbu.meitongLeft, VariantIndex(SaveKeys::Part::meitongLeft));
 
-  toufa = LoadLayerVariant(d.toufa, VariantIndex("_toufa_"));
-  toushi = LoadLayerVariant(d.toushi, VariantIndex("_toushi_"));
-  erhuan = LoadLayerVariant(d.erhuan, VariantIndex("_erhuan_"));
-  yanjing = LoadLayerVariant(d.yanjing, VariantIndex("_yanjing_"));
-  xianglian = LoadLayerVariant(d.xianglian, VariantIndex("_xianglian_"));
-  yifu = LoadLayerVariant(d.yifu, VariantIndex("_yifu_"));
-  mianwen = LoadLayerVariant(d.mianwen, VariantIndex("_mianwen_"));
+  toufa = LoadLayerVariant(d.toufa, VariantIndex(SaveKeys::Part::toufa));
+  toushi = LoadLayerVariant(d.toushi, VariantIndex(SaveKeys::Part::toushi));
+  erhuan = LoadLayerVariant(d.erhuan, VariantIndex(SaveKeys::Part::erhuan));
+  yanjing = LoadLayerVariant(d.yanjing, VariantIndex(SaveKeys::Part::yanjing));
+  xianglian = LoadLayerVariant(d.xianglian, VariantIndex(SaveKeys::Part::xianglian));
+  yifu = LoadLayerVariant(d.yifu, VariantIndex(SaveKeys::Part::yifu));
+  mianwen = LoadLayerVariant(d.mianwen, VariantIndex(SaveKeys::Part::mianwen));
 }
 
 }  // namespace bb

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <sstream>
 
@@ -16,6 +15,7 @@
 #include "game/common/CaptureStillImage.h"
 #include "game/common/DateText.h"
 #include "game/common/Fun.h"
+#include "game/common/SaveKeys.h"
 #include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/DressingSelectPanel.h"
 #include "game/makeup/screens/FinishUI.h"
@@ -135,8 +135,8 @@ void CanvasController::InitController() {
 void CanvasController::InitSound() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return;
-  bool soundOn = Prefs().GetInt("SoundOn", 1) == 1;
-  bool musicOn = Prefs().GetInt("MusicOn", 1) == 1;
+  bool soundOn = Prefs().GetInt(SaveKeys::kSoundOn, 1) == 1;
+  bool musicOn = Prefs().GetInt(SaveKeys::kMusicOn, 1) == 1;
   if (audio->bgmSource) audio->bgmSource->Play();
   audio->SetSoundsOnOff(soundOn, musicOn);
 }
@@ -414,7 +414,7 @@ void CanvasController::CheckShouldShowSelectUIBtn() {
   bool visible = isDebugMode;
   if (!visible && curLevelIndex <= 0)
     for (auto& name : characterList)
-      if (Prefs().GetInt(name + "_finished", 0) == 1) visible = true;
+      if (Prefs().GetInt(SaveKeys::Finished(name), 0) == 1) visible = true;
   Show(selectCharBtn, visible);
 }
 
@@ -460,13 +460,11 @@ void CanvasController::OnImageCaptured(const eng::Image& image) {
 }
 
 std::string CanvasController::GetCurrentGalleryName() const {
-  char number[32];
-  std::snprintf(number, sizeof number, "%08d", Prefs().GetInt("last_gallery_num", 0));
-  return std::string(number) + "-" + curCharacterName;
+  return SaveKeys::GalleryName(Prefs().GetInt(SaveKeys::kLastGalleryNum, 0), curCharacterName);
 }
 
 void CanvasController::UpdateCurrentGalleryNum() {
-  Prefs().SetInt("last_gallery_num", Prefs().GetInt("last_gallery_num", 0) + 1);
+  Prefs().SetInt(SaveKeys::kLastGalleryNum, Prefs().GetInt(SaveKeys::kLastGalleryNum, 0) + 1);
   Prefs().Save();
 }
 
@@ -482,9 +480,9 @@ void CanvasController::InitAds() {
   Analytics::InitShuShuSDK(ids.analyticsAppId);
   ids.StartAttribution();
   TGAEvent::TrackProductNameEvent(ids.productName);
-  if (!Prefs().HasKey("FirstEnter")) {
+  if (!Prefs().HasKey(SaveKeys::kFirstEnter)) {
     TGAEvent::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
-    Prefs().SetString("FirstEnter", "true");
+    Prefs().SetString(SaveKeys::kFirstEnter, "true");
     Prefs().Save();
   }
   TGAEvent::TrackUserUpdateProperty("app_version", AdsRoot::GetAppVersion());
@@ -576,16 +574,16 @@ int CanvasController::DaysFrom2000(int64_t wallSeconds) {
 void CanvasController::LogRetainedDate() {
   int64_t now = DateText::Now();
   int today = DaysFrom2000(now);
-  std::string stored = Prefs().GetString("FirstLaunchDate", "");
+  std::string stored = Prefs().GetString(SaveKeys::kFirstLaunchDate, "");
   int64_t first = now;
   if (!stored.empty() && !DateText::Parse(stored, first)) {
     Fun::LogWarning("FirstLaunchDate '" + stored + "' is unreadable; counting from now");
     first = now;
   }
-  Prefs().SetString("FirstLaunchDate", DateText::Format(first));
-  if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey("SetFirstLaunchDate")) {
+  Prefs().SetString(SaveKeys::kFirstLaunchDate, DateText::Format(first));
+  if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey(SaveKeys::kSetFirstLaunchDate)) {
     TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenNextDayReturn);
-    Prefs().SetInt("SetFirstLaunchDate", 1);
+    Prefs().SetInt(SaveKeys::kSetFirstLaunchDate, 1);
   }
   Prefs().Save();
 }
