@@ -9,6 +9,20 @@ namespace bb {
 using eng::Node;
 using eng::Ref;
 
+namespace {
+
+// A variant array of the description: one of its own fields, or a field of one of its groups.
+template <auto field>
+const PathList& Array(const CharacterDesc& d) {
+  return d.*field;
+}
+template <auto group, auto field>
+const PathList& Array(const CharacterDesc& d) {
+  return (d.*group).*field;
+}
+
+}  // namespace
+
 void TargetLayer::SetSource(Node* characterRoot, const CharacterDesc* desc) {
   root_ = Ref<Node>(characterRoot);
   desc_ = desc;
@@ -102,46 +116,58 @@ void TargetLayer::InitTargetLayers() {
 
 void TargetLayer::UpdateTargetLayers() {
   if (!desc_) return;
-  const CharacterDesc& d = *desc_;
-  int i = VariantIndex(SaveKeys::Part::jiajiemao);
-  shangbanzhengjmRight = LoadLayerVariant(d.jiajiemao.shangbanzhengRight, i);
-  shangbanzhengjmLeft = LoadLayerVariant(d.jiajiemao.shangbanzhengLeft, i);
-  shangzhengdajmRight = LoadLayerVariant(d.jiajiemao.shangzhengRight, i);
-  shangzhengdajmLeft = LoadLayerVariant(d.jiajiemao.shangzhengLeft, i);
-  xiajmRight = LoadLayerVariant(d.jiajiemao.xiaRight, i);
-  xiajmLeft = LoadLayerVariant(d.jiajiemao.xiaLeft, i);
+  using TL = TargetLayer;
+  using CD = CharacterDesc;
+  namespace P = SaveKeys::Part;
+  // Each variant layer, the description array it is picked from and the part whose stored
+  // index picks it. Both lipstick layers follow the one lipstick choice.
+  struct Binding {
+    Layer TargetLayer::*field;
+    const PathList& (*array)(const CharacterDesc&);
+    SaveKeys::VariantPart part;
+  };
+  static const Binding bindings[] = {
+      {&TL::shangbanzhengjmRight, Array<&CD::jiajiemao, &JiaJieMao::shangbanzhengRight>,
+       P::jiajiemao},
+      {&TL::shangbanzhengjmLeft, Array<&CD::jiajiemao, &JiaJieMao::shangbanzhengLeft>,
+       P::jiajiemao},
+      {&TL::shangzhengdajmRight, Array<&CD::jiajiemao, &JiaJieMao::shangzhengRight>, P::jiajiemao},
+      {&TL::shangzhengdajmLeft, Array<&CD::jiajiemao, &JiaJieMao::shangzhengLeft>, P::jiajiemao},
+      {&TL::xiajmRight, Array<&CD::jiajiemao, &JiaJieMao::xiaRight>, P::jiajiemao},
+      {&TL::xiajmLeft, Array<&CD::jiajiemao, &JiaJieMao::xiaLeft>, P::jiajiemao},
 
-  i = VariantIndex(SaveKeys::Part::yanying);
-  biyanyingRight = LoadLayerVariant(d.yanying.biyanyingRight, i);
-  biyanyingLeft = LoadLayerVariant(d.yanying.biyanyingLeft, i);
-  banzhengyanyingRight = LoadLayerVariant(d.yanying.banzhengyanyingRight, i);
-  banzhengyanyingLeft = LoadLayerVariant(d.yanying.banzhengyanyingLeft, i);
-  zhengdayanyingRight = LoadLayerVariant(d.yanying.zhengdayanyingRight, i);
-  zhengdayanyingLeft = LoadLayerVariant(d.yanying.zhengdayanyingLeft, i);
+      {&TL::biyanyingRight, Array<&CD::yanying, &YanYing::biyanyingRight>, P::yanying},
+      {&TL::biyanyingLeft, Array<&CD::yanying, &YanYing::biyanyingLeft>, P::yanying},
+      {&TL::banzhengyanyingRight, Array<&CD::yanying, &YanYing::banzhengyanyingRight>, P::yanying},
+      {&TL::banzhengyanyingLeft, Array<&CD::yanying, &YanYing::banzhengyanyingLeft>, P::yanying},
+      {&TL::zhengdayanyingRight, Array<&CD::yanying, &YanYing::zhengdayanyingRight>, P::yanying},
+      {&TL::zhengdayanyingLeft, Array<&CD::yanying, &YanYing::zhengdayanyingLeft>, P::yanying},
 
-  i = VariantIndex(SaveKeys::Part::yanxian);
-  banzhengyanxianRight = LoadLayerVariant(d.yanxian.banzhengyanxianRight, i);
-  banzhengyanxianLeft = LoadLayerVariant(d.yanxian.banzhengyanxianLeft, i);
-  zhengdayanxianRight = LoadLayerVariant(d.yanxian.zhengdayanxianRight, i);
-  zhengdayanxianLeft = LoadLayerVariant(d.yanxian.zhengdayanxianLeft, i);
+      {&TL::banzhengyanxianRight, Array<&CD::yanxian, &YanXian::banzhengyanxianRight>, P::yanxian},
+      {&TL::banzhengyanxianLeft, Array<&CD::yanxian, &YanXian::banzhengyanxianLeft>, P::yanxian},
+      {&TL::zhengdayanxianRight, Array<&CD::yanxian, &YanXian::zhengdayanxianRight>, P::yanxian},
+      {&TL::zhengdayanxianLeft, Array<&CD::yanxian, &YanXian::zhengdayanxianLeft>, P::yanxian},
 
-  bizigaoguang = LoadLayerVariant(d.bizigaoguang, VariantIndex(SaveKeys::Part::bizigaoguang));
-  saihong = LoadLayerVariant(d.saihong, VariantIndex(SaveKeys::Part::saihong));
-  kouhong = LoadLayerVariant(d.kouhong, VariantIndex(SaveKeys::Part::kouhong));
-  kouhongzhang = LoadLayerVariant(d.kouhongzhang, VariantIndex(SaveKeys::Part::kouhong));
-  huameiRight = LoadLayerVariant(d.huameiRight, VariantIndex(SaveKeys::Part::huameiRight));
-  huameiLeft = LoadLayerVariant(d.huameiLeft, VariantIndex(SaveKeys::Part::huameiLeft));
+      {&TL::bizigaoguang, Array<&CD::bizigaoguang>, P::bizigaoguang},
+      {&TL::saihong, Array<&CD::saihong>, P::saihong},
+      {&TL::kouhong, Array<&CD::kouhong>, P::kouhong},
+      {&TL::kouhongzhang, Array<&CD::kouhongzhang>, P::kouhong},
+      {&TL::huameiRight, Array<&CD::huameiRight>, P::huameiRight},
+      {&TL::huameiLeft, Array<&CD::huameiLeft>, P::huameiLeft},
 
-  meitongRight = LoadLayerVariant(d.yanbu.meitongRight, VariantIndex(SaveKeys::Part::meitongRight));
-  meitongLeft = LoadLayerVariant(d.yanbu.meitongLeft, VariantIndex(SaveKeys::Part::meitongLeft));
+      {&TL::meitongRight, Array<&CD::yanbu, &YanBu::meitongRight>, P::meitongRight},
+      {&TL::meitongLeft, Array<&CD::yanbu, &YanBu::meitongLeft>, P::meitongLeft},
 
-  toufa = LoadLayerVariant(d.toufa, VariantIndex(SaveKeys::Part::toufa));
-  toushi = LoadLayerVariant(d.toushi, VariantIndex(SaveKeys::Part::toushi));
-  erhuan = LoadLayerVariant(d.erhuan, VariantIndex(SaveKeys::Part::erhuan));
-  yanjing = LoadLayerVariant(d.yanjing, VariantIndex(SaveKeys::Part::yanjing));
-  xianglian = LoadLayerVariant(d.xianglian, VariantIndex(SaveKeys::Part::xianglian));
-  yifu = LoadLayerVariant(d.yifu, VariantIndex(SaveKeys::Part::yifu));
-  mianwen = LoadLayerVariant(d.mianwen, VariantIndex(SaveKeys::Part::mianwen));
+      {&TL::toufa, Array<&CD::toufa>, P::toufa},
+      {&TL::toushi, Array<&CD::toushi>, P::toushi},
+      {&TL::erhuan, Array<&CD::erhuan>, P::erhuan},
+      {&TL::yanjing, Array<&CD::yanjing>, P::yanjing},
+      {&TL::xianglian, Array<&CD::xianglian>, P::xianglian},
+      {&TL::yifu, Array<&CD::yifu>, P::yifu},
+      {&TL::mianwen, Array<&CD::mianwen>, P::mianwen},
+  };
+  for (auto& v : bindings)
+    this->*v.field = LoadLayerVariant(v.array(*desc_), VariantIndex(v.part));
 }
 
 }  // namespace bb
