@@ -6,6 +6,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
+#include "game/common/SaveKeys.h"
 
 namespace bb {
 
@@ -27,7 +28,7 @@ bool GalleryStore::IsPng(const std::string& path) {
 }
 
 int GalleryStore::LikesOf(const std::string& path) const {
-  return prefs_.GetInt("Likes_" + Stem(path), 0);
+  return prefs_.GetInt(SaveKeys::Likes(Stem(path)), 0);
 }
 
 std::vector<std::string> GalleryStore::ListLooks() const {

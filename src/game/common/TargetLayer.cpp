@@ -9,6 +9,20 @@ namespace bb {
 using eng::Node;
 using eng::Ref;
 
+namespace {
+
+// A variant array of the description: one of its own fields, or a field of one of its groups.
+template <auto field>
+const PathList& Array(const CharacterDesc& d) {
+  return d.*field;
+}
+template <auto group, auto field>
+const PathList& Array(const CharacterDesc& d) {
+  return (d.*group).*field;
+}
+
+}  // namespace
+
 void TargetLayer::SetSource(Node* characterRoot, const CharacterDesc* desc) {
   root_ = Ref<Node>(characterRoot);
   desc_ = desc;
@@ -43,9 +57,9 @@ TargetLayer::Layers TargetLayer::LoadAll(const PathList& paths) const {
   return out;
 }
 
-int TargetLayer::VariantIndex(const char* suffix) const {
+int TargetLayer::VariantIndex(SaveKeys::VariantPart part) const {
   if (!root_) return 0;
-  return root_->world().prefs().GetInt(root_->name() + suffix, 0);
+  return root_->world().prefs().GetInt(SaveKeys::Variant(root_->name(), part), 0);
 }
 
 void TargetLayer::ResetAllLayer() {
@@ -102,46 +116,58 @@ void TargetLayer::InitTargetLayers() {
 
 void TargetLayer::UpdateTargetLayers() {
   if (!desc_) return;
-  const CharacterDesc& d = *desc_;
-  int i = VariantIndex("_jiajiemao_");
-  shangbanzhengjmRight = LoadLayerVariant(d.jiajiemao.shangbanzhengRight, i);
-  shangbanzhengjmLeft = LoadLayerVariant(d.jiajiemao.shangbanzhengLeft, i);
-  shangzhengdajmRight = LoadLayerVariant(d.jiajiemao.shangzhengRight, i);
-  shangzhengdajmLeft = LoadLayerVariant(d.jiajiemao.shangzhengLeft, i);
-  xiajmRight = LoadLayerVariant(d.jiajiemao.xiaRight, i);
-  xiajmLeft = LoadLayerVariant(d.jiajiemao.xiaLeft, i);
+  using TL = TargetLayer;
+  using CD = CharacterDesc;
+  namespace P = SaveKeys::Part;
+  // Each variant layer, the description array it is picked from and the part whose stored
+  // index picks it. Both lipstick layers follow the one lipstick choice.
+  struct Binding {
+    Layer TargetLayer::*field;
+    const PathList& (*array)(const CharacterDesc&);
+    SaveKeys::VariantPart part;
+  };
+  static const Binding bindings[] = {
+      {&TL::shangbanzhengjmRight, Array<&CD::jiajiemao, &JiaJieMao::shangbanzhengRight>,
+       P::jiajiemao},
+      {&TL::shangbanzhengjmLeft, Array<&CD::jiajiemao, &JiaJieMao::shangbanzhengLeft>,
+       P::jiajiemao},
+      {&TL::shangzhengdajmRight, Array<&CD::jiajiemao, &JiaJieMao::shangzhengRight>, P::jiajiemao},
+      {&TL::shangzhengdajmLeft, Array<&CD::jiajiemao, &JiaJieMao::shangzhengLeft>, P::jiajiemao},
+      {&TL::xiajmRight, Array<&CD::jiajiemao, &JiaJieMao::xiaRight>, P::jiajiemao},
+      {&TL::xiajmLeft, Array<&CD::jiajiemao, &JiaJieMao::xiaLeft>, P::jiajiemao},
 
-  i = VariantIndex("_yanying_");
-  biyanyingRight = LoadLayerVariant(d.yanying.biyanyingRight, i);
-  biyanyingLeft = LoadLayerVariant(d.yanying.biyanyingLeft, i);
-  banzhengyanyingRight = LoadLayerVariant(d.yanying.banzhengyanyingRight, i);
-  banzhengyanyingLeft = LoadLayerVariant(d.yanying.banzhengyanyingLeft, i);
-  zhengdayanyingRight = LoadLayerVariant(d.yanying.zhengdayanyingRight, i);
-  zhengdayanyingLeft = LoadLayerVariant(d.yanying.zhengdayanyingLeft, i);
+      {&TL::biyanyingRight, Array<&CD::yanying, &YanYing::biyanyingRight>, P::yanying},
+      {&TL::biyanyingLeft, Array<&CD::yanying, &YanYing::biyanyingLeft>, P::yanying},
+      {&TL::banzhengyanyingRight, Array<&CD::yanying, &YanYing::banzhengyanyingRight>, P::yanying},
+      {&TL::banzhengyanyingLeft, Array<&CD::yanying, &YanYing::banzhengyanyingLeft>, P::yanying},
+      {&TL::zhengdayanyingRight, Array<&CD::yanying, &YanYing::zhengdayanyingRight>, P::yanying},
+      {&TL::zhengdayanyingLeft, Array<&CD::yanying, &YanYing::zhengdayanyingLeft>, P::yanying},
 
-  i = VariantIndex("_yanxian_");
-  banzhengyanxianRight = LoadLayerVariant(d.yanxian.banzhengyanxianRight, i);
-  banzhengyanxianLeft = LoadLayerVariant(d.yanxian.banzhengyanxianLeft, i);
-  zhengdayanxianRight = LoadLayerVariant(d.yanxian.zhengdayanxianRight, i);
-  zhengdayanxianLeft = LoadLayerVariant(d.yanxian.zhengdayanxianLeft, i);
+      {&TL::banzhengyanxianRight, Array<&CD::yanxian, &YanXian::banzhengyanxianRight>, P::yanxian},
+      {&TL::banzhengyanxianLeft, Array<&CD::yanxian, &YanXian::banzhengyanxianLeft>, P::yanxian},
+      {&TL::zhengdayanxianRight, Array<&CD::yanxian, &YanXian::zhengdayanxianRight>, P::yanxian},
+      {&TL::zhengdayanxianLeft, Array<&CD::yanxian, &YanXian::zhengdayanxianLeft>, P::yanxian},
 
-  bizigaoguang = LoadLayerVariant(d.bizigaoguang, VariantIndex("_bizigaoguang_"));
-  saihong = LoadLayerVariant(d.saihong, VariantIndex("_saihong_"));
-  kouhong = LoadLayerVariant(d.kouhong, VariantIndex("_kouhong_"));
-  kouhongzhang = LoadLayerVariant(d.kouhongzhang, VariantIndex("_kouhong_"));
-  huameiRight = LoadLayerVariant(d.huameiRight, VariantIndex("_huameiRight_"));
-  huameiLeft = LoadLayerVariant(d.huameiLeft, VariantIndex("_huameiLeft_"));
+      {&TL::bizigaoguang, Array<&CD::bizigaoguang>, P::bizigaoguang},
+      {&TL::saihong, Array<&CD::saihong>, P::saihong},
+      {&TL::kouhong, Array<&CD::kouhong>, P::kouhong},
+      {&TL::kouhongzhang, Array<&CD::kouhongzhang>, P::kouhong},
+      {&TL::huameiRight, Array<&CD::huameiRight>, P::huameiRight},
+      {&TL::huameiLeft, Array<&CD::huameiLeft>, P::huameiLeft},
 
-  meitongRight = LoadLayerVariant(d.yanbu.meitongRight, VariantIndex("_meitongRight_"));
-  meitongLeft = LoadLayerVariant(d.yanbu.meitongLeft, VariantIndex("_meitongLeft_"));
+      {&TL::meitongRight, Array<&CD::yanbu, &YanBu::meitongRight>, P::meitongRight},
+      {&TL::meitongLeft, Array<&CD::yanbu, &YanBu::meitongLeft>, P::meitongLeft},
 
-  toufa = LoadLayerVariant(d.toufa, VariantIndex("_toufa_"));
-  toushi = LoadLayerVariant(d.toushi, VariantIndex("_toushi_"));
-  erhuan = LoadLayerVariant(d.erhuan, VariantIndex("_erhuan_"));
-  yanjing = LoadLayerVariant(d.yanjing, VariantIndex("_yanjing_"));
-  xianglian = LoadLayerVariant(d.xianglian, VariantIndex("_xianglian_"));
-  yifu = LoadLayerVariant(d.yifu, VariantIndex("_yifu_"));
-  mianwen = LoadLayerVariant(d.mianwen, VariantIndex("_mianwen_"));
+      {&TL::toufa, Array<&CD::toufa>, P::toufa},
+      {&TL::toushi, Array<&CD::toushi>, P::toushi},
+      {&TL::erhuan, Array<&CD::erhuan>, P::erhuan},
+      {&TL::yanjing, Array<&CD::yanjing>, P::yanjing},
+      {&TL::xianglian, Array<&CD::xianglian>, P::xianglian},
+      {&TL::yifu, Array<&CD::yifu>, P::yifu},
+      {&TL::mianwen, Array<&CD::mianwen>, P::mianwen},
+  };
+  for (auto& v : bindings)
+    this->*v.field = LoadLayerVariant(v.array(*desc_), VariantIndex(v.part));
 }
 
 }  // namespace bb

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "game/common/CharacterDesc.h"
+#include "game/common/SaveKeys.h"
 
 namespace bb {
 
@@ -54,7 +55,7 @@ class TargetLayer {
 
  private:
   Layers LoadAll(const PathList& paths) const;
-  int VariantIndex(const char* suffix) const;
+  int VariantIndex(SaveKeys::VariantPart part) const;
 
   eng::Ref<eng::Node> root_;
   const CharacterDesc* desc_ = nullptr;

@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,6 +17,7 @@
 #include "game/common/CaptureStillImage.h"
 #include "game/common/DateText.h"
 #include "game/common/Fun.h"
+#include "game/common/SaveKeys.h"
 #include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/DressingSelectPanel.h"
 #include "game/makeup/screens/FinishUI.h"
@@ -78,9 +80,31 @@ void ShowLayer(const eng::Ref<eng::Node>& node, bool on) {
   if (node) node->SetActive(on);
 }
 template <class T>
-void ShowLayers(const std::vector<eng::Ref<T>>& layers, bool on) {
+void ShowLayer(const std::vector<eng::Ref<T>>& layers, bool on) {
   for (auto& l : layers)
     ShowLayer(l, on);
+}
+
+// One change that finishing a tool leaves on the face. Show and Hide take a layer, every layer of
+// an array or every node of a node array; an unbound one is skipped.
+using FaceChange = void (*)(TargetLayer&);
+
+template <auto layer>
+void Show(TargetLayer& g) {
+  ShowLayer(g.*layer, true);
+}
+template <auto layer>
+void Hide(TargetLayer& g) {
+  ShowLayer(g.*layer, false);
+}
+template <auto layers>
+void ShowFirst(TargetLayer& g) {
+  if (!(g.*layers).empty()) ShowLayer((g.*layers)[0], true);
+}
+// The layer `to` takes the sprite that the layer `from` draws.
+template <auto to, auto from>
+void GiveSprite(TargetLayer& g) {
+  if (g.*to && g.*from) (g.*to)->sprite = (g.*from)->sprite;
 }
 
 void DestroyChildren(const eng::Ref<eng::Node>& parent) {
@@ -135,8 +159,8 @@ void CanvasController::InitController() {
 void CanvasController::InitSound() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return;
-  bool soundOn = Prefs().GetInt("SoundOn", 1) == 1;
-  bool musicOn = Prefs().GetInt("MusicOn", 1) == 1;
+  bool soundOn = Prefs().GetInt(SaveKeys::kSoundOn, 1) == 1;
+  bool musicOn = Prefs().GetInt(SaveKeys::kMusicOn, 1) == 1;
   if (audio->bgmSource) audio->bgmSource->Play();
   audio->SetSoundsOnOff(soundOn, musicOn);
 }
@@ -240,61 +264,48 @@ void CanvasController::RestoreLayers() {
       SetLevelState(tool);
 }
 
-void CanvasController::SetLevelState(const std::string& t) {
-  TargetLayer& g = globalLayer;
-  if (t == "BiZiGaoGuang")
-    ShowLayer(g.bizigaoguang, true);
-  else if (t == "FenCiZhen")
-    ShowLayers(g.doukeng, true), ShowLayers(g.doudou, true);
-  else if (t == "YiFu")
-    ShowLayer(g.yifu, true);
-  else if (t == "HuaMei")
-    ShowLayer(g.huameiRight, true), ShowLayer(g.huameiLeft, true);
-  else if (t == "TouFa")
-    ShowLayer(g.toufa, true);
-  else if (t == "YanXian")
-    ShowLayer(g.banzhengyanxianRight, true), ShowLayer(g.banzhengyanxianLeft, true);
-  else if (t == "GuaDao" || t == "DianDongGuaDao")
-    ShowLayer(g.shenghucha, false);
-  else if (t == "TouShi")
-    ShowLayer(g.toushi, true);
-  else if (t == "KouHong")
-    ShowLayer(g.kouhongzhang, true), ShowLayer(g.zuiba, false);
-  else if (t == "MeiTong") {
-    if (g.yanQiuRight && g.meitongRight) g.yanQiuRight->sprite = g.meitongRight->sprite;
-    if (g.yanQiuLeft && g.meitongLeft) g.yanQiuLeft->sprite = g.meitongLeft->sprite;
-  } else if (t == "MianWen")
-    ShowLayer(g.mianwen, true);
-  else if (t == "RuShuangMianMoTool") {
-    ShowLayer(g.qianhucha, false);
-    ShowLayers(g.doukeng, false);
-    ShowLayers(g.wugou, false);
-    ShowLayers(g.doudou, false);
-  } else if (t == "YanJing")
-    ShowLayer(g.yanjing, true);
-  else if (t == "SaiHong")
-    ShowLayer(g.saihong, true);
-  else if (t == "NieZi")
-    ShowLayers(g.bimao, false);
-  else if (t == "XiuMei")
-    ShowLayers(g.xiumei, false);
-  else if (t == "JiaJieMao")
-    ShowLayer(g.shangbanzhengjmRight, true), ShowLayer(g.shangbanzhengjmLeft, true);
-  else if (t == "XiangLian")
-    ShowLayer(g.xianglian, true);
-  else if (t == "YanYing")
-    ShowLayer(g.banzhengyanyingRight, true), ShowLayer(g.banzhengyanyingLeft, true);
-  else if (t == "XiuZhengLianXing")
-    ShowLayer(g.weipanglian, false);
-  else if (t == "ErHuan")
-    ShowLayer(g.erhuan, true);
-  else if (t == "ShuangYanPi")
-    ShowLayer(g.shuangyanpiRight, true), ShowLayer(g.shuangyanpiLeft, true);
-  else if (t == "FenBing")
-    ShowLayer(g.fenbing, true);
-  else if (t == "ZheXiaBlender") {
-    if (!g.zhexiablender.empty()) ShowLayer(g.zhexiablender[0], true);
-    ShowLayers(g.zhexia, false);
+void CanvasController::SetLevelState(const std::string& toolName) {
+  using TL = TargetLayer;
+  struct LevelState {
+    std::string_view tool;
+    std::vector<FaceChange> changes;
+  };
+  // The face as finishing each tool leaves it; a tool not listed changes nothing.
+  static const LevelState states[] = {
+      {"BiZiGaoGuang", {Show<&TL::bizigaoguang>}},
+      {"FenCiZhen", {Show<&TL::doukeng>, Show<&TL::doudou>}},
+      {"YiFu", {Show<&TL::yifu>}},
+      {"HuaMei", {Show<&TL::huameiRight>, Show<&TL::huameiLeft>}},
+      {"TouFa", {Show<&TL::toufa>}},
+      {"YanXian", {Show<&TL::banzhengyanxianRight>, Show<&TL::banzhengyanxianLeft>}},
+      {"GuaDao", {Hide<&TL::shenghucha>}},
+      {"DianDongGuaDao", {Hide<&TL::shenghucha>}},
+      {"TouShi", {Show<&TL::toushi>}},
+      {"KouHong", {Show<&TL::kouhongzhang>, Hide<&TL::zuiba>}},
+      {"MeiTong",
+       {GiveSprite<&TL::yanQiuRight, &TL::meitongRight>,
+        GiveSprite<&TL::yanQiuLeft, &TL::meitongLeft>}},
+      {"MianWen", {Show<&TL::mianwen>}},
+      {"RuShuangMianMoTool",
+       {Hide<&TL::qianhucha>, Hide<&TL::doukeng>, Hide<&TL::wugou>, Hide<&TL::doudou>}},
+      {"YanJing", {Show<&TL::yanjing>}},
+      {"SaiHong", {Show<&TL::saihong>}},
+      {"NieZi", {Hide<&TL::bimao>}},
+      {"XiuMei", {Hide<&TL::xiumei>}},
+      {"JiaJieMao", {Show<&TL::shangbanzhengjmRight>, Show<&TL::shangbanzhengjmLeft>}},
+      {"XiangLian", {Show<&TL::xianglian>}},
+      {"YanYing", {Show<&TL::banzhengyanyingRight>, Show<&TL::banzhengyanyingLeft>}},
+      {"XiuZhengLianXing", {Hide<&TL::weipanglian>}},
+      {"ErHuan", {Show<&TL::erhuan>}},
+      {"ShuangYanPi", {Show<&TL::shuangyanpiRight>, Show<&TL::shuangyanpiLeft>}},
+      {"FenBing", {Show<&TL::fenbing>}},
+      {"ZheXiaBlender", {ShowFirst<&TL::zhexiablender>, Hide<&TL::zhexia>}},
+  };
+  for (const LevelState& state : states) {
+    if (state.tool != toolName) continue;
+    for (FaceChange change : state.changes)
+      change(globalLayer);
+    return;
   }
 }
 
@@ -414,7 +425,7 @@ void CanvasController::CheckShouldShowSelectUIBtn() {
   bool visible = isDebugMode;
   if (!visible && curLevelIndex <= 0)
     for (auto& name : characterList)
-      if (Prefs().GetInt(name + "_finished", 0) == 1) visible = true;
+      if (Prefs().GetInt(SaveKeys::Finished(name), 0) == 1) visible = true;
   Show(selectCharBtn, visible);
 }
 
@@ -460,13 +471,11 @@ void CanvasController::OnImageCaptured(const eng::Image& image) {
 }
 
 std::string CanvasController::GetCurrentGalleryName() const {
-  char number[32];
-  std::snprintf(number, sizeof number, "%08d", Prefs().GetInt("last_gallery_num", 0));
-  return std::string(number) + "-" + curCharacterName;
+  return SaveKeys::GalleryName(Prefs().GetInt(SaveKeys::kLastGalleryNum, 0), curCharacterName);
 }
 
 void CanvasController::UpdateCurrentGalleryNum() {
-  Prefs().SetInt("last_gallery_num", Prefs().GetInt("last_gallery_num", 0) + 1);
+  Prefs().SetInt(SaveKeys::kLastGalleryNum, Prefs().GetInt(SaveKeys::kLastGalleryNum, 0) + 1);
   Prefs().Save();
 }
 
@@ -482,9 +491,9 @@ void CanvasController::InitAds() {
   Analytics::InitShuShuSDK(ids.analyticsAppId);
   ids.StartAttribution();
   TGAEvent::TrackProductNameEvent(ids.productName);
-  if (!Prefs().HasKey("FirstEnter")) {
+  if (!Prefs().HasKey(SaveKeys::kFirstEnter)) {
     TGAEvent::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
-    Prefs().SetString("FirstEnter", "true");
+    Prefs().SetString(SaveKeys::kFirstEnter, "true");
     Prefs().Save();
   }
   TGAEvent::TrackUserUpdateProperty("app_version", AdsRoot::GetAppVersion());
@@ -576,16 +585,16 @@ int CanvasController::DaysFrom2000(int64_t wallSeconds) {
 void CanvasController::LogRetainedDate() {
   int64_t now = DateText::Now();
   int today = DaysFrom2000(now);
-  std::string stored = Prefs().GetString("FirstLaunchDate", "");
+  std::string stored = Prefs().GetString(SaveKeys::kFirstLaunchDate, "");
   int64_t first = now;
   if (!stored.empty() && !DateText::Parse(stored, first)) {
     Fun::LogWarning("FirstLaunchDate '" + stored + "' is unreadable; counting from now");
     first = now;
   }
-  Prefs().SetString("FirstLaunchDate", DateText::Format(first));
-  if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey("SetFirstLaunchDate")) {
+  Prefs().SetString(SaveKeys::kFirstLaunchDate, DateText::Format(first));
+  if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey(SaveKeys::kSetFirstLaunchDate)) {
     TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenNextDayReturn);
-    Prefs().SetInt("SetFirstLaunchDate", 1);
+    Prefs().SetInt(SaveKeys::kSetFirstLaunchDate, 1);
   }
   Prefs().Save();
 }

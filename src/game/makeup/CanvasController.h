@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/CharacterDesc.h"
 #include "game/common/QimSingleMono.h"
+#include "game/common/SaveKeys.h"
 #include "game/common/TargetLayer.h"
 
 namespace eng {
@@ -36,7 +37,7 @@ class ToolSelectPanel;
 
 class CanvasController : public QimSingleMono<CanvasController> {
  public:
-  static constexpr const char* progress_key = "makeup_progress";
+  static constexpr const char* progress_key = SaveKeys::kMakeupProgress;
 
   // ---- scene settings -----------------------------------------------------------------------
   eng::Ref<UpdateUI> updateUI;

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/common/SaveKeys.h"
 #include "game/common/StartupSettings.h"
 #include "game/platform/CommonUtils.h"
 #include "game/services/GPLocalizeMgr.h"
@@ -23,14 +24,14 @@ bool Chinese() {
 }  // namespace
 
 void PravicyPanel::Start() {
-  if (world().prefs().GetInt("UserChooseAgree", 0) == 1) node()->SetActive(false);
+  if (world().prefs().GetInt(SaveKeys::kUserChooseAgree, 0) == 1) node()->SetActive(false);
 }
 
 void PravicyPanel::OnClickAgree() {
   RequestPermission();
   if (callback) callback();
   node()->SetActive(false);
-  world().prefs().SetInt("UserChooseAgree", 1);
+  world().prefs().SetInt(SaveKeys::kUserChooseAgree, 1);
   world().prefs().Save();
 }
 

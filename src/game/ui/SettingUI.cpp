@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
+#include "game/common/SaveKeys.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/VibrateTest.h"
@@ -49,29 +50,29 @@ void SettingUI::Start() {
 }
 
 void SettingUI::RefreshSounds() {
-  bool sound = On(world(), "SoundOn"), music = On(world(), "MusicOn");
+  bool sound = On(world(), SaveKeys::kSoundOn), music = On(world(), SaveKeys::kMusicOn);
   Apply(toggleSound, sound);
   Apply(toggleMusic, music);
   if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundsOnOff(sound, music);
 }
 
 void SettingUI::RefreshVibration() {
-  bool vibrate = On(world(), "VibrateOn");
+  bool vibrate = On(world(), SaveKeys::kVibrateOn);
   Apply(toggleVibrate, vibrate);
   VibrateTest::SetVibrationOnOff(vibrate);
 }
 
 void SettingUI::ChangeSounds() {
   eng::Prefs& prefs = world().prefs();
-  if (toggleSound) prefs.SetInt("SoundOn", toggleSound->isOn ? 1 : 0);
-  if (toggleMusic) prefs.SetInt("MusicOn", toggleMusic->isOn ? 1 : 0);
+  if (toggleSound) prefs.SetInt(SaveKeys::kSoundOn, toggleSound->isOn ? 1 : 0);
+  if (toggleMusic) prefs.SetInt(SaveKeys::kMusicOn, toggleMusic->isOn ? 1 : 0);
   prefs.Save();
   RefreshSounds();
 }
 
 void SettingUI::ChangeVibration() {
   eng::Prefs& prefs = world().prefs();
-  if (toggleVibrate) prefs.SetInt("VibrateOn", toggleVibrate->isOn ? 1 : 0);
+  if (toggleVibrate) prefs.SetInt(SaveKeys::kVibrateOn, toggleVibrate->isOn ? 1 : 0);
   prefs.Save();
   RefreshVibration();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/base/Prefs.h"
 #include "engine/scene/World.h"
 
@@ -81,6 +84,71 @@ TEST_F(TargetLayerTest, StoredVariantRebindsBothLipstickLayers) {
   world.prefs().SetInt("juese_01_kouhong_", 9);  // outside the array: the first variant
   layers.UpdateTargetLayers();
   EXPECT_EQ(layers.kouhong.get(), At("kh0"));
+}
+
+// Every variant layer is picked from its own description array by its own part's stored index:
+// with only one part's index at 1, exactly that part's layers move to their second variant.
+TEST_F(TargetLayerTest, EveryVariantLayerFollowsItsOwnPart) {
+  struct Row {
+    const char* array;  // JSON pointer into the description
+    const char* suffix;
+    TargetLayer::Layer TargetLayer::*field;
+  } rows[] = {
+      {"/jiajiemao/shangbanzhengRight", "_jiajiemao_", &TargetLayer::shangbanzhengjmRight},
+      {"/jiajiemao/shangbanzhengLeft", "_jiajiemao_", &TargetLayer::shangbanzhengjmLeft},
+      {"/jiajiemao/shangzhengRight", "_jiajiemao_", &TargetLayer::shangzhengdajmRight},
+      {"/jiajiemao/shangzhengLeft", "_jiajiemao_", &TargetLayer::shangzhengdajmLeft},
+      {"/jiajiemao/xiaRight", "_jiajiemao_", &TargetLayer::xiajmRight},
+      {"/jiajiemao/xiaLeft", "_jiajiemao_", &TargetLayer::xiajmLeft},
+      {"/yanying/biyanyingRight", "_yanying_", &TargetLayer::biyanyingRight},
+      {"/yanying/biyanyingLeft", "_yanying_", &TargetLayer::biyanyingLeft},
+      {"/yanying/banzhengyanyingRight", "_yanying_", &TargetLayer::banzhengyanyingRight},
+      {"/yanying/banzhengyanyingLeft", "_yanying_", &TargetLayer::banzhengyanyingLeft},
+      {"/yanying/zhengdayanyingRight", "_yanying_", &TargetLayer::zhengdayanyingRight},
+      {"/yanying/zhengdayanyingLeft", "_yanying_", &TargetLayer::zhengdayanyingLeft},
+      {"/yanxian/banzhengyanxianRight", "_yanxian_", &TargetLayer::banzhengyanxianRight},
+      {"/yanxian/banzhengyanxianLeft", "_yanxian_", &TargetLayer::banzhengyanxianLeft},
+      {"/yanxian/zhengdayanxianRight", "_yanxian_", &TargetLayer::zhengdayanxianRight},
+      {"/yanxian/zhengdayanxianLeft", "_yanxian_", &TargetLayer::zhengdayanxianLeft},
+      {"/bizigaoguang", "_bizigaoguang_", &TargetLayer::bizigaoguang},
+      {"/saihong", "_saihong_", &TargetLayer::saihong},
+      {"/kouhong", "_kouhong_", &TargetLayer::kouhong},
+      {"/kouhongzhang", "_kouhong_", &TargetLayer::kouhongzhang},
+      {"/huameiRight", "_huameiRight_", &TargetLayer::huameiRight},
+      {"/huameiLeft", "_huameiLeft_", &TargetLayer::huameiLeft},
+      {"/yanbu/meitongRight", "_meitongRight_", &TargetLayer::meitongRight},
+      {"/yanbu/meitongLeft", "_meitongLeft_", &TargetLayer::meitongLeft},
+      {"/toufa", "_toufa_", &TargetLayer::toufa},
+      {"/toushi", "_toushi_", &TargetLayer::toushi},
+      {"/erhuan", "_erhuan_", &TargetLayer::erhuan},
+      {"/yanjing", "_yanjing_", &TargetLayer::yanjing},
+      {"/xianglian", "_xianglian_", &TargetLayer::xianglian},
+      {"/yifu", "_yifu_", &TargetLayer::yifu},
+      {"/mianwen", "_mianwen_", &TargetLayer::mianwen},
+  };
+  // Two variants per array, on nodes named after the array: "jiajiemao.xiaRight0", "...1".
+  auto name = [](const Row& r, int i) {
+    std::string n = std::string(r.array + 1) + std::to_string(i);
+    std::replace(n.begin(), n.end(), '/', '.');
+    return n;
+  };
+  Json d = Json::object();
+  for (auto& r : rows) {
+    for (int i = 0; i < 2; ++i)
+      Layer(name(r, i));
+    d[Json::json_pointer(r.array)] = {name(r, 0), name(r, 1)};
+  }
+  Bind(d.dump().c_str());
+  for (auto& chosen : rows) {
+    world.prefs().DeleteAll();
+    world.prefs().SetInt(std::string("juese_01") + chosen.suffix, 1);
+    layers.UpdateTargetLayers();
+    for (auto& r : rows) {
+      bool moved = std::string(r.suffix) == chosen.suffix;
+      EXPECT_EQ((layers.*r.field).get(), At(name(r, moved ? 1 : 0)))
+          << r.array << " with " << chosen.suffix << " at 1";
+    }
+  }
 }
 
 TEST_F(TargetLayerTest, ResetEmptiesEverything) {

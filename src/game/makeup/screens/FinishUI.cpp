@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
 #include "game/common/GalleryStore.h"
+#include "game/common/SaveKeys.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/UnlockUI.h"
@@ -149,7 +150,7 @@ eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
   for (const std::string& tool : controller->charDesc.GetLevelTools(levelIndex))
     sum += CharacterDesc::GetToolLikes(tool, world().random());
   eng::Prefs& prefs = world().prefs();
-  std::string key = "Likes_" + controller->GetCurrentGalleryName();
+  std::string key = SaveKeys::Likes(controller->GetCurrentGalleryName());
   int acc = prefs.GetInt(key, 0);
   int total = static_cast<int>(std::min<long long>(acc + sum, INT32_MAX));
   prefs.SetInt(key, total);

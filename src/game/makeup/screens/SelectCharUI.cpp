@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/common/SaveKeys.h"
 #include "game/makeup/CanvasController.h"
 
 namespace bb {
@@ -34,7 +35,7 @@ void SelectCharUI::OnShow() {
   if (!c) return;
   AddIcon(c->curCharacterName);
   for (auto& name : c->characterList)
-    if (name != c->curCharacterName && world().prefs().GetInt(name + "_finished", 0) == 1)
+    if (name != c->curCharacterName && world().prefs().GetInt(SaveKeys::Finished(name), 0) == 1)
       AddIcon(name);
   if (!content) return;
   for (eng::Node* icon : content->children()) {

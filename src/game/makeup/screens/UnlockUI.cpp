@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
 #include "game/common/AnalyticsSettings.h"
+#include "game/common/SaveKeys.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/screens/FinishUI.h"
 #include "game/platform/TGAEvent.h"
@@ -61,7 +62,7 @@ void UnlockUI::OnShow() {
   eng::Prefs& prefs = world().prefs();
   std::string next;
   if (controller) {
-    prefs.SetInt(controller->curCharacterName + "_finished", 1);
+    prefs.SetInt(SaveKeys::Finished(controller->curCharacterName), 1);
     prefs.Save();
     next = controller->GetNextCharName();
     CanvasController::LogCustomEvent("unlock", "role", next);

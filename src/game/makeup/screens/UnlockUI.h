@@ -10,12 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/QimSingleMono.h"
+#include "game/common/SaveKeys.h"
 
 namespace bb {
 
 class UnlockUI : public QimSingleMono<UnlockUI> {
  public:
-  static constexpr const char* role_num_key = "player_role_num";
+  static constexpr const char* role_num_key = SaveKeys::kPlayerRoleNum;
 
   float duration = 0.5f;
   eng::Ref<eng::RectTransform> bar;    // slides in under the picture

@@ -12,6 +12,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "game/common/ResMgr.h"
+#include "game/common/SaveKeys.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
@@ -70,11 +71,11 @@ eng::Node* ToolParent() {
 }
 
 // Keeps the chosen variant under the character's name, where the layer bindings read it.
-void StoreVariant(const char* suffix, int index) {
+void StoreVariant(SaveKeys::VariantPart part, int index) {
   CanvasController* c = Controller();
   if (!c) return;
   eng::Prefs& prefs = c->world().prefs();
-  prefs.SetInt(c->curCharacterName + suffix, index);
+  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, part), index);
   prefs.Save();
 }
 
@@ -280,7 +281,7 @@ void SaiHongTool::InitTool(const std::vector<std::any>& info) {
 }
 
 void SaiHongTool::OnSelectCallback(int index) {
-  StoreVariant("_saihong_", index);
+  StoreVariant(SaveKeys::Part::saihong, index);
   ToolBase::InitTool({});
   if (!layer) return;
   isReady = false;
@@ -430,7 +431,7 @@ void KouHongTool::OnSelectCallback(int index) {
   if (!layer) return;
   Show(layer->kouhong, false);  // the shade chosen before, if any
   ClearDotLineRect();
-  StoreVariant("_kouhong_", index);
+  StoreVariant(SaveKeys::Part::kouhong, index);
   ToolBase::InitTool({});
   isReady = false;
   eng::tw::Kill(node());

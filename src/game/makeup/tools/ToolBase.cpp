@@ -51,43 +51,43 @@ void ToolBase::InitTool(const std::vector<std::any>&) {
 
 // ---- finished flags ---------------------------------------------------------------------------
 
-bool ToolBase::Flag(const char* suffix) {
+bool ToolBase::Flag(SaveKeys::EyeTool tool) {
   auto* c = Controller();
   if (!c) return false;
-  return c->world().prefs().GetInt(c->curCharacterName + suffix, 0) > 0;
+  return c->world().prefs().GetInt(SaveKeys::EyeFinished(c->curCharacterName, tool), 0) > 0;
 }
 
-void ToolBase::SetFlag(const char* suffix, bool v) {
+void ToolBase::SetFlag(SaveKeys::EyeTool tool, bool v) {
   auto* c = Controller();
   if (!c) return;
   eng::Prefs& prefs = c->world().prefs();
-  prefs.SetInt(c->curCharacterName + suffix, v ? 1 : 0);
+  prefs.SetInt(SaveKeys::EyeFinished(c->curCharacterName, tool), v ? 1 : 0);
   prefs.Save();
 }
 
 bool ToolBase::YanXianFinished() {
-  return Flag("_yanxianfinish_");
+  return Flag(SaveKeys::Eye::yanxian);
 }
 void ToolBase::SetYanXianFinished(bool v) {
-  SetFlag("_yanxianfinish_", v);
+  SetFlag(SaveKeys::Eye::yanxian, v);
 }
 bool ToolBase::YanYingFinished() {
-  return Flag("_yanyingfinish_");
+  return Flag(SaveKeys::Eye::yanying);
 }
 void ToolBase::SetYanYingFinished(bool v) {
-  SetFlag("_yanyingfinish_", v);
+  SetFlag(SaveKeys::Eye::yanying, v);
 }
 bool ToolBase::JiaJieMaoFinished() {
-  return Flag("_jiajiemaofinish_");
+  return Flag(SaveKeys::Eye::jiajiemao);
 }
 void ToolBase::SetJiaJieMaoFinished(bool v) {
-  SetFlag("_jiajiemaofinish_", v);
+  SetFlag(SaveKeys::Eye::jiajiemao, v);
 }
 bool ToolBase::ShuangYanPiFinished() {
-  return Flag("_shuangyanpifinish_");
+  return Flag(SaveKeys::Eye::shuangyanpi);
 }
 void ToolBase::SetShuangYanPiFinished(bool v) {
-  SetFlag("_shuangyanpifinish_", v);
+  SetFlag(SaveKeys::Eye::shuangyanpi, v);
 }
 
 void ToolBase::ResetAll() {

@@ -20,6 +20,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/common/SaveKeys.h"
 #include "game/common/TargetLayer.h"
 
 namespace bb {
@@ -96,8 +97,8 @@ class ToolBase : public eng::Component {
   static bool Bound(const TargetLayer::Layer& l) { return static_cast<bool>(l); }
 
  private:
-  static bool Flag(const char* suffix);
-  static void SetFlag(const char* suffix, bool v);
+  static bool Flag(SaveKeys::EyeTool tool);
+  static void SetFlag(SaveKeys::EyeTool tool, bool v);
   static void ShowPair(const TargetLayer::Layer& right, const TargetLayer::Layer& left, bool shown);
   static inline eng::Ref<eng::Node> dotLineRect_;
 };

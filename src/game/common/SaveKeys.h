@@ -1,0 +1,129 @@
+// The save format: every key the game keeps in the preference store (prefs.json in the data
+// folder), built in one place and read top to bottom. Each entry names what it stores and the
+// type of its value. The texts are what stored saves hold: renaming one silently drops that part
+// of every player's progress, so they stay byte for byte as they are.
+//
+// Flags are integers: 1 is on or true; what counts as set is up to the reader (a settings switch
+// is on only at exactly 1, a finished flag at anything above 0).
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace bb::SaveKeys {
+
+// ---- makeup progress ----------------------------------------------------------------------------
+
+// string "{character},{level}": roster index of the current character and 0-based index of its
+// current level, decimal without spaces ("3,1"). Absent: the first character's first level.
+inline constexpr const char* kMakeupProgress = "makeup_progress";
+
+// ---- characters ---------------------------------------------------------------------------------
+
+// int 1: the character has been played to the end of its last level (set by the unlock screen).
+inline std::string Finished(std::string_view character) {
+  return std::string(character) + "_finished";
+}
+
+// int, default 1: the number, counting from 1, of the next character to be unlocked. It goes on
+// growing after the roster has wrapped around.
+inline constexpr const char* kPlayerRoleNum = "player_role_num";
+
+// ---- variants -----------------------------------------------------------------------------------
+
+// A face part whose look the player picks from variants: the text that follows the character
+// name in its key.
+struct VariantPart {
+  const char* suffix;
+};
+
+namespace Part {
+inline constexpr VariantPart jiajiemao{"_jiajiemao_"};        // false lashes, all three pairs
+inline constexpr VariantPart yanying{"_yanying_"};            // eye shadow, all three pairs
+inline constexpr VariantPart yanxian{"_yanxian_"};            // eyeliner, both pairs
+inline constexpr VariantPart bizigaoguang{"_bizigaoguang_"};  // nose highlight
+inline constexpr VariantPart saihong{"_saihong_"};            // blush
+inline constexpr VariantPart kouhong{"_kouhong_"};            // lipstick, paint and finished layer
+inline constexpr VariantPart huameiRight{"_huameiRight_"};    // eyebrow pencil, right
+inline constexpr VariantPart huameiLeft{"_huameiLeft_"};      // eyebrow pencil, left
+inline constexpr VariantPart meitongRight{"_meitongRight_"};  // contact lens, right
+inline constexpr VariantPart meitongLeft{"_meitongLeft_"};    // contact lens, left
+inline constexpr VariantPart toufa{"_toufa_"};                // hair
+inline constexpr VariantPart toushi{"_toushi_"};              // headwear
+inline constexpr VariantPart erhuan{"_erhuan_"};              // earrings
+inline constexpr VariantPart yanjing{"_yanjing_"};            // glasses
+inline constexpr VariantPart xianglian{"_xianglian_"};        // necklace
+inline constexpr VariantPart yifu{"_yifu_"};                  // clothes
+inline constexpr VariantPart mianwen{"_mianwen_"};            // face pattern
+}  // namespace Part
+
+// int, default 0: 0-based index of the variant chosen for one face part of one character
+// ("juese_01_kouhong_"). Written by the tool that offers the choice, read by the layer bindings.
+inline std::string Variant(std::string_view character, VariantPart part) {
+  return std::string(character) + part.suffix;
+}
+
+// ---- eye-makeup finished flags ------------------------------------------------------------------
+
+// An eye tool whose finished state outlives the tool until the next character is loaded: the
+// text that follows the character name in its key.
+struct EyeTool {
+  const char* finishedSuffix;
+};
+
+namespace Eye {
+inline constexpr EyeTool yanxian{"_yanxianfinish_"};          // eyeliner
+inline constexpr EyeTool yanying{"_yanyingfinish_"};          // eye shadow
+inline constexpr EyeTool jiajiemao{"_jiajiemaofinish_"};      // false lashes
+inline constexpr EyeTool shuangyanpi{"_shuangyanpifinish_"};  // double eyelid
+}  // namespace Eye
+
+// int 1 or 0, default 0: that eye makeup is on the character's face ("juese_01_yanxianfinish_").
+inline std::string EyeFinished(std::string_view character, EyeTool tool) {
+  return std::string(character) + tool.finishedSuffix;
+}
+
+// ---- gallery ------------------------------------------------------------------------------------
+
+// int, default 0: the running gallery number, one more each time the player moves on to the next
+// character.
+inline constexpr const char* kLastGalleryNum = "last_gallery_num";
+
+// Not a key itself: the name of one playthrough of one character, the gallery number padded with
+// zeros to 8 digits, a hyphen and the character ("00000003-juese_05"). The look is stored as
+// gallery/<name>.png, its likes under Likes(name).
+inline std::string GalleryName(int number, std::string_view character) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08d", number);
+  return std::string(digits) + "-" + std::string(character);
+}
+
+// int, default 0: likes earned by one playthrough, added level by level, for example
+// "Likes_00000003-juese_05".
+inline std::string Likes(std::string_view galleryName) {
+  return "Likes_" + std::string(galleryName);
+}
+
+// ---- settings -----------------------------------------------------------------------------------
+
+// int, absent = on: sound effects, background music and vibration switches of the settings panel.
+inline constexpr const char* kSoundOn = "SoundOn";
+inline constexpr const char* kMusicOn = "MusicOn";
+inline constexpr const char* kVibrateOn = "VibrateOn";
+
+// ---- consent ------------------------------------------------------------------------------------
+
+// int 1: the player has agreed to the privacy terms; the consent panel no longer shows.
+inline constexpr const char* kUserChooseAgree = "UserChooseAgree";
+
+// ---- first start --------------------------------------------------------------------------------
+
+// string "true": present once the first-start user property has been reported.
+inline constexpr const char* kFirstEnter = "FirstEnter";
+// string "yyyy-MM-dd HH:mm:ss": local date and time of the first start.
+inline constexpr const char* kFirstLaunchDate = "FirstLaunchDate";
+// int 1: present once the next-day return has been reported.
+inline constexpr const char* kSetFirstLaunchDate = "SetFirstLaunchDate";
+
+}  // namespace bb::SaveKeys

@@ -1,0 +1,62 @@
+// Pins the text of every preference key: stored saves hold these texts, so a rename here must be
+// a deliberate change of the save format, never an accident.
+#include "game/common/SaveKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+namespace K = bb::SaveKeys;
+
+TEST(SaveKeys, EveryKeyFamilyKeepsItsStoredText) {
+  struct Case {
+    std::string key;
+    const char* stored;
+  } cases[] = {
+      {K::kMakeupProgress, "makeup_progress"},
+      {K::Finished("juese_01"), "juese_01_finished"},
+      {K::kPlayerRoleNum, "player_role_num"},
+
+      {K::Variant("juese_01", K::Part::jiajiemao), "juese_01_jiajiemao_"},
+      {K::Variant("juese_01", K::Part::yanying), "juese_01_yanying_"},
+      {K::Variant("juese_01", K::Part::yanxian), "juese_01_yanxian_"},
+      {K::Variant("juese_01", K::Part::bizigaoguang), "juese_01_bizigaoguang_"},
+      {K::Variant("juese_01", K::Part::saihong), "juese_01_saihong_"},
+      {K::Variant("juese_01", K::Part::kouhong), "juese_01_kouhong_"},
+      {K::Variant("juese_01", K::Part::huameiRight), "juese_01_huameiRight_"},
+      {K::Variant("juese_01", K::Part::huameiLeft), "juese_01_huameiLeft_"},
+      {K::Variant("juese_01", K::Part::meitongRight), "juese_01_meitongRight_"},
+      {K::Variant("juese_01", K::Part::meitongLeft), "juese_01_meitongLeft_"},
+      {K::Variant("juese_01", K::Part::toufa), "juese_01_toufa_"},
+      {K::Variant("juese_01", K::Part::toushi), "juese_01_toushi_"},
+      {K::Variant("juese_01", K::Part::erhuan), "juese_01_erhuan_"},
+      {K::Variant("juese_01", K::Part::yanjing), "juese_01_yanjing_"},
+      {K::Variant("juese_01", K::Part::xianglian), "juese_01_xianglian_"},
+      {K::Variant("juese_01", K::Part::yifu), "juese_01_yifu_"},
+      {K::Variant("juese_01", K::Part::mianwen), "juese_01_mianwen_"},
+
+      {K::EyeFinished("juese_02", K::Eye::yanxian), "juese_02_yanxianfinish_"},
+      {K::EyeFinished("juese_02", K::Eye::yanying), "juese_02_yanyingfinish_"},
+      {K::EyeFinished("juese_02", K::Eye::jiajiemao), "juese_02_jiajiemaofinish_"},
+      {K::EyeFinished("juese_02", K::Eye::shuangyanpi), "juese_02_shuangyanpifinish_"},
+
+      {K::kLastGalleryNum, "last_gallery_num"},
+      {K::GalleryName(3, "juese_05"), "00000003-juese_05"},
+      {K::GalleryName(123456789, "juese_05"), "123456789-juese_05"},  // longer numbers are kept
+      {K::Likes(K::GalleryName(0, "juese_01")), "Likes_00000000-juese_01"},
+
+      {K::kSoundOn, "SoundOn"},
+      {K::kMusicOn, "MusicOn"},
+      {K::kVibrateOn, "VibrateOn"},
+      {K::kUserChooseAgree, "UserChooseAgree"},
+      {K::kFirstEnter, "FirstEnter"},
+      {K::kFirstLaunchDate, "FirstLaunchDate"},
+      {K::kSetFirstLaunchDate, "SetFirstLaunchDate"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.key, c.stored);
+}
+
+}  // namespace
