@@ -41,7 +41,7 @@ struct Quiet {
 
 void Prepare(const bbtest::TempDir& data, const bbtest::TempDir& shipped, std::string url,
              bool local) {
-  auto& s = bb::StartupSettings::Current();
+  auto& s = bb::GameRoot::settings();
   s = bb::StartupSettings{};
   s.dataDir = data.path();
   s.streamingAssets = shipped.path();

@@ -35,9 +35,9 @@ struct LipstickScene {
     dataDir = std::filesystem::temp_directory_path() / "blushbox_toolbench";
     std::filesystem::create_directories(dataDir);
     world.prefs().Open(dataDir.string());
-    bb::StartupSettings::Current().dataDir = dataDir.string();
     bb::GameRoot::ResetRecords();
-    bb::GameRoot::charConfig.levels = {"juese_01"};
+    bb::GameRoot::settings().dataDir = dataDir.string();
+    bb::GameRoot::charConfig().levels = {"juese_01"};
     renderer = std::make_unique<eng::Renderer>(world, 540, 960);
     input = std::make_unique<eng::Input>(world);
     world.AddSystem(input.get());
@@ -74,7 +74,7 @@ struct LipstickScene {
   ~LipstickScene() {
     input.reset();
     renderer.reset();
-    bb::StartupSettings::Current().dataDir.clear();
+    bb::GameRoot::ResetRecords();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }

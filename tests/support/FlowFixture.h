@@ -51,10 +51,10 @@ class FlowTest : public ::testing::Test {
   void SetUp() override {
     world.MakeCurrent();
     world.prefs().Open(data.path());
-    bb::StartupSettings::Current().dataDir = data.path();
-    world.resources().AddRoot(assets.path());
     bb::GameRoot::ResetRecords();
-    bb::GameRoot::charConfig.levels = {"c0", "c1", "c2"};
+    bb::GameRoot::settings().dataDir = data.path();
+    world.resources().AddRoot(assets.path());
+    bb::GameRoot::charConfig().levels = {"c0", "c1", "c2"};
     for (auto name : {"c0", "c1", "c2"}) {
       Json character{{"name", "root"},
                      {"children", Json::array({Layer("zuiba", true), Layer("khz0", false),
@@ -93,7 +93,7 @@ class FlowTest : public ::testing::Test {
     selectBtn = world.CreateNode("SelectCharBtn");
     controller->selectCharBtn = eng::Ref<Node>(selectBtn);
   }
-  void TearDown() override { bb::StartupSettings::Current().dataDir.clear(); }
+  void TearDown() override { bb::GameRoot::ResetRecords(); }
 
   // Binds the buttons and takes the roster; fixtures that add screens call it after them.
   void InitController() {

@@ -39,10 +39,10 @@ class ToolScene {
   ToolScene() {
     world.MakeCurrent();
     world.prefs().Open(data.path());
-    bb::StartupSettings::Current().dataDir = data.path();
-    world.resources().AddRoot(assets.path());
     bb::GameRoot::ResetRecords();
-    bb::GameRoot::charConfig.levels = {"c0"};
+    bb::GameRoot::settings().dataDir = data.path();
+    world.resources().AddRoot(assets.path());
+    bb::GameRoot::charConfig().levels = {"c0"};
     WriteCharacter();
 
     renderer = std::make_unique<eng::Renderer>(world);
@@ -68,7 +68,7 @@ class ToolScene {
     controller->InitController();
     controller->LoadCharacterFromIndex(0);
   }
-  ~ToolScene() { bb::StartupSettings::Current().dataDir.clear(); }
+  ~ToolScene() { bb::GameRoot::ResetRecords(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i)

@@ -3,8 +3,10 @@
 // rest of the frame in which Destroy was called.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace eng {
 
@@ -56,6 +58,21 @@ class Ref {
   T* ptr_ = nullptr;
   std::weak_ptr<char> life_;
 };
+
+// A callback for something that may outlive object (a tween, a button, another object's event):
+// it runs only while the object lives. fn gets the object first when it takes it (a member
+// function, a lambda on T*), else just the caller's arguments (a lambda that captured this).
+template <class T, class F>
+auto WhileAlive(T* object, F fn) {
+  return [ref = Ref<T>(object), fn = std::move(fn)](auto&&... args) {
+    T* o = ref.get();
+    if (!o) return;
+    if constexpr (std::is_invocable_v<F&, T*, decltype(args)...>)
+      std::invoke(fn, o, std::forward<decltype(args)>(args)...);
+    else
+      fn(std::forward<decltype(args)>(args)...);
+  };
+}
 
 // A handle to a derived type, empty when the object is gone or of another type.
 template <class T, class U>

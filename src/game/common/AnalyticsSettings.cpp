@@ -1,17 +1,13 @@
 #include "game/common/AnalyticsSettings.h"
 
-#include <optional>
-
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Json.h"
-#include "game/common/StartupSettings.h"
 #include "game/platform/PlatformBridge.h"
 
 namespace bb {
 
 namespace {
-std::optional<AnalyticsSettings> gCurrent;
 
 template <class T>
 void Take(const eng::Json& j, const char* key, T& out) {
@@ -23,19 +19,6 @@ void Take(const eng::Json& j, const char* key, T& out) {
   }
 }
 }  // namespace
-
-const AnalyticsSettings& AnalyticsSettings::Current() {
-  if (!gCurrent) {
-    gCurrent.emplace();
-    gCurrent->LoadFile(
-        eng::files::Join(StartupSettings::Current().streamingAssets, "analytics.json"));
-  }
-  return *gCurrent;
-}
-
-void AnalyticsSettings::Set(AnalyticsSettings settings) {
-  gCurrent = std::move(settings);
-}
 
 bool AnalyticsSettings::LoadFile(const std::string& path) {
   auto text = eng::files::ReadText(path);
@@ -63,7 +46,7 @@ bool AnalyticsSettings::LoadFile(const std::string& path) {
 
 void AnalyticsSettings::StartAttribution() const {
   if (attributionAppToken.empty()) return;
-  PlatformBridge* bridge = PlatformBridge::Current();
+  PlatformBridge* bridge = PlatformBridge::Instance();
   if (!bridge) return;
   // The signing data goes to the platform's SDK only; the desktop bridge masks "secret" keys.
   bridge->Call("analytics", "StartAttribution",

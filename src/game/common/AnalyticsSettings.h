@@ -23,9 +23,8 @@ struct AnalyticsSettings {
   std::string tokenRewardShown = "eeeeee";
   std::string tokenThirdCharacter = "ffffff";
 
-  // The settings in force: read once from the streaming assets, placeholders when absent.
-  static const AnalyticsSettings& Current();
-  static void Set(AnalyticsSettings settings);
+  // Reads the settings file over the placeholders; false when it is missing or (with a warning)
+  // not a JSON object. A value of the wrong type keeps its placeholder.
   bool LoadFile(const std::string& path);
   // Starts the attribution service through the platform bridge (skipped without an app token).
   void StartAttribution() const;

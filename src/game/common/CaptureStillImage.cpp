@@ -12,13 +12,13 @@ void CaptureStillImage::Start() {
   height_ = static_cast<int>(static_cast<float>(width_) / aspectRatio_);
   myTexture_ = std::make_shared<eng::RenderTarget>(width_, height_, true);
   if (captureCamera_) {
-    eng::Ref<CaptureStillImage> self(this);
-    hook_ = captureCamera_->AddPostRender([self](eng::Camera&, eng::RenderTarget& rendered) {
-      if (!self || !self->captureStillImage_) return;
-      eng::Image image = self->GetRTPixels(rendered);
-      self->captureStillImage_ = false;
-      if (self->callback) self->callback(image);
-    });
+    hook_ = captureCamera_->AddPostRender(
+        eng::WhileAlive(this, [](CaptureStillImage* self, eng::Camera&, eng::RenderTarget& rt) {
+          if (!self->captureStillImage_) return;
+          eng::Image image = self->GetRTPixels(rt);
+          self->captureStillImage_ = false;
+          if (self->callback) self->callback(image);
+        }));
   }
 }
 

@@ -58,11 +58,6 @@ void StartupSettings::LoadFile(const std::string& path) {
   TakeSeconds(doc, "requestTimeout", requestTimeout);
 }
 
-StartupSettings& StartupSettings::Current() {
-  static StartupSettings settings;
-  return settings;
-}
-
 std::string StartupSettings::FolderInPersist(const std::string& folderName) const {
   if (dataDir.empty()) {
     eng::LogError("GameRoot: no persistent data folder; cannot use '", folderName, "'");

@@ -32,9 +32,6 @@ struct StartupSettings {
   // A folder under the persistent data folder, created on demand; "" (and an error in the log)
   // when there is no data folder or the folder cannot be made.
   std::string FolderInPersist(const std::string& folderName) const;
-
-  // The settings in force for the running game.
-  static StartupSettings& Current();
 };
 
 }  // namespace bb

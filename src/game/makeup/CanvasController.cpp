@@ -137,7 +137,7 @@ void CanvasController::Awake() {
 void CanvasController::InitController() {
   InitSound();
   InitAdsCallback();
-  characterList = GameRoot::charConfig.levels;
+  characterList = GameRoot::charConfig().levels;
   // The frame loop runs at 60 frames per second on every platform we ship.
   if (nextLevelBtn) {
     nextLevelBtn->RemoveAllListeners();
@@ -186,7 +186,7 @@ void CanvasController::LoadProgress() {
 }
 
 void CanvasController::StartFromSavedProgress(int characterIndex, int levelIndex) {
-  if (characterList.empty()) characterList = GameRoot::charConfig.levels;
+  if (characterList.empty()) characterList = GameRoot::charConfig().levels;
   if (characterList.empty()) return;
   if (characterIndex < 0 || characterIndex >= GetCharCount() || levelIndex < 0) {
     Fun::LogWarning("saved progress points outside the roster; starting from the beginning");
@@ -246,7 +246,8 @@ void CanvasController::LoadCharacter(const std::string& charName) {
   ToolBase::ResetAll();
   if (titleUI) titleUI->InitTile(curLevelIndex);
   if (curLevelBase) curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
-  if (GameRoot::config.showBanner > 0) AdsRoot::ShowBanner(GameRoot::config.bannerPos != "bottom");
+  if (GameRoot::config().showBanner > 0)
+    AdsRoot::ShowBanner(GameRoot::config().bannerPos != "bottom");
   if (curCharacterT) StartGame();
 }
 
@@ -443,7 +444,7 @@ void CanvasController::OnClickSelectCharBtn() {
 }
 
 void CanvasController::HideBanner() {
-  if (AdsManager::instance()) AdsManager::instance()->HideBanenr();
+  if (AdsManager::Instance()) AdsManager::Instance()->HideBanenr();
 }
 
 bool CanvasController::IsHaveNoPermission(int nidx) const {
@@ -486,7 +487,7 @@ void CanvasController::LogEnter(const char* event) const {
 }
 
 void CanvasController::InitAds() {
-  const AnalyticsSettings& ids = AnalyticsSettings::Current();
+  const AnalyticsSettings& ids = GameRoot::analytics();
   EventTracker::InitEventTracker(ids.trackerAppName, ids.analyticsAppId, ids.trackerServer);
   Analytics::InitShuShuSDK(ids.analyticsAppId);
   ids.StartAttribution();
@@ -501,14 +502,12 @@ void CanvasController::InitAds() {
 }
 
 void CanvasController::InitAdsCallback() {
-  AdsManager* ads = AdsManager::instance();
+  AdsManager* ads = AdsManager::Instance();
   if (!ads) return;
-  eng::Ref<CanvasController> self(this);
   auto log = [](const char* what) { return [what] { Fun::Log(what); }; };
   ads->onBannerLoadFail.Add(log("banner failed to load"));
-  ads->onBannerImpression.Add([self] {
-    if (self) self->isBannerShowed = true;
-  });
+  ads->onBannerImpression.Add(
+      eng::WhileAlive(this, [](CanvasController* c) { c->isBannerShowed = true; }));
   ads->onBannerClick.Add(log("banner clicked"));
   ads->onInterstitialOpen.Add(log("interstitial opened"));
   ads->onInterstitialLoaded.Add(log("interstitial loaded"));
@@ -520,7 +519,7 @@ void CanvasController::InitAdsCallback() {
 }
 
 bool CanvasController::CheckShowInterConfig() const {
-  int mode = GameRoot::config.showInter;
+  int mode = GameRoot::config().showInter;
   if (mode == 0) return false;
   if (mode == 2) {
     if (curCharacterIndex == 0 && curLevelIndex == 5) return true;
@@ -536,14 +535,12 @@ bool CanvasController::CheckShowInterConfig() const {
 
 bool CanvasController::ShowInterstitial() {
   if (!AdsRoot::IsAvailableInterstitial()) return false;
-  AdsManager* ads = AdsManager::instance();
+  AdsManager* ads = AdsManager::Instance();
   if (!ads) return false;
   if (AudioManager* audio = AudioManager::Instance(); audio && audio->bgmSource)
     audio->bgmSource->SetEnabled(false);
-  eng::Ref<CanvasController> self(this);
-  interCloseSubscription_ = ads->onInterstitialClose.Add([self] {
-    if (self) self->OnCloseInterCallback();
-  });
+  interCloseSubscription_ =
+      ads->onInterstitialClose.Add(eng::WhileAlive(this, &CanvasController::OnCloseInterCallback));
   AdsRoot::ShowInterstitial();
   LogShouldShowInter();
   return true;
@@ -554,26 +551,26 @@ void CanvasController::OnCloseInterCallback() {
     audio->bgmSource->SetEnabled(true);
   lastShowAds = static_cast<float>(world().realtime());
   LogShowInterCallback();
-  if (AdsManager* ads = AdsManager::instance())
+  if (AdsManager* ads = AdsManager::Instance())
     ads->onInterstitialClose.Remove(interCloseSubscription_);
   interCloseSubscription_ = 0;
   OnCaptureImage();
 }
 
 void CanvasController::LogShouldShowInter() {
-  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenInterTriggered);
+  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenInterTriggered);
   LogCustomEvent("ad_triger");
 }
 void CanvasController::LogShowInterCallback() {
-  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenInterShown);
+  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenInterShown);
   LogCustomEvent("ad_show");
 }
 void CanvasController::LogShouldShowRewardVideo() {
-  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardTriggered);
+  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenRewardTriggered);
   LogCustomEvent("ad_triger2");
 }
 void CanvasController::LogRewardVideoCallback() {
-  TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenRewardShown);
+  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenRewardShown);
   LogCustomEvent("ad_show2");
 }
 
@@ -593,7 +590,7 @@ void CanvasController::LogRetainedDate() {
   }
   Prefs().SetString(SaveKeys::kFirstLaunchDate, DateText::Format(first));
   if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey(SaveKeys::kSetFirstLaunchDate)) {
-    TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenNextDayReturn);
+    TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenNextDayReturn);
     Prefs().SetInt(SaveKeys::kSetFirstLaunchDate, 1);
   }
   Prefs().Save();

@@ -16,14 +16,12 @@
 namespace bb {
 
 void GameRoot::ResetRecords() {
-  config = Config{};
-  charConfig = CharacterConfig{};
-  channelConfig = ChannelConfig{};
+  records_ = StartupRecords{};
 }
 
 void GameRoot::Awake() {
   QimSingleMono::Awake();
-  const StartupSettings& s = StartupSettings::Current();
+  const StartupSettings& s = settings();
   if (net_url.empty()) net_url = s.configUrl;
   loadLocal = loadLocal || s.localConfig;
 }
@@ -47,7 +45,7 @@ eng::Routine GameRoot::Boot() {
 
 eng::Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
                                       DocumentCallback callback) {
-  const StartupSettings& s = StartupSettings::Current();
+  const StartupSettings& s = settings();
   std::string target = local ? "file://" + eng::files::Join(s.streamingAssets, remoteFileName)
                              : net_url + remoteFileName;
   std::string cache = CachePath(remoteFileName);
@@ -94,6 +92,7 @@ std::string GameRoot::CachePath(const std::string& loadName) {
 }
 
 void GameRoot::ParseConfig(const std::string& data) {
+  Config& config = records_.config;
   config = JsonUtil::fromJson<Config>(data).value_or(Config{});
 
   std::string channel = CommonUtils::GetChannelName("CHANNEL_NAME");
@@ -102,7 +101,8 @@ void GameRoot::ParseConfig(const std::string& data) {
   std::string appVersion = AdsRoot::GetAppVersion();
   for (const ChannelConfig& entry : config.channelConfigs)
     if (entry.channelName == channel) matched = entry;  // the last match wins
-  if (!matched) matched = ChannelConfig{appVersion, channel, StartupSettings::Current().storeUrl};
+  if (!matched) matched = ChannelConfig{appVersion, channel, settings().storeUrl};
+  ChannelConfig& channelConfig = records_.channelConfig;
   channelConfig = *matched;
 
   // A build newer than the channel's published one is under review: no interstitials or banner.
@@ -113,6 +113,7 @@ void GameRoot::ParseConfig(const std::string& data) {
 }
 
 void GameRoot::ParseLevels(const std::string& data) {
+  CharacterConfig& charConfig = records_.charConfig;
   charConfig = JsonUtil::fromJson<CharacterConfig>(data).value_or(CharacterConfig{});
   // Names become resource paths ("CharacterPrefab/" + name), so only plain names are kept.
   std::erase_if(charConfig.levels, [](const std::string& name) {
@@ -131,7 +132,7 @@ bool GameRoot::ParsingChannelConfig(const std::string&) {
 }
 
 std::string GameRoot::GetFolderInPersist(const std::string& folderName) {
-  return StartupSettings::Current().FolderInPersist(folderName);
+  return settings().FolderInPersist(folderName);
 }
 
 GalleryStore GameRoot::Gallery(eng::World& world) {

@@ -1,7 +1,7 @@
 // The first behaviour of the makeup mode. When it starts it fetches the configuration document
 // and then the character roster (network, else the cached copy, else the shipped copy), keeps
-// them in static records every part of the game reads, and hands over to the makeup flow
-// controller. It also offers the file helpers of the gallery.
+// them with the start-up settings in the one set of records every part of the game reads, and
+// hands over to the makeup flow controller. It also offers the file helpers of the gallery.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +13,9 @@
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Routine.h"
-#include "game/common/Config.h"
 #include "game/common/GalleryStore.h"
 #include "game/common/QimSingleMono.h"
+#include "game/common/StartupRecords.h"
 
 namespace bb {
 
@@ -31,10 +31,14 @@ class GameRoot : public QimSingleMono<GameRoot> {
   const std::string config_json_name = "googleconfig.json";
   const std::string character_json_name = "googlechar_config.json";
 
-  // The records in force; they hold defaults until the documents have been read.
-  static inline Config config;
-  static inline CharacterConfig charConfig;
-  static inline ChannelConfig channelConfig;
+  // The records in force, shared by the whole game: the settings start-up was given and the
+  // documents it read. Every reader finds a complete record before, during and after loading.
+  static StartupRecords& records() { return records_; }
+  static Config& config() { return records_.config; }
+  static CharacterConfig& charConfig() { return records_.charConfig; }
+  static ChannelConfig& channelConfig() { return records_.channelConfig; }
+  static StartupSettings& settings() { return records_.settings; }
+  static AnalyticsSettings& analytics() { return records_.analytics; }
   // Puts the default records back (a new run, tests).
   static void ResetRecords();
 
@@ -70,6 +74,7 @@ class GameRoot : public QimSingleMono<GameRoot> {
   eng::Routine Boot();  // the start routine
 
   bool configured_ = false;
+  static inline StartupRecords records_;
 };
 
 }  // namespace bb

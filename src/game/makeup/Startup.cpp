@@ -14,7 +14,7 @@
 namespace bb {
 
 void Startup::Configure(const StartupOptions& options) {
-  StartupSettings& s = StartupSettings::Current();
+  StartupSettings& s = GameRoot::settings();
   s = StartupSettings{};
   s.LoadFile(eng::files::Join(s.streamingAssets, "settings.json"));
   if (options.configUrl) {
@@ -24,14 +24,17 @@ void Startup::Configure(const StartupOptions& options) {
   }
   s.localConfig = options.localConfig;
   s.dataDir = options.dataDir;
+  AnalyticsSettings& ids = GameRoot::analytics();
+  ids = AnalyticsSettings{};
+  ids.LoadFile(eng::files::Join(s.streamingAssets, "analytics.json"));
   PlatformBridge::Install(std::make_shared<DesktopBridge>(
       DesktopBridgeOptions{options.channel, options.appVersion, options.ads, options.dataDir}));
 }
 
 void Startup::CreateSceneNodes(eng::World& world) {
-  if (!AdsManager::instance()) world.CreateNode("AdsManager")->AddComponent<AdsManager>();
+  if (!AdsManager::Instance()) world.CreateNode("AdsManager")->AddComponent<AdsManager>();
   // On the desktop the ads play on an overlay of their own.
-  auto* desktop = dynamic_cast<DesktopBridge*>(PlatformBridge::Current());
+  auto* desktop = dynamic_cast<DesktopBridge*>(PlatformBridge::Instance());
   if (desktop && !world.Find("AdOverlay"))
     world.CreateNode("AdOverlay")->AddComponent<AdOverlay>()->Attach(*desktop);
   if (!CanvasController::Instance())

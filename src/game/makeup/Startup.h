@@ -25,7 +25,8 @@ struct StartupOptions {
 
 class Startup {
  public:
-  // Fills StartupSettings::Current() and installs the desktop bridge.
+  // Fills the start-up settings and analytics identifiers of GameRoot::records() and installs
+  // the desktop bridge.
   static void Configure(const StartupOptions& options);
   // Adds AdsManager, CanvasController and GameRoot nodes when the scene has none of their own.
   static void CreateSceneNodes(eng::World& world);

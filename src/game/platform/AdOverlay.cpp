@@ -86,16 +86,12 @@ void AdOverlay::Build() {
       MakeButton(w, "CloseBtn", reward, {0, -350}, "Close", eng::Color(0.8f, 0.3f, 0.4f, 1)));
   rewardVideo = eng::Ref<eng::Node>(reward);
 
-  eng::Ref<AdOverlay> self(this);
-  interstitialClose->AddListener([self] {
-    if (self) self->Close(self->interstitial, "INTERSTITIAL_CLOSE");
-  });
-  rewardWatch->AddListener([self] {
-    if (self) self->Close(self->rewardVideo, "REWARD_COMPLETE");
-  });
-  rewardClose->AddListener([self] {
-    if (self) self->Close(self->rewardVideo, "REWARD_CLOSE");
-  });
+  interstitialClose->AddListener(
+      eng::WhileAlive(this, [](AdOverlay* o) { o->Close(o->interstitial, "INTERSTITIAL_CLOSE"); }));
+  rewardWatch->AddListener(
+      eng::WhileAlive(this, [](AdOverlay* o) { o->Close(o->rewardVideo, "REWARD_COMPLETE"); }));
+  rewardClose->AddListener(
+      eng::WhileAlive(this, [](AdOverlay* o) { o->Close(o->rewardVideo, "REWARD_CLOSE"); }));
   strip->SetActive(false);
   inter->SetActive(false);
   reward->SetActive(false);
@@ -103,10 +99,7 @@ void AdOverlay::Build() {
 
 void AdOverlay::Attach(DesktopBridge& bridge) {
   ads = bridge.options().ads;
-  eng::Ref<AdOverlay> self(this);
-  bridge.onAdRequest = [self](std::string_view method, const eng::Json& args) {
-    if (self) self->OnAdRequest(method, args);
-  };
+  bridge.onAdRequest = eng::WhileAlive(this, &AdOverlay::OnAdRequest);
 }
 
 void AdOverlay::OnAdRequest(std::string_view method, const eng::Json& args) {

@@ -15,7 +15,7 @@ using eng::Json;
 namespace {
 
 Json Call(std::string_view method, Json args) {
-  PlatformBridge* bridge = PlatformBridge::Current();
+  PlatformBridge* bridge = PlatformBridge::Instance();
   return bridge ? bridge->Call("ads", method, args) : Json();
 }
 
@@ -89,30 +89,30 @@ void AdsManager::Callback(const std::string& text) {
 }
 
 bool AdsManager::Deliver(const std::string& text) {
-  AdsManager* ads = instance();
+  AdsManager* ads = Instance();
   if (ads) ads->Callback(text);
   return ads != nullptr;
 }
 
 void AdsRoot::ShowBanner(bool isTop) {
-  if (auto* ads = AdsManager::instance()) ads->ShowBanner(isTop);
+  if (auto* ads = AdsManager::Instance()) ads->ShowBanner(isTop);
 }
 void AdsRoot::HideBanner() {
-  if (auto* ads = AdsManager::instance()) ads->HideBanenr();
+  if (auto* ads = AdsManager::Instance()) ads->HideBanenr();
 }
 bool AdsRoot::IsAvailableInterstitial() {
-  auto* ads = AdsManager::instance();
+  auto* ads = AdsManager::Instance();
   return ads && ads->IsAvailableInterstitial();
 }
 bool AdsRoot::IsAvailableRewardVideo() {
-  auto* ads = AdsManager::instance();
+  auto* ads = AdsManager::Instance();
   return ads && ads->IsAvailableRewardVideo();
 }
 void AdsRoot::ShowInterstitial() {
-  if (auto* ads = AdsManager::instance()) ads->ShowInterstitial(sceneName);
+  if (auto* ads = AdsManager::Instance()) ads->ShowInterstitial(sceneName);
 }
 void AdsRoot::ShowRewardVideo() {
-  if (auto* ads = AdsManager::instance()) ads->ShowRewardVideo(sceneName);
+  if (auto* ads = AdsManager::Instance()) ads->ShowRewardVideo(sceneName);
 }
 std::string AdsRoot::GetAppVersion() {
   return CommonUtils::GetVerName();

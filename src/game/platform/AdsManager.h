@@ -31,7 +31,7 @@ class AdEvent {
 
 class AdsManager : public eng::Component {
  public:
-  static AdsManager* instance() { return instance_.get(); }
+  static AdsManager* Instance() { return instance_.get(); }
 
   void ShowBanner(bool isTop);
   void HideBanenr();

@@ -9,7 +9,7 @@ using eng::Json;
 namespace {
 
 void Call(std::string_view method, Json args) {
-  if (PlatformBridge* bridge = PlatformBridge::Current()) bridge->Call("analytics", method, args);
+  if (PlatformBridge* bridge = PlatformBridge::Instance()) bridge->Call("analytics", method, args);
 }
 
 // A missing map is sent as an empty object, as the platform side expects JSON text.

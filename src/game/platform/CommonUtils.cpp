@@ -13,7 +13,7 @@ using eng::Json;
 namespace {
 
 Json Call(std::string_view method, Json args) {
-  PlatformBridge* bridge = PlatformBridge::Current();
+  PlatformBridge* bridge = PlatformBridge::Instance();
   return bridge ? bridge->Call("utils", method, args) : Json();
 }
 

@@ -9,7 +9,7 @@ std::shared_ptr<PlatformBridge>& Slot() {
 }
 }  // namespace
 
-PlatformBridge* PlatformBridge::Current() {
+PlatformBridge* PlatformBridge::Instance() {
   return Slot().get();
 }
 

@@ -19,7 +19,7 @@ class PlatformBridge {
   virtual eng::Json Call(std::string_view object, std::string_view method,
                          const eng::Json& args) = 0;
 
-  static PlatformBridge* Current();
+  static PlatformBridge* Instance();
   // Replaces the bridge in use (nullptr removes it).
   static void Install(std::shared_ptr<PlatformBridge> bridge);
 };

@@ -29,11 +29,8 @@ void AudioManager::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
 
 void AudioManager::PlaySoundWithInterval(const std::shared_ptr<eng::AudioClip>& clip) {
   if (!soundOn) return;
-  eng::Ref<AudioManager> self(this);
   eng::tw::NewSequence(world())
-      .AppendCallback([self, clip] {
-        if (self) self->PlaySound(clip);
-      })
+      .AppendCallback(eng::WhileAlive(this, [clip](AudioManager* a) { a->PlaySound(clip); }))
       .AppendInterval(1.0);
 }
 

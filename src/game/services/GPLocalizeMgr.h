@@ -18,7 +18,7 @@ class GPLocalizeMgr : public eng::Component {
   std::vector<std::string> langFileNames;
   std::string missingTextString;
 
-  static GPLocalizeMgr* instance() { return instance_.get(); }
+  static GPLocalizeMgr* Instance() { return instance_.get(); }
   // The platform's name of the system language ("English", "Chinese", ...); the app sets it from
   // the device locale or the --lang option before the scene loads.
   static void SetSystemLanguage(std::string name);

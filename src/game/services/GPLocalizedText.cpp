@@ -12,7 +12,7 @@ ENG_REGISTER(GPLocalizedText) {
 
 void GPLocalizedText::Start() {
   selfText = eng::Ref<eng::Text>(node()->GetComponent<eng::Text>());
-  GPLocalizeMgr* texts = GPLocalizeMgr::instance();
+  GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
   if (texts && texts->GetIsReady() && selfText) selfText->SetText(texts->GetLocalizedValue(key));
 }
 

@@ -40,10 +40,7 @@ void ConfirmUI::OnQuit() {
   auto seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::Scale(panel.get(), 0.0f, duration));
   if (background) seq.Join(eng::tw::Fade(background.get(), 0, duration));
-  eng::Ref<eng::Node> self(node());
-  seq.AppendCallback([self] {
-    if (self) self->SetActive(false);
-  });
+  seq.AppendCallback(eng::WhileAlive(node(), [](eng::Node* n) { n->SetActive(false); }));
 }
 
 void AspectScale::Awake() {

@@ -21,10 +21,8 @@ void SlidingScreen::SlideOut(eng::Node* screen, eng::RectTransform* panel, float
     screen->SetActive(false);
     return;
   }
-  eng::Ref<eng::Node> self(screen);
-  eng::tw::AnchorPos(panel, kParkedPos, duration).OnComplete([self] {
-    if (self) self->SetActive(false);
-  });
+  eng::tw::AnchorPos(panel, kParkedPos, duration)
+      .OnComplete(eng::WhileAlive(screen, [](eng::Node* n) { n->SetActive(false); }));
 }
 
 }  // namespace bb

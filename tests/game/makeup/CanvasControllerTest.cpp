@@ -175,7 +175,7 @@ TEST_F(FlowTest, InterstitialPacing) {
       {2, 4, 0, "X", true},
   };
   for (auto& c : cases) {
-    bb::GameRoot::config.showInter = c.mode;
+    bb::GameRoot::config().showInter = c.mode;
     controller->curCharacterIndex = c.character;
     controller->curLevelIndex = c.finishedLevels;
     controller->lastToolName = c.lastTool;

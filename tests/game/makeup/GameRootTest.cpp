@@ -36,7 +36,7 @@ class StartupRun : public ::testing::Test {
  protected:
   void SetUp() override {
     GameRoot::ResetRecords();
-    auto& s = bb::StartupSettings::Current();
+    auto& s = bb::GameRoot::settings();
     s = bb::StartupSettings{};
     s.dataDir = data.path();
     s.streamingAssets = shipped.path();
@@ -69,7 +69,7 @@ class StartupRun : public ::testing::Test {
   // Steps 1/60 s frames until the controller has been started; the requests finish on their own
   // threads, so each frame also gives them a moment.
   bool Run(const std::string& base, int maxFrames = 3000) {
-    bb::StartupSettings::Current().configUrl = base;
+    bb::GameRoot::settings().configUrl = base;
     world.CreateNode("CanvasController")->AddComponent<bb::CanvasController>();
     root = world.CreateNode("GameRoot")->AddComponent<GameRoot>();
     for (int i = 0; i < maxFrames && !root->configured(); ++i) {
@@ -92,9 +92,9 @@ TEST_F(StartupRun, NetworkSuccessWritesTheCache) {
   server.Route("/googlechar_config.json", 200, kNetRoster);
   WriteCache(kCacheConfig, kCacheRoster);  // replaced by the fresh copies
   ASSERT_TRUE(Run(server.base()));
-  EXPECT_EQ(GameRoot::config.showInter, 2);
-  EXPECT_EQ(GameRoot::config.bannerPos, "top");
-  EXPECT_EQ(GameRoot::charConfig.levels, (std::vector<std::string>{"net_a", "net_b"}));
+  EXPECT_EQ(GameRoot::config().showInter, 2);
+  EXPECT_EQ(GameRoot::config().bannerPos, "top");
+  EXPECT_EQ(GameRoot::charConfig().levels, (std::vector<std::string>{"net_a", "net_b"}));
   EXPECT_EQ(Cached(kConfigName), kNetConfig);
   EXPECT_EQ(Cached(kRosterName), kNetRoster);
   EXPECT_TRUE(warnings.empty());
@@ -103,8 +103,8 @@ TEST_F(StartupRun, NetworkSuccessWritesTheCache) {
 TEST_F(StartupRun, ServerDownUsesTheCacheSilently) {
   WriteCache(kCacheConfig, kCacheRoster);
   ASSERT_TRUE(Run(TestHttpServer::DeadBase()));
-  EXPECT_EQ(GameRoot::config.showInter, 3);
-  EXPECT_EQ(GameRoot::charConfig.levels, (std::vector<std::string>{"cache_a"}));
+  EXPECT_EQ(GameRoot::config().showInter, 3);
+  EXPECT_EQ(GameRoot::charConfig().levels, (std::vector<std::string>{"cache_a"}));
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(StartupRun, FailuresWithoutCacheUseTheShippedCopyAndCacheNothing) {
       server.Route("/googleconfig.json", 302, "", to);
       server.Route("/googlechar_config.json", 302, "", to);
     }
-    bb::StartupSettings::Current().configUrl = base;
+    bb::GameRoot::settings().configUrl = base;
     fresh.CreateNode("CanvasController")->AddComponent<bb::CanvasController>();
     auto* r = fresh.CreateNode("GameRoot")->AddComponent<GameRoot>();
     int frames = 0;
@@ -135,8 +135,8 @@ TEST_F(StartupRun, FailuresWithoutCacheUseTheShippedCopyAndCacheNothing) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(r->configured());
-    EXPECT_EQ(GameRoot::config.showInter, 4);
-    EXPECT_EQ(GameRoot::charConfig.levels, (std::vector<std::string>{"shipped_a"}));
+    EXPECT_EQ(GameRoot::config().showInter, 4);
+    EXPECT_EQ(GameRoot::charConfig().levels, (std::vector<std::string>{"shipped_a"}));
     EXPECT_FALSE(Cached(kConfigName));
     EXPECT_FALSE(Cached(kRosterName));
   }
@@ -146,11 +146,11 @@ TEST_F(StartupRun, NothingReadableGoesOnWithDefaults) {
   std::filesystem::remove(shipped / kConfigName);
   std::filesystem::remove(shipped / kRosterName);
   ASSERT_TRUE(Run(TestHttpServer::DeadBase()));
-  EXPECT_EQ(GameRoot::config.showInter, 1);
-  EXPECT_EQ(GameRoot::charConfig.levels, bb::CharacterConfig::DefaultLevels());
+  EXPECT_EQ(GameRoot::config().showInter, 1);
+  EXPECT_EQ(GameRoot::charConfig().levels, bb::CharacterConfig::DefaultLevels());
   // The channel record is still made for this build.
-  EXPECT_EQ(GameRoot::channelConfig.channelName, "huawei");
-  EXPECT_EQ(GameRoot::channelConfig.latestVersion, "1.0.6");
+  EXPECT_EQ(GameRoot::channelConfig().channelName, "huawei");
+  EXPECT_EQ(GameRoot::channelConfig().latestVersion, "1.0.6");
   EXPECT_EQ(warnings.size(), 2u);
 }
 
@@ -158,10 +158,10 @@ TEST_F(StartupRun, LocalModeReadsOnlyTheShippedCopies) {
   TestHttpServer server;
   server.Route("/googleconfig.json", 200, kNetConfig);
   root = nullptr;
-  bb::StartupSettings::Current().localConfig = true;
+  bb::GameRoot::settings().localConfig = true;
   ASSERT_TRUE(Run(server.base()));
   EXPECT_EQ(server.requests(), 0);
-  EXPECT_EQ(GameRoot::config.showInter, 4);
+  EXPECT_EQ(GameRoot::config().showInter, 4);
   EXPECT_FALSE(Cached(kConfigName));
 }
 
@@ -171,9 +171,9 @@ TEST_F(StartupRun, UnusableDocumentsFromTheNetworkYieldDefaults) {
   server.Route("/googlechar_config.json", 200, "null");
   WriteCache(kCacheConfig, kCacheRoster);
   ASSERT_TRUE(Run(server.base()));
-  EXPECT_EQ(GameRoot::config.showInter, 1);
-  EXPECT_EQ(GameRoot::config.bannerPos, "bottom");
-  EXPECT_EQ(GameRoot::charConfig.levels, bb::CharacterConfig::DefaultLevels());
+  EXPECT_EQ(GameRoot::config().showInter, 1);
+  EXPECT_EQ(GameRoot::config().bannerPos, "bottom");
+  EXPECT_EQ(GameRoot::charConfig().levels, bb::CharacterConfig::DefaultLevels());
   EXPECT_FALSE(warnings.empty());
   // The portal page does not replace the last good copy; "null" is a document and is kept.
   EXPECT_EQ(Cached(kConfigName), kCacheConfig);
@@ -213,10 +213,10 @@ TEST_F(Parsing, ConfigDocuments) {
   UseBridge("", "1.0.0");
   for (auto& c : cases) {
     Root().ParseConfig(c.doc);
-    EXPECT_EQ(GameRoot::config.showInter, c.showInter) << c.doc;
-    EXPECT_EQ(GameRoot::config.showBanner, c.showBanner) << c.doc;
-    EXPECT_EQ(GameRoot::config.bannerPos, c.bannerPos) << c.doc;
-    EXPECT_EQ(GameRoot::config.channelConfigs.size(), c.channels) << c.doc;
+    EXPECT_EQ(GameRoot::config().showInter, c.showInter) << c.doc;
+    EXPECT_EQ(GameRoot::config().showBanner, c.showBanner) << c.doc;
+    EXPECT_EQ(GameRoot::config().bannerPos, c.bannerPos) << c.doc;
+    EXPECT_EQ(GameRoot::config().channelConfigs.size(), c.channels) << c.doc;
   }
 }
 
@@ -237,12 +237,12 @@ TEST_F(Parsing, ChannelMatching) {
   for (auto& c : cases) {
     UseBridge(c.channel, c.appVersion);
     Root().ParseConfig(doc);
-    EXPECT_EQ(GameRoot::channelConfig.channelName, c.name) << c.channel;
-    EXPECT_EQ(GameRoot::channelConfig.latestVersion, c.latest) << c.channel;
-    EXPECT_EQ(GameRoot::channelConfig.storeUrl, c.store) << c.channel;
+    EXPECT_EQ(GameRoot::channelConfig().channelName, c.name) << c.channel;
+    EXPECT_EQ(GameRoot::channelConfig().latestVersion, c.latest) << c.channel;
+    EXPECT_EQ(GameRoot::channelConfig().storeUrl, c.store) << c.channel;
     // A made-up record carries this build's version, so the ads stay as configured.
     if (c.latest == c.appVersion) {
-      EXPECT_EQ(GameRoot::config.showBanner, 1);
+      EXPECT_EQ(GameRoot::config().showBanner, 1);
     }
   }
 }
@@ -261,9 +261,9 @@ TEST_F(Parsing, NewerBuildThanPublishedTurnsInterstitialsAndBannerOff) {
     Root().ParseConfig(R"({"showInter":2,"showReward":1,"channelConfigs":[
         {"channelName":"huawei","latestVersion":")" +
                        c.latest + R"("}]})");
-    EXPECT_EQ(GameRoot::config.showInter, c.off ? 0 : 2) << c.app << " vs " << c.latest;
-    EXPECT_EQ(GameRoot::config.showBanner, c.off ? 0 : 1) << c.app << " vs " << c.latest;
-    EXPECT_EQ(GameRoot::config.showReward, 1);
+    EXPECT_EQ(GameRoot::config().showInter, c.off ? 0 : 2) << c.app << " vs " << c.latest;
+    EXPECT_EQ(GameRoot::config().showBanner, c.off ? 0 : 1) << c.app << " vs " << c.latest;
+    EXPECT_EQ(GameRoot::config().showReward, 1);
   }
 }
 
@@ -284,7 +284,7 @@ TEST_F(Parsing, RosterDocuments) {
   };
   for (auto& c : cases) {
     Root().ParseLevels(c.doc);
-    EXPECT_EQ(GameRoot::charConfig.levels, c.levels) << c.doc;
+    EXPECT_EQ(GameRoot::charConfig().levels, c.levels) << c.doc;
   }
 }
 
@@ -302,7 +302,7 @@ TEST_F(StartupRun, GetFolderInPersist) {
     if (level == eng::LogLevel::Error) errors.emplace_back(text);
   });
   EXPECT_EQ(GameRoot::GetFolderInPersist("blocked"), "");
-  bb::StartupSettings::Current().dataDir.clear();
+  bb::GameRoot::settings().dataDir.clear();
   EXPECT_EQ(GameRoot::GetFolderInPersist("gallery"), "");
   EXPECT_EQ(errors.size(), 2u);
 }

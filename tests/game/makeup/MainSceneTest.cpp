@@ -34,8 +34,8 @@ TEST(MainScene, StartButtonLoadsTheFirstCharacter) {
   bbtest::TempDir data;
   eng::World world;
   world.prefs().Open(data.path());
-  bb::StartupSettings::Current().dataDir = data.path();
   bb::GameRoot::ResetRecords();
+  bb::GameRoot::settings().dataDir = data.path();
   ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
   bb::CanvasController* controller = bb::CanvasController::Instance();
   ASSERT_TRUE(controller);
@@ -46,10 +46,10 @@ TEST(MainScene, StartButtonLoadsTheFirstCharacter) {
   home->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
   world.Step(1.0 / 60);
   EXPECT_FALSE(home->activeSelf());
-  EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig.levels.at(0));
+  EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
   ASSERT_TRUE(controller->curCharacterT);
   EXPECT_EQ(controller->curCharacterT->parent(), world.Find("LevelBase"));
-  bb::StartupSettings::Current().dataDir.clear();
+  bb::GameRoot::ResetRecords();
 }
 
 }  // namespace

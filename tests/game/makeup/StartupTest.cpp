@@ -50,7 +50,6 @@ class FirstLaunch : public ::testing::Test {
   void TearDown() override {
     bb::PlatformBridge::Install(nullptr);
     bb::GameRoot::ResetRecords();
-    StartupSettings::Current() = StartupSettings{};
   }
   bool Run(eng::World& world) {
     bb::Startup::CreateSceneNodes(world);
@@ -71,16 +70,16 @@ TEST_F(FirstLaunch, NoNetworkAndNoCacheRunsFromTheShippedDocuments) {
   options.appVersion = "1.0.6";
   options.dataDir = data.path();
   bb::Startup::Configure(options);
-  EXPECT_EQ(StartupSettings::Current().storeUrl, "https://blushbox.example/download");
+  EXPECT_EQ(bb::GameRoot::settings().storeUrl, "https://blushbox.example/download");
 
   eng::World world;
   ASSERT_TRUE(Run(world));
-  EXPECT_EQ(bb::GameRoot::config.showInter, 1);
-  EXPECT_EQ(bb::GameRoot::config.showBanner, 1);
-  EXPECT_EQ(bb::GameRoot::config.showReward, 1);
-  EXPECT_EQ(bb::GameRoot::charConfig.levels, bb::CharacterConfig::DefaultLevels());
-  EXPECT_EQ(bb::GameRoot::channelConfig.channelName, "huawei");
-  EXPECT_EQ(bb::GameRoot::channelConfig.storeUrl, "https://blushbox.example/download");
+  EXPECT_EQ(bb::GameRoot::config().showInter, 1);
+  EXPECT_EQ(bb::GameRoot::config().showBanner, 1);
+  EXPECT_EQ(bb::GameRoot::config().showReward, 1);
+  EXPECT_EQ(bb::GameRoot::charConfig().levels, bb::CharacterConfig::DefaultLevels());
+  EXPECT_EQ(bb::GameRoot::channelConfig().channelName, "huawei");
+  EXPECT_EQ(bb::GameRoot::channelConfig().storeUrl, "https://blushbox.example/download");
   EXPECT_FALSE(eng::files::Exists(data / "download/googleconfig.json"));
 
   // The bridge saw the channel and version questions first, then the controller's analytics
@@ -105,8 +104,8 @@ TEST_F(FirstLaunch, ConfigUrlOptionGainsAFolderSlash) {
   bb::Startup::Configure(options);
   eng::World world;
   ASSERT_TRUE(Run(world));
-  EXPECT_EQ(bb::GameRoot::config.bannerPos, "top");
-  EXPECT_EQ(bb::GameRoot::charConfig.levels, std::vector<std::string>{"juese_05"});
+  EXPECT_EQ(bb::GameRoot::config().bannerPos, "top");
+  EXPECT_EQ(bb::GameRoot::charConfig().levels, std::vector<std::string>{"juese_05"});
   EXPECT_TRUE(eng::files::Exists(data / "download/googlechar_config.json"));
 }
 

@@ -54,9 +54,9 @@ TEST(AdsManager, FirstToWakeIsTheInstanceAndSurvivesReloads) {
   eng::World world;
   auto* first = world.CreateNode("Ads1")->AddComponent<bb::AdsManager>();
   world.CreateNode("Ads2")->AddComponent<bb::AdsManager>();
-  EXPECT_EQ(bb::AdsManager::instance(), first);
+  EXPECT_EQ(bb::AdsManager::Instance(), first);
   world.ClearScene();
-  EXPECT_EQ(bb::AdsManager::instance(), first);
+  EXPECT_EQ(bb::AdsManager::Instance(), first);
   EXPECT_NE(world.Find("Ads1"), nullptr);
   EXPECT_EQ(world.Find("Ads2"), nullptr);
 }

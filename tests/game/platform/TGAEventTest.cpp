@@ -8,6 +8,7 @@
 
 #include "game/common/AnalyticsSettings.h"
 #include "game/common/DateText.h"
+#include "game/makeup/GameRoot.h"
 #include "support/ScreensFixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ class Vocabulary : public bbtest::FlowTest {
   void TearDown() override {
     bb::PlatformBridge::Install(nullptr);
     bb::DateText::SetClock(nullptr);
-    bb::AnalyticsSettings::Set(bb::AnalyticsSettings{});
+    bb::GameRoot::analytics() = bb::AnalyticsSettings{};
     FlowTest::TearDown();
   }
   std::vector<Json> Lines() {
@@ -153,7 +154,7 @@ TEST_F(Vocabulary, SecretsNeverReachTheRecord) {
   bb::AnalyticsSettings ids;
   ids.attributionSecretId = 424242;
   ids.attributionSecretInfo = {1234567891, 1987654321, 1122334455, 1555666777};
-  bb::AnalyticsSettings::Set(ids);
+  bb::GameRoot::analytics() = ids;
   Launch(bb::DateText::FromFields(2026, 1, 1));
   std::string record = eng::files::ReadText(bridge->logPath()).value_or("");
   EXPECT_NE(record.find("StartAttribution"), std::string::npos);

@@ -55,13 +55,13 @@ TEST(Localisation, ManagerLoadsAtWakeAndTheFirstOneStays) {
   auto* first = world.CreateNode("Loc")->AddComponent<GPLocalizeMgr>();
   first->missingTextString = "?";
   EXPECT_TRUE(first->GetIsReady());
-  EXPECT_EQ(GPLocalizeMgr::instance(), first);
+  EXPECT_EQ(GPLocalizeMgr::Instance(), first);
   EXPECT_EQ(first->GetLocalizedValue("no such key"), "?");
   eng::Node* second = world.CreateNode("Loc2");
   second->AddComponent<GPLocalizeMgr>();
   world.Step(1.0 / 60);
   EXPECT_EQ(world.Find("Loc2"), nullptr);
-  EXPECT_EQ(GPLocalizeMgr::instance(), first);
+  EXPECT_EQ(GPLocalizeMgr::Instance(), first);
   GPLocalizeMgr::SetSystemLanguage("English");
 }
 

@@ -41,12 +41,11 @@ void DressingSelectPanel::OnShow(int count, const std::string& toolName) {
     checkboxes.emplace_back(CheckMark(v.icon));
     if (!v.face) continue;
     if (auto* button = v.face->GetComponent<eng::Button>()) {
-      eng::Ref<DressingSelectPanel> self(this);
       eng::Ref<eng::Node> iconRef(v.icon), lock(v.lock);
       button->RemoveAllListeners();
-      button->AddListener([self, iconRef, lock] {
-        if (self) self->OnClickIcon(iconRef.get(), lock.get());
-      });
+      button->AddListener(eng::WhileAlive(this, [iconRef, lock](DressingSelectPanel* p) {
+        p->OnClickIcon(iconRef.get(), lock.get());
+      }));
     }
   }
 }
@@ -63,10 +62,7 @@ void DressingSelectPanel::OnClickIcon(eng::Node* icon, eng::Node* lockImg) {
   if (!icon) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundOnce(sound);
   bool locked = lockImg && lockImg->activeSelf();
-  eng::Ref<DressingSelectPanel> self(this);
-  if (locked && reward_.Start([self] {
-        if (self) self->OnRewardCallback();
-      })) {
+  if (locked && reward_.Start(eng::WhileAlive(this, &DressingSelectPanel::OnRewardCallback))) {
     tempIcon = eng::Ref<eng::Node>(icon);
     tempLockImg = eng::Ref<eng::Node>(lockImg);
     return;

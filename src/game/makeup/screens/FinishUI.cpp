@@ -95,16 +95,14 @@ void FinishUI::Start() {
 void FinishUI::Prepare() {
   if (prepared_) return;
   prepared_ = true;
-  eng::Ref<FinishUI> self(this);
-  panel = SlidingScreen::Park(node(), nextBtn.get(), [self] {
-    if (self) self->OnClickNextBtn();
-  });
+  panel =
+      SlidingScreen::Park(node(), nextBtn.get(), eng::WhileAlive(this, &FinishUI::OnClickNextBtn));
 }
 
 void FinishUI::OnShow(const eng::Image& image) {
   Prepare();
   CanvasController* controller = CanvasController::Instance();
-  GPLocalizeMgr* texts = GPLocalizeMgr::instance();
+  GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
   caption_ = CaptionTemplate(texts ? texts->GetLocalizedValue("ID_8") : std::string());
   int finished = controller ? controller->curLevelIndex : 0;
   int levels = controller ? controller->charDesc.GetLevelCount() : 0;
@@ -128,10 +126,10 @@ void FinishUI::OnShow(const eng::Image& image) {
     if (lastCharName != next) LoadProgressPictures(next);
   }
   if (progressMaskImg) seq.Append(eng::tw::Fill(progressMaskImg.get(), 1 - to, 1.0));
-  eng::Ref<FinishUI> self(this);
-  seq.Join(eng::tw::Value(world(), from, to, 1.0, [self](float v) {
-    if (self && self->progressText) self->progressText->SetText(ProgressCaption(self->caption_, v));
-  }));
+  seq.Join(eng::tw::Value(world(), from, to, 1.0, eng::WhileAlive(this, [](FinishUI* f, float v) {
+                            if (f->progressText)
+                              f->progressText->SetText(ProgressCaption(f->caption_, v));
+                          })));
   // The likes count up alongside the progress.
   seq.Join(CountLikes(finished - 1));
   seq.SetTarget(this);
@@ -156,10 +154,9 @@ eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
   prefs.SetInt(key, total);
   prefs.Save();
   if (likesText) likesText->SetText(LikesText(acc));
-  eng::Ref<FinishUI> self(this);
-  return eng::tw::Int(world(), acc, total, 1.0, [self](int v) {
-    if (self && self->likesText) self->likesText->SetText(LikesText(v));
-  });
+  return eng::tw::Int(world(), acc, total, 1.0, eng::WhileAlive(this, [](FinishUI* f, int v) {
+                        if (f->likesText) f->likesText->SetText(LikesText(v));
+                      }));
 }
 
 void FinishUI::OnClickNextBtn() {

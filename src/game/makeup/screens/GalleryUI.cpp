@@ -57,16 +57,15 @@ void GalleryGridAdapter::CollectViews(eng::GridCell& cell) {
   }
   if (views.cellBtn) {
     eng::Ref<eng::Node> cellRoot = cell.root;
-    eng::Ref<GalleryGridAdapter> self(this);
-    views.cellBtn->AddListener([self, cellRoot] {
-      if (!self || !cellRoot) return;
+    views.cellBtn->AddListener(eng::WhileAlive(this, [cellRoot](GalleryGridAdapter* self) {
+      if (!cellRoot) return;
       for (auto& c : self->cells()) {
         if (c.root.get() != cellRoot.get()) continue;
         auto* v = std::any_cast<MyGridItemViewsHolder>(&c.views);
         if (v && v->cellImage && GalleryUI::Instance())
           GalleryUI::Instance()->OnShowImageViewer(v->cellImage->texture, v->imagePath);
       }
-    });
+    }));
   }
   cell.views = views;
 }
@@ -122,10 +121,9 @@ void GalleryUI::OnQuit() {
     node()->SetActive(false);
     return;
   }
-  eng::Ref<eng::Node> self(node());
-  eng::tw::AnchorPos(rect, {2200, 0}, 0.5).OnComplete([self] {
-    if (self) self->SetActive(false);
-  });
+  eng::tw::AnchorPos(rect, {2200, 0}, 0.5).OnComplete(eng::WhileAlive(node(), [](eng::Node* n) {
+    n->SetActive(false);
+  }));
 }
 
 void GalleryUI::OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std::string& path) {

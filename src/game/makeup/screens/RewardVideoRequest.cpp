@@ -33,7 +33,7 @@ void Music(bool on) {
 
 std::vector<int> LockedVariants(const std::string& unlockName) {
   CanvasController* controller = CanvasController::Instance();
-  if (GameRoot::config.showReward != 1 || !controller) return {};
+  if (GameRoot::config().showReward != 1 || !controller) return {};
   const auto& table = controller->charDesc.unlockDict;
   auto found = table.find(unlockName);
   return found == table.end() ? std::vector<int>{} : found->second;
@@ -77,9 +77,9 @@ VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng:
 }
 
 bool RewardVideoRequest::Start(std::function<void()> onComplete) {
-  if (!AdsRoot::IsAvailableRewardVideo() || !AdsManager::instance()) return false;
+  if (!AdsRoot::IsAvailableRewardVideo() || !AdsManager::Instance()) return false;
   Cancel();
-  ads_ = eng::Ref<AdsManager>(AdsManager::instance());
+  ads_ = eng::Ref<AdsManager>(AdsManager::Instance());
   Music(false);
   // The handlers hold only a weak token: a request destroyed meanwhile is never called back.
   std::weak_ptr<int> alive = token_;

@@ -61,11 +61,10 @@ void SelectCharUI::AddIcon(const std::string& name) {
   auto* toggle = toggleNode ? toggleNode->GetComponent<eng::Toggle>() : nullptr;
   if (!toggle) return;
   toggle->SetGroup(GetComponent<eng::ToggleGroup>());
-  eng::Ref<SelectCharUI> self(this);
   eng::Ref<eng::Node> iconRef(icon);
-  toggle->AddListener([self, name, iconRef](bool on) {
-    if (self && iconRef) self->OnValueChanged(on, name, iconRef.get());
-  });
+  toggle->AddListener(eng::WhileAlive(this, [name, iconRef](SelectCharUI* ui, bool on) {
+    if (iconRef) ui->OnValueChanged(on, name, iconRef.get());
+  }));
 }
 
 void SelectCharUI::OnValueChanged(bool on, const std::string& name, eng::Node* icon) {

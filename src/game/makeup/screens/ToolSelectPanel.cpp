@@ -64,13 +64,11 @@ void ToolSelectPanel::OnShow(int count, const std::string& toolName) {
         AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
     if (!v.face) continue;
     if (auto* button = v.face->GetComponent<eng::Button>()) {
-      eng::Ref<ToolSelectPanel> self(this);
       eng::Ref<eng::Node> lock(v.lock);
       std::string iconName = v.icon->name();
       button->RemoveAllListeners();
-      button->AddListener([self, iconName, lock] {
-        if (self) self->OnClickIcon(iconName, lock.get());
-      });
+      button->AddListener(eng::WhileAlive(
+          this, [iconName, lock](ToolSelectPanel* p) { p->OnClickIcon(iconName, lock.get()); }));
     }
   }
   OnExpandOn();
@@ -86,32 +84,29 @@ void ToolSelectPanel::OnExpandOn() {
   auto* rect = eng::RectTransform::Of(node());
   if (!rect) return;
   rect->SetAnchoredPosition(hidePos);
-  eng::Ref<ToolSelectPanel> self(this);
-  eng::tw::AnchorPos(rect, showPos, 0.3).SetEase(eng::Ease::OutBack).OnComplete([self] {
-    if (!self) return;
-    Show(self->expandOffBtn, true);
-    Show(self->expandOnBtn, false);
-  });
+  eng::tw::AnchorPos(rect, showPos, 0.3)
+      .SetEase(eng::Ease::OutBack)
+      .OnComplete(eng::WhileAlive(this, [](ToolSelectPanel* p) {
+        Show(p->expandOffBtn, true);
+        Show(p->expandOnBtn, false);
+      }));
 }
 
 void ToolSelectPanel::OnExpandOff() {
   auto* rect = eng::RectTransform::Of(node());
   if (!rect) return;
-  eng::Ref<ToolSelectPanel> self(this);
-  eng::tw::AnchorPos(rect, hidePos, 0.3).SetEase(eng::Ease::InBack).OnComplete([self] {
-    if (!self) return;
-    Show(self->expandOffBtn, false);
-    Show(self->expandOnBtn, true);
-  });
+  eng::tw::AnchorPos(rect, hidePos, 0.3)
+      .SetEase(eng::Ease::InBack)
+      .OnComplete(eng::WhileAlive(this, [](ToolSelectPanel* p) {
+        Show(p->expandOffBtn, false);
+        Show(p->expandOnBtn, true);
+      }));
 }
 
 void ToolSelectPanel::OnClickIcon(const std::string& iconName, eng::Node* lockImg) {
   bool locked = lockImg && lockImg->activeSelf();
-  eng::Ref<ToolSelectPanel> self(this);
   // A locked variant is free when no video can be shown.
-  if (!locked || !reward_.Start([self] {
-        if (self) self->OnRewardCallback();
-      })) {
+  if (!locked || !reward_.Start(eng::WhileAlive(this, &ToolSelectPanel::OnRewardCallback))) {
     OnExpandOff();
     ShowTool(iconName);
     return;

@@ -10,6 +10,7 @@
 #include "game/common/AnalyticsSettings.h"
 #include "game/common/SaveKeys.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/FinishUI.h"
 #include "game/platform/TGAEvent.h"
 #include "game/services/AudioManager.h"
@@ -50,10 +51,8 @@ void UnlockUI::Start() {
 void UnlockUI::Prepare() {
   if (prepared_) return;
   prepared_ = true;
-  eng::Ref<UnlockUI> self(this);
-  panel = SlidingScreen::Park(node(), nextBtn.get(), [self] {
-    if (self) self->OnClickNextBtn();
-  });
+  panel =
+      SlidingScreen::Park(node(), nextBtn.get(), eng::WhileAlive(this, &UnlockUI::OnClickNextBtn));
 }
 
 void UnlockUI::OnShow() {
@@ -91,7 +90,7 @@ void UnlockUI::CountUnlockedRole() {
   int k = prefs.GetInt(role_num_key, 1);
   CanvasController* controller = CanvasController::Instance();
   if (controller && controller->GetCharCount() >= k) {
-    if (k == 3) TGAEvent::LogAdjustEvent(AnalyticsSettings::Current().tokenThirdCharacter);
+    if (k == 3) TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenThirdCharacter);
     TGAEvent::TrackUserUpdateProperty("role_num", k);
   }
   prefs.SetInt(role_num_key, k + 1);

@@ -25,11 +25,11 @@ bool UpdateUI::IsOlder(const std::string& running, const std::string& latest) {
 }
 
 void UpdateUI::OnShow() {
-  node()->SetActive(IsOlder(AdsRoot::GetAppVersion(), GameRoot::channelConfig.latestVersion));
+  node()->SetActive(IsOlder(AdsRoot::GetAppVersion(), GameRoot::channelConfig().latestVersion));
 }
 
 void UpdateUI::OnClickOkBtn() {
-  CommonUtils::OpenURL(GameRoot::channelConfig.storeUrl);
+  CommonUtils::OpenURL(GameRoot::channelConfig().storeUrl);
   OnQuit();
 }
 

@@ -14,11 +14,11 @@
 #include "game/common/ResMgr.h"
 #include "game/common/SaveKeys.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrateTest.h"
-#include "game/ui/SettingUI.h"
 
 namespace bb {
 
@@ -160,13 +160,6 @@ void AreaPaintTool::Update() {
   }
 }
 
-std::function<void()> AreaPaintTool::Alive(std::function<void()> fn) {
-  eng::Ref<AreaPaintTool> self(this);
-  return [self, fn = std::move(fn)] {
-    if (self) fn();
-  };
-}
-
 void AreaPaintTool::OpenVariantPanel(const PathList& variants, const std::string& toolName,
                                      std::function<void(int)> onSelect) {
   if (!toolSelectPanel) {
@@ -227,9 +220,9 @@ void FenBingTool::InitTool(const std::vector<std::any>& info) {
 void FenBingTool::MoveIn() {
   float t = toolAnimation ? toolAnimation->AnimationDuration("action1") : 0;
   auto seq = MoveIn1s();
-  seq.AppendCallback(Alive([this] { Play("action1", false); }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
   seq.AppendInterval(t);
-  seq.AppendCallback(Alive([this] {
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
     eng::tw::Move(node(), eng::Vec3{0, 0, 0}, 1);
     isReady = true;
   }));
@@ -263,7 +256,7 @@ void FenBingTool::MoveOut() {
   isReady = false;
   // The ready flag keeps the strokes out while the tool leaves.
   eng::tw::Kill(node());
-  MoveOut1s().AppendCallback(Alive([this] { OnWin(); }));
+  MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] { OnWin(); }));
 }
 
 // ---- blush brush --------------------------------------------------------------------------------
@@ -274,10 +267,8 @@ void SaiHongTool::InitTool(const std::vector<std::any>& info) {
   ShowBottomBar();
   ResetCamera1s();
   node()->SetPosition(startPos);
-  eng::Ref<SaiHongTool> self(this);
-  OpenVariantPanel(Controller()->charDesc.saihong, "SaiHong", [self](int i) {
-    if (self) self->OnSelectCallback(i);
-  });
+  OpenVariantPanel(Controller()->charDesc.saihong, "SaiHong",
+                   eng::WhileAlive(this, &SaiHongTool::OnSelectCallback));
 }
 
 void SaiHongTool::OnSelectCallback(int index) {
@@ -312,12 +303,12 @@ void PaoMoTool::InitTool(const std::vector<std::any>& info) {
   Show(layer->shenghucha, true);
   SetPlaybackSpeed(0);
   auto seq = MoveIn1s();
-  seq.AppendCallback(Alive([this] {
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
     Play("open", false);
     SetPlaybackSpeed(1);
   }));
   seq.AppendInterval(1);
-  seq.AppendCallback(Alive([this] { isReady = true; }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
 void PaoMoTool::OnGrab() {
@@ -350,7 +341,7 @@ void GuaDaoTool::InitTool(const std::vector<std::any>& info) {
   Play("open", false);
   auto seq = MoveIn1s();
   seq.AppendInterval(1);
-  seq.AppendCallback(Alive([this] { isReady = true; }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
 void GuaDaoTool::OnStroke() {
@@ -365,7 +356,7 @@ void GuaDaoTool::OnCovered() {
   isReady = false;
   Show(layer->paomo, false);
   Show(layer->shenghucha, false);
-  MoveOut1s().AppendCallback(Alive([this] {
+  MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] {
     FinishTool();
     world().Destroy(node());
   }));
@@ -381,7 +372,7 @@ void DianDongGuaDaoTool::InitTool(const std::vector<std::any>& info) {
   ResetCamera1s();
   PreparePaint(layer->shenghucha);
   Show(layer->shenghucha, true);
-  MoveIn1s().AppendCallback(Alive([this] {
+  MoveIn1s().AppendCallback(eng::WhileAlive(this, [this] {
     isReady = true;
     if (EyeFollow* eyes = EyeFollow::Instance()) eyes->StartEyeFollow(node());
   }));
@@ -403,7 +394,7 @@ void DianDongGuaDaoTool::OnCovered() {
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
   FinishTool();
   // The controller removes the tool at the end of this frame, which cuts this short.
-  MoveOut1s().AppendCallback(Alive([this] { world().Destroy(node()); }));
+  MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] { world().Destroy(node()); }));
   Show(layer->shenghucha, false);
 }
 
@@ -421,10 +412,8 @@ void KouHongTool::InitTool(const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   Play("open", false);
   SetPlaybackSpeed(0);
-  eng::Ref<KouHongTool> self(this);
-  OpenVariantPanel(Controller()->charDesc.kouhong, "KouHong", [self](int i) {
-    if (self) self->OnSelectCallback(i);
-  });
+  OpenVariantPanel(Controller()->charDesc.kouhong, "KouHong",
+                   eng::WhileAlive(this, &KouHongTool::OnSelectCallback));
 }
 
 void KouHongTool::OnSelectCallback(int index) {
@@ -438,7 +427,7 @@ void KouHongTool::OnSelectCallback(int index) {
   PreparePaint(layer->kouhong);
   Show(layer->kouhong, true);
   if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
-  MoveIn1s().AppendCallback(Alive([this] {
+  MoveIn1s().AppendCallback(eng::WhileAlive(this, [this] {
     SetPlaybackSpeed(1);
     PlaySoundOnce(Sound(0));
     isReady = true;
@@ -463,7 +452,7 @@ void KouHongTool::OnCovered() {
   Show(layer->kouhong, false);
   Show(layer->zuiba, false);
   isReady = false;
-  MoveOut1s().AppendCallback(Alive([] {
+  MoveOut1s().AppendCallback(eng::WhileAlive(this, [] {
     FocusReset(1);
     FinishTool();
   }));
@@ -481,9 +470,9 @@ void RuShuangMianMoTool::InitTool(const std::vector<std::any>& info) {
   Show(layer->mianmo, true);
   Show(layer->doukeng, true);
   auto seq = MoveIn1s();
-  seq.AppendCallback(Alive([this] { Play("open", false); }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("open", false); }));
   seq.AppendInterval(1);
-  seq.AppendCallback(Alive([this] { isReady = true; }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
   Show(layer->wugou, true);
 }
 
@@ -506,7 +495,7 @@ void RuShuangMianMoTool::OnCovered() {
 
 void RuShuangMianMoTool::MoveOut() {
   isReady = false;
-  MoveOut1s().AppendCallback(Alive([this] {
+  MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] {
     auto fade = [](const TargetLayer::Layers& ls) {
       for (auto& l : ls) {
         if (!l) continue;

@@ -59,7 +59,6 @@ class AreaPaintTool : public ToolBase {
   // The move back to startPos over 1 s, followed by the given steps.
   eng::Sequence MoveOut1s();
   // A callback that runs only while this tool still exists.
-  std::function<void()> Alive(std::function<void()> fn);
   // Offers one icon per variant in the selection panel; onSelect gets the chosen index. Without
   // a panel the first variant is chosen at once.
   void OpenVariantPanel(const PathList& variants, const std::string& toolName,

@@ -13,9 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/DotLine.h"
-#include "game/ui/SettingUI.h"
 
 namespace bb {
 
@@ -217,6 +217,7 @@ void ToolBase::FocusOnLayer(eng::Node* target, float duration, std::function<voi
   eng::Vec3 to = base->position() - target->position();
   eng::Ref<ToolBase> self(this);
   eng::Ref<eng::Node> t(target);
+  // The callback runs even when the tool is gone by then; only the outline needs the tool.
   eng::tw::Move(base, to, duration).OnComplete([self, t, callback, showDot] {
     if (callback) callback();
     if (showDot && self && t) self->LoadDotLineRect(t.get());

@@ -54,13 +54,13 @@ TEST_F(Panels, LocksFollowTheUnlockTableOnlyWhileRewardVideosAreOn) {
       {2, "KouHong", {false, false, false}},
   };
   for (auto& c : cases) {
-    bb::GameRoot::config.showReward = c.showReward;
+    bb::GameRoot::config().showReward = c.showReward;
     toolPanel->OnShow(3, c.tool);
     Frames(1);  // the previous icons go at the end of the frame
     ASSERT_EQ(toolPanel->content->children().size(), 4u) << c.tool;  // template kept
     EXPECT_EQ(Locks(toolPanel->content.get(), 3), c.locks) << c.showReward << " " << c.tool;
   }
-  bb::GameRoot::config.showReward = 1;
+  bb::GameRoot::config().showReward = 1;
   dressing->OnShow(3, "TouFa");
   EXPECT_EQ(Locks(dressing->content.get(), 3), (std::vector<bool>{true, false, true}));
   dressing->OnShow(3, "meitongRight");  // the dressing panel looks names up unchanged
@@ -174,7 +174,7 @@ TEST_F(Panels, OverlayFollowsTheAdsOption) {
   EXPECT_FALSE(overlay->banner->activeSelf());
 
   // An interstitial holds the capture until its close button.
-  bb::GameRoot::config.showInter = 1;
+  bb::GameRoot::config().showInter = 1;
   controller->curCharacterIndex = 4;
   controller->curLevelIndex = 0;
   ASSERT_TRUE(controller->ShowInterstitial());

@@ -23,11 +23,11 @@
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/GameRoot.h"
+#include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/screens/TitleUI.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/AreaPaintTools.h"
 #include "game/makeup/tools/EyeFollow.h"
-#include "game/ui/SettingUI.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -45,9 +45,9 @@ class AreaPaintToolsTest : public ::testing::Test {
     if (!world->resources().Exists("CharacterPrefab/juese_01"))
       GTEST_SKIP() << "the baked content is missing";
     world->prefs().Open(data.path());
-    bb::StartupSettings::Current().dataDir = data.path();
     bb::GameRoot::ResetRecords();
-    bb::GameRoot::charConfig.levels = {"juese_01"};
+    bb::GameRoot::settings().dataDir = data.path();
+    bb::GameRoot::charConfig().levels = {"juese_01"};
     renderer = std::make_unique<eng::Renderer>(*world, 540, 960);
     input = std::make_unique<eng::Input>(*world);
     events = std::make_unique<eng::EventSystem>(*world, *input);
@@ -88,7 +88,7 @@ class AreaPaintToolsTest : public ::testing::Test {
     Frames(1);
   }
   void TearDown() override {
-    bb::StartupSettings::Current().dataDir.clear();
+    bb::GameRoot::ResetRecords();
     physics.reset();
     events.reset();
     input.reset();

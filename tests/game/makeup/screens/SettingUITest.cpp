@@ -1,6 +1,6 @@
 // The pointer gating the tools rely on: over interface elements, but the bottom bar and the
 // dressing panel (marked in the scene as the game area) count as free space.
-#include "game/ui/SettingUI.h"
+#include "game/makeup/screens/SettingUI.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@ class SettingUI : public eng::Component {
   eng::Ref<eng::Toggle> toggleMusic, toggleSound, toggleVibrate;
   static inline bool GetMouseButtonOnUse = true;
 
-  static SettingUI* instance() { return instance_.get(); }
+  static SettingUI* Instance() { return instance_.get(); }
   void RefreshSounds();
   void RefreshVibration();
   void ChangeSounds();

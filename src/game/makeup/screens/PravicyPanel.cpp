@@ -1,4 +1,4 @@
-#include "game/ui/PravicyPanel.h"
+#include "game/makeup/screens/PravicyPanel.h"
 
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/common/SaveKeys.h"
 #include "game/common/StartupSettings.h"
+#include "game/makeup/GameRoot.h"
 #include "game/platform/CommonUtils.h"
 #include "game/services/GPLocalizeMgr.h"
 
@@ -50,12 +51,12 @@ void PravicyPanel::RequestPermission() {
 }
 
 void PravicyPanel::OnClickPrivacyPolicyButton() {
-  const StartupSettings& s = StartupSettings::Current();
+  const StartupSettings& s = GameRoot::settings();
   CommonUtils::OpenURL(Chinese() ? s.privacyUrlChinese : s.privacyUrlEnglish);
 }
 
 void PravicyPanel::OnClickServiceAgreementButton() {
-  const StartupSettings& s = StartupSettings::Current();
+  const StartupSettings& s = GameRoot::settings();
   CommonUtils::OpenURL(Chinese() ? s.termsUrlChinese : s.termsUrlEnglish);
 }
 

@@ -4,12 +4,12 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
+#include "game/makeup/screens/PravicyPanel.h"
+#include "game/makeup/screens/SettingUI.h"
 #include "game/platform/PlatformBridge.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrateTest.h"
 #include "game/ui/ConfirmUI.h"
-#include "game/ui/PravicyPanel.h"
-#include "game/ui/SettingUI.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/SettingUI.h"
+#include "game/makeup/screens/SettingUI.h"
 
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -7,10 +7,10 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/SaveKeys.h"
+#include "game/makeup/screens/PravicyPanel.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/VibrateTest.h"
-#include "game/ui/PravicyPanel.h"
 
 namespace bb {
 
