@@ -22,6 +22,9 @@
 
 namespace {
 
+// The scene opened without --scene: the game itself.
+constexpr const char* kDefaultScene = "Scenes/Main";
+
 // Until the game's own scene exists the app opens the demo; its title shows that text and the UI
 // layer draw over the world.
 void AddDemoTitle(eng::App& app) {
@@ -62,23 +65,11 @@ std::string SystemLanguage(const eng::AppOptions& options) {
   return name;
 }
 
-// The options start-up cares about, as the app parsed them (an empty --config-url means unset).
-bb::StartupOptions StartupOptionsFrom(const eng::AppOptions& app) {
-  bb::StartupOptions o;
-  if (!app.configUrl.empty()) o.configUrl = app.configUrl;
-  o.localConfig = app.localConfig;
-  o.channel = app.channel;
-  o.appVersion = app.appVersion;
-  o.dataDir = app.dataDir;
-  o.ads = app.ads;
-  return o;
-}
-
 // Before the scene wakes: the shipped settings under the command line, the desktop platform
 // bridge, the preference store of the data folder and the system language, all of which the
 // scene's behaviours read as they wake.
-void PrepareGame(eng::App& app) {
-  bb::StartupOptions startup = StartupOptionsFrom(app.options());
+void PrepareGame(eng::App& app, bb::StartupOptions startup) {
+  startup.dataDir = app.options().dataDir;
   if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
   bb::QimRandomize::Seed(app.options().seed);
   bb::Startup::Configure(startup);
@@ -92,20 +83,31 @@ void StartGame(eng::App& app) {
   bb::Startup::CreateSceneNodes(app.world());
 }
 
+// The whole usage text: the engine's options, then the game's.
+std::string Usage() {
+  return std::string("usage: blushbox [options]\n") + eng::AppOptions::Usage(kDefaultScene) +
+         bb::StartupOptions::Usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc), gameArgs;
   eng::AppOptions options;
+  bb::StartupOptions startup;
   std::string error;
-  if (!eng::AppOptions::Parse(args, options, error)) {
-    std::fprintf(stderr, "blushbox: %s\n%s", error.c_str(), eng::AppOptions::Usage());
+  // The engine takes its options first and leaves the rest to the game, which refuses whatever
+  // neither of them knows.
+  if (!eng::AppOptions::Parse(args, options, gameArgs, error) ||
+      !bb::StartupOptions::Parse(gameArgs, startup, error)) {
+    std::fprintf(stderr, "blushbox: %s\n%s", error.c_str(), Usage().c_str());
     return 2;
   }
   if (options.help) {
-    std::fputs(eng::AppOptions::Usage(), stdout);
+    std::fputs(Usage().c_str(), stdout);
     return 0;
   }
+  options.title = "Blushbox";
   eng::App app(options);
   if (!app.Init()) return 1;
   app.AddSystem<eng::Physics>(app.world());
@@ -115,8 +117,8 @@ int main(int argc, char** argv) {
   eng::InputSetup::Install(app);
   eng::DemoArt::Provide(app.world().resources());
 
-  PrepareGame(app);
-  std::string scene = options.scene.empty() ? "Scenes/Main" : options.scene;
+  PrepareGame(app, startup);
+  std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
   if (scene.find('/') == std::string::npos) scene = "Scenes/" + scene;
   if (!bb::SceneLoader::Load(app.world(), scene)) return 1;
   if (scene == "Scenes/Demo") AddDemoTitle(app);

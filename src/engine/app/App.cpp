@@ -50,6 +50,7 @@ bool App::Init() {
   g.headless = options_.headless;
   g.width = options_.width;
   g.height = options_.height;
+  g.title = options_.title;
   if (!Graphics::Init(g)) return false;
   renderer_ = std::make_unique<Renderer>(*world_, options_.width, options_.height);
   Sprite::RegisterLoaders(world_->resources());

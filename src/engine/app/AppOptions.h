@@ -1,9 +1,9 @@
-// Command-line options of the blushbox program. Parse never exits: it reports an unknown option
-// or a missing value in error, and the program decides (exit code 2).
+// The engine's command-line options. Parse takes the options it knows and hands every other
+// argument on to the app, whose own parser reports what neither knows. Parse never exits: it
+// reports a bad value or a missing one in error, and the program decides (exit code 2).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,20 +15,21 @@ struct AppOptions {
   uint32_t seed = 12345;
   int width = 540, height = 960;  // --size WxH: the game view in pixels
   std::string dataDir;            // "" = SDL's pref path
-  std::string configUrl;
-  bool localConfig = false;
-  std::string lang, channel, appVersion;
-  std::string ads = "available";  // available | none | fail
+  std::string lang;               // system-language override
   bool verbose = false;
   std::string screenshot;  // written at exit
   std::string dumpScene;   // written at exit
-  std::string scene;       // "" = the default scene
+  std::string scene;       // "" = the app's default scene
   std::string inputScript;
   bool help = false;
+  std::string title;  // the window title; the app names it, not the command line
 
-  // argv without the program name. Returns false with a message in error.
-  static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
-  static const char* Usage();
+  // argv without the program name. Arguments that are not the engine's go to rest, in order.
+  // Returns false with a message in error.
+  static bool Parse(const std::vector<std::string>& args, AppOptions& out,
+                    std::vector<std::string>& rest, std::string& error);
+  // The engine's part of the usage text; defaultScene is the scene the app opens without --scene.
+  static std::string Usage(const std::string& defaultScene);
 };
 
 }  // namespace eng

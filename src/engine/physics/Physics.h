@@ -2,7 +2,7 @@
 // their nodes' transforms, contact calls to the components of both nodes, and queries.
 //
 // Contacts. A pair with a dynamic body is found by Box2D. A pair whose bodies are both static or
-// kinematic (a dragged tool over a face part: both are moved by their transforms) is never paired
+// kinematic (an object dragged over another: both are moved by their transforms) is never paired
 // by Box2D, so such pairs are found by our own overlap pass when at least one side is a trigger,
 // as triggers report overlaps while solid static colliders do not touch each other. After each
 // physics step, every change becomes OnTriggerEnter2D / Stay / Exit (a trigger on either side)

@@ -16,7 +16,7 @@ struct GraphicsOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
-  std::string title = "Blushbox";
+  std::string title;  // the window title, named by the app
 };
 
 class Graphics {

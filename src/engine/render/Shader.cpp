@@ -54,17 +54,25 @@ void main() {
 }
 )";
 
-// The pen canvas is stored bottom row first, so its v runs the other way.
-const char* kPenPicture = R"(
-uniform sampler2D _UserLut;
-uniform float _AllClear;
-void main() {
-  vec4 c = texture2D(_MainTex, v_uv) * v_color * _Color;
-  c.a *= texture2D(_UserLut, vec2(v_uv.x, 1.0 - v_uv.y)).a;
-  if (_AllClear > 0.5) c.a = 0.0;
-  gl_FragColor = c;
+// The built-in fragment bodies by name; each follows kHeader.
+const std::map<std::string, const char*>& BuiltinBodies() {
+  static const std::map<std::string, const char*> bodies = {{"Sprites/Default", kDefault},
+                                                            {"Sprites/Masked", kMasked},
+                                                            {"Brush/Stamp", kBrush},
+                                                            {"UI/Default", kDefault}};
+  return bodies;
 }
-)";
+
+struct Sources {
+  std::string vertex, fragment;
+  bool operator==(const Sources&) const = default;
+};
+
+// Registered programs; a function-local table, so static initialisers of other units may fill it.
+std::map<std::string, Sources>& Registered() {
+  static std::map<std::string, Sources> table;
+  return table;
+}
 
 GLuint Compile(GLenum kind, const std::string& src, const std::string& name) {
   GLuint s = glCreateShader(kind);
@@ -153,17 +161,14 @@ int Shader::Uniform(const std::string& uniform) const {
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
-  static const std::map<std::string, const char*> kSources = {{"Sprites/Default", kDefault},
-                                                              {"Sprites/Masked", kMasked},
-                                                              {"Brush/Stamp", kBrush},
-                                                              {"UI/Default", kDefault},
-                                                              {"Story/PenPicture", kPenPicture}};
   static std::map<std::string, std::shared_ptr<Shader>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  auto src = kSources.find(name);
-  if (src == kSources.end()) return nullptr;
-  auto s = std::make_shared<Shader>(name, kVertex, std::string(kHeader) + src->second);
-  cache[name] = s;
+  std::shared_ptr<Shader> s;
+  if (auto body = BuiltinBodies().find(name); body != BuiltinBodies().end())
+    s = std::make_shared<Shader>(name, kVertex, std::string(kHeader) + body->second);
+  else if (auto reg = Registered().find(name); reg != Registered().end())
+    s = std::make_shared<Shader>(name, reg->second.vertex, reg->second.fragment);
+  if (s) cache[name] = s;
   return s;
 }
 
@@ -172,7 +177,33 @@ std::shared_ptr<Shader> Shader::Default() {
 }
 
 std::vector<std::string> Shader::BuiltinNames() {
-  return {"Sprites/Default", "Sprites/Masked", "Brush/Stamp", "UI/Default", "Story/PenPicture"};
+  std::vector<std::string> names;
+  for (const auto& [name, body] : BuiltinBodies())
+    names.push_back(name);
+  return names;
+}
+
+bool Shader::Register(const std::string& name, std::string vertexSource,
+                      std::string fragmentSource) {
+  Sources sources{std::move(vertexSource), std::move(fragmentSource)};
+  if (BuiltinBodies().count(name)) {
+    LogWarning("shader ", name, ": a built-in has that name; not registered");
+    return false;
+  }
+  auto [it, added] = Registered().emplace(name, sources);
+  if (!added && !(it->second == sources)) {
+    LogWarning("shader ", name, ": another program has that name; not registered");
+    return false;
+  }
+  return true;
+}
+
+const char* Shader::StandardVertexSource() {
+  return kVertex;
+}
+
+const char* Shader::StandardFragmentHeader() {
+  return kHeader;
 }
 
 }  // namespace eng

@@ -7,9 +7,8 @@
 //   "Brush/Stamp"       writes white with alpha = texture alpha x "_Alpha"; with the standard
 //                       blending a stamp raises the target's alpha and repeated stamps accumulate.
 //   "UI/Default"        texture x vertex colour (used with the stencil properties below).
-//   "Story/PenPicture"  texture x vertex colour, alpha x "_UserLut".a (an alpha canvas whose rows
-//                       run from the bottom up; 255 = untouched shows, 0 = painted hides); with
-//                       "_AllClear" = 1 the picture is fully hidden.
+//
+// Programs of the app's own join them through Register and are then found by name like these.
 //
 // Stencil state is part of a material, not of a shader: "_StencilComp" (0 disabled, 1 never,
 // 2 less, 3 equal, 4 less-equal, 5 greater, 6 not-equal, 7 greater-equal, 8 always),
@@ -43,10 +42,21 @@ class Shader {
   // value set, so every draw sets them all).
   const std::vector<std::pair<std::string, float>>& floatUniforms() const { return floats_; }
 
-  // Built-ins by name ("Sprites/Default", ...); nullptr for an unknown name.
+  // Built-in and registered programs by name ("Sprites/Default", ...); nullptr for an unknown name.
   static std::shared_ptr<Shader> Find(const std::string& name);
   static std::shared_ptr<Shader> Default();  // "Sprites/Default"
+  // The built-in names, without the registered ones.
   static std::vector<std::string> BuiltinNames();
+
+  // Adds a named program that Find, and so Material::Named, finds from then on. Programs compile
+  // on first use, so this works before graphics start, from a static initialiser as well. A name
+  // that is taken is refused (false, logged), unless it is the same program registered again.
+  static bool Register(const std::string& name, std::string vertexSource,
+                       std::string fragmentSource);
+  // What the built-ins share, for registered programs that draw the same vertices: the vertex
+  // shader, and the fragment preamble that declares "_MainTex", "_Color", v_uv and v_color.
+  static const char* StandardVertexSource();
+  static const char* StandardFragmentHeader();
 
   // Attribute locations shared by every program.
   static constexpr int kPosition = 0, kUv = 1, kColor = 2;

@@ -1,4 +1,4 @@
-// Packaged resources by name ("CharacterDesc/juese_01"), looked up under the asset roots (the
+// Packaged resources by name ("Folder/Name"), looked up under the asset roots (the
 // source assets folder, then the build's generated assets). Names are confined to those folders:
 // an absolute name or one with ".." finds nothing and logs a warning. Loaded resources are cached
 // until released.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Files.h"
+#include "engine/base/OptionTable.h"
 #include "engine/scene/World.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
@@ -12,6 +13,35 @@
 #include "game/platform/DesktopBridge.h"
 
 namespace bb {
+
+const char* StartupOptions::Usage() {
+  return "game options:\n"
+         "  --config-url URL         remote configuration base\n"
+         "  --local-config           use the shipped configuration only\n"
+         "  --channel NAME           distribution channel name\n"
+         "  --app-version X          application version\n"
+         "  --ads available|none|fail\n";
+}
+
+bool StartupOptions::Parse(const std::vector<std::string>& args, StartupOptions& o,
+                           std::string& error) {
+  eng::OptionTable t;
+  t.Flag("--local-config", &o.localConfig);
+  // An empty base keeps the shipped one.
+  t.Value("--config-url", [&o](const std::string& v, std::string&) {
+    if (!v.empty()) o.configUrl = v;
+    return true;
+  });
+  t.Value("--channel", &o.channel);
+  t.Value("--app-version", &o.appVersion);
+  t.Value("--ads", [&o](const std::string& v, std::string& e) {
+    if (v != "available" && v != "none" && v != "fail")
+      return e = "--ads must be available, none or fail, got " + v, false;
+    o.ads = v;
+    return true;
+  });
+  return t.Parse(args, nullptr, error);
+}
 
 void Startup::Configure(const StartupOptions& options) {
   StartupSettings& s = GameRoot::settings();

@@ -5,15 +5,16 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class World;
-struct AppOptions;
 }  // namespace eng
 
 namespace bb {
 
-// The command-line options start-up cares about; unset ones keep the shipped settings.
+// The command-line options start-up cares about; unset ones keep the shipped settings. The data
+// folder is the engine's option; the app copies it here.
 struct StartupOptions {
   std::optional<std::string> configUrl;  // --config-url
   bool localConfig = false;              // --local-config
@@ -21,6 +22,12 @@ struct StartupOptions {
   std::string appVersion;                // --app-version
   std::string dataDir;                   // --data-dir
   std::string ads = "available";         // --ads available|none|fail
+
+  // The game's options among the arguments the engine left; anything else is an unknown option.
+  // Returns false with a message in error.
+  static bool Parse(const std::vector<std::string>& args, StartupOptions& out, std::string& error);
+  // The game's part of the usage text.
+  static const char* Usage();
 };
 
 class Startup {

@@ -14,46 +14,50 @@
 namespace eng::test {
 namespace {
 
-TEST(AppOptions, ParsesEveryOptionAndRefusesBadOnes) {
+TEST(AppOptions, ParsesItsOwnOptionsAndHandsTheRestOnInOrder) {
   AppOptions o;
+  std::vector<std::string> rest;
   std::string error;
   ASSERT_TRUE(AppOptions::Parse(
-      {"--headless",   "--frames",     "60",        "--seed=7",       "--data-dir",
-       "/tmp/d",       "--config-url", "http://c",  "--local-config", "--lang",
-       "zh",           "--channel",    "store",     "--app-version",  "1.2.3",
-       "--ads",        "fail",         "--verbose", "--screenshot",   "a.png",
-       "--dump-scene", "d.jsonl",      "--scene",   "Main",           "--input-script",
-       "s.txt",        "--size",       "270x480"},
-      o, error))
+      {"--headless", "--frames",       "60",     "--seed=7",     "--data-dir", "/tmp/d",
+       "--app-only", "value",          "--lang", "zh",           "--verbose",  "--screenshot",
+       "a.png",      "--other=1",      "extra",  "--dump-scene", "d.jsonl",    "--scene",
+       "Main",       "--input-script", "s.txt",  "--size",       "270x480",    "--flag"},
+      o, rest, error))
       << error;
-  EXPECT_TRUE(o.headless && o.localConfig && o.verbose);
+  EXPECT_TRUE(o.headless && o.verbose);
+  EXPECT_FALSE(o.help);
   EXPECT_EQ(o.frames, 60);
   EXPECT_EQ(o.seed, 7u);
   EXPECT_EQ(o.dataDir, "/tmp/d");
-  EXPECT_EQ(o.configUrl, "http://c");
   EXPECT_EQ(o.lang, "zh");
-  EXPECT_EQ(o.channel, "store");
-  EXPECT_EQ(o.appVersion, "1.2.3");
-  EXPECT_EQ(o.ads, "fail");
   EXPECT_EQ(o.screenshot, "a.png");
   EXPECT_EQ(o.dumpScene, "d.jsonl");
   EXPECT_EQ(o.scene, "Main");
   EXPECT_EQ(o.inputScript, "s.txt");
   EXPECT_EQ(o.width, 270);
   EXPECT_EQ(o.height, 480);
+  EXPECT_EQ(rest,
+            (std::vector<std::string>{"--app-only", "value", "--other=1", "extra", "--flag"}));
 
   struct Bad {
     std::vector<std::string> args;
     const char* mentions;
-  } bad[] = {{{"--bogus"}, "--bogus"},         {{"--frames"}, "--frames"},
-             {{"--frames", "ten"}, "ten"},     {{"--frames", "-3"}, "-3"},
-             {{"--ads", "maybe"}, "maybe"},    {{"--size", "12"}, "--size"},
-             {{"--headless=1"}, "--headless"}, {{"extra"}, "extra"}};
+  } bad[] = {{{"--frames"}, "--frames"},         {{"--frames", "ten"}, "ten"},
+             {{"--frames", "-3"}, "-3"},         {{"--size", "12"}, "--size"},
+             {{"--seed", "1e3"}, "1e3"},         {{"--headless=1"}, "--headless"},
+             {{"--bogus", "--scene"}, "--scene"}};
   for (auto& b : bad) {
     AppOptions x;
-    EXPECT_FALSE(AppOptions::Parse(b.args, x, error)) << b.args[0];
+    rest.clear();
+    EXPECT_FALSE(AppOptions::Parse(b.args, x, rest, error)) << b.args[0];
     EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
   }
+}
+
+TEST(AppOptions, UsageNamesTheDefaultSceneTheAppGives) {
+  std::string usage = AppOptions::Usage("Scenes/Start");
+  EXPECT_NE(usage.find("(default Scenes/Start)"), std::string::npos) << usage;
 }
 
 TEST(AppLetterBox, KeepsNineBySixteenCentredInAnyWindow) {

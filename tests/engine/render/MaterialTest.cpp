@@ -1,6 +1,8 @@
 // Built-in shaders and material state, read back as exact pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderTarget.h"
@@ -68,21 +70,30 @@ TEST_F(Materials, BrushStampsAccumulateIntoTheTargetAlpha) {
   }
 }
 
-TEST_F(Materials, PenPictureHidesPaintedCanvasAndEverythingWhenAllClear) {
+TEST_F(Materials, RegisteredShadersAreFoundByNameLikeBuiltIns) {
+  // Shows the texture's blue as red, so the picture proves which program drew it.
+  std::string swap = std::string(Shader::StandardFragmentHeader()) +
+                     "void main() { gl_FragColor = texture2D(_MainTex, v_uv).bgra * v_color; }";
+  ASSERT_TRUE(Shader::Register("Test/Swap", Shader::StandardVertexSource(), swap));
+  EXPECT_TRUE(Shader::Register("Test/Swap", Shader::StandardVertexSource(), swap))
+      << "the same program again is harmless";
+  {
+    LogCapture log;
+    EXPECT_FALSE(Shader::Register("Test/Swap", Shader::StandardVertexSource(), "other"));
+    EXPECT_FALSE(Shader::Register("Sprites/Default", Shader::StandardVertexSource(), swap));
+    EXPECT_EQ(log.warnings.size(), 2u);
+  }
+  auto names = Shader::BuiltinNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Test/Swap"), 0);
+  for (const auto& name : names)
+    EXPECT_TRUE(Shader::Find(name)) << name;
+
   AddCamera(Color::Clear());
   auto* sr = AddSprite("Picture", Solid(10, 10, {0, 0, 255, 255}));
-  // A 2 x 2 alpha canvas stored bottom row first: its bottom row is painted (0).
-  auto lut = std::make_shared<Texture>(2, 2, TextureFormat::Alpha8, FilterMode::Point);
-  lut->SetAlpha({0, 0, 255, 255});
-  auto m = Material::Named("Story/PenPicture")->Clone();
-  m->SetTexture("_UserLut", lut);
-  sr->SetMaterial(m);
-  Image img = Frame();
-  EXPECT_TRUE(PixelNear(img.At(50, 46), {0, 0, 255, 255})) << "top half untouched";
-  EXPECT_TRUE(PixelNear(img.At(50, 53), {0, 0, 0, 0})) << "bottom half painted away";
-  m->SetInt("_AllClear", 1);
-  img = Frame();
-  EXPECT_TRUE(PixelNear(img.At(50, 46), {0, 0, 0, 0}));
+  auto m = Material::Named("Test/Swap");
+  ASSERT_TRUE(m);
+  sr->SetMaterial(m->Clone());
+  EXPECT_TRUE(PixelNear(Frame().At(50, 50), {255, 0, 0, 255}));
 }
 
 TEST_F(Materials, SeeThroughStencilDrawsEverywhereExceptTheMask) {

@@ -45,6 +45,40 @@ TEST(StartupSettings, FileValuesApplyAndBadOnesAreIgnored) {
   EXPECT_EQ(missing.configUrl, "http://127.0.0.1:9/");
 }
 
+TEST(StartupOptions, ParsesTheGameOptionsAndRefusesEverythingElse) {
+  bb::StartupOptions o;
+  std::string error;
+  ASSERT_TRUE(bb::StartupOptions::Parse({"--config-url", "http://c", "--local-config", "--channel",
+                                         "store", "--app-version=1.2.3", "--ads", "fail"},
+                                        o, error))
+      << error;
+  EXPECT_EQ(o.configUrl, "http://c");
+  EXPECT_TRUE(o.localConfig);
+  EXPECT_EQ(o.channel, "store");
+  EXPECT_EQ(o.appVersion, "1.2.3");
+  EXPECT_EQ(o.ads, "fail");
+
+  // An empty base is no base: the shipped settings keep theirs.
+  bb::StartupOptions empty;
+  ASSERT_TRUE(bb::StartupOptions::Parse({"--config-url="}, empty, error)) << error;
+  EXPECT_FALSE(empty.configUrl.has_value());
+  EXPECT_EQ(empty.ads, "available");
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* mentions;
+  } bad[] = {{{"--ads", "maybe"}, "maybe"},
+             {{"--channel"}, "--channel"},
+             {{"--local-config=1"}, "--local-config"},
+             {{"--bogus"}, "unknown option: --bogus"},
+             {{"extra"}, "extra"}};
+  for (auto& b : bad) {
+    bb::StartupOptions x;
+    EXPECT_FALSE(bb::StartupOptions::Parse(b.args, x, error)) << b.args[0];
+    EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+  }
+}
+
 class FirstLaunch : public ::testing::Test {
  protected:
   void TearDown() override {
