@@ -25,8 +25,7 @@ namespace {
 // The scene opened without --scene: the game itself.
 constexpr const char* kDefaultScene = "Scenes/Main";
 
-// Until the game's own scene exists the app opens the demo; its title shows that text and the UI
-// layer draw over the world.
+// The demo scene (--scene Demo) carries a title panel, drawn by the UI layer over the world.
 void AddDemoTitle(eng::App& app) {
   auto panel = eng::Sprite::LoadTexture(app.world().resources(), "Demo/Panel");
   app.renderer().AddUIPainter([&app, panel](eng::UIDrawList& ui) {
