@@ -30,8 +30,7 @@ ENG_REGISTER(GalleryUI) {
       .Method("OnCloseImageViewer", &GalleryUI::OnCloseImageViewer);
 }
 
-// ---- adapter
-// --------------------------------------------------------------------------------------
+// ---- adapter ------------------------------------------------------------------------------------
 
 void GalleryGridAdapter::InitAdapter() {
   std::vector<MyGridItemModel> items;
@@ -84,8 +83,7 @@ void GalleryGridAdapter::UpdateCellViewsHolder(eng::GridCell& cell) {
     views->likeNumText->SetText(GalleryStore::LikesText(GameRoot::Gallery(world()).LikesOf(path)));
 }
 
-// ---- screen
-// ---------------------------------------------------------------------------------------
+// ---- screen -------------------------------------------------------------------------------------
 
 void GalleryUI::Start() {
   node()->SetActive(false);

@@ -362,8 +362,7 @@ void GuaDaoTool::OnCovered() {
   }));
 }
 
-// ---- electric razor
-// -------------------------------------------------------------------------------
+// ---- electric razor -----------------------------------------------------------------------------
 
 void DianDongGuaDaoTool::InitTool(const std::vector<std::any>& info) {
   ToolBase::InitTool(info);
@@ -458,8 +457,7 @@ void KouHongTool::OnCovered() {
   }));
 }
 
-// ---- cream mask
-// -----------------------------------------------------------------------------------
+// ---- cream mask ---------------------------------------------------------------------------------
 
 void RuShuangMianMoTool::InitTool(const std::vector<std::any>& info) {
   ToolBase::InitTool(info);

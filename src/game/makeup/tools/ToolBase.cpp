@@ -206,8 +206,7 @@ void ToolBase::ClearDotLineRect() {
   dotLineRect_.reset();
 }
 
-// ---- focus
-// ----------------------------------------------------------------------------------------
+// ---- focus --------------------------------------------------------------------------------------
 
 void ToolBase::FocusOnLayer(eng::Node* target, float duration, std::function<void()> callback,
                             bool showDot) {
@@ -236,8 +235,7 @@ void ToolBase::FocusResize(float size, float duration) {
   if (eng::Node* base = LevelBase()) eng::tw::Scale(base, eng::Vec3{size, size, size}, duration);
 }
 
-// ---- bottom bar
-// -----------------------------------------------------------------------------------
+// ---- bottom bar ---------------------------------------------------------------------------------
 
 void ToolBase::ShowBottomBar() {
   CanvasController* c = Controller();
