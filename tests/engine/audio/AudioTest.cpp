@@ -246,7 +246,6 @@ class AudioSourceTest : public ::testing::TestWithParam<eng::Audio::Device> {
  protected:
   void SetUp() override {
     audio_ = std::make_unique<eng::Audio>(world_, GetParam());
-    world_.AddSystem(audio_.get());
     if (GetParam() == eng::Audio::Device::Dummy && !audio_->hasDevice())
       GTEST_SKIP() << "SDL's dummy audio driver is not available";
     node_ = world_.CreateNode("Speaker");
@@ -370,7 +369,6 @@ TEST(AudioMixer, ChannelsFollowTheSources) {
   eng::World world;
   eng::Audio audio(world, eng::Audio::Device::Dummy);
   if (!audio.hasDevice()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-  world.AddSystem(&audio);
   EXPECT_EQ(world.system<eng::Audio>(), &audio);
 
   auto* music = world.CreateNode("Music")->AddComponent<eng::AudioSource>();
@@ -428,7 +426,6 @@ TEST(AudioMixer, AMissingDeviceMeansSilenceAndOneWarning) {
   eng::World world;
   CapturedLog log;
   eng::Audio audio(world, eng::Audio::Device::Default);
-  world.AddSystem(&audio);
   if (before)
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
