@@ -5,121 +5,74 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "engine/base/Prefs.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
-#include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
+#include "../tests/support/ToolFixture.h"
 #include "game/makeup/tools/AreaPaintTools.h"
-#include "game/makeup/tools/EyeFollow.h"
 #include "game/paint/DrawableExt.h"
 
 namespace {
 
+// The tools' own scene on the first character of the content, the lipstick started through the
+// controller with its first shade and resting at its place, ready to paint.
 struct LipstickScene {
   LipstickScene() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (!eng::Graphics::EnsureHeadless()) return;
-    world.MakeCurrent();
-    if (!world.resources().Exists("CharacterPrefab/juese_01")) return;
-    dataDir = std::filesystem::temp_directory_path() / "blushbox_toolbench";
-    std::filesystem::create_directories(dataDir);
-    world.prefs().Open(dataDir.string());
-    bb::GameRoot::ResetRecords();
-    bb::GameRoot::settings().dataDir = dataDir.string();
-    bb::GameRoot::charConfig().levels = {"juese_01"};
-    renderer = std::make_unique<eng::Renderer>(world, 540, 960);
-    input = std::make_unique<eng::Input>(world);
-    world.AddSystem(input.get());
-    eng::Node* cam = world.CreateNode("Main Camera");
-    cam->SetLocalPosition({0, 0, -10});
-    camera = cam->AddComponent<eng::Camera>();
-    camera->orthographicSize = 10;
-    camera->isMain = true;
-    auto* c = world.CreateNode("Controller")->AddComponent<bb::CanvasController>();
-    c->curLevelBase = eng::Ref<eng::Node>(world.CreateNode("LevelBase"));
-    tools = world.CreateNode("ToolParent");
-    c->toolParent = eng::Ref<eng::Node>(tools);
-    auto* panel = world.CreateNode("ToolSelectPanel")->AddComponent<bb::ToolSelectPanel>();
-    c->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(panel);
-    world.CreateNode("EyeFollow")->AddComponent<bb::EyeFollow>();
-    c->InitController();
-    c->LoadCharacterFromIndex(0);
-    for (eng::Node* t : tools->children())
-      world.Destroy(t);
-    Frames(1);
-    eng::Node* tool =
-        world.resources().LoadPrefab("Tool/KouHong")
-            ? eng::Instantiate(world, *world.resources().LoadPrefab("Tool/KouHong"), tools)
-            : nullptr;
+    if (!scene.missing.empty()) return;
+    scene.Frames(1);  // the tool the plan started goes
+    eng::Node* tool = scene.Start("KouHong");
     if (!tool) return;
     lipstick = tool->GetComponent<bb::KouHongTool>();
-    lipstick->InitTool({});
-    panel->ShowTool("0");
+    canvas = tool->GetComponent<bb::DrawableExt>();
+    if (!lipstick || !canvas) return;
+    scene.panel->ShowTool("0");
     // The measurement must not end the tool: this canvas never reaches its threshold.
-    tool->GetComponent<bb::DrawableExt>()->finishPercent = 2;
-    Frames(70);
+    canvas->finishPercent = 2;
+    scene.Frames(70);
     ready = lipstick->ready();
   }
-  ~LipstickScene() {
-    input.reset();
-    renderer.reset();
-    bb::GameRoot::ResetRecords();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+  static bbtest::ToolSceneOptions Options() {
+    // The offscreen video driver unless one is set, as the test program picks for itself.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return {.character = "juese_01", .graphics = true, .screens = true};
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      world.Step(1.0 / 60);
-  }
-  eng::Vec2 Screen(eng::Vec3 p) { return camera->WorldToScreen(p); }
 
-  std::filesystem::path dataDir;
-  eng::World world;
-  std::unique_ptr<eng::Renderer> renderer;
-  std::unique_ptr<eng::Input> input;
-  eng::Camera* camera = nullptr;
-  eng::Node* tools = nullptr;
+  bbtest::ToolScene scene{Options()};
   bb::KouHongTool* lipstick = nullptr;
+  bb::DrawableExt* canvas = nullptr;
   bool ready = false;
 };
 
 void BM_LipstickPaintingOverIdleFrame(benchmark::State& state) {
   LipstickScene s;
-  if (!s.ready) return state.SkipWithError("no GL context or no baked content");
+  if (!s.ready) {
+    return state.SkipWithError(s.scene.missing.empty() ? "the lipstick did not get ready"
+                                                       : s.scene.missing.c_str());
+  }
+  bbtest::ToolScene& scene = s.scene;
   using Clock = std::chrono::steady_clock;
   Clock::duration idle{}, paint{};
   constexpr int kFrames = 8;  // per phase and iteration
-  eng::Vec3 lips{0, -2.1f, 0};
+  eng::Vec3 lips = scene.Part("face/mouth/kouhong/kouhong_0")->position();
   for (auto _ : state) {
     auto t0 = Clock::now();
-    s.Frames(kFrames);
+    scene.Frames(kFrames);
     auto t1 = Clock::now();
-    s.input->SimulatePress(s.Screen(s.lipstick->node()->position()));
-    s.Frames(1);  // the press frame grabs the tool; it belongs to neither phase
+    scene.input->SimulatePress(scene.Screen(s.lipstick->node()->position()));
+    scene.Frames(1);  // the press frame grabs the tool; it belongs to neither phase
     eng::Vec3 grab = s.lipstick->node()->position();
     auto t2 = Clock::now();
     for (int i = 0; i < kFrames; ++i) {
       eng::Vec3 p{lips.x - 0.6f + 0.15f * i, lips.y, 0};
-      s.input->SimulateMove(s.Screen(p + (grab - s.lipstick->node()->position())));
-      s.Frames(1);
+      scene.input->SimulateMove(scene.Screen(p + (grab - s.lipstick->node()->position())));
+      scene.Frames(1);
     }
     auto t3 = Clock::now();
-    s.input->SimulateRelease();
-    s.Frames(1);  // the release measures coverage once; neither phase
+    scene.input->SimulateRelease();
+    scene.Frames(1);  // the release measures coverage once; neither phase
     idle += t1 - t0;
     paint += t3 - t2;
   }
+  // Frames in which nothing painted would measure two idle phases.
+  if (s.canvas->GetPaintPercent() <= 0) return state.SkipWithError("the lipstick never painted");
   const double frames = double(state.iterations()) * kFrames;
   state.counters["idle_frame_us"] =
       std::chrono::duration<double, std::micro>(idle).count() / frames;

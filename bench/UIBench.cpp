@@ -27,8 +27,6 @@ double Seconds(Clock::duration d) {
 struct UIScene {
   UIScene() : input(world), events(world, input) {
     world.MakeCurrent();
-    world.AddSystem(&input);
-    world.AddSystem(&events);
     canvas = world.CreateNode("Canvas");
     canvas->AddComponent<eng::Canvas>();
   }

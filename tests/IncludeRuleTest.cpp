@@ -1,9 +1,6 @@
 // The layers of src/ hold: every include goes down (see support/IncludeRule.h for the rule).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "support/IncludeRule.h"
 #include "support/TempDir.h"
 
@@ -24,23 +21,19 @@ TEST(IncludeRuleTest, SourcesKeepTheirLayers) {
 // A tree with one planted include of each kind the rule refuses, next to allowed ones.
 TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
   bbtest::TempDir dir;
-  auto write = [&](const std::string& rel, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(dir / rel).parent_path());
-    std::ofstream(dir / rel) << text;
-  };
-  write("engine/base/Log.h", "#include <string>\n#include \"engine/base/Math.h\"\n");
-  write("engine/scene/World.h",
-        "#include \"engine/base/Log.h\"\n#include \"engine/ui/Canvas.h\"\n");
-  write("engine/render/Sprite.cpp", "#include \"game/common/Keys.h\"\n");
-  write("engine/physics/Physics.cpp", "#include \"engine/render/Sprite.h\"\n");
-  write("game/common/Keys.cpp",
-        "#include \"engine/scene/World.h\"\n#include \"game/makeup/Flow.h\"\n"
-        "#include \"engine/app/App.h\"\n");
-  write("game/makeup/tools/Tool.cpp",
-        "#include \"game/makeup/screens/Panel.h\"\n#include \"game/paint/Canvas.h\"\n"
-        "#include \"../Flow.h\"\n");
-  write("game/extra/Thing.h", "#include \"engine/base/Log.h\"\n");
-  write("app/main.cpp", "#include \"game/story/Menu.h\"\n#include \"engine/app/App.h\"\n");
+  dir.Write("engine/base/Log.h", "#include <string>\n#include \"engine/base/Math.h\"\n");
+  dir.Write("engine/scene/World.h",
+            "#include \"engine/base/Log.h\"\n#include \"engine/ui/Canvas.h\"\n");
+  dir.Write("engine/render/Sprite.cpp", "#include \"game/common/Keys.h\"\n");
+  dir.Write("engine/physics/Physics.cpp", "#include \"engine/render/Sprite.h\"\n");
+  dir.Write("game/common/Keys.cpp",
+            "#include \"engine/scene/World.h\"\n#include \"game/makeup/Flow.h\"\n"
+            "#include \"engine/app/App.h\"\n");
+  dir.Write("game/makeup/tools/Tool.cpp",
+            "#include \"game/makeup/screens/Panel.h\"\n#include \"game/paint/Canvas.h\"\n"
+            "#include \"../Flow.h\"\n");
+  dir.Write("game/extra/Thing.h", "#include \"engine/base/Log.h\"\n");
+  dir.Write("app/main.cpp", "#include \"game/story/Menu.h\"\n#include \"engine/app/App.h\"\n");
 
   std::vector<std::string> found;
   for (const auto& v : bbtest::CheckIncludeRule(dir.path()))

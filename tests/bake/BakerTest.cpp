@@ -4,40 +4,29 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "BakeCache.h"
 #include "SoundSynth.h"
 #include "Template.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir : public ::testing::Test {
+// Each test works in a folder of its own.
+class BakeFolder : public ::testing::Test {
  protected:
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("blushbox_bake_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& text) {
-    fs::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name) << text;
-  }
+  bbtest::TempDir dir;
 };
 
-using TemplateTest = TempDir;
+using TemplateTest = BakeFolder;
 
 TEST_F(TemplateTest, ExpandsKeysFiltersAndParts) {
-  Write("eye.svg", "<circle fill=\"{{iris}}\"/>");
-  Write("hair_bob.svg", "<path fill=\"{{hc|shade}}\"/>");
-  Write("loop.svg", "{{>loop}}");
-  bake::Template t(dir);
+  dir.Write("eye.svg", "<circle fill=\"{{iris}}\"/>");
+  dir.Write("hair_bob.svg", "<path fill=\"{{hc|shade}}\"/>");
+  dir.Write("loop.svg", "{{>loop}}");
+  bake::Template t(dir.path());
   bake::Vars vars = {{"iris", "#336699"}, {"hc", "#ffffff"}, {"style", "bob"}};
   struct Case {
     std::string text, expected;
@@ -117,11 +106,11 @@ TEST(SoundSynth, WritesPcmWave) {
   EXPECT_EQ(u16(44 + 6), 32767) << "out-of-range samples are clipped";
 }
 
-using BakeCacheTest = TempDir;
+using BakeCacheTest = BakeFolder;
 
 TEST_F(BakeCacheTest, KnowsWhatIsUpToDate) {
-  Write("out/a.png", "png");
-  std::string file = (dir / "cache").string(), png = (dir / "out/a.png").string();
+  dir.Write("out/a.png", "png");
+  std::string file = dir / "cache", png = dir / "out/a.png";
   {
     bake::BakeCache cache(file);
     cache.Store("a", 42, {1, 2, 30, 40});
@@ -139,12 +128,12 @@ TEST_F(BakeCacheTest, KnowsWhatIsUpToDate) {
 }
 
 TEST_F(BakeCacheTest, IgnoresABrokenCacheFile) {
-  Write("cache", "garbage\n\x01\x02\nff 1 2\n2a 0 0 4 4 ok\n");
-  Write("ok.png", "png");
-  bake::BakeCache cache((dir / "cache").string());
+  dir.Write("cache", "garbage\n\x01\x02\nff 1 2\n2a 0 0 4 4 ok\n");
+  dir.Write("ok.png", "png");
+  bake::BakeCache cache(dir / "cache");
   cache.Load();
   bake::Rect r;
-  EXPECT_TRUE(cache.UpToDate("ok", 0x2a, (dir / "ok.png").string(), r));
+  EXPECT_TRUE(cache.UpToDate("ok", 0x2a, dir / "ok.png", r));
   EXPECT_EQ(bake::BakeCache::Hash("a"), bake::BakeCache::Hash("a"));
   EXPECT_NE(bake::BakeCache::Hash("a"), bake::BakeCache::Hash("b"));
 }

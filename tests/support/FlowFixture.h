@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/base/Prefs.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
@@ -30,11 +27,6 @@ class FlowTestTool : public bb::ToolBase {
   int GetStepCount() override { return 3; }
   static inline int started = 0;
 };
-
-inline void Write(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path) << text;
-}
 
 // Layer nodes named as the description paths, each with a sprite renderer.
 inline eng::Json Layer(const std::string& name, bool active) {
@@ -62,7 +54,7 @@ class FlowTest : public ::testing::Test {
                                                Layer("kh1", false), Layer("shenghucha", true),
                                                Layer("fenbing", false), Layer("dou0", true),
                                                Layer("pit0", true), Layer("yifu0", false)})}};
-      Write(assets / (std::string("CharacterPrefab/") + name + ".json"), character.dump());
+      assets.Write(std::string("CharacterPrefab/") + name + ".json", character.dump());
       Json desc{{"levels", {"FlowTestTool,1", "KouHong,1", "GuaDao,2", "FenBing,2"}},
                 {"zuiba", "zuiba"},
                 {"kouhong", {"kh0", "kh1"}},
@@ -72,13 +64,14 @@ class FlowTest : public ::testing::Test {
                 {"yifu", {"yifu0"}},
                 {"mianbu", {{"doudou", {"dou0"}}}},
                 {"mianmo", {{"doukeng", {"pit0"}}}}};
-      Write(assets / (std::string("CharacterDesc/") + name + ".json"), desc.dump());
+      assets.Write(std::string("CharacterDesc/") + name + ".json", desc.dump());
     }
     // Every tool of the fixture plays as the test tool.
     for (auto tool : {"FlowTestTool", "KouHong", "GuaDao", "FenBing"})
-      Write(assets / (std::string("Tool/") + tool + ".json"),
-            Json{{"name", tool}, {"components", Json::array({Json{{"type", "FlowTestTool"}}})}}
-                .dump());
+      assets.Write(
+          std::string("Tool/") + tool + ".json",
+          Json{{"name", tool}, {"components", Json::array({Json{{"type", "FlowTestTool"}}})}}
+              .dump());
 
     base = world.CreateNode("LevelBase");
     tools = world.CreateNode("ToolParent");

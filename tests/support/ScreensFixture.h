@@ -26,7 +26,7 @@ class ScreensTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    Write(assets / "MultiLanguage.txt", "Key\tEnglish\nID_8\tNext look **% ready\n");
+    assets.Write("MultiLanguage.txt", "Key\tEnglish\nID_8\tNext look **% ready\n");
     InstallBridge("available");
     ads = world.CreateNode("Ads")->AddComponent<bb::AdsManager>();
     world.CreateNode("Loc")->AddComponent<bb::GPLocalizeMgr>();

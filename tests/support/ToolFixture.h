@@ -1,98 +1,166 @@
-// A makeup scene for the tool tests: a main camera of orthographic size 10, input, the flow
-// controller with its level base, tool parent and bottom bar, and a small character whose face
-// parts are plain sprite nodes named after the description's paths.
+// The makeup scene the tool tests and the tool benchmark play tools in: a data folder of its own
+// with fresh records, a renderer (540 x 960), input and the event system that turns it into the
+// tools' pointer frames, a main camera of orthographic size 10, the flow controller with its
+// level base, tool parent and bottom bar, and the eyes that follow a tool. ToolSceneOptions
+// choose what the users differ in. It needs no test framework, so the benchmarks build it too.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "TempDir.h"  // beside this header: the benchmarks do not search tests/ for includes
 #include "engine/base/Prefs.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Json.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/GameRoot.h"
+#include "game/makeup/screens/TitleUI.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolBase.h"
-#include "support/TempDir.h"
 
 namespace bbtest {
 
-// The eye layers, each a Right and Left pair, in the order of the eye-state table.
+// The eye layers of the fixture character, each a Right and Left pair, in the order of the
+// eye-state table.
 inline const char* const kEyePairs[] = {"biyan",           "yanpi",          "shuangyanpi",
                                         "banzhengyanxian", "zhengdayanxian", "biyanying",
                                         "banzhengyanying", "zhengdayanying", "shangbanzhengjm",
                                         "shangzhengdajm",  "xiajm"};
 
+struct ToolSceneOptions {
+  // Empty: the fixture character "c0", whose face parts are plain sprite nodes named after the
+  // description's paths (eyeballs at (+-1, 1), the eye layers of kEyePairs). Otherwise a
+  // character of the baked content, such as "juese_01".
+  std::string character;
+  bool graphics = false;  // an offscreen GL context, so the renderer and the paint canvases draw
+  bool physics = false;   // colliders and their contacts
+  bool screens = false;   // the tool select panel (one icon per variant) and the step caption
+};
+
 class ToolScene {
  public:
-  ToolScene() {
+  explicit ToolScene(const ToolSceneOptions& options = {}) {
+    if (options.graphics && !eng::Graphics::EnsureHeadless()) {
+      missing = "no offscreen GL context";
+      return;
+    }
     world.MakeCurrent();
+    std::string character = options.character.empty() ? "c0" : options.character;
+    if (options.character.empty()) {
+      world.resources().AddRoot(assets.path());
+      WriteCharacter();
+    } else if (!world.resources().Exists("CharacterPrefab/" + character)) {
+      missing = "the baked content is missing";
+      return;
+    }
     world.prefs().Open(data.path());
     bb::GameRoot::ResetRecords();
     bb::GameRoot::settings().dataDir = data.path();
-    world.resources().AddRoot(assets.path());
-    bb::GameRoot::charConfig().levels = {"c0"};
-    WriteCharacter();
+    bb::GameRoot::charConfig().levels = {character};
 
-    renderer = std::make_unique<eng::Renderer>(world);
+    renderer = std::make_unique<eng::Renderer>(world, 540, 960);
     input = std::make_unique<eng::Input>(world);
     events = std::make_unique<eng::EventSystem>(world, *input);
+    if (options.physics) physics = std::make_unique<eng::Physics>(world);
     eng::Node* camNode = world.CreateNode("Main Camera");
     camNode->SetLocalPosition({0, 0, -10});
     camera = camNode->AddComponent<eng::Camera>();
     camera->orthographicSize = 10;
     camera->isMain = true;
-    camera->aspect = 0.5625f;
 
     base = world.CreateNode("LevelBase");
     tools = world.CreateNode("ToolParent");
     bottomBar = world.CreateNode("BottomBar");
-    auto* rect = bottomBar->AddComponent<eng::RectTransform>();
-    rect->SetAnchoredPosition({0, -480});
+    bottomBar->AddComponent<eng::RectTransform>()->SetAnchoredPosition({0, -480});
     controller = world.CreateNode("Controller")->AddComponent<bb::CanvasController>();
     controller->curLevelBase = eng::Ref<eng::Node>(base);
     controller->toolParent = eng::Ref<eng::Node>(tools);
     controller->BottomBar = eng::Ref<eng::Node>(bottomBar);
+    if (options.screens) BuildScreens();
     eyes = world.CreateNode("EyeFollow")->AddComponent<bb::EyeFollow>();
     controller->InitController();
     controller->LoadCharacterFromIndex(0);
+    // Whatever the plan starts first goes at the end of the next frame: each user starts its own
+    // tool. The world is not stepped here; the fixed-step clock starts with the user's frames.
+    for (eng::Node* t : tools->children())
+      world.Destroy(t);
   }
   ~ToolScene() { bb::GameRoot::ResetRecords(); }
+  ToolScene(const ToolScene&) = delete;
+  ToolScene& operator=(const ToolScene&) = delete;
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       world.Step(1.0 / 60);
   }
-  eng::Node* Part(const std::string& name) { return controller->curCharacterT->Find(name); }
+  eng::Node* Part(const std::string& path) { return controller->curCharacterT->Find(path); }
+  eng::Vec2 Screen(eng::Vec3 at) const { return camera->WorldToScreen(at); }
 
-  bbtest::TempDir data, assets;
+  // The running tool of that name under the tool parent, or null.
+  eng::Node* Tool(const std::string& name) const {
+    for (eng::Node* t : tools->children())
+      if (t->name() == name && !t->IsDestroying()) return t;
+    return nullptr;
+  }
+  // Starts the named tool the way the controller does, as the step of the plan it belongs to.
+  eng::Node* Start(const std::string& name) {
+    auto& desc = controller->charDesc;
+    for (int level = 0; level < desc.GetLevelCount(); ++level) {
+      auto list = desc.GetLevelTools(level);
+      for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (list[i] == name) {
+          controller->curLevelIndex = level;
+          controller->curToolIndex = i;
+        }
+    }
+    controller->StartGame();
+    return Tool(name);
+  }
+
+  std::string missing;  // what the scene could not be built without; empty once built
+  TempDir data, assets;
   eng::World world;
   std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::Input> input;
   std::unique_ptr<eng::EventSystem> events;
+  std::unique_ptr<eng::Physics> physics;
   eng::Camera* camera = nullptr;
   eng::Node* base = nullptr;
   eng::Node* tools = nullptr;
   eng::Node* bottomBar = nullptr;
   bb::CanvasController* controller = nullptr;
   bb::EyeFollow* eyes = nullptr;
+  bb::ToolSelectPanel* panel = nullptr;  // with the screens only
+  eng::Text* caption = nullptr;          // the title's step caption, with the screens only
 
  private:
-  static void Write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+  void BuildScreens() {
+    eng::Node* panelNode = world.CreateNode("ToolSelectPanel");
+    panel = panelNode->AddComponent<bb::ToolSelectPanel>();
+    // One icon per variant is copied from the template into the content row.
+    eng::Node* icon = world.CreateNode("Icon", panelNode);
+    world.CreateNode("RawImage", icon);
+    icon->SetActive(false);
+    panel->iconTemplate = eng::Ref<eng::Node>(icon);
+    panel->content = eng::Ref<eng::Node>(world.CreateNode("Content", panelNode));
+    controller->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(panel);
+    auto* title = world.CreateNode("TitleUI")->AddComponent<bb::TitleUI>();
+    caption = world.CreateNode("Caption")->AddComponent<eng::Text>();
+    title->curTitleTxt = eng::Ref<eng::Text>(caption);
+    controller->titleUI = eng::Ref<bb::TitleUI>(title);
   }
+
   static eng::Json Layer(const std::string& name, eng::Vec3 pos = {}) {
     return eng::Json{{"name", name},
                      {"transform", {{"position", {pos.x, pos.y, pos.z}}}},
@@ -120,9 +188,9 @@ class ToolScene {
         else
           desc[key] = node;
       }
-    Write(std::filesystem::path(assets.path()) / "CharacterPrefab/c0.json",
-          eng::Json{{"name", "c0"}, {"children", children}}.dump());
-    Write(std::filesystem::path(assets.path()) / "CharacterDesc/c0.json", desc.dump());
+    assets.Write("CharacterPrefab/c0.json",
+                 eng::Json{{"name", "c0"}, {"children", children}}.dump());
+    assets.Write("CharacterDesc/c0.json", desc.dump());
   }
 };
 

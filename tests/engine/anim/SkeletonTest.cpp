@@ -1,20 +1,18 @@
 // The skeleton components: key-framed child transforms, sprite swaps and skins, time scale,
 // loading from prefabs for the world and UI kinds, and damaged data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Skeleton.h"
-#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SpriteSwap.h"
 #include "engine/scene/World.h"
+#include "support/TempDir.h"
 
 namespace skeleton_test {
 
@@ -47,16 +45,6 @@ const char* kData = R"({
   "skins": {"default": {"Face": "face_plain", "Hat": "hat_default"},
             "red": {"Hat": "hat_red"}}
 })";
-
-// A folder of its own for each test process: ctest runs the tests side by side.
-std::string UniqueDir(const std::string& stem) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name =
-      stem + "_" + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
 
 struct CapturedLog {
   std::vector<std::string> warnings;
@@ -220,11 +208,10 @@ using Kinds = ::testing::Types<eng::SkeletonAnimation, eng::SkeletonGraphic>;
 TYPED_TEST_SUITE(SkeletonKinds, Kinds);
 
 TYPED_TEST(SkeletonKinds, LoadFromAPrefabAndPlayOnWake) {
-  std::string dir = UniqueDir("blushbox_skeleton");
-  std::filesystem::create_directories(dir + "/Anim");
-  eng::files::WriteAtomic(dir + "/Anim/puppet.json", std::string(kData));
+  bbtest::TempDir dir;
+  dir.Write("Anim/puppet.json", kData);
   eng::World world;
-  world.resources().AddRoot(dir);
+  world.resources().AddRoot(dir.path());
   const std::string kind = eng::ComponentRegistry::Global().Find(typeid(TypeParam))->name;
   eng::Json doc = {{"name", "Puppet"},
                    {"components",
@@ -250,7 +237,6 @@ TYPED_TEST(SkeletonKinds, LoadFromAPrefabAndPlayOnWake) {
     world.Step(kFrame);  // past half the animation at half speed
   EXPECT_NEAR(root->Find("Arm")->localEulerAngles().z, 90, 1e-3);
   EXPECT_EQ(root->Find("Face")->GetComponent<SwapRecorder>()->shown(), "face_blink");
-  std::filesystem::remove_all(dir);
 }
 
 // Damaged documents keep what is readable and warn about the rest; nothing crashes.
@@ -297,10 +283,9 @@ TEST(SkeletonData, DamagedPartsAreSkippedWithWarnings) {
 }
 
 TEST_F(SkeletonFixture, MissingOrBrokenFilesGiveAnEmptySkeleton) {
-  std::string dir = UniqueDir("blushbox_broken");
-  std::filesystem::create_directories(dir + "/Anim");
-  eng::files::WriteAtomic(dir + "/Anim/broken.json", std::string(R"({"animations": {"idle": )"));
-  world_.resources().AddRoot(dir);
+  bbtest::TempDir dir;
+  dir.Write("Anim/broken.json", R"({"animations": {"idle": )");
+  world_.resources().AddRoot(dir.path());
   for (const char* name : {"Anim/broken", "Anim/missing"}) {
     skeleton_->SetSkeletonData(eng::SkeletonData::Parse(eng::Json::parse(kData), "puppet"));
     skeleton_->SetAnimation(0, "idle", true);
@@ -318,7 +303,6 @@ TEST_F(SkeletonFixture, MissingOrBrokenFilesGiveAnEmptySkeleton) {
     Frames(2);
     EXPECT_TRUE(completed) << name;
   }
-  std::filesystem::remove_all(dir);
 
   CapturedLog log;  // data that names a child the node does not have
   auto* lonely = world_.CreateNode("Lonely")->AddComponent<eng::SkeletonGraphic>();

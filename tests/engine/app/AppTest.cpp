@@ -10,6 +10,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/harness/SceneDump.h"
 #include "support/GraphicsFixture.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -112,10 +113,9 @@ TEST(AppBinary, UnknownOptionExitsWithTwoAndHeadlessRunWritesItsFiles) {
   if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "blushbox not built";
   int rc = std::system((Binary() + " --no-such-option 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
-  auto dir = std::filesystem::temp_directory_path() / "blushbox_app_test";
-  std::filesystem::create_directories(dir);
-  auto png = (dir / "shot.png").string(), dump = (dir / "scene.jsonl").string();
-  rc = std::system((Binary() + " --headless --scene Demo --data-dir " + dir.string() +
+  bbtest::TempDir dir;
+  auto png = dir / "shot.png", dump = dir / "scene.jsonl";
+  rc = std::system((Binary() + " --headless --scene Demo --data-dir " + dir.path() +
                     " --frames 3 --size 90x160 --screenshot " + png + " --dump-scene " + dump)
                        .c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0);
@@ -126,7 +126,6 @@ TEST(AppBinary, UnknownOptionExitsWithTwoAndHeadlessRunWritesItsFiles) {
   std::string first;
   ASSERT_TRUE(std::getline(in, first));
   EXPECT_TRUE(Json::parse(first).contains("path"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

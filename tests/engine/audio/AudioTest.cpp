@@ -2,7 +2,6 @@
 // device and with SDL's dummy device behind the mixer.
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -110,16 +110,6 @@ Bytes Ogg(bool opus, uint64_t lastGranule) {
   return b;
 }
 
-// A folder of its own for each test process: ctest runs the tests side by side.
-std::string UniqueDir(const std::string& stem) {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name =
-      stem + "_" + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return (std::filesystem::path(::testing::TempDir()) / name).string();
-}
-
 struct CapturedLog {
   std::vector<std::string> warnings;
   eng::LogSink previous;
@@ -198,15 +188,13 @@ TEST(AudioClip, DamagedFilesAreRefusedWithAWarning) {
 class AudioFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = UniqueDir("blushbox_audio");
-    std::filesystem::create_directories(dir_ + "/Sounds");
-    eng::files::WriteAtomic(dir_ + "/Sounds/beep.wav", Wav(8000, 1, 0.5));
-    eng::files::WriteAtomic(dir_ + "/Sounds/theme.ogg", Ogg(false, 44100));
-    eng::files::WriteAtomic(dir_ + "/Sounds/broken.wav", std::string("RIFF....WAVE"));
-    world_.resources().AddRoot(dir_);
+    std::filesystem::create_directories(dir_ / "Sounds");
+    eng::files::WriteAtomic(dir_ / "Sounds/beep.wav", Wav(8000, 1, 0.5));
+    eng::files::WriteAtomic(dir_ / "Sounds/theme.ogg", Ogg(false, 44100));
+    dir_.Write("Sounds/broken.wav", "RIFF....WAVE");
+    world_.resources().AddRoot(dir_.path());
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  bbtest::TempDir dir_;
   eng::World world_;
 };
 
@@ -258,7 +246,6 @@ class AudioSourceTest : public ::testing::TestWithParam<eng::Audio::Device> {
  protected:
   void SetUp() override {
     audio_ = std::make_unique<eng::Audio>(world_, GetParam());
-    world_.AddSystem(audio_.get());
     if (GetParam() == eng::Audio::Device::Dummy && !audio_->hasDevice())
       GTEST_SKIP() << "SDL's dummy audio driver is not available";
     node_ = world_.CreateNode("Speaker");
@@ -382,7 +369,6 @@ TEST(AudioMixer, ChannelsFollowTheSources) {
   eng::World world;
   eng::Audio audio(world, eng::Audio::Device::Dummy);
   if (!audio.hasDevice()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-  world.AddSystem(&audio);
   EXPECT_EQ(world.system<eng::Audio>(), &audio);
 
   auto* music = world.CreateNode("Music")->AddComponent<eng::AudioSource>();
@@ -440,7 +426,6 @@ TEST(AudioMixer, AMissingDeviceMeansSilenceAndOneWarning) {
   eng::World world;
   CapturedLog log;
   eng::Audio audio(world, eng::Audio::Device::Default);
-  world.AddSystem(&audio);
   if (before)
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else

@@ -5,10 +5,13 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Prefs.h"
-#include "support/EngineTempDir.h"
 #include "support/EngineTestSupport.h"
+#include "support/TempDir.h"
 
 namespace enginetest {
+
+using bbtest::TempDir;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,7 +61,7 @@ TEST(Prefs, SaveAndOpenRoundTripEveryType) {
   TempDir dir;
   {
     eng::Prefs prefs;
-    prefs.Open(dir.str());
+    prefs.Open(dir.path());
     prefs.SetInt("level", -3);
     prefs.SetInt("big", 2147483647);
     prefs.SetFloat("whole", 2.0f);  // must come back as a float, not an int
@@ -69,7 +72,7 @@ TEST(Prefs, SaveAndOpenRoundTripEveryType) {
     EXPECT_FALSE(prefs.dirty());
   }
   eng::Prefs again;
-  again.Open(dir.str());
+  again.Open(dir.path());
   EXPECT_EQ(again.GetInt("level"), -3);
   EXPECT_EQ(again.GetInt("big"), 2147483647);
   EXPECT_FLOAT_EQ(again.GetFloat("whole", -1), 2.0f);
@@ -86,7 +89,7 @@ TEST(Prefs, SaveThatFailsHalfWayKeepsTheOldFile) {
   FaultHookGuard guard;
   LogCapture log;
   eng::Prefs prefs;
-  prefs.Open(dir.str());
+  prefs.Open(dir.path());
   prefs.SetInt("coins", 5);
   ASSERT_TRUE(prefs.Save());
   std::string before = ReadFile(dir / "prefs.json");
@@ -107,13 +110,13 @@ TEST(Prefs, SaveThatFailsHalfWayKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(dir / "prefs.json"), before);
   EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
   eng::Prefs reader;
-  reader.Open(dir.str());
+  reader.Open(dir.path());
   EXPECT_EQ(reader.GetInt("coins"), 5);
   EXPECT_FALSE(reader.HasKey("story"));
 
   eng::files::SetWriteFaultHook(nullptr);
   EXPECT_TRUE(prefs.Save());
-  reader.Open(dir.str());
+  reader.Open(dir.path());
   EXPECT_EQ(reader.GetInt("coins"), 6);
   EXPECT_EQ(reader.GetString("story").size(), 200000u);
 }
@@ -125,7 +128,7 @@ TEST_P(DamagedPrefsTest, MovedAsideWithAWarningAndTheStoreStartsEmpty) {
   LogCapture log;
   dir.Write("prefs.json", GetParam());
   eng::Prefs prefs;
-  prefs.Open(dir.str());
+  prefs.Open(dir.path());
   EXPECT_TRUE(prefs.values().empty());
   EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"prefs.json", "prefs.json.bad"}));
   EXPECT_EQ(ReadFile(dir / "prefs.json.bad"), GetParam());  // kept for a look later
@@ -133,7 +136,7 @@ TEST_P(DamagedPrefsTest, MovedAsideWithAWarningAndTheStoreStartsEmpty) {
   prefs.SetInt("fresh", 1);
   EXPECT_TRUE(prefs.Save());
   eng::Prefs again;
-  again.Open(dir.str());
+  again.Open(dir.path());
   EXPECT_EQ(again.GetInt("fresh"), 1);
 }
 
@@ -146,7 +149,7 @@ TEST(Prefs, UnsupportedValuesAreSkippedWithAWarning) {
   LogCapture log;
   dir.Write("prefs.json", R"({"coins": 5, "flag": true, "list": [1], "name": "x"})");
   eng::Prefs prefs;
-  prefs.Open(dir.str());
+  prefs.Open(dir.path());
   EXPECT_EQ(prefs.GetInt("coins"), 5);
   EXPECT_EQ(prefs.GetString("name"), "x");
   EXPECT_FALSE(prefs.HasKey("flag"));

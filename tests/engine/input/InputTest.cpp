@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/harness/InputScript.h"
 #include "engine/scene/Json.h"
+#include "support/TempDir.h"
 #include "support/UIFixture.h"
 
 namespace eng::test {
@@ -240,11 +241,10 @@ TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {
 TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
   auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blushbox";
   if (!std::filesystem::exists(bin)) GTEST_SKIP() << "blushbox not built";
-  auto dir = std::filesystem::temp_directory_path() / "blushbox_script_test";
-  std::filesystem::create_directories(dir);
-  auto script = (dir / "play.txt").string(), dump = (dir / "scene.jsonl").string();
-  std::ofstream(script) << "tap @UICanvas/WidgetPanel/Toggles/Toggle3\ndump " << dump << "\n";
-  int rc = std::system((bin.string() + " --headless --scene Demo --data-dir " + dir.string() +
+  bbtest::TempDir dir;
+  auto script = dir / "play.txt", dump = dir / "scene.jsonl";
+  dir.Write("play.txt", "tap @UICanvas/WidgetPanel/Toggles/Toggle3\ndump " + dump + "\n");
+  int rc = std::system((bin.string() + " --headless --scene Demo --data-dir " + dir.path() +
                         " --input-script " + script + " 2>/dev/null")
                            .c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 0);
@@ -259,16 +259,15 @@ TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
   EXPECT_FALSE(byPath[t + "Toggle3/Check"].contains("hidden"));
   EXPECT_EQ(byPath[t + "Toggle1/Check"].value("hidden", false), true);
 
-  std::ofstream(script) << "wait 1\nshake now\n";
-  auto err = (dir / "err.txt").string();
-  rc = std::system((bin.string() + " --headless --scene Demo --data-dir " + dir.string() +
+  dir.Write("play.txt", "wait 1\nshake now\n");
+  auto err = dir / "err.txt";
+  rc = std::system((bin.string() + " --headless --scene Demo --data-dir " + dir.path() +
                     " --input-script " + script + " 2>" + err)
                        .c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
   std::ifstream e(err);
   std::string text((std::istreambuf_iterator<char>(e)), {});
   EXPECT_NE(text.find("play.txt:2:"), std::string::npos) << text;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

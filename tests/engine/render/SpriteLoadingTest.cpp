@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Resources.h"
-#include "support/EngineTempDir.h"
 #include "support/GraphicsFixture.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
 
 using SpriteLoading = GraphicsTest;
 
-void WritePng(const enginetest::TempDir& dir, const std::string& rel, const Image& img) {
+void WritePng(const bbtest::TempDir& dir, const std::string& rel, const Image& img) {
   auto bytes = img.EncodePng();
   dir.Write(rel, std::string(bytes.begin(), bytes.end()));
 }
@@ -30,7 +30,7 @@ TEST_F(SpriteLoading, PngRoundTripKeepsEveryPixelAndRowOrder) {
 }
 
 TEST_F(SpriteLoading, SidecarSetsPivotScaleBorderAndFilter) {
-  enginetest::TempDir dir;
+  bbtest::TempDir dir;
   WritePng(dir, "Art/Box.png", Image(40, 20, {255, 255, 255, 255}));
   dir.Write("Art/Box.sprite.json",
             R"({"pivot":[0,1],"pixelsPerUnit":40,"border":[4,3,2,1],"filter":"Point"})");
@@ -38,7 +38,7 @@ TEST_F(SpriteLoading, SidecarSetsPivotScaleBorderAndFilter) {
   dir.Write("Art/Bad.png", "not a png");
   WritePng(dir, "Art/BadSide.png", Image(10, 10, {255, 255, 255, 255}));
   dir.Write("Art/BadSide.sprite.json", "{ broken");
-  world->resources().SetRoots({dir.str()});
+  world->resources().SetRoots({dir.path()});
   LogCapture log;
 
   auto box = Sprite::Load(world->resources(), "Art/Box");

@@ -1,13 +1,11 @@
 // Text measurement and layout: sizes, breaks, wrapping, alignment, rich-text colours, bad input.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/scene/Resources.h"
 #include "support/GraphicsFixture.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 namespace {
@@ -119,16 +117,14 @@ TEST_F(Text, BrokenUtf8AndMissingFontsFallBack) {
   EXPECT_GE(l.glyphs.size(), 2u);
   EXPECT_EQ(Font::Open("/no/such/font.ttf", "x"), nullptr);
 
-  auto dir = std::filesystem::temp_directory_path() / "blushbox_text_test";
-  std::filesystem::create_directories(dir / "Fonts");
-  std::ofstream(dir / "Fonts" / "Broken.ttf") << "not a font";
-  world->resources().AddRoot(dir.string());
+  bbtest::TempDir dir;
+  dir.Write("Fonts/Broken.ttf", "not a font");
+  world->resources().AddRoot(dir.path());
   Font::RegisterLoader(world->resources());
   LogCapture log;
   auto f = world->resources().Load<Font>("Fonts/Broken");
   EXPECT_EQ(f, Font::Default());
   EXPECT_EQ(log.warnings.size(), 1u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Text, DrawnTextLandsInsideItsBoxOnScreen) {

@@ -7,10 +7,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
-#include "support/EngineTempDir.h"
 #include "support/EngineTestSupport.h"
+#include "support/TempDir.h"
 
 namespace enginetest {
+
+using bbtest::TempDir;
 
 // A component with one field of each common kind, counting how many instances woke.
 class PrefabMover : public eng::Component {
@@ -141,7 +143,7 @@ class NestedPrefabTest : public PrefabTest {
         "components": [{"type": "PrefabMover", "target": "@Hub"}]})");
     assets.Write("Parts/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Parts/Loop"}]})");
     assets.Write("Parts/Broken.json", R"({"name": )");
-    world.resources().AddRoot(assets.str());
+    world.resources().AddRoot(assets.path());
   }
   TempDir assets;
 };

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Resources.h"
-#include "support/EngineTempDir.h"
 #include "support/EngineTestSupport.h"
+#include "support/TempDir.h"
 
 namespace enginetest {
+
+using bbtest::TempDir;
+
 namespace {
 
 class ResourcesTest : public ::testing::Test {
@@ -17,7 +20,7 @@ class ResourcesTest : public ::testing::Test {
     first.Write("Bad/broken.json", "{\"a\": ");
     first.Write("Folder/inner.txt", "x");
     outside.Write("secret.txt", "do not read");
-    res.SetRoots({first.str(), second.str()});
+    res.SetRoots({first.path(), second.path()});
   }
   TempDir first, second, outside;
   eng::Resources res;
@@ -43,7 +46,7 @@ TEST_P(EscapeTest, NameThatLeavesTheAssetsFindsNothingAndWarns) {
   // Names that would reach the outside folder if they were simply joined to a root.
   std::string name = GetParam();
   size_t at = name.find("OUT");
-  if (at != std::string::npos) name.replace(at, 3, outside.str());
+  if (at != std::string::npos) name.replace(at, 3, outside.path());
   EXPECT_FALSE(res.LoadText(name).has_value()) << name;
   EXPECT_FALSE(res.Exists(name));
   EXPECT_EQ(res.LoadJson(name), nullptr);

@@ -21,7 +21,6 @@ ENG_REGISTER(FlowTestTool) {
 namespace {
 
 using bb::CanvasController;
-using bbtest::Write;
 using eng::Json;
 using eng::Node;
 
@@ -189,7 +188,7 @@ TEST_F(FlowTest, GalleryNamesListingAndLikesText) {
   EXPECT_EQ(controller->GetCurrentGalleryName(), "00000000-juese_01");
   bb::GalleryStore gallery = bb::GameRoot::Gallery(world);
   ASSERT_TRUE(gallery.Store(eng::Image(512, 421, {1, 2, 3, 255}), "00000000-juese_01"));
-  Write(data / "gallery/00000001-juese_02.png", "not a png");
+  data.Write("gallery/00000001-juese_02.png", "not a png");
   EXPECT_TRUE(gallery.ListLooks().empty());  // no likes yet
   world.prefs().SetInt("Likes_00000000-juese_01", 10);
   world.prefs().SetInt("Likes_00000001-juese_02", 10);

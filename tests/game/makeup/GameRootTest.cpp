@@ -4,7 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "engine/base/Files.h"
@@ -86,99 +86,142 @@ class StartupRun : public ::testing::Test {
   eng::LogSink previousSink;
 };
 
-TEST_F(StartupRun, NetworkSuccessWritesTheCache) {
+// ---- where the documents come from ---------------------------------------------------------
+
+// The server is asked first, then the cache of the last good copies, then the shipped copies.
+enum class Server { Answers, Down, Silent, RedirectsToAFile };
+constexpr int kSomeWarnings = -1, kWarningsUnchecked = -2;
+
+struct SourceCase {
+  const char* name;
+  Server server;
+  const char* config = nullptr;  // what an answering server serves for each; null: not found
+  const char* roster = nullptr;
+  bool cached = false;  // the cache holds the kCache documents
+  bool shipped = true;  // the kShipped documents are there
+  bool local = false;   // the local-configuration option: only the shipped copies count
+  int showInter;
+  const char* bannerPos = nullptr;  // null: not checked
+  std::vector<std::string> levels;
+  std::optional<std::string> cachedConfig = {}, cachedRoster = {};  // afterwards; none: no file
+  int warnings = kWarningsUnchecked;
+  int requests = -1;  // requests that reached the server; -1: not checked
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const SourceCase kSourceCases[] = {
+    {.name = "NetworkSuccessWritesTheCache",  // the cache is replaced by the fresh copies
+     .server = Server::Answers,
+     .config = kNetConfig.c_str(),
+     .roster = kNetRoster.c_str(),
+     .cached = true,
+     .showInter = 2,
+     .bannerPos = "top",
+     .levels = {"net_a", "net_b"},
+     .cachedConfig = kNetConfig,
+     .cachedRoster = kNetRoster,
+     .warnings = 0},
+    {.name = "ServerDownUsesTheCacheSilently",
+     .server = Server::Down,
+     .cached = true,
+     .showInter = 3,
+     .levels = {"cache_a"},
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = 0},
+    // Failures without a cache use the shipped copies and cache nothing.
+    {.name = "ServerDownWithoutCache",
+     .server = Server::Down,
+     .showInter = 4,
+     .levels = {"shipped_a"}},
+    {.name = "NotFoundWithoutCache",
+     .server = Server::Answers,
+     .showInter = 4,
+     .levels = {"shipped_a"}},
+    {.name = "SilentServerWithoutCache",
+     .server = Server::Silent,
+     .showInter = 4,
+     .levels = {"shipped_a"}},
+    // A redirect off http must not be followed to a local file.
+    {.name = "RedirectToAFileWithoutCache",
+     .server = Server::RedirectsToAFile,
+     .showInter = 4,
+     .levels = {"shipped_a"}},
+    {.name = "NothingReadableGoesOnWithDefaults",
+     .server = Server::Down,
+     .shipped = false,
+     .showInter = 1,
+     .levels = bb::CharacterConfig::DefaultLevels(),
+     .warnings = 2},
+    {.name = "LocalModeReadsOnlyTheShippedCopies",
+     .server = Server::Answers,
+     .config = kNetConfig.c_str(),
+     .local = true,
+     .showInter = 4,
+     .levels = {"shipped_a"},
+     .requests = 0},
+    // The portal page does not replace the last good copy; "null" is a document and is kept.
+    {.name = "UnusableDocumentsFromTheNetworkYieldDefaults",
+     .server = Server::Answers,
+     .config = "<html>captive portal</html>",
+     .roster = "null",
+     .cached = true,
+     .showInter = 1,
+     .bannerPos = "bottom",
+     .levels = bb::CharacterConfig::DefaultLevels(),
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = "null",
+     .warnings = kSomeWarnings},
+};
+
+class StartupSources : public StartupRun, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(StartupSources, NetworkThenCacheThenShippedCopies) {
+  const SourceCase& c = GetParam();
   TestHttpServer server;
-  server.Route("/googleconfig.json", 200, kNetConfig);
-  server.Route("/googlechar_config.json", 200, kNetRoster);
-  WriteCache(kCacheConfig, kCacheRoster);  // replaced by the fresh copies
-  ASSERT_TRUE(Run(server.base()));
-  EXPECT_EQ(GameRoot::config().showInter, 2);
-  EXPECT_EQ(GameRoot::config().bannerPos, "top");
-  EXPECT_EQ(GameRoot::charConfig().levels, (std::vector<std::string>{"net_a", "net_b"}));
-  EXPECT_EQ(Cached(kConfigName), kNetConfig);
-  EXPECT_EQ(Cached(kRosterName), kNetRoster);
-  EXPECT_TRUE(warnings.empty());
-}
+  std::string base = server.base();
+  if (c.server == Server::Down) base = TestHttpServer::DeadBase();
+  if (c.server == Server::Silent) server.SetSilent(true);
+  if (c.server == Server::RedirectsToAFile) {
+    std::string to = "Location: file://" + (shipped / kConfigName) + "\r\n";
+    server.Route("/googleconfig.json", 302, "", to);
+    server.Route("/googlechar_config.json", 302, "", to);
+  }
+  if (c.config) server.Route("/googleconfig.json", 200, c.config);
+  if (c.roster) server.Route("/googlechar_config.json", 200, c.roster);
+  if (c.cached) WriteCache(kCacheConfig, kCacheRoster);
+  if (!c.shipped) {
+    std::filesystem::remove(shipped / kConfigName);
+    std::filesystem::remove(shipped / kRosterName);
+  }
+  bb::GameRoot::settings().localConfig = c.local;
 
-TEST_F(StartupRun, ServerDownUsesTheCacheSilently) {
-  WriteCache(kCacheConfig, kCacheRoster);
-  ASSERT_TRUE(Run(TestHttpServer::DeadBase()));
-  EXPECT_EQ(GameRoot::config().showInter, 3);
-  EXPECT_EQ(GameRoot::charConfig().levels, (std::vector<std::string>{"cache_a"}));
-  EXPECT_TRUE(warnings.empty());
-}
-
-TEST_F(StartupRun, FailuresWithoutCacheUseTheShippedCopyAndCacheNothing) {
-  enum class Mode { Down, NotFound, Silent, Redirected };
-  for (Mode mode : {Mode::Down, Mode::NotFound, Mode::Silent, Mode::Redirected}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    TearDown();
-    SetUp();
-    std::filesystem::remove_all(data / "download");
-    eng::World fresh;  // a clean scene per case
-    TestHttpServer server;
-    std::string base = server.base();
-    if (mode == Mode::Down) base = TestHttpServer::DeadBase();
-    if (mode == Mode::Silent) server.SetSilent(true);
-    if (mode == Mode::Redirected) {
-      // A redirect off http must not be followed to a local file.
-      std::string to = "Location: file://" + (shipped / kConfigName) + "\r\n";
-      server.Route("/googleconfig.json", 302, "", to);
-      server.Route("/googlechar_config.json", 302, "", to);
-    }
-    bb::GameRoot::settings().configUrl = base;
-    fresh.CreateNode("CanvasController")->AddComponent<bb::CanvasController>();
-    auto* r = fresh.CreateNode("GameRoot")->AddComponent<GameRoot>();
-    int frames = 0;
-    for (; frames < 3000 && !r->configured(); ++frames) {
-      fresh.Step(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(r->configured());
-    EXPECT_EQ(GameRoot::config().showInter, 4);
-    EXPECT_EQ(GameRoot::charConfig().levels, (std::vector<std::string>{"shipped_a"}));
-    EXPECT_FALSE(Cached(kConfigName));
-    EXPECT_FALSE(Cached(kRosterName));
+  ASSERT_TRUE(Run(base));
+  EXPECT_EQ(GameRoot::config().showInter, c.showInter);
+  if (c.bannerPos) {
+    EXPECT_EQ(GameRoot::config().bannerPos, c.bannerPos);
+  }
+  EXPECT_EQ(GameRoot::charConfig().levels, c.levels);
+  EXPECT_EQ(Cached(kConfigName), c.cachedConfig);
+  EXPECT_EQ(Cached(kRosterName), c.cachedRoster);
+  // The channel record is made for this build whatever was read.
+  EXPECT_EQ(GameRoot::channelConfig().channelName, "huawei");
+  EXPECT_EQ(GameRoot::channelConfig().latestVersion, "1.0.6");
+  if (c.warnings == kSomeWarnings) {
+    EXPECT_FALSE(warnings.empty());
+  } else if (c.warnings != kWarningsUnchecked) {
+    EXPECT_EQ(warnings.size(), size_t(c.warnings));
+  }
+  if (c.requests >= 0) {
+    EXPECT_EQ(server.requests(), c.requests);
   }
 }
 
-TEST_F(StartupRun, NothingReadableGoesOnWithDefaults) {
-  std::filesystem::remove(shipped / kConfigName);
-  std::filesystem::remove(shipped / kRosterName);
-  ASSERT_TRUE(Run(TestHttpServer::DeadBase()));
-  EXPECT_EQ(GameRoot::config().showInter, 1);
-  EXPECT_EQ(GameRoot::charConfig().levels, bb::CharacterConfig::DefaultLevels());
-  // The channel record is still made for this build.
-  EXPECT_EQ(GameRoot::channelConfig().channelName, "huawei");
-  EXPECT_EQ(GameRoot::channelConfig().latestVersion, "1.0.6");
-  EXPECT_EQ(warnings.size(), 2u);
-}
-
-TEST_F(StartupRun, LocalModeReadsOnlyTheShippedCopies) {
-  TestHttpServer server;
-  server.Route("/googleconfig.json", 200, kNetConfig);
-  root = nullptr;
-  bb::GameRoot::settings().localConfig = true;
-  ASSERT_TRUE(Run(server.base()));
-  EXPECT_EQ(server.requests(), 0);
-  EXPECT_EQ(GameRoot::config().showInter, 4);
-  EXPECT_FALSE(Cached(kConfigName));
-}
-
-TEST_F(StartupRun, UnusableDocumentsFromTheNetworkYieldDefaults) {
-  TestHttpServer server;
-  server.Route("/googleconfig.json", 200, "<html>captive portal</html>");
-  server.Route("/googlechar_config.json", 200, "null");
-  WriteCache(kCacheConfig, kCacheRoster);
-  ASSERT_TRUE(Run(server.base()));
-  EXPECT_EQ(GameRoot::config().showInter, 1);
-  EXPECT_EQ(GameRoot::config().bannerPos, "bottom");
-  EXPECT_EQ(GameRoot::charConfig().levels, bb::CharacterConfig::DefaultLevels());
-  EXPECT_FALSE(warnings.empty());
-  // The portal page does not replace the last good copy; "null" is a document and is kept.
-  EXPECT_EQ(Cached(kConfigName), kCacheConfig);
-  EXPECT_EQ(Cached(kRosterName), "null");
-}
+INSTANTIATE_TEST_SUITE_P(GameRoot, StartupSources, ::testing::ValuesIn(kSourceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- parsing ---------------------------------------------------------------------------------
 

@@ -171,7 +171,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
 }
 
 TEST_F(FinishScreen, AnUnwritableGalleryIsLoggedAndTheUnlockScreenStillOpens) {
-  bbtest::Write(data / "gallery", "a file where the folder should be");
+  data.Write("gallery", "a file where the folder should be");
   std::vector<std::string> errors;
   auto previous = eng::SetLogSink([&](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error) errors.emplace_back(text);

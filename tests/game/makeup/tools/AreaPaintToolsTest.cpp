@@ -4,31 +4,18 @@
 // the step caption when the tool reports that it is done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/base/Prefs.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/World.h"
-#include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/SettingUI.h"
-#include "game/makeup/screens/TitleUI.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/AreaPaintTools.h"
-#include "game/makeup/tools/EyeFollow.h"
-#include "support/TempDir.h"
+#include "game/paint/DrawableExt.h"
+#include "support/ToolFixture.h"
 
 namespace {
 
@@ -40,90 +27,27 @@ class AreaPaintToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    world = std::make_unique<eng::World>();
-    world->MakeCurrent();
-    if (!world->resources().Exists("CharacterPrefab/juese_01"))
-      GTEST_SKIP() << "the baked content is missing";
-    world->prefs().Open(data.path());
-    bb::GameRoot::ResetRecords();
-    bb::GameRoot::settings().dataDir = data.path();
-    bb::GameRoot::charConfig().levels = {"juese_01"};
-    renderer = std::make_unique<eng::Renderer>(*world, 540, 960);
-    input = std::make_unique<eng::Input>(*world);
-    events = std::make_unique<eng::EventSystem>(*world, *input);
-    physics = std::make_unique<eng::Physics>(*world);
-
-    Node* camNode = world->CreateNode("Main Camera");
-    camNode->SetLocalPosition({0, 0, -10});
-    camera = camNode->AddComponent<eng::Camera>();
-    camera->orthographicSize = 10;
-    camera->isMain = true;
-
-    base = world->CreateNode("LevelBase");
-    tools = world->CreateNode("ToolParent");
-    controller = world->CreateNode("Controller")->AddComponent<bb::CanvasController>();
-    controller->curLevelBase = eng::Ref<Node>(base);
-    controller->toolParent = eng::Ref<Node>(tools);
-    Node* bar = world->CreateNode("BottomBar");
-    bar->AddComponent<eng::RectTransform>()->SetAnchoredPosition({0, -480});
-    controller->BottomBar = eng::Ref<Node>(bar);
-    Node* panelNode = world->CreateNode("ToolSelectPanel");
-    panel = panelNode->AddComponent<bb::ToolSelectPanel>();
-    // One icon per variant is copied from the template into the content row.
-    Node* icon = world->CreateNode("Icon", panelNode);
-    world->CreateNode("RawImage", icon);
-    icon->SetActive(false);
-    panel->iconTemplate = eng::Ref<Node>(icon);
-    panel->content = eng::Ref<Node>(world->CreateNode("Content", panelNode));
-    controller->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(panel);
-    auto* title = world->CreateNode("TitleUI")->AddComponent<bb::TitleUI>();
-    caption = world->CreateNode("Caption")->AddComponent<eng::Text>();
-    title->curTitleTxt = eng::Ref<eng::Text>(caption);
-    controller->titleUI = eng::Ref<bb::TitleUI>(title);
-    world->CreateNode("EyeFollow")->AddComponent<bb::EyeFollow>();
-    controller->InitController();
-    controller->LoadCharacterFromIndex(0);
-    for (Node* t : tools->children())
-      world->Destroy(t);  // whatever the plan starts first; each test starts its own tool
-    Frames(1);
+    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
+        .character = "juese_01", .graphics = true, .physics = true, .screens = true});
+    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
+    world = &scene->world;
+    input = scene->input.get();
+    tools = scene->tools;
+    controller = scene->controller;
+    panel = scene->panel;
+    caption = scene->caption;
+    Frames(1);  // the tool the plan started goes
   }
-  void TearDown() override {
-    bb::GameRoot::ResetRecords();
-    physics.reset();
-    events.reset();
-    input.reset();
-    renderer.reset();
-    world.reset();
-  }
+  void TearDown() override { scene.reset(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      world->Step(1.0 / 60);
-  }
-
-  // Starts the named tool the way the controller does, as the step of the plan it belongs to.
-  Node* Start(const std::string& name) {
-    auto& desc = controller->charDesc;
-    for (int level = 0; level < desc.GetLevelCount(); ++level) {
-      auto list = desc.GetLevelTools(level);
-      for (int i = 0; i < static_cast<int>(list.size()); ++i)
-        if (list[i] == name) {
-          controller->curLevelIndex = level;
-          controller->curToolIndex = i;
-        }
-    }
-    controller->StartGame();
-    for (Node* t : tools->children())
-      if (t->name() == name && !t->IsDestroying()) return t;
-    return nullptr;
-  }
-
-  Node* Part(const std::string& path) { return controller->curCharacterT->Find(path); }
+  void Frames(int n) { scene->Frames(n); }
+  Node* Start(const std::string& name) { return scene->Start(name); }
+  Node* Part(const std::string& path) { return scene->Part(path); }
   bool Shown(const std::string& path) {
     Node* n = Part(path);
     return n && n->activeInHierarchy();
   }
-  Vec2 Screen(Vec3 world) { return camera->WorldToScreen(world); }
+  Vec2 Screen(Vec3 at) { return scene->Screen(at); }
 
   // One stroke: press on the tool, then sweep it in rows over the rectangle around centre, release.
   void Stroke(Node* tool, Vec3 centre, Vec2 size, int rows) {
@@ -148,9 +72,7 @@ class AreaPaintToolsTest : public ::testing::Test {
   int ScribbleUntilDone(const std::string& name, Vec3 centre, Vec2 size, int limit = 6) {
     int index = controller->curToolIndex, level = controller->curLevelIndex;
     for (int i = 1; i <= limit; ++i) {
-      Node* tool = nullptr;
-      for (Node* t : tools->children())
-        if (t->name() == name && !t->IsDestroying()) tool = t;
+      Node* tool = scene->Tool(name);
       if (!tool) return -1;
       Stroke(tool, centre, size, 4);
       Frames(90);  // the move-out and its callback
@@ -162,141 +84,211 @@ class AreaPaintToolsTest : public ::testing::Test {
   // The centre of a face part in world units (the character at scale 1 after the reset).
   Vec3 At(const std::string& path) { return Part(path)->position(); }
 
-  void Shot(const char* file) {
+  void Shot(const std::string& file) {
     if (const char* dir = std::getenv("BLUSHBOX_SHOTS")) {
       world->Step(1.0 / 60);
-      renderer->Screenshot().SavePng(std::string(dir) + "/" + file);
+      scene->renderer->Screenshot().SavePng(std::string(dir) + "/" + file);
     }
   }
 
-  bbtest::TempDir data;
-  std::unique_ptr<eng::World> world;
-  std::unique_ptr<eng::Renderer> renderer;
-  std::unique_ptr<eng::Input> input;
-  std::unique_ptr<eng::EventSystem> events;
-  std::unique_ptr<eng::Physics> physics;
-  eng::Camera* camera = nullptr;
-  Node* base = nullptr;
+  std::unique_ptr<bbtest::ToolScene> scene;
+  eng::World* world = nullptr;
+  eng::Input* input = nullptr;
   Node* tools = nullptr;
   bb::CanvasController* controller = nullptr;
   bb::ToolSelectPanel* panel = nullptr;
   eng::Text* caption = nullptr;
 };
 
-TEST_F(AreaPaintToolsTest, LipstickPaintsTheChosenShadeAndShowsTheFinishedLips) {
-  Node* tool = Start("KouHong");
-  ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(caption->text, "0/1");
-  EXPECT_TRUE(panel->node()->activeSelf());
-  EXPECT_EQ(panel->content->childCount(), 5);  // one icon per lipstick shade
-  panel->ShowTool("0");
-  Frames(5);
-  panel->ShowTool("2");  // a second choice before painting
-  EXPECT_EQ(world->prefs().GetInt("juese_01_kouhong_"), 2);
-  EXPECT_FALSE(Shown("face/mouth/kouhong/kouhong_0"));
-  EXPECT_TRUE(Shown("face/mouth/kouhong/kouhong_2"));
-  auto* canvas = tool->GetComponent<bb::DrawableExt>();
-  EXPECT_FLOAT_EQ(canvas->GetPaintPercent(), 0);  // the second shade starts from an empty mask
-  Frames(70);
-  auto* lipstick = tool->GetComponent<bb::KouHongTool>();
-  ASSERT_TRUE(lipstick->ready());
-  Shot("kouhong_ready.png");
-  Vec3 lips = At("face/mouth/kouhong/kouhong_2");
-  int strokes = ScribbleUntilDone("KouHong", lips, {1.5f, 0.55f});
-  EXPECT_GT(strokes, 0);
-  EXPECT_LE(strokes, 3);
-  Shot("kouhong_done.png");
-  EXPECT_TRUE(Shown("face/mouth/kouhongzhang/kouhongzhang_2"));
-  EXPECT_FALSE(Shown("face/mouth/kouhong/kouhong_2"));
-  EXPECT_FALSE(Shown("face/mouth/zuiba"));
-  EXPECT_EQ(caption->text, "1/1");
-  EXPECT_TRUE(tools->children().empty());
+// ---- each tool played to its end -------------------------------------------------------------
+
+// What a tool does to the eyes while it plays.
+enum class Eyes {
+  NotChecked,
+  ClosedThenHalfOpen,  // closed once the tool has started, half open once it is done
+  Unchanged,           // as they were before the tool started
+  FollowTheTool,       // turned toward the ready tool, back at rest once it is done
+};
+
+// One tool started through the controller, given a variant on the panel, then stroked over its
+// face part until it reports that it is done.
+struct Play {
+  const char* tool;  // the template and plan step
+  const char* type;  // its tool component
+  int icons = -1;    // variants offered on the panel; -1: not checked
+  const char* shadeKey = nullptr;
+  int firstShade = -1;            // a variant chosen and replaced before painting; -1: none
+  int shade = -1;                 // the variant painted, stored under shadeKey; -1: no choice
+  const char* variant = nullptr;  // the variant layers' path, followed by the variant number
+  int readyAfter = 150;           // frames from the start until the tool takes strokes
+  const char* target = nullptr;   // the face part the strokes cover; null: the painted variant
+  Vec2 size;                      // the rectangle swept around it
+  int maxStrokes = 4;
+  std::vector<const char*> shown = {}, hidden = {};  // layers once the tool is done
+  Eyes eyes = Eyes::NotChecked;
+};
+
+struct AreaCase {
+  const char* name;
+  std::vector<std::string> plan;  // replaces the character's level plan; empty: its own
+  std::vector<Play> plays;        // in order, on one scene
+};
+
+// Test listings and failures show the case by its name.
+void PrintTo(const AreaCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(AreaPaintToolsTest, PowderPuffClosesTheEyesAndLeavesThemHalfOpen) {
-  Node* tool = Start("FenBing");
-  ASSERT_NE(tool, nullptr);
-  EXPECT_TRUE(Shown("face/eyes/right/biyan") ||
-              controller->globalLayer.biyanRight->node()->activeSelf());
-  EXPECT_FALSE(controller->globalLayer.yanpiRight->node()->activeSelf());
-  Frames(150);  // in, the puff's gesture, and the move to the face
-  auto* puff = tool->GetComponent<bb::FenBingTool>();
-  ASSERT_TRUE(puff->ready());
-  Shot("fenbing_ready.png");
-  int strokes = ScribbleUntilDone("FenBing", At("face/fenbing"), {6.2f, 6.8f});
-  EXPECT_GT(strokes, 0);
-  EXPECT_LE(strokes, 4);
-  Shot("fenbing_done.png");
-  EXPECT_TRUE(Shown("face/fenbing"));
-  EXPECT_TRUE(controller->globalLayer.yanpiRight->node()->activeSelf());
-  EXPECT_FALSE(controller->globalLayer.biyanRight->node()->activeSelf());
-  EXPECT_EQ(caption->text, "1/1");
+const Play kFoam{.tool = "PaoMo",
+                 .type = "PaoMoTool",
+                 .target = "face/huzi/paomo",
+                 .size = {4.6f, 2.4f},
+                 .shown = {"face/huzi/paomo"},
+                 .hidden = {"face/huzi/shenghucha"}};
+const Play kRazor{.tool = "GuaDao",
+                  .type = "GuaDaoTool",
+                  .target = "face/huzi/paomo",  // where the foam went
+                  .size = {4.6f, 2.4f},
+                  .hidden = {"face/huzi/paomo", "face/huzi/shenghucha"}};
+
+const AreaCase kAreaCases[] = {
+    {"Lipstick",
+     {},
+     {{.tool = "KouHong",
+       .type = "KouHongTool",
+       .icons = 5,
+       .shadeKey = "juese_01_kouhong_",
+       .firstShade = 0,
+       .shade = 2,
+       .variant = "face/mouth/kouhong/kouhong_",
+       .readyAfter = 70,
+       .size = {1.5f, 0.55f},
+       .maxStrokes = 3,
+       .shown = {"face/mouth/kouhongzhang/kouhongzhang_2"},
+       .hidden = {"face/mouth/kouhong/kouhong_2", "face/mouth/zuiba"}}}},
+    {"PowderPuff",
+     {},
+     {{.tool = "FenBing",
+       .type = "FenBingTool",
+       .readyAfter = 150,  // in, the puff's gesture, and the move to the face
+       .target = "face/fenbing",
+       .size = {6.2f, 6.8f},
+       .shown = {"face/fenbing"},
+       .eyes = Eyes::ClosedThenHalfOpen}}},
+    {"BlushBrush",
+     {},
+     {{.tool = "SaiHong",
+       .type = "SaiHongTool",
+       .icons = 4,
+       .shadeKey = "juese_01_saihong_",
+       .shade = 3,
+       .variant = "face/saihong/saihong_",
+       .size = {5.8f, 1.4f},
+       .shown = {"face/saihong/saihong_3"},
+       .hidden = {"face/saihong/saihong_0"},
+       .eyes = Eyes::Unchanged}}},
+    {"FoamThenRazor", {}, {kFoam, kRazor}},
+    {"ElectricRazor",
+     {"DianDongGuaDao,1"},
+     {{.tool = "DianDongGuaDao",
+       .type = "DianDongGuaDaoTool",
+       .readyAfter = 70,
+       .target = "face/huzi/shenghucha",
+       .size = {4.6f, 2.0f},
+       .hidden = {"face/huzi/shenghucha"},
+       .eyes = Eyes::FollowTheTool}}},
+};
+
+class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInterface<AreaCase> {
+ protected:
+  bool EyesClosed() { return controller->globalLayer.biyanRight->node()->activeSelf(); }
+  bool LidsShown() { return controller->globalLayer.yanpiRight->node()->activeSelf(); }
+  Node* Eyeball() { return controller->globalLayer.yanQiuRight->node(); }
+  static std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  }
+
+  void PlayToTheEnd(const Play& p) {
+    SCOPED_TRACE(p.tool);
+    bool closedBefore = EyesClosed();
+    Node* tool = Start(p.tool);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(caption->text, "0/1");
+    if (p.eyes == Eyes::ClosedThenHalfOpen) {
+      EXPECT_TRUE(Shown("face/eyes/right/biyan") || EyesClosed());
+      EXPECT_FALSE(LidsShown());
+    }
+    if (p.icons >= 0) {
+      EXPECT_TRUE(panel->node()->activeSelf());
+      EXPECT_EQ(panel->content->childCount(), p.icons);  // one icon per variant
+    }
+    std::string variant = p.variant ? p.variant : "";
+    if (p.firstShade >= 0) {
+      panel->ShowTool(std::to_string(p.firstShade));
+      Frames(5);
+    }
+    if (p.shade >= 0) {
+      panel->ShowTool(std::to_string(p.shade));
+      EXPECT_EQ(world->prefs().GetInt(p.shadeKey), p.shade);
+      EXPECT_FALSE(Shown(variant + std::to_string(std::max(p.firstShade, 0))));
+      EXPECT_TRUE(Shown(variant + std::to_string(p.shade)));
+      // A later choice starts from an empty mask.
+      EXPECT_FLOAT_EQ(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0);
+    }
+    Frames(p.readyAfter);
+    auto* area = dynamic_cast<bb::AreaPaintTool*>(tool->GetComponent(p.type));
+    ASSERT_NE(area, nullptr) << "no " << p.type;
+    ASSERT_TRUE(area->ready());
+    Shot(Lower(p.tool) + "_ready.png");
+    Vec3 rest = bb::EyeFollow::Instance()->rightEyeOriPos;
+    if (p.eyes == Eyes::FollowTheTool) {
+      Vec3 eye = Eyeball()->localPosition();
+      EXPECT_GT(std::abs(eye.x - rest.x) + std::abs(eye.y - rest.y), 0.01f)
+          << "looking toward the tool";
+    }
+
+    std::string target = p.target ? p.target : variant + std::to_string(p.shade);
+    int strokes = ScribbleUntilDone(p.tool, At(target), p.size);
+    EXPECT_GT(strokes, 0);
+    EXPECT_LE(strokes, p.maxStrokes);
+    Shot(Lower(p.tool) + "_done.png");
+    for (const char* layer : p.shown)
+      EXPECT_TRUE(Shown(layer)) << layer;
+    for (const char* layer : p.hidden)
+      EXPECT_FALSE(Shown(layer)) << layer;
+    if (p.eyes == Eyes::ClosedThenHalfOpen) {
+      EXPECT_TRUE(LidsShown());
+      EXPECT_FALSE(EyesClosed());
+    }
+    if (p.eyes == Eyes::Unchanged) {
+      EXPECT_EQ(EyesClosed(), closedBefore);
+    }
+    if (p.eyes == Eyes::FollowTheTool) {
+      EXPECT_NEAR(Eyeball()->localPosition().x, rest.x, 1e-4);
+      EXPECT_NEAR(Eyeball()->localPosition().y, rest.y, 1e-4);
+    }
+    EXPECT_EQ(caption->text, "1/1");
+    EXPECT_TRUE(tools->children().empty());
+  }
+};
+
+TEST_P(AreaPaintPlay, PaintsItsPartUntilTheToolIsDone) {
+  const AreaCase& c = GetParam();
+  if (!c.plan.empty()) {
+    controller->charDesc.levels = c.plan;
+    controller->charDesc.Init();
+  }
+  for (const Play& p : c.plays) {
+    PlayToTheEnd(p);
+    if (HasFatalFailure()) return;
+  }
 }
 
-TEST_F(AreaPaintToolsTest, BlushBrushStoresItsShadeAndKeepsTheEyes) {
-  bool eyesOpen = controller->globalLayer.biyanRight->node()->activeSelf();
-  Node* tool = Start("SaiHong");
-  ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(panel->content->childCount(), 4);
-  panel->ShowTool("3");
-  EXPECT_EQ(world->prefs().GetInt("juese_01_saihong_"), 3);
-  Frames(150);
-  ASSERT_TRUE(tool->GetComponent<bb::SaiHongTool>()->ready());
-  int strokes = ScribbleUntilDone("SaiHong", At("face/saihong/saihong_3"), {5.8f, 1.4f});
-  EXPECT_GT(strokes, 0);
-  EXPECT_LE(strokes, 4);
-  Shot("saihong_done.png");
-  EXPECT_TRUE(Shown("face/saihong/saihong_3"));
-  EXPECT_FALSE(Shown("face/saihong/saihong_0"));
-  EXPECT_EQ(controller->globalLayer.biyanRight->node()->activeSelf(), eyesOpen);
-  EXPECT_EQ(caption->text, "1/1");
-}
+INSTANTIATE_TEST_SUITE_P(AreaPaintTools, AreaPaintPlay, ::testing::ValuesIn(kAreaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AreaPaintToolsTest, FoamThenRazorTakeTheStubbleOff) {
-  Node* foam = Start("PaoMo");
-  ASSERT_NE(foam, nullptr);
-  Frames(150);
-  ASSERT_TRUE(foam->GetComponent<bb::PaoMoTool>()->ready());
-  Vec3 chin = At("face/huzi/paomo");
-  int strokes = ScribbleUntilDone("PaoMo", chin, {4.6f, 2.4f});
-  EXPECT_GT(strokes, 0);
-  EXPECT_LE(strokes, 4);
-  Shot("paomo_done.png");
-  EXPECT_TRUE(Shown("face/huzi/paomo"));
-  EXPECT_FALSE(Shown("face/huzi/shenghucha"));
-  EXPECT_EQ(caption->text, "1/1");
-
-  Node* razor = Start("GuaDao");
-  ASSERT_NE(razor, nullptr);
-  EXPECT_EQ(caption->text, "0/1");
-  Frames(150);
-  ASSERT_TRUE(razor->GetComponent<bb::GuaDaoTool>()->ready());
-  strokes = ScribbleUntilDone("GuaDao", chin, {4.6f, 2.4f});
-  EXPECT_GT(strokes, 0);
-  EXPECT_LE(strokes, 4);
-  Shot("guadao_done.png");
-  EXPECT_FALSE(Shown("face/huzi/paomo"));
-  EXPECT_FALSE(Shown("face/huzi/shenghucha"));
-}
-
-TEST_F(AreaPaintToolsTest, ElectricRazorShavesWhileTheEyesFollowIt) {
-  controller->charDesc.levels = std::vector<std::string>{"DianDongGuaDao,1"};
-  controller->charDesc.Init();
-  Node* tool = Start("DianDongGuaDao");
-  ASSERT_NE(tool, nullptr);
-  Frames(70);
-  ASSERT_TRUE(tool->GetComponent<bb::DianDongGuaDaoTool>()->ready());
-  Node* eye = controller->globalLayer.yanQiuRight->node();
-  Vec3 rest = bb::EyeFollow::Instance()->rightEyeOriPos;
-  EXPECT_GT(std::abs(eye->localPosition().x - rest.x) + std::abs(eye->localPosition().y - rest.y),
-            0.01f);  // looking toward the razor
-  int strokes = ScribbleUntilDone("DianDongGuaDao", At("face/huzi/shenghucha"), {4.6f, 2.0f});
-  EXPECT_GT(strokes, 0);
-  EXPECT_LE(strokes, 4);
-  EXPECT_FALSE(Shown("face/huzi/shenghucha"));
-  EXPECT_NEAR(eye->localPosition().x, rest.x, 1e-4);
-  EXPECT_NEAR(eye->localPosition().y, rest.y, 1e-4);
-}
+// ---- cases of their own ----------------------------------------------------------------------
 
 TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   Node* tool = Start("RuShuangMianMoTool");

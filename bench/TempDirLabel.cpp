@@ -1,0 +1,7 @@
+// The benchmarks share the tests' temporary folder helper; outside the test framework there is no
+// running test to name the folders after.
+#include "../tests/support/TempDir.h"
+
+std::string bbtest::TempDirLabel() {
+  return "bench";
+}
