@@ -5,21 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
-# The test program picks its headless drivers itself; the release game's own run needs no display.
+# The plain suite is built in the release tree, so the engine and the game are compiled once for
+# both the game and the tests; that tree also builds the baker and bakes the assets, which the
+# sanitizer tree reads from there. The test program picks its headless drivers itself.
 echo "== release =="
 cmake --preset release >/dev/null
-cmake --build --preset release --target blushbox -j "$jobs"
-for preset in dev asan; do
-  echo "== $preset =="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  # Under the sanitizers a test whose process lost the leak checker's own thread stop at exit
-  # (a crash inside the checker after the tests passed) is run again; a real failure fails every
-  # time.
-  retry=()
-  if [ "$preset" = asan ]; then
-    retry=(--repeat until-pass:3)
-  fi
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --preset "$preset" -j "$jobs" "${retry[@]}"
-done
+cmake --build --preset release --target blushbox blushbox_tests -j "$jobs"
+ctest --preset release -j "$jobs"
+echo "== asan =="
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+# Under the sanitizers a test whose process lost the leak checker's own thread stop at exit
+# (a crash inside the checker after the tests passed) is run again; a real failure fails every
+# time.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --preset asan -j "$jobs" --repeat until-pass:3
