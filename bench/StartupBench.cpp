@@ -7,8 +7,6 @@
 
 #include <memory>
 
-#include "../tests/support/TempDir.h"
-#include "../tests/support/TestHttpServer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
@@ -16,6 +14,8 @@
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/GameRoot.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "../tests/support/ToolFixture.h"
 #include "game/makeup/tools/AreaPaintTools.h"
 #include "game/paint/DrawableExt.h"
+#include "support/ToolFixture.h"
 
 namespace {
 

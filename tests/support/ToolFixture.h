@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"  // beside this header: the benchmarks do not search tests/ for includes
 #include "engine/base/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -28,6 +27,7 @@
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolBase.h"
+#include "support/TempDir.h"
 
 namespace bbtest {
 
