@@ -1,0 +1,145 @@
+#include "support/Playthrough.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace bbtest {
+
+namespace fs = std::filesystem;
+
+const char* const kAgreeAndStart =
+    "wait 0.5\n"
+    "tap @UICanvas/Consent/Panel/AgreeBtn\n"
+    "wait 0.5\n"
+    "tap @UICanvas/HomePage/StartBtn\n"
+    "wait 2\n";
+
+namespace {
+
+fs::path GameBinary() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "blushbox";
+}
+
+// Arguments go through the shell: quote each one whole.
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s)
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+int Run(const std::string& command, std::string& output) {
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+    output.append(buf, n);
+  int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<nlohmann::json> ReadJsonLines(const fs::path& file) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
+    out.push_back(nlohmann::json::parse(line, nullptr, false));
+  }
+  return out;
+}
+
+}  // namespace
+
+SceneDump SceneDump::Read(const fs::path& file) {
+  SceneDump d;
+  for (nlohmann::json& n : ReadJsonLines(file)) {
+    if (!n.is_object() || !n.contains("path")) continue;
+    std::string path = n["path"].get<std::string>();
+    if (!d.nodes_.count(path)) d.order_.push_back(path);
+    d.nodes_[path] = std::move(n);
+  }
+  return d;
+}
+
+const nlohmann::json* SceneDump::node(const std::string& path) const {
+  auto it = nodes_.find(path);
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+bool SceneDump::shown(const std::string& path) const {
+  const nlohmann::json* n = node(path);
+  return n && n->value("active", false);
+}
+
+std::string SceneDump::text(const std::string& path) const {
+  const nlohmann::json* n = node(path);
+  return n && n->contains("text") ? (*n)["text"].get<std::string>() : "";
+}
+
+std::vector<float> SceneDump::rect(const std::string& path) const {
+  const nlohmann::json* n = node(path);
+  if (!n || !n->contains("rect")) return {};
+  return (*n)["rect"].get<std::vector<float>>();
+}
+
+std::vector<std::string> SceneDump::shownBelow(const std::string& path) const {
+  std::vector<std::string> out;
+  for (const std::string& p : order_)
+    if (p.size() > path.size() && p.compare(0, path.size() + 1, path + "/") == 0 && shown(p))
+      out.push_back(p);
+  return out;
+}
+
+std::vector<nlohmann::json> PlayResult::bridgeCalls(const std::string& name) const {
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& line : bridge)
+    if (line.is_object() && line.value("method", "") == name) out.push_back(line);
+  return out;
+}
+
+nlohmann::json PlayResult::pref(const std::string& key) const {
+  return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
+}
+
+bool GameBuilt() {
+  return fs::exists(GameBinary());
+}
+
+PlayResult Play(const PlayRun& run) {
+  PlayResult r;
+  r.folder = std::make_shared<TempDir>();
+  r.dataDir = fs::path(r.folder->path()) / "data";
+  fs::create_directories(r.dataDir);
+  if (run.prepare) run.prepare(r.dataDir);
+  fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
+
+  std::ostringstream cmd;
+  cmd << Quoted(GameBinary().string()) << " --headless --local-config --seed 7 --frames "
+      << run.frames << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
+      << Quoted(dumpFile.string());
+  if (!run.script.empty()) {
+    fs::path script = fs::path(r.folder->path()) / "input.txt";
+    std::ofstream(script) << run.script;
+    cmd << " --input-script " << Quoted(script.string());
+  }
+  if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);
+  for (const std::string& a : run.args)
+    cmd << " " << Quoted(a);
+
+  r.exitCode = Run(cmd.str(), r.log);
+  r.dump = SceneDump::Read(dumpFile);
+  if (std::ifstream in(r.dataDir / "prefs.json"); in)
+    r.prefs = nlohmann::json::parse(in, nullptr, false);
+  r.bridge = ReadJsonLines(r.dataDir / "bridge.jsonl");
+  if (fs::is_directory(r.dataDir / "gallery"))
+    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery"))
+      r.gallery.push_back(e.path());
+  std::sort(r.gallery.begin(), r.gallery.end());
+  return r;
+}
+
+}  // namespace bbtest

@@ -1,0 +1,79 @@
+// Runs the real game (the blushbox program built beside the test program) on the main scene,
+// headless with a fixed seed and a fresh data folder, and reads back what a player would see and
+// keep: the scene dump at exit, prefs.json, bridge.jsonl and the gallery folder.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace bbtest {
+
+// A scene dump (JSON lines, one node each) by node path.
+class SceneDump {
+ public:
+  static SceneDump Read(const std::filesystem::path& file);
+
+  const nlohmann::json* node(const std::string& path) const;
+  // Present and active in the hierarchy.
+  bool shown(const std::string& path) const;
+  // The text the node's text widget shows; "" when it has none.
+  std::string text(const std::string& path) const;
+  // The node's on-screen rectangle [x, y, w, h]; empty when it draws nothing.
+  std::vector<float> rect(const std::string& path) const;
+  // Paths of the active nodes directly or deeper below a path, in dump order.
+  std::vector<std::string> shownBelow(const std::string& path) const;
+  size_t size() const { return order_.size(); }
+
+ private:
+  std::map<std::string, nlohmann::json> nodes_;
+  std::vector<std::string> order_;
+};
+
+struct PlayRun {
+  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
+  std::string script;             // input-script text, "" for none
+  int frames = 600;
+  std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
+  std::function<void(const std::filesystem::path& dataDir)> prepare;  // seeds the data folder
+
+  // Chained setters, so a table row names only what it changes.
+  PlayRun& withScript(std::string s) { return script = std::move(s), *this; }
+  PlayRun& withFrames(int n) { return frames = n, *this; }
+  PlayRun& withArgs(std::vector<std::string> a) { return args = std::move(a), *this; }
+  PlayRun& withAutoplay(std::string a) { return autoplay = std::move(a), *this; }
+  PlayRun& withPrepare(std::function<void(const std::filesystem::path&)> f) {
+    return prepare = std::move(f), *this;
+  }
+};
+
+struct PlayResult {
+  int exitCode = -1;
+  std::string log;  // standard output and error together
+  std::filesystem::path dataDir;
+  SceneDump dump;
+  nlohmann::json prefs;  // null when there is no prefs.json
+  std::vector<nlohmann::json> bridge;
+  std::vector<std::filesystem::path> gallery;  // sorted
+  std::shared_ptr<TempDir> folder;             // keeps the data folder until the result goes
+
+  // The bridge lines whose "method" equals name.
+  std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;
+  // A preference value, null when absent.
+  nlohmann::json pref(const std::string& key) const;
+};
+
+// Whether the game program is there to run (a test skips otherwise).
+bool GameBuilt();
+PlayResult Play(const PlayRun& run);
+
+// Input-script preamble: agree on the consent dialog, tap Start, wait for the level to settle.
+extern const char* const kAgreeAndStart;
+
+}  // namespace bbtest
