@@ -173,7 +173,8 @@ TEST_F(Panels, OverlayFollowsTheAdsOption) {
   ads->HideBanenr();
   EXPECT_FALSE(overlay->banner->activeSelf());
 
-  // An interstitial holds the capture until its close button.
+  // An interstitial holds the capture until its close button (once the player has agreed).
+  world.prefs().SetInt("UserChooseAgree", 1);
   bb::GameRoot::config().showInter = 1;
   controller->curCharacterIndex = 4;
   controller->curLevelIndex = 0;
