@@ -34,18 +34,6 @@ std::string Script(std::initializer_list<const char*> lines) {
   return s;
 }
 
-// As Script, with time for start-up to reach the flow controller before Start is tapped: the
-// configuration is read in real time while headless frames run as fast as they can, so under
-// load the short preamble can tap Start before the home screen listens.
-std::string SettledScript(std::initializer_list<const char*> lines) {
-  std::string s =
-      "wait 0.5\ntap @UICanvas/Consent/Panel/AgreeBtn\nwait 5\ntap @UICanvas/HomePage/StartBtn\n"
-      "wait 2\n";
-  for (const char* l : lines)
-    s += std::string(l) + "\n";
-  return s;
-}
-
 // Bridge lines that track the player or show an ad.
 std::vector<nlohmann::json> Tracking(const PlayResult& r) {
   std::vector<nlohmann::json> out;
@@ -128,7 +116,7 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.pref("FirstEnter").is_null());
        }},
       {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
-       PlayRun().withScript(SettledScript({})).withFrames(540),
+       PlayRun().withScript(Script({})).withFrames(540),
        [](const PlayResult& r) {
          EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
          EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
@@ -138,7 +126,7 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
          TabBarClearOfTheBanner(r, true);
        }},
-      {"AttributionHandOffAfterConsent", PlayRun().withScript(SettledScript({})).withFrames(540),
+      {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
        [](const PlayResult& r) {
          for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
                              {"updateAdImpressionData", "setUserProperty"},
@@ -186,7 +174,7 @@ const std::vector<PlayCase>& Cases() {
       {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
        PlayRun()
            .withArgs({"--ads", "none"})
-           .withScript(SettledScript({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
+           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
            .withFrames(660),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
@@ -197,7 +185,7 @@ const std::vector<PlayCase>& Cases() {
       {"FailingAdsAreHandledAndTheLevelPlaysOn",
        PlayRun()
            .withArgs({"--ads", "fail"})
-           .withScript(SettledScript({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
+           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
            .withFrames(660),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
@@ -206,8 +194,8 @@ const std::vector<PlayCase>& Cases() {
        }},
       {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
        PlayRun()
-           .withScript(SettledScript({"tap @UICanvas/BottomBar/TabMakeup",
-                                      "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+           .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
+                               "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
            .withFrames(520),
        [](const PlayResult& r) {
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
