@@ -12,7 +12,9 @@ ENG_REGISTER(ConfirmUI) {
   t.Field("duration", &ConfirmUI::duration)
       .Field("panel", &ConfirmUI::panel)
       .Field("background", &ConfirmUI::background)
+      .Field("message", &ConfirmUI::message)
       .Method("OnShow", &ConfirmUI::OnShow)
+      .Method("OnConfirm", &ConfirmUI::OnConfirm)
       .Method("OnQuit", &ConfirmUI::OnQuit)
       .Method("OnCancel", &ConfirmUI::OnCancel);
 }
@@ -21,7 +23,15 @@ ENG_REGISTER(AspectScale) {
   t.Field("k", &AspectScale::k).Method("CheckAspect", &AspectScale::CheckAspect);
 }
 
+// The dialog sits in the scene from the start, so it is found and its texts are set before the
+// first question; it hides until asked (unless it was asked before it started).
+void ConfirmUI::Start() {
+  if (!shown_) node()->SetActive(false);
+}
+
 void ConfirmUI::OnShow() {
+  pending_ = nullptr;
+  shown_ = true;
   node()->SetActive(true);
   isShowing = true;
   auto seq = eng::tw::NewSequence(world());
@@ -35,7 +45,20 @@ void ConfirmUI::OnShow() {
   }
 }
 
+void ConfirmUI::Ask(const std::string& question, std::function<void()> onConfirm) {
+  if (message && !question.empty()) message->SetText(question);
+  OnShow();
+  pending_ = std::move(onConfirm);
+}
+
+void ConfirmUI::OnConfirm() {
+  std::function<void()> action = std::move(pending_);
+  OnQuit();
+  if (action) action();
+}
+
 void ConfirmUI::OnQuit() {
+  pending_ = nullptr;
   isShowing = false;
   auto seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::Scale(panel.get(), 0.0f, duration));

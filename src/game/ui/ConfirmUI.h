@@ -1,8 +1,13 @@
-// A confirmation dialog that fades its background in and pops its panel.
+// A confirmation dialog that fades its background in and pops its panel. Ask() shows it with a
+// question and the action its OK button confirms; Cancel closes it and the action never runs.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/common/QimSingleMono.h"
 
 namespace bb {
@@ -12,11 +17,22 @@ class ConfirmUI : public QimSingleMono<ConfirmUI> {
   float duration = 0.5f;
   eng::Ref<eng::Node> panel;
   eng::Ref<eng::CanvasGroup> background;
+  eng::Ref<eng::Text> message;  // the question; "" to Ask keeps the scene's text
   static inline bool isShowing = false;
 
+  // Shows the dialog; OK runs onConfirm once, after the dialog starts closing.
+  void Ask(const std::string& question, std::function<void()> onConfirm);
   void OnShow();
+  void OnConfirm();
   void OnQuit();
   void OnCancel() { OnQuit(); }
+
+ protected:
+  void Start() override;
+
+ private:
+  std::function<void()> pending_;
+  bool shown_ = false;
 };
 
 // Scales its node so a piece laid out for a 35:18 screen fits the main camera's aspect.

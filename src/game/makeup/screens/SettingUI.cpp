@@ -1,5 +1,6 @@
 #include "game/makeup/screens/SettingUI.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -9,6 +10,7 @@
 #include "game/common/SaveKeys.h"
 #include "game/makeup/screens/PravicyPanel.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GPLocalizeMgr.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/VibrateTest.h"
 
@@ -27,7 +29,9 @@ ENG_REGISTER(SettingUI) {
 }
 
 ENG_REGISTER(BtnDeleteAllPrefs) {
-  t.Method("Active", &BtnDeleteAllPrefs::Active);
+  t.Field("confirm", &BtnDeleteAllPrefs::confirm)
+      .Field("messageKey", &BtnDeleteAllPrefs::messageKey)
+      .Method("Active", &BtnDeleteAllPrefs::Active);
 }
 
 namespace {
@@ -35,18 +39,22 @@ bool On(eng::World& world, const char* key) {
   return world.prefs().GetInt(key, 1) == 1;
 }
 
-// A toggle's target graphic shows exactly while its setting is off (a "crossed out" mark).
+// A toggle's target graphic shows exactly while its setting is off (a "crossed out" mark). It is
+// the target graphic, not the toggle's own on-graphic, which the toggle would hide again.
 void Apply(const eng::Ref<eng::Toggle>& toggle, bool on) {
   if (!toggle) return;
   toggle->SetIsOnWithoutNotify(on);
-  if (toggle->graphic) toggle->graphic->node()->SetActive(!on);
+  if (toggle->targetGraphic) toggle->targetGraphic->node()->SetActive(!on);
 }
 }  // namespace
 
+// The panel is in the scene from the start, so the stored switches apply before any tool runs
+// (vibration has no other reader); then it waits hidden for the settings button.
 void SettingUI::Start() {
   instance_ = eng::Ref<SettingUI>(this);
   RefreshSounds();
   RefreshVibration();
+  node()->SetActive(false);
 }
 
 void SettingUI::RefreshSounds() {
@@ -90,8 +98,23 @@ bool SettingUI::IsPointerOverUIObject(const eng::World& world) {
 }
 
 void BtnDeleteAllPrefs::Active() {
+  ConfirmUI* dialog = confirm ? confirm.get() : ConfirmUI::Instance();
+  if (!dialog) {
+    eng::LogWarning("no confirmation dialog in the scene; progress is not reset");
+    return;
+  }
+  std::string question;
+  if (GPLocalizeMgr* texts = GPLocalizeMgr::Instance(); texts && !messageKey.empty())
+    question = texts->GetLocalizedValue(messageKey);
+  dialog->Ask(question, eng::WhileAlive(this, &BtnDeleteAllPrefs::DeleteAllAndReload));
+}
+
+void BtnDeleteAllPrefs::DeleteAllAndReload() {
   world().prefs().DeleteAll();
   world().prefs().Save();
+  // The settings panel goes with the reload without its close button, which would have given the
+  // pointer back to the tools.
+  SettingUI::GetMouseButtonOnUse = true;
   SceneLoader::ReloadCurrent(world());
 }
 
