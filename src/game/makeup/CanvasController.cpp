@@ -34,6 +34,7 @@
 #include "game/platform/CommonUtils.h"
 #include "game/platform/TGAEvent.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -342,7 +343,9 @@ void CanvasController::StartGame() {
 }
 
 void CanvasController::UpdateTitle() {
-  if (titleTxt) titleTxt->SetText("Level " + std::to_string(curLevelIndex + 1));
+  if (titleTxt)
+    titleTxt->SetText(
+        GPLocalizeMgr::Format("ID_50", "Level {0}", std::to_string(curLevelIndex + 1)));
   SetStepCount(0);
 }
 
