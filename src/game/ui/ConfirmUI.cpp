@@ -5,6 +5,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -13,6 +14,7 @@ ENG_REGISTER(ConfirmUI) {
       .Field("panel", &ConfirmUI::panel)
       .Field("background", &ConfirmUI::background)
       .Field("message", &ConfirmUI::message)
+      .Field("messageKey", &ConfirmUI::messageKey)
       .Method("OnShow", &ConfirmUI::OnShow)
       .Method("OnConfirm", &ConfirmUI::OnConfirm)
       .Method("OnQuit", &ConfirmUI::OnQuit)
@@ -23,15 +25,13 @@ ENG_REGISTER(AspectScale) {
   t.Field("k", &AspectScale::k).Method("CheckAspect", &AspectScale::CheckAspect);
 }
 
-// The dialog sits in the scene from the start, so it is found and its texts are set before the
-// first question; it hides until asked (unless it was asked before it started).
-void ConfirmUI::Start() {
-  if (!shown_) node()->SetActive(false);
-}
-
-void ConfirmUI::OnShow() {
+void ConfirmUI::Open(const std::string& questionKey) {
   pending_ = nullptr;
-  shown_ = true;
+  GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
+  if (message && texts && !questionKey.empty()) {
+    std::string question = texts->GetLocalizedValue(questionKey);
+    if (!question.empty()) message->SetText(question);
+  }
   node()->SetActive(true);
   isShowing = true;
   auto seq = eng::tw::NewSequence(world());
@@ -45,9 +45,8 @@ void ConfirmUI::OnShow() {
   }
 }
 
-void ConfirmUI::Ask(const std::string& question, std::function<void()> onConfirm) {
-  if (message && !question.empty()) message->SetText(question);
-  OnShow();
+void ConfirmUI::Ask(const std::string& questionKey, std::function<void()> onConfirm) {
+  Open(questionKey.empty() ? messageKey : questionKey);
   pending_ = std::move(onConfirm);
 }
 

@@ -10,7 +10,6 @@
 #include "game/common/SaveKeys.h"
 #include "game/makeup/screens/PravicyPanel.h"
 #include "game/services/AudioManager.h"
-#include "game/services/GPLocalizeMgr.h"
 #include "game/services/SceneLoader.h"
 #include "game/services/VibrateTest.h"
 
@@ -98,15 +97,13 @@ bool SettingUI::IsPointerOverUIObject(const eng::World& world) {
 }
 
 void BtnDeleteAllPrefs::Active() {
+  // The dialog starts hidden, so it is found through the scene's reference.
   ConfirmUI* dialog = confirm ? confirm.get() : ConfirmUI::Instance();
   if (!dialog) {
     eng::LogWarning("no confirmation dialog in the scene; progress is not reset");
     return;
   }
-  std::string question;
-  if (GPLocalizeMgr* texts = GPLocalizeMgr::Instance(); texts && !messageKey.empty())
-    question = texts->GetLocalizedValue(messageKey);
-  dialog->Ask(question, eng::WhileAlive(this, &BtnDeleteAllPrefs::DeleteAllAndReload));
+  dialog->Ask(messageKey, eng::WhileAlive(this, &BtnDeleteAllPrefs::DeleteAllAndReload));
 }
 
 void BtnDeleteAllPrefs::DeleteAllAndReload() {

@@ -45,7 +45,7 @@ class SettingUI : public eng::Component {
 class BtnDeleteAllPrefs : public eng::Component {
  public:
   eng::Ref<ConfirmUI> confirm;  // the scene's dialog; the findable one when unset
-  std::string messageKey;       // the question's text key; "" keeps the dialog's own text
+  std::string messageKey;       // text key of the question; "" asks the dialog's own
 
   void Active();
   void DeleteAllAndReload();
