@@ -48,12 +48,13 @@ void Apply(const eng::Ref<eng::Toggle>& toggle, bool on) {
 }  // namespace
 
 // The panel is in the scene from the start, so the stored switches apply before any tool runs
-// (vibration has no other reader); then it waits hidden for the settings button.
+// (vibration has no other reader); then it waits hidden for the settings button. A panel that
+// first starts because the button opened it (GetMouseButtonOnUse already off) stays open.
 void SettingUI::Start() {
   instance_ = eng::Ref<SettingUI>(this);
   RefreshSounds();
   RefreshVibration();
-  node()->SetActive(false);
+  if (GetMouseButtonOnUse) node()->SetActive(false);
 }
 
 void SettingUI::RefreshSounds() {
