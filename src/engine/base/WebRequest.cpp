@@ -41,6 +41,12 @@ bool Inside(const std::string& path, const std::string& root) {
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
   InitCurlOnce();
   std::shared_ptr<WebRequest> req(new WebRequest(std::move(url), std::move(options)));
+  // A packaged file is read at once: a worker would finish after a number of frames that depends
+  // on the machine's speed, and a fixed-step run (headless, scripted) would differ run to run.
+  if (StartsWith(req->url_, "file://")) {
+    req->RunFile();
+    return req;
+  }
   req->worker_ = std::thread([r = req.get()] { r->Run(); });
   return req;
 }
