@@ -247,7 +247,10 @@ void FenBingTool::OnCovered() {
 }
 
 void FenBingTool::OnWin() {
-  HalfOpenUpEye();
+  // The eyes open again, not half: no later step of the face's powder, blush and lips opens
+  // them, so half-open lids would stay for the rest of the character and in its saved look,
+  // while a restored game (which sets no eye state) shows them open.
+  OpenUpEye();
   GiveDefaultMaterial(layer->fenbing);
   FinishTool();
 }

@@ -105,9 +105,9 @@ class AreaPaintToolsTest : public ::testing::Test {
 // What a tool does to the eyes while it plays.
 enum class Eyes {
   NotChecked,
-  ClosedThenHalfOpen,  // closed once the tool has started, half open once it is done
-  Unchanged,           // as they were before the tool started
-  FollowTheTool,       // turned toward the ready tool, back at rest once it is done
+  ClosedThenOpen,  // closed once the tool has started, open (lids gone) once it is done
+  Unchanged,       // as they were before the tool started
+  FollowTheTool,   // turned toward the ready tool, back at rest once it is done
 };
 
 // One tool started through the controller, given a variant on the panel, then stroked over its
@@ -174,7 +174,7 @@ const AreaCase kAreaCases[] = {
        .target = "face/fenbing",
        .size = {6.2f, 6.8f},
        .shown = {"face/fenbing"},
-       .eyes = Eyes::ClosedThenHalfOpen}}},
+       .eyes = Eyes::ClosedThenOpen}}},
     {"BlushBrush",
      {},
      {{.tool = "SaiHong",
@@ -215,7 +215,7 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
     Node* tool = Start(p.tool);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(caption->text, "0/1");
-    if (p.eyes == Eyes::ClosedThenHalfOpen) {
+    if (p.eyes == Eyes::ClosedThenOpen) {
       EXPECT_TRUE(Shown("face/eyes/right/biyan") || EyesClosed());
       EXPECT_FALSE(LidsShown());
     }
@@ -257,8 +257,8 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
       EXPECT_TRUE(Shown(layer)) << layer;
     for (const char* layer : p.hidden)
       EXPECT_FALSE(Shown(layer)) << layer;
-    if (p.eyes == Eyes::ClosedThenHalfOpen) {
-      EXPECT_TRUE(LidsShown());
+    if (p.eyes == Eyes::ClosedThenOpen) {
+      EXPECT_FALSE(LidsShown());
       EXPECT_FALSE(EyesClosed());
     }
     if (p.eyes == Eyes::Unchanged) {
