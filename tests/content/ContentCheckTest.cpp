@@ -542,6 +542,29 @@ TEST_F(ContentCheck, ClosedLidsCoverTheEyeAndLittleSkin) {
   }
 }
 
+// Finished powder reads at phone size: a light veil of at least a third opacity on average over
+// the face it covers, not a faint tint.
+TEST_F(ContentCheck, PowderIsAVisibleVeil) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    const Json* node = FindNode(*c.prefab, At(*c.desc, "fenbing")->get<std::string>());
+    ASSERT_NE(node, nullptr) << name;
+    auto file = res().FindFile(SpriteOf(*node), {".png"});
+    ASSERT_TRUE(file) << name;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file->c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << name;
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < w * h; ++i)
+      if (px[i * 4 + 3] > 0) sum += px[i * 4 + 3], ++count;
+    stbi_image_free(px);
+    ASSERT_GT(count, 0) << name;
+    EXPECT_GE(sum / count / 255.0, 0.33) << name;
+  }
+}
+
 TEST_F(ContentCheck, EveryResourceNamedByTheDataExists) {
   std::set<std::string> lowerTools;
   for (auto& name : kCharacters) {
