@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/SaveKeys.h"
 #include "support/Playthrough.h"
 
 namespace {
@@ -163,6 +164,35 @@ void ExpectChinese(const PlayResult& r) {
   EXPECT_EQ(r.dump.text("UICanvas/Consent/Panel/AgreeBtn/Label"), "同意");
   EXPECT_EQ(r.dump.text("UICanvas/NextToolBtn/Label"), "下一步");
 }
+
+// Seeds the save so that Start opens a level directly: the roster index of the character, its
+// 0-based level, and how many characters are unlocked.
+std::function<void(const std::filesystem::path&)> StartAt(int character, int level, int unlocked) {
+  return [=](const std::filesystem::path& data) {
+    nlohmann::json prefs = {
+        {bb::SaveKeys::kMakeupProgress, std::to_string(character) + "," + std::to_string(level)},
+        {bb::SaveKeys::kPlayerRoleNum, unlocked}};
+    std::ofstream(data / "prefs.json") << prefs.dump();
+  };
+}
+
+// The roster as shipped: juese_02 is sixth; its third level opens with the powder puff.
+constexpr int kJuese02 = 5;
+
+// Grabs the powder puff resting at the screen centre and sweeps its puff over the whole face,
+// row by row (the puff paints about 90 px below the grip).
+std::string SweepThePowderPuff() {
+  std::string s = "press 270 388\n";
+  bool left = true;
+  for (int y = 228; y <= 530; y += 30, left = !left) {
+    int x = left ? 110 : 430;
+    s += "move " + std::to_string(x) + " " + std::to_string(y) + " 0.25\n";
+    s += "move " + std::to_string(x) + " " + std::to_string(y + 30) + " 0.05\n";
+  }
+  return s + "release\n";
+}
+
+const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
 const std::vector<PlayCase>& Cases() {
   static const std::vector<PlayCase> cases = {
@@ -348,6 +378,41 @@ const std::vector<PlayCase>& Cases() {
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
+       }},
+      // ---- the look of the face ----
+      // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
+      // are flat skin over the top of the eye, the eye itself still shows.
+      {"PowderLeavesTheEyesRelaxed",
+       PlayRun()
+           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+           .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
+                       "wait 3\n")
+           .withFrames(800),
+       [](const PlayResult& r) {
+         bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "1/1");
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+         for (std::string side : {"Right", "Left"}) {
+           EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
+           EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
+           EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
+           EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
+           EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
+         }
+       }},
+      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit clear
+      // of it on bare skin).
+      {"PimplesDrawUnderTheHair",
+       PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
+       [](const PlayResult& r) {
+         const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
+         ASSERT_TRUE(hair && hair->contains("order"));
+         for (int i = 0; i < 3; ++i) {
+           std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
+           ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
+           EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
+         }
        }},
   };
   return cases;

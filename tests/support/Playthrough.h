@@ -38,7 +38,7 @@ class SceneDump {
 
 struct PlayRun {
   std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
-  std::string script;             // input-script text, "" for none
+  std::string script;             // input-script text, "" for none; "{run}" = the run's folder
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
   std::function<void(const std::filesystem::path& dataDir)> prepare;  // seeds the data folder
@@ -65,6 +65,8 @@ struct PlayResult {
 
   // The bridge lines whose "method" equals name.
   std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;
+  // A scene dump the script wrote with "dump {run}/NAME".
+  SceneDump scriptDump(const std::string& name) const;
   // A preference value, null when absent.
   nlohmann::json pref(const std::string& key) const;
 };
