@@ -118,12 +118,17 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
-  cmd << Quoted(GameBinary().string()) << " --headless --local-config --seed 7 --frames "
-      << run.frames << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
+  cmd << Quoted(GameBinary().string()) << " --headless"
+      << (run.localConfig ? " --local-config" : "") << " --seed 7 --frames " << run.frames
+      << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
       << Quoted(dumpFile.string());
   if (!run.script.empty()) {
     fs::path script = fs::path(r.folder->path()) / "input.txt";
-    std::ofstream(script) << run.script;
+    std::string text = run.script, data = r.dataDir.string();
+    for (size_t at = text.find("$DATA"); at != std::string::npos;
+         at = text.find("$DATA", at + data.size()))
+      text.replace(at, 5, data);
+    std::ofstream(script) << text;
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);
