@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/base/WebRequest.h"
 #include "engine/harness/SceneDump.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
@@ -126,9 +125,6 @@ bool App::Frame(double dt) {
   for (auto& hook : frameHooks)
     if (!hook(frame_)) quit_ = true;
   if (quit_) return false;
-  // Nobody waits in real time for a headless run: it lets its web requests end before the next
-  // frame, so an answer arrives at the same frame on every run.
-  if (options_.headless) WebRequest::AwaitInFlight();
   world_->Step(dt);
   if (!options_.headless) {
     int w = 0, h = 0;

@@ -3,9 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <mutex>
 
@@ -38,35 +36,13 @@ bool Inside(const std::string& path, const std::string& root) {
   return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
 }
 
-// Network requests whose worker has not finished yet.
-std::atomic<int> inFlight{0};
-
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
   InitCurlOnce();
   std::shared_ptr<WebRequest> req(new WebRequest(std::move(url), std::move(options)));
-  // A file has no server to wait for: it is read at once, so a run that starts from local copies
-  // takes the same frames however fast its frames go.
-  if (StartsWith(req->url_, "file://"))
-    req->RunFile();
-  else {
-    ++inFlight;
-    req->worker_ = std::thread([r = req.get()] {
-      r->Run();
-      --inFlight;
-    });
-  }
+  req->worker_ = std::thread([r = req.get()] { r->Run(); });
   return req;
-}
-
-bool WebRequest::AwaitInFlight(double maxSeconds) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-  while (inFlight.load() > 0) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 WebRequest::WebRequest(std::string url, WebRequestOptions options)
@@ -95,7 +71,9 @@ std::string WebRequest::error() const {
 }
 
 void WebRequest::Run() {
-  if (StartsWith(url_, "http://") || StartsWith(url_, "https://"))
+  if (StartsWith(url_, "file://"))
+    RunFile();
+  else if (StartsWith(url_, "http://") || StartsWith(url_, "https://"))
     RunHttp();
   else
     Finish(false, 0, {}, "unsupported address");

@@ -2,8 +2,8 @@
 // a frame. Routines wait with `co_await eng::Until([&] { return req->isDone(); })`.
 //
 // Only http and https go over the network (redirects included). "file://" addresses are read from
-// disk at once, in Get, and only below the folder given as fileRoot, so an address that comes from
-// outside cannot reach other files.
+// disk, and only below the folder given as fileRoot, so an address that comes from outside cannot
+// reach other files.
 #pragma once
 
 #include <atomic>
@@ -23,14 +23,8 @@ struct WebRequestOptions {
 
 class WebRequest {
  public:
-  // Starts the request at once; the result arrives later on the returned object (a file's
-  // before Get returns).
+  // Starts the request at once; the result arrives later on the returned object.
   static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});
-
-  // Blocks until every network request started so far has ended (each ends by its own timeout at
-  // the latest), or maxSeconds have passed; false in that case. Headless runs call it before each
-  // frame so an answer reaches the game at the same frame however fast the frames go.
-  static bool AwaitInFlight(double maxSeconds = 30);
 
   // Aborts a transfer still in flight and waits for the worker to notice (well under a second).
   ~WebRequest();

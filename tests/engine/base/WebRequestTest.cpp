@@ -67,7 +67,7 @@ TEST(WebRequest, FailuresEndWithinTheTimeout) {
   }
 }
 
-TEST(WebRequest, FileAddressesAreReadAtOnceAndStayInsideTheirFolder) {
+TEST(WebRequest, FileAddressesStayInsideTheirFolder) {
   bbtest::TempDir root, outside;
   eng::files::WriteAtomic(root / "doc.json", "{}");
   eng::files::WriteAtomic(outside / "private.txt", "no");
@@ -85,28 +85,10 @@ TEST(WebRequest, FileAddressesAreReadAtOnceAndStayInsideTheirFolder) {
   };
   for (auto& c : cases) {
     auto r = WebRequest::Get(c.url, Short(c.fileRoot));
-    // Answered at once, so a start-up from local copies takes the same frames on every run.
-    ASSERT_TRUE(r->isDone()) << c.url;
+    ASSERT_TRUE(Wait(r)) << c.url;
     EXPECT_EQ(r->succeeded(), c.ok) << c.url;
     EXPECT_EQ(r->text(), c.ok ? "{}" : "") << c.url;
   }
-}
-
-TEST(WebRequest, AwaitingTheRequestsInFlightSeesThemAllEnd) {
-  TestHttpServer server, silent;
-  server.Route("/a", 200, "A");
-  silent.SetSilent(true);
-  auto answered = WebRequest::Get(server.base() + "a", Short());
-  EXPECT_TRUE(WebRequest::AwaitInFlight());
-  EXPECT_TRUE(answered->isDone());
-  EXPECT_EQ(answered->text(), "A");
-  // A server that never answers holds the wait only until the bound.
-  auto o = Short();
-  o.totalTimeout = 60;
-  auto hung = WebRequest::Get(silent.base() + "x", o);
-  EXPECT_FALSE(WebRequest::AwaitInFlight(0.05));
-  hung.reset();
-  EXPECT_TRUE(WebRequest::AwaitInFlight());
 }
 
 TEST(WebRequest, DroppingARequestInFlightReturnsPromptly) {
