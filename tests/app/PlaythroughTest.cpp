@@ -92,18 +92,6 @@ std::string HomeScript(std::initializer_list<const char*> lines) {
   return s;
 }
 
-// As Script, with time for start-up to reach the flow controller before Start is tapped: the
-// configuration is read in real time while headless frames run as fast as they can, so under
-// load the short preamble can tap Start before the home screen listens.
-std::string SettledScript(std::initializer_list<const char*> lines) {
-  std::string s =
-      "wait 0.5\ntap @UICanvas/Consent/Panel/AgreeBtn\nwait 5\ntap @UICanvas/HomePage/StartBtn\n"
-      "wait 2\n";
-  for (const char* l : lines)
-    s += std::string(l) + "\n";
-  return s;
-}
-
 // Bridge lines that track the player or show an ad.
 std::vector<nlohmann::json> Tracking(const PlayResult& r) {
   std::vector<nlohmann::json> out;
@@ -157,6 +145,81 @@ bool ControllerStarted(const PlayResult& r) {
 
 nlohmann::json AgreedBefore() {
   return nlohmann::json{{"UserChooseAgree", 1}};
+}
+
+// A data folder that starts with these preferences.
+std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
+  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
+}
+
+// ---- settings ----
+
+const char* const kSwitches[] = {"Sound", "Music", "Vibrate"};
+const char* const kSwitchKeys[] = {"SoundOn", "MusicOn", "VibrateOn"};
+
+// The settings panel open over the first level, each switch tapped once.
+std::string TapEverySwitch() {
+  return Script({"tap @UICanvas/SettingsBtn", "wait 0.5", "tap @UICanvas/Settings/Panel/Sound",
+                 "wait 0.2", "tap @UICanvas/Settings/Panel/Music", "wait 0.2",
+                 "tap @UICanvas/Settings/Panel/Vibrate", "wait 0.5"});
+}
+
+// A switch's mark is on screen: its node shown and its picture drawn.
+bool MarkShown(const PlayResult& r, const std::string& name) {
+  std::string path = "UICanvas/Settings/Panel/" + name + "/Off";
+  const nlohmann::json* n = r.dump.node(path);
+  return r.dump.shown(path) && n && !n->value("hidden", false);
+}
+
+void ExpectSwitches(const PlayResult& r, int stored) {
+  EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.pref(kSwitchKeys[i]), stored) << kSwitchKeys[i];
+    EXPECT_EQ(MarkShown(r, kSwitches[i]), stored == 0) << kSwitches[i];
+  }
+}
+
+// Juese_02's first level: the foam, then the electric razor, each swept over the chin from where
+// the tool waits; at exit the razor's step is done.
+const char* const kFoamThenRazor =
+    "wait 0.5\n"
+    "tap @UICanvas/HomePage/StartBtn\n"
+    "wait 2.5\n"
+    "press 471 652\nmove 160 440 0.3\n"
+    "move 390 440 0.25\nmove 150 452 0.25\nmove 390 464 0.25\nmove 150 476 0.25\n"
+    "move 390 488 0.25\nmove 150 500 0.25\nmove 390 512 0.25\nmove 150 524 0.25\n"
+    "move 390 536 0.25\nrelease\nwait 1.5\n"
+    "tap @UICanvas/NextToolBtn\nwait 2.5\n"
+    "press 471 652\nmove 160 460 0.3\n"
+    "move 390 460 0.25\nmove 150 472 0.25\nmove 390 484 0.25\nmove 150 496 0.25\n"
+    "move 390 508 0.25\nmove 150 520 0.25\nmove 390 532 0.25\nmove 150 544 0.25\n"
+    "move 390 556 0.25\nmove 150 568 0.25\nrelease\nwait 1\n";
+nlohmann::json RazorLevel(int vibrateOn) {
+  return {{"UserChooseAgree", 1}, {"makeup_progress", "5,0"}, {"VibrateOn", vibrateOn}};
+}
+void ExpectRazorDone(const PlayResult& r) {
+  EXPECT_EQ(r.dump.node("ToolParent/DianDongGuaDao"), nullptr);
+  EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+}
+
+// Opens the reset question from the settings panel, with the music switched off first so there
+// is something to keep.
+std::string AskToReset(std::initializer_list<const char*> then) {
+  std::string s =
+      Script({"tap @UICanvas/SettingsBtn", "wait 0.5", "tap @UICanvas/Settings/Panel/Music",
+              "wait 0.2", "tap @UICanvas/Settings/Panel/ResetBtn", "wait 1.2"});
+  for (const char* l : then)
+    s += std::string(l) + "\n";
+  return s;
+}
+
+// ---- languages ----
+
+void ExpectChinese(const PlayResult& r) {
+  EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "第1关");
+  EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "开始");
+  EXPECT_EQ(r.dump.text("UICanvas/Consent/Panel/AgreeBtn/Label"), "同意");
+  EXPECT_EQ(r.dump.text("UICanvas/NextToolBtn/Label"), "下一步");
 }
 
 const std::vector<PlayCase>& Cases() {
@@ -280,7 +343,7 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.pref("FirstEnter").is_null());
        }},
       {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
-       PlayRun().withScript(SettledScript({})).withFrames(540),
+       PlayRun().withScript(Script({})).withFrames(540),
        [](const PlayResult& r) {
          EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
          EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
@@ -290,7 +353,7 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
          TabBarClearOfTheBanner(r, true);
        }},
-      {"AttributionHandOffAfterConsent", PlayRun().withScript(SettledScript({})).withFrames(540),
+      {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
        [](const PlayResult& r) {
          for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
                              {"updateAdImpressionData", "setUserProperty"},
@@ -338,7 +401,7 @@ const std::vector<PlayCase>& Cases() {
       {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
        PlayRun()
            .withArgs({"--ads", "none"})
-           .withScript(SettledScript({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
+           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
            .withFrames(660),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
@@ -349,7 +412,7 @@ const std::vector<PlayCase>& Cases() {
       {"FailingAdsAreHandledAndTheLevelPlaysOn",
        PlayRun()
            .withArgs({"--ads", "fail"})
-           .withScript(SettledScript({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
+           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
            .withFrames(660),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
@@ -358,8 +421,8 @@ const std::vector<PlayCase>& Cases() {
        }},
       {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
        PlayRun()
-           .withScript(SettledScript({"tap @UICanvas/BottomBar/TabMakeup",
-                                      "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+           .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
+                               "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
            .withFrames(520),
        [](const PlayResult& r) {
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
@@ -368,6 +431,75 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
          EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
+       }},
+      // ---- settings ----
+      {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
+       [](const PlayResult& r) { ExpectSwitches(r, 0); }},
+      // Stored switches apply at start (the marks show at once) and turn back on.
+      {"SettingsSwitchesTurnBackOn",
+       PlayRun()
+           .withScript(TapEverySwitch())
+           .withFrames(300)
+           .withPrepare(WithPrefs({{"SoundOn", 0}, {"MusicOn", 0}, {"VibrateOn", 0}})),
+       [](const PlayResult& r) { ExpectSwitches(r, 1); }},
+      {"RazorVibrates",
+       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(1))),
+       [](const PlayResult& r) {
+         ExpectRazorDone(r);
+         EXPECT_GT(r.bridgeCalls("vibrator").size(), 10u);
+       }},
+      // Switched off in an earlier run: the razor never asks the phone to vibrate.
+      {"StoredVibrationOffSilencesTheRazor",
+       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(0))),
+       [](const PlayResult& r) {
+         ExpectRazorDone(r);
+         EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
+       }},
+      {"ResetAsksFirst", PlayRun().withScript(AskToReset({})).withFrames(330),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
+         EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
+                   "Reset all progress?\nYour looks and characters start over.");
+         EXPECT_EQ(r.pref("MusicOn"), 0);
+         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+       }},
+      {"ResetCancelKeepsEverything",
+       PlayRun()
+           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
+           .withFrames(420),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
+         EXPECT_EQ(r.pref("MusicOn"), 0);
+         EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+       }},
+      // OK wipes every preference and starts the game over, at the consent dialog.
+      {"ResetOkWipesAndStartsOver",
+       PlayRun()
+           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/OkBtn", "wait 1"}))
+           .withFrames(400),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.dump.shown("UICanvas/Consent"));
+         EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
+         EXPECT_TRUE(r.pref("MusicOn").is_null());
+         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+         EXPECT_TRUE(r.pref("makeup_progress").is_null());
+       }},
+
+      // ---- languages: by code and by name ----
+      {"ChineseByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh"}),
+       ExpectChinese},
+      {"ChineseByRegionCode",
+       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh-CN"}),
+       ExpectChinese},
+      {"ChineseByName",
+       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "Chinese"}),
+       ExpectChinese},
+      {"EnglishByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+         EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
        }},
   };
   return cases;

@@ -518,6 +518,56 @@ TEST_F(ContentCheck, TextTableHasEnglishAndChineseForEveryKey) {
   EXPECT_TRUE(keys.count("ID_8"));
 }
 
+// Every text of the main scene comes from the text table, apart from those the code fills in
+// (numbers, the level caption, the likes) and the title, which is bilingual. Every key the scene
+// names (a text's, a dialog question's) is in the table.
+void CollectTexts(const Json& node, const std::string& parent,
+                  std::map<std::string, std::vector<std::string>>& textKeys,
+                  std::vector<std::string>& keys) {
+  std::string path =
+      parent.empty() ? node.value("name", "") : parent + "/" + node.value("name", "");
+  bool text = false;
+  std::vector<std::string> own;
+  for (auto& c : node.value("components", Json::array())) {
+    text = text || c.value("type", "") == "Text";
+    for (const char* field : {"key", "messageKey"})
+      if (c.contains(field)) keys.push_back(path + ": " + c[field].get<std::string>());
+    if (c.value("type", "") == "GPLocalizedText") own.push_back(c.value("key", ""));
+  }
+  if (text) textKeys[path] = own;
+  for (auto& child : node.value("children", Json::array()))
+    CollectTexts(child, path, textKeys, keys);
+}
+
+TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
+  auto scene = res().LoadJson("Scenes/Main");
+  auto table = res().LoadText("MultiLanguage");
+  ASSERT_TRUE(scene && table);
+  std::set<std::string> tableKeys;
+  for (auto& line : Split(*table, '\n'))
+    if (line.size() > 1) tableKeys.insert(Split(line, '\t')[0]);
+  std::map<std::string, std::vector<std::string>> textKeys;
+  std::vector<std::string> keys;
+  for (auto& n : (*scene)["nodes"])
+    CollectTexts(n, "", textKeys, keys);
+  const std::set<std::string> filledByCode = {"UICanvas/TitleBar/Item/StepText",
+                                              "UICanvas/LevelText",
+                                              "UICanvas/FinishUI/Panel/Likes/Text",
+                                              "UICanvas/FinishUI/Panel/ProgressText",
+                                              "UICanvas/GalleryUI/Header/PostNum",
+                                              "UICanvas/GalleryUI/Header/LikesNum",
+                                              "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
+                                              "UICanvas/ConfirmUI/Panel/Message",
+                                              "UICanvas/HomePage/Logo"};
+  ASSERT_GT(textKeys.size(), filledByCode.size());
+  for (auto& [path, own] : textKeys) {
+    if (filledByCode.count(path)) continue;
+    EXPECT_EQ(own.size(), 1u) << path << " has no text key";
+  }
+  for (auto& k : keys)
+    EXPECT_TRUE(tableKeys.count(k.substr(k.rfind(' ') + 1))) << k << " is not in the text table";
+}
+
 // The tools' animation data: the four animations the tools play, every picture they swap in
 // baked, and the acne marker's pricked and squeezed states.
 TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
