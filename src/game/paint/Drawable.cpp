@@ -50,8 +50,8 @@ void Drawable::StartPaint() {
   const auto& tex = layer->sprite->texture;
   orig_Colors = tex->image().pixels();
   const int w = std::max(1, tex->width() / divNum), h = std::max(1, tex->height() / divNum);
-  drawable_texture = std::make_shared<eng::Texture>(w, h, eng::TextureFormat::Alpha8,
-                                                    eng::FilterMode::Bilinear);
+  drawable_texture =
+      std::make_shared<eng::Texture>(w, h, eng::TextureFormat::Alpha8, eng::FilterMode::Bilinear);
   drawable_texture->SetName(node()->name() + "/canvas");
   if (myMat) myMat->SetTexture("_UserLut", drawable_texture);
   clean_colours_array.assign(size_t(w) * size_t(h), Reset_Colour.a);
