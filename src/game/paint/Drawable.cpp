@@ -120,18 +120,27 @@ eng::Vec2 Drawable::WorldToPixelCoordinates(eng::Vec2 world) const {
 
 void Drawable::MarkPixelsToColour(eng::Vec2 centre, int t, eng::Color colour) {
   if (!drawable_texture || t <= 0) return;
-  const int w = drawable_texture->width();
-  const int n = static_cast<int>(cur_colors.size());
+  const int w = drawable_texture->width(), h = drawable_texture->height();
   const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
   const uint8_t a = AlphaByte(colour);
-  for (int x = std::max(0, cx - t); x <= cx + t && x < w; ++x)
-    for (int y = cy - t; y <= cy + t; ++y) {
-      const long i = long(w) * y + x;
-      const float dx = float(x - cx), dy = float(y - cy);
-      if (i < 0 || i >= n || std::sqrt(dx * dx + dy * dy) / float(t) >= 1.0f) continue;
-      cur_colors[size_t(i)] = a;
-      MarkDirty(x, y, x + 1, y + 1);
-    }
+  // The pixels strictly closer to the centre than t, clipped to the canvas, filled row by row:
+  // each row of the disc is one run of values.
+  const int y0 = std::max(0, cy - t), y1 = std::min(h - 1, cy + t);
+  int dirtyX0 = w, dirtyX1 = -1;
+  for (int y = y0; y <= y1; ++y) {
+    const int dy = y - cy;
+    // The largest |dx| with dx * dx + dy * dy < t * t.
+    int half = static_cast<int>(std::sqrt(float(t * t - dy * dy)));
+    while (half > 0 && half * half + dy * dy >= t * t)
+      --half;
+    if (dy * dy >= t * t) continue;
+    const int x0 = std::max(0, cx - half), x1 = std::min(w - 1, cx + half);
+    if (x1 < x0) continue;
+    std::fill_n(cur_colors.begin() + long(w) * y + x0, x1 - x0 + 1, a);
+    dirtyX0 = std::min(dirtyX0, x0);
+    dirtyX1 = std::max(dirtyX1, x1);
+  }
+  if (dirtyX1 >= dirtyX0) MarkDirty(dirtyX0, y0, dirtyX1 + 1, y1 + 1);
 }
 
 void Drawable::ColourBetween(eng::Vec2 start, eng::Vec2 end, int width, eng::Color colour) {
