@@ -85,6 +85,15 @@ std::string Script(std::initializer_list<const char*> lines) {
 }
 
 // A script that starts on the home screen of an earlier player (no consent dialog).
+// Horizontal strokes 40 pixels apart across the pen fixture's cover picture (screen 135..405 x
+// 240..720), each a press, a 0.3 s drag and a release.
+std::string PenStrokes() {
+  std::string s = "wait 0.3\n";
+  for (int y = 250; y <= 690; y += 40)
+    s += "drag 120 " + std::to_string(y) + " 420 " + std::to_string(y) + " 0.3\n";
+  return s + "wait 0.3\n";
+}
+
 std::string HomeScript(std::initializer_list<const char*> lines) {
   std::string s = "wait 0.5\n";
   for (const char* l : lines)
@@ -580,6 +589,18 @@ const std::vector<PlayCase>& Cases() {
            ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
            EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
          }
+       }},
+      // Story puzzle fixture levels (assets/Scenes), each won with the pointer.
+      // The pen canvas: twelve strokes rub the cover picture away; the release after the share
+      // passes 0.73 ends the element.
+      {"StoryPenRubsThePictureAway",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryPenFixture"})
+           .withScript(PenStrokes())
+           .withFrames(420),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node("Cover"), nullptr);
+         EXPECT_EQ(r.dump.node("Cover")->value("puzzleState", ""), "End");
        }},
   };
   return cases;
