@@ -24,7 +24,7 @@ namespace bbtest {
 using bb::Drawable;
 using bb::GameState;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kPenFrame = 1.0 / 60;
 
 class DrawableTest : public ::testing::Test {
  protected:
@@ -56,15 +56,15 @@ class DrawableTest : public ::testing::Test {
   static eng::Vec2 Screen(float wx, float wy) { return {270 + wx * 96, 480 + wy * 96}; }
   void Press(float wx, float wy) {
     input->SimulatePress(Screen(wx, wy));
-    world.Step(kFrame);
+    world.Step(kPenFrame);
   }
   void MoveTo(float wx, float wy) {
     input->SimulateMove(Screen(wx, wy));
-    world.Step(kFrame);
+    world.Step(kPenFrame);
   }
   void Release() {
     input->SimulateRelease();
-    world.Step(kFrame);
+    world.Step(kPenFrame);
   }
   bool Painted(int x, int y) const {
     const auto& img = pen->canvas()->image();
@@ -123,7 +123,7 @@ TEST_F(DrawableTest, ALiftedFingerOrATouchOffThePictureBreaksTheStroke) {
     if (c.lift) {
       Release();
       input->SimulatePress(Screen(1.2f, 1));
-      world.Step(kFrame);
+      world.Step(kPenFrame);
     } else {
       if (c.offImage) MoveTo(0, 2.5f);
       MoveTo(1.2f, 1);
