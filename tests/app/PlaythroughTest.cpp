@@ -602,6 +602,28 @@ const std::vector<PlayCase>& Cases() {
          ASSERT_NE(r.dump.node("Cover"), nullptr);
          EXPECT_EQ(r.dump.node("Cover")->value("puzzleState", ""), "End");
        }},
+      // Tap elements: each tapped once; the box slides onto the shelf and stops being an element.
+      {"StoryTapElementsAct",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryTapFixture"})
+           .withScript("wait 0.3\ntap @Star\nwait 0.2\ntap @Lamp\nwait 0.2\ntap @Box\nwait 0.8\n"
+                       "tap @Box\nwait 0.2\ntap @Key\nwait 0.2\ntap @Note\nwait 0.3\n")
+           .withFrames(200),
+       [](const PlayResult& r) {
+         for (const char* done : {"Star", "Key"}) {
+           ASSERT_NE(r.dump.node(done), nullptr) << done;
+           EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+         }
+         EXPECT_TRUE(r.dump.shown("Light"));
+         const nlohmann::json* box = r.dump.node("Box");
+         ASSERT_NE(box, nullptr);
+         EXPECT_FALSE(box->contains("puzzleState")) << "the box is no element any more";
+         auto rect = r.dump.rect("Box");
+         ASSERT_EQ(rect.size(), 4u);
+         EXPECT_NEAR(rect[0] + rect[2] / 2, 420, 1) << "on the shelf";
+         EXPECT_NEAR(rect[1] + rect[3] / 2, 530, 1);
+         EXPECT_EQ(r.dump.node("UICanvas/Letter")->value("alpha", 0.0), 1.0);
+       }},
   };
   return cases;
 }

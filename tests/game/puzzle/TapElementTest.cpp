@@ -74,10 +74,9 @@ TEST_F(TapElementTest, TapsAreRefusedWhileBusyOrOutsideStart) {
     EXPECT_EQ(find->gameState == GameState::End, c.accepted);
     EXPECT_EQ(finish->gameState == GameState::End, c.accepted);
     EXPECT_EQ(show->targetWindow->activeSelf(), c.accepted);
-    EXPECT_EQ(uiShow->targetWindow->alpha == 1 && uiShow->targetWindow->blocksRaycasts,
-              c.accepted);
-    EXPECT_EQ(banner.handed, c.accepted ? std::vector<std::string>{"Find"}
-                                        : std::vector<std::string>{});
+    EXPECT_EQ(uiShow->targetWindow->alpha == 1 && uiShow->targetWindow->blocksRaycasts, c.accepted);
+    EXPECT_EQ(banner.handed,
+              c.accepted ? std::vector<std::string>{"Find"} : std::vector<std::string>{});
   }
 }
 
