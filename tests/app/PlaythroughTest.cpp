@@ -624,6 +624,24 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_NEAR(rect[1] + rect[3] / 2, 530, 1);
          EXPECT_EQ(r.dump.node("UICanvas/Letter")->value("alpha", 0.0), 1.0);
        }},
+      // The button sequence (2, 0, 1): a wrong first press turns red, the buttons reset after
+      // 0.3 s, and the sequence pressed from its first step then wins.
+      {"StoryButtonSequenceWinsAfterAWrongPress",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryButtonsFixture"})
+           .withScript("wait 1.3\ntap @UICanvas/Game/Btn0\nwait 0.6\ntap @UICanvas/Game/Btn2\n"
+                       "wait 0.1\ntap @UICanvas/Game/Btn0\nwait 0.1\ntap @UICanvas/Game/Btn1\n"
+                       "wait 0.3\n")
+           .withFrames(200),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node("UICanvas/Game"), nullptr);
+         EXPECT_EQ(r.dump.node("UICanvas/Game")->value("puzzleState", ""), "End");
+         for (std::string b : {"Btn0", "Btn1", "Btn2"}) {
+           const nlohmann::json* right = r.dump.node("UICanvas/Game/" + b + "/Right");
+           ASSERT_NE(right, nullptr);
+           EXPECT_FALSE(right->value("hidden", false)) << b << " shows Right";
+         }
+       }},
   };
   return cases;
 }
