@@ -642,6 +642,30 @@ const std::vector<PlayCase>& Cases() {
            EXPECT_FALSE(right->value("hidden", false)) << b << " shows Right";
          }
        }},
+      // Drop-to-combine: two ingredients worth 4 take the recipe from 16 to 24 (the pepper, 14,
+      // stays out), and two seeds take the bowl through its three pictures.
+      {"StoryPotsCombineDroppedIngredients",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryPotFixture"})
+           .withScript("wait 0.3\ndrag 120 330 270 580 0.4\nwait 0.2\ndrag 270 330 270 580 0.4\n"
+                       "wait 0.2\ndrag 120 730 420 805 0.4\nwait 0.2\ndrag 120 880 420 805 0.4\n"
+                       "wait 0.3\n")
+           .withFrames(240),
+       [](const PlayResult& r) {
+         for (const char* pot : {"Pot", "Bowl"}) {
+           ASSERT_NE(r.dump.node(pot), nullptr) << pot;
+           EXPECT_EQ(r.dump.node(pot)->value("puzzleState", ""), "End") << pot;
+         }
+         for (const char* used : {"Egg", "Milk", "Seed1", "Seed2"})
+           EXPECT_EQ(r.dump.node(used), nullptr) << used << " went into the pot";
+         EXPECT_TRUE(r.dump.shown("Pepper"));
+         for (int sum : {16, 20, 24, 30}) {
+           const nlohmann::json* n = r.dump.node("UICanvas/Recipe/Sum" + std::to_string(sum));
+           ASSERT_NE(n, nullptr);
+           EXPECT_EQ(!n->value("hidden", false), sum == 24) << sum;
+         }
+         EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
+       }},
   };
   return cases;
 }

@@ -99,9 +99,8 @@ void PZG_ItemsCombine::OnUse() {
   eng::Collider2D* dropped = DroppedIngredient();
   if (!dropped) return;
   // Out of the list at once: the node goes at the end of the frame.
-  std::erase_if(colliderArr, [dropped](const eng::Ref<eng::Collider2D>& r) {
-    return r.get() == dropped;
-  });
+  std::erase_if(colliderArr,
+                [dropped](const eng::Ref<eng::Collider2D>& r) { return r.get() == dropped; });
   world().Destroy(dropped->node());
   ++index_;
   Refresh();
@@ -127,9 +126,8 @@ void PZG_ItemsCombineExt::OnUse() {
   eng::Collider2D* dropped = DroppedIngredient();
   if (!dropped) return;
   startNum += IntValueOf(dropped->node());
-  std::erase_if(colliderArr, [dropped](const eng::Ref<eng::Collider2D>& r) {
-    return r.get() == dropped;
-  });
+  std::erase_if(colliderArr,
+                [dropped](const eng::Ref<eng::Collider2D>& r) { return r.get() == dropped; });
   world().Destroy(dropped->node());
   ++index_;
   Refresh();

@@ -110,8 +110,8 @@ TEST_F(CombineElementTest, RecipeEndsAtTwentyFourAndCallsThirtyWrong) {
     EXPECT_EQ(pot->lastActiveState == GameState::OnWrong, c.wrong);
     // The picture of the reached sum shows, and no other.
     for (auto& img : pot->images)
-      EXPECT_EQ(img->enabled(), img->node()->GetComponent<bb::ItemInfo>()->intValue ==
-                                    pot->startNum);
+      EXPECT_EQ(img->enabled(),
+                img->node()->GetComponent<bb::ItemInfo>()->intValue == pot->startNum);
     world.Destroy(pot->node());
     for (auto& img : pot->images)
       world.Destroy(img->node());
