@@ -666,6 +666,22 @@ const std::vector<PlayCase>& Cases() {
          }
          EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
        }},
+      // Timing shots: a press outside the window misses (one marker of the counted range goes)
+      // and the loop resumes where it was; the press when the targets are in the ring hits both.
+      {"StoryShotsHitAfterAMiss",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryShootFixture"})
+           .withScript("wait 0.3\ntap @UICanvas/ShootBtn\nwait 1.1\ntap @UICanvas/ShootBtn\n"
+                       "wait 0.8\n")
+           .withFrames(160),
+       [](const PlayResult& r) {
+         for (const char* game : {"Gallery", "Range"}) {
+           ASSERT_NE(r.dump.node(game), nullptr) << game;
+           EXPECT_EQ(r.dump.node(game)->value("puzzleState", ""), "End") << game;
+         }
+         EXPECT_FALSE(r.dump.shown("Range/Shots/Shot1")) << "the miss took a shot";
+         EXPECT_TRUE(r.dump.shown("Range/Shots/Shot2"));
+       }},
   };
   return cases;
 }
