@@ -682,6 +682,19 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.shown("Range/Shots/Shot1")) << "the miss took a shot";
          EXPECT_TRUE(r.dump.shown("Range/Shots/Shot2"));
        }},
+      // The focus ring narrows onto the lock, lets its hint pop up, widens and fades, and ends;
+      // a tap on the lock then pops the hint again.
+      {"StoryFocusThenTapPopsTheHint",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryFocusFixture"})
+           .withScript("wait 5\ntap @Clue\nwait 0.8\n")
+           .withFrames(350),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node("Focus"), nullptr);
+         EXPECT_EQ(r.dump.node("Focus")->value("puzzleState", ""), "End");
+         EXPECT_EQ((*r.dump.node("FocusRing"))["color"][3], 0.0) << "the ring has faded";
+         EXPECT_EQ((*r.dump.node("UICanvas/Bubble"))["color"][3], 1.0) << "the hint pops";
+       }},
   };
   return cases;
 }
