@@ -695,6 +695,30 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ((*r.dump.node("FocusRing"))["color"][3], 0.0) << "the ring has faded";
          EXPECT_EQ((*r.dump.node("UICanvas/Bubble"))["color"][3], 1.0) << "the hint pops";
        }},
+      // Items used through the scene's buttons: the door takes its item, the key dragged onto the
+      // lock unlocks it, the gate hides a wrong rock and takes the gem, and the board collects
+      // both shells and lights their markers; the level element started itself.
+      {"StoryItemsUsedAndCollected",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryUseFixture"})
+           .withScript("wait 0.3\ntap @UICanvas/UseBtn\nwait 0.1\ndrag 120 380 370 380 0.4\n"
+                       "wait 0.1\ntap @UICanvas/CombineBtn\nwait 0.1\ndrag 120 680 370 580 0.4\n"
+                       "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 580 370 580 0.4\n"
+                       "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 780 340 805 0.4\n"
+                       "wait 0.1\ndrag 220 880 400 805 0.4\nwait 0.1\ntap @UICanvas/CheckBtn\n"
+                       "wait 0.2\n")
+           .withFrames(300),
+       [](const PlayResult& r) {
+         for (const char* done : {"Door", "Lock", "Gate", "Board"}) {
+           ASSERT_NE(r.dump.node(done), nullptr) << done;
+           EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+         }
+         EXPECT_EQ(r.dump.node("Level")->value("puzzleState", ""), "Start");
+         EXPECT_FALSE(r.dump.shown("Rock")) << "the wrong object is hidden";
+         EXPECT_TRUE(r.dump.shown("Gem"));
+         for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
+           EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
+       }},
   };
   return cases;
 }
