@@ -324,6 +324,8 @@ void ShuangYanPiTool::Finish() {
   if (FinishCounter == 1) {
     if (eyes) eyes->EndEyeFollow();
     tools::Draw(layer->shuangyanpiRight, true);
+    // No pull counts while the view moves to the other eye.
+    isReady = false;
     auto seq = eng::tw::NewSequence(world());
     seq.AppendCallback(eng::WhileAlive(this, [this] {
       if (layer->biyanLeft) FocusOnLayer(layer->biyanLeft->node(), 1, {}, true);
@@ -331,6 +333,7 @@ void ShuangYanPiTool::Finish() {
     seq.AppendInterval(1);
     seq.AppendCallback(eng::WhileAlive(this, [this] {
       Collided = false;
+      isReady = true;
       if (EyeFollow* e = EyeFollow::Instance()) e->StartEyeFollow(node());
       eng::tw::Move(node(), endPos, 1);
     }));
