@@ -96,7 +96,7 @@ void MeiTongTool::PrepareCase() {
   if (eng::Node* base = tools::LevelBase()) {
     box->SetParent(base, false);
     box->SetLocalScale({0.75f, 0.75f, 0.75f});
-    box->SetLocalPosition({-0.6f, -2.7f, 0});
+    box->SetLocalPosition({-0.7f, -4.6f, 0});
   }
 }
 
