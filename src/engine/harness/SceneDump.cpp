@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/render/Camera.h"
+#include "engine/render/FilledSprite.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/FilledSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"

@@ -176,6 +176,8 @@ void MeiTongTool::Update() {
   if (!isReady || !ToolInputEnabled()) return;
   if (Pressed()) {
     isDragging = true;
+    // The player's grab wins over the last stretch of the move-in.
+    if (!Collided) eng::tw::Kill(node());
     DragOffset = node()->position() - PointerWorld();
   }
   if (Collided) return;
@@ -194,7 +196,9 @@ void MeiTongTool::OnTriggerEnter2D(eng::Collider2D* other) {
 }
 
 void MeiTongTool::Finish() {
-  tools::EnableCollider(collider.get(), false);
+  // The eye that takes this lens is done with; the other one stays open for the next lens, so
+  // the left eye can always take the second lens however the first one was dropped.
+  tools::EnableCollider(NodeOf(FinishCounter == 1 ? layer->yanQiuRight : layer->yanQiuLeft), false);
   eng::tw::Kill(node());
   int gen = generation_;
   auto alive = [this, gen](auto fn) {

@@ -53,6 +53,8 @@ bool PullTool::OnDrag() {
 void PullTool::RecordPositionWhenTap(bool testUI) {
   if (!Pressed() || (testUI && OverUI())) return;
   isDragging = true;
+  // The player's grab wins over a move still under way.
+  if (!Collided) eng::tw::Kill(node());
   DragOffset = node()->position() - PointerWorld();
   if (OnDraging) {
     isOnDragging = true;
