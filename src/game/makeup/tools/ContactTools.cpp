@@ -38,11 +38,11 @@ namespace {
 
 constexpr float kEyeZoom = 1.6575f;
 
-eng::Node* NodeOf(const TargetLayer::Layer& l) {
+eng::Node* LayerNode(const TargetLayer::Layer& l) {
   return l ? l->node() : nullptr;
 }
 
-eng::Vec3 PositionOf(const TargetLayer::Layer& l) {
+eng::Vec3 LayerPosition(const TargetLayer::Layer& l) {
   return l ? l->node()->position() : eng::Vec3{};
 }
 
@@ -62,8 +62,8 @@ void MeiTongTool::InitTool(const std::vector<std::any>& info) {
   if (!layer) return;
   Carry(false);
   OpenUpEye();
-  tools::FitCircle(NodeOf(layer->yanQiuRight));
-  tools::FitCircle(NodeOf(layer->yanQiuLeft));
+  tools::FitCircle(LayerNode(layer->yanQiuRight));
+  tools::FitCircle(LayerNode(layer->yanQiuLeft));
   CanvasController* c = CanvasController::Instance();
   const PathList& lenses = c->charDesc.yanbu.meitongRight;
   int count = lenses ? static_cast<int>(lenses->size()) : 0;
@@ -198,7 +198,8 @@ void MeiTongTool::OnTriggerEnter2D(eng::Collider2D* other) {
 void MeiTongTool::Finish() {
   // The eye that takes this lens is done with; the other one stays open for the next lens, so
   // the left eye can always take the second lens however the first one was dropped.
-  tools::EnableCollider(NodeOf(FinishCounter == 1 ? layer->yanQiuRight : layer->yanQiuLeft), false);
+  tools::EnableCollider(LayerNode(FinishCounter == 1 ? layer->yanQiuRight : layer->yanQiuLeft),
+                        false);
   eng::tw::Kill(node());
   int gen = generation_;
   auto alive = [this, gen](auto fn) {
@@ -209,11 +210,11 @@ void MeiTongTool::Finish() {
   auto seq = eng::tw::NewSequence(world());
   if (FinishCounter == 1) {
     // The first lens always goes onto the right eye, whichever eyeball was touched.
-    seq.Append(eng::tw::Move(node(), PositionOf(layer->meitongRight), 0.4));
+    seq.Append(eng::tw::Move(node(), LayerPosition(layer->meitongRight), 0.4));
     seq.Append(eng::tw::Scale(node(), 1.8f, 0.8));
     seq.AppendCallback(alive([this] {
       if (layer->yanQiuRight && layer->meitongRight) {
-        layer->yanQiuRight->node()->SetPosition(PositionOf(layer->meitongRight));
+        layer->yanQiuRight->node()->SetPosition(LayerPosition(layer->meitongRight));
         layer->yanQiuRight->sprite = layer->meitongRight->sprite;
       }
       HalfOpenUpEye();
@@ -242,11 +243,11 @@ void MeiTongTool::Finish() {
     return;
   }
   isReady = false;
-  seq.Append(eng::tw::Move(node(), PositionOf(layer->meitongLeft), 0.4));
+  seq.Append(eng::tw::Move(node(), LayerPosition(layer->meitongLeft), 0.4));
   seq.Append(eng::tw::Scale(node(), 1.8f, 0.8));
   seq.AppendCallback(alive([this] {
     if (layer->yanQiuLeft && layer->meitongLeft) {
-      layer->yanQiuLeft->node()->SetPosition(PositionOf(layer->meitongLeft));
+      layer->yanQiuLeft->node()->SetPosition(LayerPosition(layer->meitongLeft));
       layer->yanQiuLeft->sprite = layer->meitongLeft->sprite;
     }
     VibrateTest::VibrateOnce();
@@ -307,7 +308,7 @@ void XiuMeiBlade::OnTriggerEnter2D(eng::Collider2D* other) {
 
 void XiuMeiBlade::MoveWhenCollided(eng::Node* touched) {
   // The blade goes onto the stray hairs it touched; without them, onto the brow.
-  eng::Vec3 at = touched ? touched->position() : PositionOf(Brow());
+  eng::Vec3 at = touched ? touched->position() : LayerPosition(Brow());
   eng::Vec3 to = tools::ToolPosForTip(node(), at);
   eng::tw::Move(node(), eng::Vec3{to.x, to.y, 0}, 0.2).SetEase(eng::Ease::Linear);
 }
@@ -331,7 +332,7 @@ void XiuMeiTool::InitTool(const std::vector<std::any>& info) {
   }
   for (size_t i = 0; i < 2 && i < layer->xiumei.size(); ++i)
     Show(layer->xiumei[i], true);
-  if (!layer->xiumei.empty()) tools::FitBox(NodeOf(layer->xiumei[0]));
+  if (!layer->xiumei.empty()) tools::FitBox(LayerNode(layer->xiumei[0]));
   MoveIn();
 }
 
@@ -375,7 +376,7 @@ void XiuMeiDaoZuo::InitTool(const std::vector<std::any>& info) {
   isDragging = false;
   HideBottomBar();
   node()->SetLocalScale({1.5f, 1.5f, 1.5f});
-  if (layer->xiumei.size() > 1) tools::FitBox(NodeOf(layer->xiumei[1]));
+  if (layer->xiumei.size() > 1) tools::FitBox(LayerNode(layer->xiumei[1]));
   MoveIn();
 }
 
@@ -420,7 +421,7 @@ void ShouLianQiTool::InitTool(const std::vector<std::any>& info) {
   ShowBottomBar();
   thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
   Show(layer->weipanglian, true);
-  targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(NodeOf(layer->weipanglian)));
+  targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(LayerNode(layer->weipanglian)));
   if (CanvasController* c = CanvasController::Instance())
     c->ResetCamera(1, eng::WhileAlive(this, [this] { MoveIn(); }), 1, {0, 0, 0});
 }
