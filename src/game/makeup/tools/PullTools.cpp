@@ -188,7 +188,6 @@ void NieZiTool::Finish() {
   if (collider) collider->SetActive(false);
   tools::PlaySoundOnce(sound_babimao);
   ShowRingBackground(false);
-  ++spotsDone_;
 }
 
 void NieZiTool::OnTriggerEnter2D(eng::Collider2D* other) {

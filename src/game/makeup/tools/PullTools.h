@@ -68,7 +68,6 @@ class NieZiTool : public PullTool {
 
   void InitTool(const std::vector<std::any>& info) override;
   void MoveIn();
-  int spotsDone() const { return spotsDone_; }
 
  protected:
   void Update() override;
@@ -81,7 +80,6 @@ class NieZiTool : public PullTool {
 
   eng::Ref<eng::Skeleton> BiMaoRight, BiMaoLeft;
   int finishCount = 0;
-  int spotsDone_ = 0;
 };
 
 // The double-eyelid stick.
@@ -93,7 +91,6 @@ class ShuangYanPiTool : public PullTool {
   ShuangYanPiTool() { isOnDragging = true; }
   void InitTool(const std::vector<std::any>& info) override;
   void MoveIn();
-  int spotsDone() const { return FinishCounter; }
 
  protected:
   void Start() override;

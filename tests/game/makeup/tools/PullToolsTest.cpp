@@ -144,7 +144,6 @@ TEST_F(PullToolsTest, TheTweezersPullBothNoseHairsAndFinish) {
     In().SimulateRelease();
     Frames(2);
   }
-  EXPECT_EQ(tweezers->spotsDone(), 2);
   Frames(70);
   EXPECT_EQ(scene->caption->text, "1/1");
   EXPECT_TRUE(scene->tools->children().empty());
