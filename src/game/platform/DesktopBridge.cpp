@@ -65,7 +65,12 @@ std::string StringArg(const Json& args, size_t i) {
 }  // namespace
 
 DesktopBridge::DesktopBridge(DesktopBridgeOptions options) : options_(std::move(options)) {
-  openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  // A headless run has nobody at the screen: a browser opened from it would surprise whoever
+  // runs the checks. The call is still recorded in bridge.jsonl.
+  if (options_.openLinks)
+    openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  else
+    openUrl = [](const std::string&) { return true; };
   if (!options_.dataDir.empty()) eng::files::EnsureDir(options_.dataDir);
 }
 
@@ -81,13 +86,28 @@ Json DesktopBridge::Call(std::string_view object, std::string_view method, const
   bool adRequest = method == "showBanner" || method == "hideBanner" ||
                    method == "showInterstitial" || method == "showRewardVideo";
   if (object == "ads" && adRequest && onAdRequest) onAdRequest(method, args);
+  if (object == "attribution" && method == "start" && onAttributionStart)
+    onAttributionStart(DesktopAttribution());
   return result;
+}
+
+Json DesktopBridge::DesktopAttribution() {
+  return Json{{"adid", "0000000000000000000000000000de5c"},
+              {"network", "Organic"},
+              {"adgroup", ""},
+              {"campaign", ""},
+              {"creative", ""},
+              {"clickLabel", ""},
+              {"trackerName", "Organic"},
+              {"trackerToken", "000000"}};
 }
 
 Json DesktopBridge::Answer(std::string_view method, const Json& args) {
   if (method == "getChannelName")
     return StringArg(args, 0) == "CHANNEL_NAME" ? options_.channel : std::string();
   if (method == "getVerName") return options_.appVersion;
+  // The service has not attributed the install yet when the game asks at start.
+  if (method == "getAdid") return std::string();
   if (method == "checkPermission") return true;
   if (method == "hasInterstitial" || method == "hasRewardVideo") return options_.ads == "available";
   if (method == "openURL") {
