@@ -339,7 +339,7 @@ void XiuMeiTool::InitTool(const std::vector<std::any>& info) {
 void XiuMeiTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
-  seq.AppendCallback([] { FocusResize(kEyeZoom, 1); });
+  seq.AppendCallback(eng::WhileAlive(this, [] { FocusResize(kEyeZoom, 1); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (layer->huameiRight) FocusOnLayer(layer->huameiRight->node(), 1, {}, true);

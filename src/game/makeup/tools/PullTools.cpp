@@ -131,7 +131,7 @@ void NieZiTool::InitTool(const std::vector<std::any>& info) {
 void NieZiTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
-  seq.AppendCallback([] { FocusResize(1.3f, 1); });
+  seq.AppendCallback(eng::WhileAlive(this, [] { FocusResize(1.3f, 1); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (layer && layer->bimaozz) FocusOnLayer(layer->bimaozz->node(), 1, {}, true);
@@ -250,10 +250,10 @@ void ShuangYanPiTool::MoveIn() {
   if (FinishCounter != 0) return;
   auto seq = eng::tw::NewSequence(world());
   seq.AppendInterval(0.5);
-  seq.AppendCallback([] {
+  seq.AppendCallback(eng::WhileAlive(this, [] {
     FocusResize(1.6575f, 1);
     HideBottomBar();
-  });
+  }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (layer->biyanRight) FocusOnLayer(layer->biyanRight->node(), 1, {}, true);
