@@ -41,7 +41,12 @@ bool Inside(const std::string& path, const std::string& root) {
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
   InitCurlOnce();
   std::shared_ptr<WebRequest> req(new WebRequest(std::move(url), std::move(options)));
-  req->worker_ = std::thread([r = req.get()] { r->Run(); });
+  // A packaged file is read at once: on a worker its answer would come after a number of frames
+  // that depends on the machine's load, and a headless run would no longer replay the same way.
+  if (StartsWith(req->url_, "file://"))
+    req->Run();
+  else
+    req->worker_ = std::thread([r = req.get()] { r->Run(); });
   return req;
 }
 
