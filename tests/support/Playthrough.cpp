@@ -105,6 +105,10 @@ nlohmann::json PlayResult::pref(const std::string& key) const {
   return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
 }
 
+SceneDump PlayResult::dumpAt(const std::string& name) const {
+  return folder ? SceneDump::Read(fs::path(folder->path()) / name) : SceneDump();
+}
+
 bool GameBuilt() {
   return fs::exists(GameBinary());
 }
@@ -123,7 +127,12 @@ PlayResult Play(const PlayRun& run) {
       << Quoted(dumpFile.string());
   if (!run.script.empty()) {
     fs::path script = fs::path(r.folder->path()) / "input.txt";
-    std::ofstream(script) << run.script;
+    std::string text = run.script;
+    const std::string mark = "{run}";
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + r.folder->path().size()))
+      text.replace(at, mark.size(), r.folder->path());
+    std::ofstream(script) << text;
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);

@@ -38,7 +38,9 @@ class SceneDump {
 
 struct PlayRun {
   std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
-  std::string script;             // input-script text, "" for none
+  // Input-script text, "" for none. "{run}" stands for the run's own folder, so that a script's
+  // "dump {run}/NAME" or "screenshot {run}/NAME" can be read back with PlayResult::dumpAt.
+  std::string script;
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
   std::function<void(const std::filesystem::path& dataDir)> prepare;  // seeds the data folder
@@ -67,6 +69,8 @@ struct PlayResult {
   std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;
   // A preference value, null when absent.
   nlohmann::json pref(const std::string& key) const;
+  // The scene dump a script wrote to "{run}/" + name (empty when there is none).
+  SceneDump dumpAt(const std::string& name) const;
 };
 
 // Whether the game program is there to run (a test skips otherwise).
