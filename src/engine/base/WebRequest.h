@@ -1,5 +1,7 @@
 // HTTP GET on a worker thread, polled from the frame loop so a slow or silent server never stalls
-// a frame. Routines wait with `co_await eng::Until([&] { return req->isDone(); })`.
+// a frame. Routines wait with `co_await eng::Until([&] { return req->isDone(); })`. A "file://"
+// request is done when Get returns: reading a packaged file takes no noticeable time, and its
+// answer then comes on the same frame however busy the machine is.
 //
 // Only http and https go over the network (redirects included). "file://" addresses are read from
 // disk, and only below the folder given as fileRoot, so an address that comes from outside cannot
