@@ -94,6 +94,13 @@ void PlaceUnderToolParent(eng::Node* n, eng::Vec3 world) {
   n->SetPosition(world);
 }
 
+// Shows the hint hand and plays its gesture from the start, looping.
+void PlayHint(eng::Node* hint) {
+  hint->SetActive(true);
+  if (auto* hand = hint->GetComponent<eng::Skeleton>())
+    if (hand->HasAnimation("animation1")) hand->SetAnimation(0, "animation1", true);
+}
+
 void GiveDefaultMaterial(const TargetLayer::Layer& l) {
   if (l) l->SetSharedMaterial(ResMgr::Default());
 }
@@ -562,14 +569,8 @@ void RuShuangMianMoTool::LoadMianmo() {
   eng::Node* handle = strip ? strip->Find("KongZhi") : nullptr;
   PlaceUnderToolParent(tutorial.get(), handle ? handle->position() : eng::Vec3{0, -3, 0});
   SiMianMoTool* peel = strip ? strip->GetComponentInChildren<SiMianMoTool>() : nullptr;
-  if (peel) {
-    peel->hint = tutorial;
-    peel->ShowHint(true);
-  } else {
-    tutorial->SetActive(true);
-    if (auto* hand = tutorial->GetComponent<eng::Skeleton>())
-      if (hand->HasAnimation("animation1")) hand->SetAnimation(0, "animation1", true);
-  }
+  if (peel) peel->hint = tutorial;
+  PlayHint(tutorial.get());
 }
 
 // ---- peel-off strip
@@ -638,10 +639,10 @@ void SiMianMoTool::Release() {
 
 void SiMianMoTool::ShowHint(bool shown) {
   if (!hint) return;
-  hint->SetActive(shown);
-  if (!shown) return;
-  if (auto* hand = hint->GetComponent<eng::Skeleton>())
-    if (hand->HasAnimation("animation1")) hand->SetAnimation(0, "animation1", true);
+  if (shown)
+    PlayHint(hint.get());
+  else
+    hint->SetActive(false);
 }
 
 }  // namespace bb

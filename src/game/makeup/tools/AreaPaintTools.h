@@ -211,9 +211,6 @@ class SiMianMoTool : public eng::Component {
   std::shared_ptr<eng::AudioClip> sound;
   eng::Ref<eng::Node> hint;  // the animated hand, if the cream-mask brush gave one
 
-  // Shows or hides the hint; shown, it plays its gesture from the start.
-  void ShowHint(bool shown);
-
   bool ready() const { return isReady; }
   bool dragging() const { return isDragging; }
 
@@ -224,6 +221,8 @@ class SiMianMoTool : public eng::Component {
  private:
   bool GrabbedHandle(eng::Vec3 p) const;
   void Release();
+  // Shows or hides the hint; shown, it plays its gesture from the start.
+  void ShowHint(bool shown);
 
   eng::Ref<eng::Collider2D> thisCollider;
   bool isReady = false;
