@@ -101,12 +101,12 @@ std::vector<nlohmann::json> PlayResult::bridgeCalls(const std::string& name) con
   return out;
 }
 
-nlohmann::json PlayResult::pref(const std::string& key) const {
-  return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
+SceneDump PlayResult::scriptDump(const std::string& name) const {
+  return SceneDump::Read(fs::path(folder->path()) / name);
 }
 
-SceneDump PlayResult::dumpAt(const std::string& name) const {
-  return folder ? SceneDump::Read(fs::path(folder->path()) / name) : SceneDump();
+nlohmann::json PlayResult::pref(const std::string& key) const {
+  return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
 }
 
 bool GameBuilt() {
@@ -122,16 +122,17 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
-  cmd << Quoted(GameBinary().string()) << " --headless --local-config --seed 7 --frames "
-      << run.frames << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
+  cmd << Quoted(GameBinary().string()) << " --headless"
+      << (run.localConfig ? " --local-config" : "") << " --seed 7 --frames " << run.frames
+      << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
       << Quoted(dumpFile.string());
   if (!run.script.empty()) {
     fs::path script = fs::path(r.folder->path()) / "input.txt";
+    // "{run}" names the run's own folder, for a script's screenshots and dumps.
     std::string text = run.script;
-    const std::string mark = "{run}";
-    for (size_t at = text.find(mark); at != std::string::npos;
-         at = text.find(mark, at + r.folder->path().size()))
-      text.replace(at, mark.size(), r.folder->path());
+    const std::string folder = r.folder->path();
+    for (size_t at; (at = text.find("{run}")) != std::string::npos;)
+      text.replace(at, 5, folder);
     std::ofstream(script) << text;
     cmd << " --input-script " << Quoted(script.string());
   }
