@@ -391,6 +391,22 @@ const std::vector<PlayCase>& Cases() {
        }},
 
       // ---- consent, ads and the tab bar ----
+      // The dialog's policy and terms buttons hand their pages to the browser (recorded, not
+      // opened, in a headless run), and the dialog stays up.
+      {"ConsentOpensThePolicyAndTermsPages",
+       PlayRun()
+           .withScript("wait 0.5\ntap @UICanvas/Consent/Panel/PolicyBtn\nwait 0.2\n"
+                       "tap @UICanvas/Consent/Panel/TermsBtn\nwait 0.2\n")
+           .withFrames(120),
+       [](const PlayResult& r) {
+         std::vector<nlohmann::json> opened = r.bridgeCalls("openURL");
+         ASSERT_EQ(opened.size(), 2u);
+         EXPECT_NE(opened[0]["args"][0], opened[1]["args"][0]);
+         for (const nlohmann::json& o : opened)
+           EXPECT_TRUE(o["args"][0].get<std::string>().rfind("http", 0) == 0) << o.dump();
+         EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+         EXPECT_EQ(r.log.find("has no receiver"), std::string::npos);
+       }},
       {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
        [](const PlayResult& r) {
          EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
