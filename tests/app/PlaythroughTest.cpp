@@ -912,7 +912,8 @@ const std::vector<PlayCase>& Cases() {
                        "wait 0.8\n")
            .withFrames(160),
        [](const PlayResult& r) {
-         for (const char* game : {"Gallery", "Range"}) {
+         // The intro's one-off animation ended its element by itself.
+         for (const char* game : {"Intro", "Gallery", "Range"}) {
            ASSERT_NE(r.dump.node(game), nullptr) << game;
            EXPECT_EQ(r.dump.node(game)->value("puzzleState", ""), "End") << game;
          }

@@ -1,6 +1,7 @@
 // The counted timing shot on a real animation state: misses hide the two markers and the third
 // dispatches OnWrong without resuming the loop; a restart clears the count; and a started-again
-// element still handles each miss once.
+// element still handles each miss once. The one-off animation element refuses to start without
+// an animation.
 #include "game/puzzle/PZG_SkeletonShoot.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/scene/World.h"
+#include "support/EngineTestSupport.h"
 
 namespace bbtest {
 
@@ -77,6 +79,16 @@ TEST_F(SkeletonShootTest, ARestartCountsAgainAndEachMissOnce) {
   Frames(2);
   Miss();
   EXPECT_EQ(shooter->count(), 1);
+}
+
+TEST(PlaySkeletonTest, WithoutAnAnimationItWarnsAndNeverStarts) {
+  eng::World world;
+  world.MakeCurrent();
+  enginetest::LogCapture log;
+  auto* e = world.CreateNode("Intro")->AddComponent<bb::PZG_PlaySkeleton>();
+  e->PZG_Start();
+  EXPECT_EQ(e->gameState, GameState::Wait);
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"Intro", "no skeletal animation"}));
 }
 
 }  // namespace bbtest
