@@ -47,14 +47,20 @@ void AddDemoTitle(eng::App& app) {
   });
 }
 
-// Puzzle elements show their state in the scene dump ("puzzleState": "Start"), so that a scripted
-// player can tell a story step is finished.
+// Puzzle elements show their state in the scene dump ("puzzleState": "Start") and the last tap,
+// right or wrong they dispatched ("puzzleLast"), so that a scripted player can tell a story step
+// is finished or was answered wrongly.
 void AddPuzzleDumpKeys() {
   eng::SceneDump::AddDescriber([](const eng::Node& n, eng::Json& j) {
     if (const auto* e = n.GetComponent<bb::PZG_Base>()) {
       const int i = static_cast<int>(e->gameState);
       if (i >= 0 && i < eng::EnumNames<bb::GameState>::count)
         j["puzzleState"] = eng::EnumNames<bb::GameState>::names[i];
+      if (e->lastActiveState) {
+        const int last = static_cast<int>(*e->lastActiveState);
+        if (last >= 0 && last < eng::EnumNames<bb::GameState>::count)
+          j["puzzleLast"] = eng::EnumNames<bb::GameState>::names[last];
+      }
     }
   });
 }

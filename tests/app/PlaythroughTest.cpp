@@ -957,6 +957,22 @@ const std::vector<PlayCase>& Cases() {
          for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
            EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
        }},
+      // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
+      // replaces two lines, and 2-2 then wins.
+      {"StoryPairsWinAfterAWrongJudgement",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryPairsFixture"})
+           .withScript("wait 0.3\ntap @UICanvas/A0\ntap @UICanvas/B0\ntap @UICanvas/A1\n"
+                       "tap @UICanvas/B2\ntap @UICanvas/A2\ntap @UICanvas/B1\nwait 0.3\n"
+                       "tap @UICanvas/A1\ntap @UICanvas/B1\ntap @UICanvas/A2\n"
+                       "tap @UICanvas/B2\nwait 0.3\n")
+           .withFrames(150),
+       [](const PlayResult& r) {
+         const nlohmann::json* game = r.dump.node("Lines");
+         ASSERT_NE(game, nullptr);
+         EXPECT_EQ(game->value("puzzleState", ""), "End");
+         EXPECT_EQ(game->value("puzzleLast", ""), "OnWrong") << "the first judgement was wrong";
+       }},
   };
   return cases;
 }
