@@ -15,8 +15,11 @@
 
 namespace bb {
 
+ENG_REGISTER(TwoSidedPaintTool) {
+  t.Base<AreaPaintTool>();
+}
 ENG_REGISTER(EyePaintTool) {
-  t.Base<AreaPaintTool>()
+  t.Base<TwoSidedPaintTool>()
       .Field("animStartPos", &EyePaintTool::animStartPos)
       .Field("sound", &EyePaintTool::sound);
 }
@@ -27,7 +30,7 @@ ENG_REGISTER(YanYingTool) {
   t.Base<EyePaintTool>().Field("onEndReceiver", &YanYingTool::onEndReceiver);
 }
 ENG_REGISTER(HuaMeiTool) {
-  t.Base<AreaPaintTool>()
+  t.Base<TwoSidedPaintTool>()
       .Field("FinishCount", &HuaMeiTool::FinishCount)
       .Field("CameraOtho", &HuaMeiTool::CameraOtho)
       .Field("sound", &HuaMeiTool::sound);

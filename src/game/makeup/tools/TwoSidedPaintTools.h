@@ -16,8 +16,17 @@
 
 namespace bb {
 
+// The title counter of a two-sided tool: the right side fills its first half, the left side the
+// second.
+class TwoSidedPaintTool : public AreaPaintTool {
+ protected:
+  int PaintSteps() const override { return kCoverageSteps / 2; }
+  int StepsBefore() const override { return side() * (kCoverageSteps / 2); }
+  virtual int side() const = 0;  // 0 right, 1 left
+};
+
 // What the two eye tools share: the side being painted and the step that runs its tween chain.
-class EyePaintTool : public AreaPaintTool {
+class EyePaintTool : public TwoSidedPaintTool {
  public:
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};  // kept for the templates; not read
   std::shared_ptr<eng::AudioClip> sound;
@@ -29,6 +38,7 @@ class EyePaintTool : public AreaPaintTool {
 
  protected:
   EyePaintTool() { followAtZero_ = true; }
+  int side() const override { return eyeIndex_; }
   void OnGrab() override;
   void OnStroke() override;
   void OnLift() override;
@@ -73,7 +83,7 @@ class YanYingTool : public EyePaintTool {
 };
 
 // The eyebrow pencil: draws the chosen brow on the right, then the same variant on the left.
-class HuaMeiTool : public AreaPaintTool {
+class HuaMeiTool : public TwoSidedPaintTool {
  public:
   int FinishCount = 0;  // 0 while on the right brow, 1 on the left
   int CameraOtho = 9;   // kept for the templates; not read
@@ -86,6 +96,7 @@ class HuaMeiTool : public AreaPaintTool {
   int index() const { return index_; }
 
  protected:
+  int side() const override { return FinishCount; }
   void OnGrab() override;
   void OnStroke() override;
   void OnLift() override;

@@ -89,7 +89,7 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
   ASSERT_NE(tool, nullptr);
   auto* liner = tool->GetComponent<bb::YanXianShuaTool>();
   ASSERT_NE(liner, nullptr);
-  EXPECT_EQ(scene->caption->text, "0/1");
+  EXPECT_EQ(scene->caption->text, "0/10");
   Frames(62);  // the zoom, then the panel
   EXPECT_NEAR(scene->base->localScale().x, 1.6575f, 1e-3);
   ASSERT_TRUE(scene->panel->node()->activeSelf());
@@ -110,6 +110,7 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
   Shot("yanxian_switch.png");
   ASSERT_TRUE(UntilReady(liner));
   EXPECT_EQ(liner->eyeIndex(), 1);
+  EXPECT_EQ(scene->caption->text, "5/10");  // the right eye fills the first half
 
   // Another liner starts over on the right eye, with nothing of the first one left.
   scene->panel->ShowTool("3");
@@ -135,7 +136,7 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
   EXPECT_FALSE(On(L().banzhengyanxianRight));
   EXPECT_FALSE(On(L().banzhengyanxianLeft));
   EXPECT_NEAR(scene->base->localScale().x, 1, 1e-3);
-  EXPECT_EQ(scene->caption->text, "1/1");
+  EXPECT_EQ(scene->caption->text, "10/10");
   EXPECT_TRUE(scene->tools->children().empty());
 }
 
@@ -186,7 +187,7 @@ TEST_F(TwoSidedPaintToolsTest, EyeShadowPaintsTheClosedEyesAndShowsTheOpenEyeSha
   EXPECT_EQ(L().zhengdayanyingLeft->node()->name(), "zhengdayanyingLeft_2");
   EXPECT_FALSE(On(L().biyanyingLeft));
   EXPECT_FALSE(On(L().zhengdayanxianRight));
-  EXPECT_EQ(scene->caption->text, "1/1");
+  EXPECT_EQ(scene->caption->text, "10/10");
 }
 
 TEST_F(TwoSidedPaintToolsTest, BrowPencilDrawsBothBrowsWithTheSameVariant) {
@@ -222,7 +223,7 @@ TEST_F(TwoSidedPaintToolsTest, BrowPencilDrawsBothBrowsWithTheSameVariant) {
   EXPECT_TRUE(On(L().huameiRight));
   EXPECT_TRUE(On(L().huameiLeft));
   EXPECT_EQ(L().huameiLeft->node()->name(), "huameiLeft_1");
-  EXPECT_EQ(scene->caption->text, "1/1");
+  EXPECT_EQ(scene->caption->text, "10/10");
 }
 
 }  // namespace
