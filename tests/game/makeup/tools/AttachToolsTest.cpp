@@ -271,9 +271,9 @@ TEST(CommonAnimToolTest, WorksOnlyOnItsTargetAndTellsTheReceiverThatItIsRight) {
   EXPECT_NEAR(toolNode->position().x, 0.5f, 0.2f);
   frames(4);
   EXPECT_EQ(receiver->lastActiveState, bb::GameState::OnRight);
-  frames(70);  // the move out
-  frames(1);
-  EXPECT_TRUE(toolNode->IsDestroying() || !world.Find("Tool"));
+  eng::Ref<Node> watched(toolNode);
+  frames(72);  // the move out, then the tool removes itself
+  EXPECT_FALSE(watched);
 }
 
 }  // namespace

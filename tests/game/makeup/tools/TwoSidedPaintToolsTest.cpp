@@ -55,10 +55,12 @@ class TwoSidedPaintToolsTest : public ::testing::Test {
   // Strokes the layer until the tool is no longer ready (it won that side), at most `limit` times.
   int PaintSide(Node* tool, bb::AreaPaintTool* t, const bb::TargetLayer::Layer& target,
                 int limit = 5) {
+    // The last side's win removes the tool: it is watched through a reference.
+    eng::Ref<bb::AreaPaintTool> watched(t);
     for (int i = 1; i <= limit; ++i) {
       Stroke(tool, target);
       Frames(2);  // the chain that follows a win starts on the next frames
-      if (!t->ready()) return i;
+      if (!watched || !watched->ready()) return i;
     }
     return 0;
   }
