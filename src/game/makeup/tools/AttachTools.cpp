@@ -68,7 +68,7 @@ void StoreAttachVariant(SaveKeys::VariantPart part, int index) {
   prefs.Save();
 }
 
-eng::Node* LayerNode(const TargetLayer::Layer& l) {
+eng::Node* AttachLayerNode(const TargetLayer::Layer& l) {
   return l ? l->node() : nullptr;
 }
 
@@ -209,7 +209,7 @@ void JieMaoJiaTool::OnSelectCallback(int index) {
     if (eng::Node* parent = AttachToolParent()) jiemaoshua->SetParent(parent, true);
     jiemaoshua->SetActive(false);
   }
-  FocusOnLayer(LayerNode(layer->yanpiRight), 1, {}, true);
+  FocusOnLayer(AttachLayerNode(layer->yanpiRight), 1, {}, true);
   HalfOpenUpEye();
   SetPaintOnRight();
   MoveIn();
@@ -229,7 +229,7 @@ void JieMaoJiaTool::SetPaintOnLeft() {
   GiveBox(targetLayer);
   Show(targetLayer, true);
   SetDrawing(targetLayer, false);
-  FocusOnLayer(LayerNode(layer->yanpiLeft), 1, {}, true);
+  FocusOnLayer(AttachLayerNode(layer->yanpiLeft), 1, {}, true);
   animStartPos = {0, -4, 0};
   eyeIndex_ = 1;
 }
@@ -405,7 +405,7 @@ void GaoGuangBiTool::OnSelectCallback(int index) {
   ToolBase::InitTool({});
   targetLayer = layer->bizigaoguang;
   GiveBox(targetLayer);
-  FocusOnLayer(LayerNode(targetLayer), 1, {}, true);
+  FocusOnLayer(AttachLayerNode(targetLayer), 1, {}, true);
   FocusResize(kAttachNoseZoom, 1);
   if (meizhuangdan) {
     meizhuangdan->SetActive(false);

@@ -39,7 +39,7 @@ ENG_REGISTER(HuaMeiTool) {
 namespace {
 
 // The zoom of the eye and brow tools.
-constexpr float kEyeZoom = 1.6575f;
+constexpr float kTwoSidedZoom = 1.6575f;
 
 CanvasController* TwoSidedController() {
   return CanvasController::Instance();
@@ -117,7 +117,7 @@ void YanXianShuaTool::InitTool(const std::vector<std::any>& info) {
   CanvasController* c = TwoSidedController();
   PathList variants = c->charDesc.yanxian.banzhengyanxianRight;
   HideBottomBar();
-  c->ResetCamera(kEyeZoom,
+  c->ResetCamera(kTwoSidedZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenVariantPanel(
@@ -216,7 +216,7 @@ void YanYingTool::InitTool(const std::vector<std::any>& info) {
   // The liner goes with the shadow: it is painted again after it.
   SetYanYingFinished(false);
   SetYanXianFinished(false);
-  c->ResetCamera(kEyeZoom,
+  c->ResetCamera(kTwoSidedZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    HideBottomBar();
@@ -318,7 +318,7 @@ void HuaMeiTool::InitTool(const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   CanvasController* c = TwoSidedController();
   PathList variants = c->charDesc.huameiRight;
-  c->ResetCamera(kEyeZoom,
+  c->ResetCamera(kTwoSidedZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenVariantPanel(
