@@ -103,9 +103,9 @@ void PaintPanel::CreateColliderLine() {
     polygonCollider = line->GetComponent<eng::PolygonCollider2D>();
     if (!polygonCollider) polygonCollider = line->node()->AddComponent<eng::PolygonCollider2D>();
   }
-  // Box2D needs three corners for a shape; a shorter outline only waits for the next point.
+  // A lone point outlines no area; the collider waits for the second point.
   std::vector<eng::Vec2> path = GetColliderPath(drawPoints);
-  if (polygonCollider && path.size() >= 3) polygonCollider->SetPath(0, std::move(path));
+  if (polygonCollider && drawPoints.size() >= 4) polygonCollider->SetPath(0, std::move(path));
 }
 
 std::vector<eng::Vec2> PaintPanel::GetColliderPath(const std::vector<eng::Vec3>& points) {

@@ -6,6 +6,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UITween.h"
 #include "game/services/SoundController.h"
+#include "game/story/StoryText.h"
 #include "game/ui/ConfirmUI.h"
 
 bool eng::Codec<bb::DialogStuff>::Read(const Json& j, bb::DialogStuff& v, LoadContext& ctx) {
@@ -62,10 +63,13 @@ void PlayTapSound() {
 
 }  // namespace
 
-const char* SpeakerLabel(PeopleName name) {
+std::string SpeakerLabel(PeopleName name) {
+  // The labels are the speakers' own names; a translated game shows them through their keys.
+  static const char* const kKeys[] = {"ID_61", "ID_62"};
   int i = static_cast<int>(name);
-  return i >= 0 && i < eng::EnumNames<PeopleName>::count ? eng::EnumNames<PeopleName>::names[i]
-                                                         : "";
+  if (i < 0 || i >= eng::EnumNames<PeopleName>::count) return "";
+  std::string label = StoryText(kKeys[i]);
+  return label == kKeys[i] ? eng::EnumNames<PeopleName>::names[i] : label;
 }
 
 double GamingDialogCtr::DelayAfter(char16_t c) {
@@ -145,7 +149,7 @@ eng::Routine GamingDialogCtr::ShowDialogByWords(DialogStuff d) {
   if (tapIcon) tapIcon->color.a = 0;
   ShowLine(d, "");
   std::string shown;
-  for (const auto& [piece, unit] : Units(d.dialogMsg)) {
+  for (const auto& [piece, unit] : Units(StoryText(d.dialogMsg))) {
     shown += piece;
     if (textMsg) textMsg->SetText(shown);
     co_await eng::Wait(DelayAfter(unit));
@@ -154,7 +158,7 @@ eng::Routine GamingDialogCtr::ShowDialogByWords(DialogStuff d) {
 }
 
 eng::Routine GamingDialogCtr::FinishOneDialog(DialogStuff d) {
-  ShowLine(d, d.dialogMsg);
+  ShowLine(d, StoryText(d.dialogMsg));
   if (tapIcon) eng::tw::Fade(tapIcon.get(), 1, 0.3);
   co_await eng::Wait(0.15);
   co_await eng::NextFrame();

@@ -19,7 +19,7 @@ namespace bb {
 enum class PeopleName { Me = 0, Grandma = 1 };
 
 // The label a speaker shows.
-const char* SpeakerLabel(PeopleName name);
+std::string SpeakerLabel(PeopleName name);
 
 struct DialogStuff {
   PeopleName peopleName = PeopleName::Me;

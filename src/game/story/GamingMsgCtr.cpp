@@ -4,6 +4,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
+#include "game/story/StoryText.h"
 
 namespace bb {
 
@@ -27,7 +28,7 @@ eng::Routine GamingMsgCtr::Sequence(std::string msg) {
   eng::tw::Kill(world(), uiGroup.get());
   eng::tw::Fade(uiGroup.get(), 0, 0.15);
   co_await eng::Wait(0.15);
-  if (gamingMsg) gamingMsg->SetText(msg);
+  if (gamingMsg) gamingMsg->SetText(StoryText(msg));
   eng::tw::Fade(uiGroup.get(), 1, 0.3);
   co_await eng::Wait(0.3);
   co_await eng::Wait(2);

@@ -13,6 +13,7 @@
 #include "game/story/ItemContainer.h"
 #include "game/story/MenuController.h"
 #include "game/story/StoryLevelStuff.h"
+#include "game/story/StoryText.h"
 
 namespace bb {
 
@@ -86,7 +87,7 @@ void GammingUI::ShowTask() {
 }
 
 void GammingUI::SetTaskMsg(const std::string& msg) {
-  if (taskMsg) taskMsg->SetText(msg);
+  if (taskMsg) taskMsg->SetText(StoryText(msg));
 }
 
 eng::Node* GammingUI::EmptySlot() const {
@@ -184,7 +185,7 @@ eng::Routine GammingUI::WinSequence() {
   SetTaskMsg("");
   MainUI_Visible(true);
   if (finishPic) finishPic->sprite = level ? level->finishPic : nullptr;
-  if (finishMsg) finishMsg->SetText(level ? level->levelFinishMsg : "");
+  if (finishMsg) finishMsg->SetText(level ? StoryText(level->levelFinishMsg) : "");
   if (winUI) {
     winUI->blocksRaycasts = true;
     winUI->interactable = true;

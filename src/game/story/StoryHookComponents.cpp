@@ -59,6 +59,12 @@ ENG_REGISTER(PZG__Component_ShowGamingMsg) {
       .Method("ShowMsg", &PZG__Component_ShowGamingMsg::ShowMsg);
 }
 
+ENG_REGISTER(PZG__Component_StartPaint) {
+  t.Base<PZG__Componnet>()
+      .Field("panel", &PZG__Component_StartPaint::panel)
+      .Method("DrawFinish", &PZG__Component_StartPaint::DrawFinish);
+}
+
 // ---- flow ---------------------------------------------------------------------------------------
 
 void PZG__Component_StartPZG::ActiveStuff(eng::Node* n) {
@@ -205,6 +211,22 @@ eng::Routine PZG__Component_ShowGamingMsg::Later() {
 void PZG__Component_ShowGamingMsg::ShowMsg() {
   showing = false;
   if (GamingMsgCtr* msgs = GamingMsgCtr::Instance()) msgs->ShowMsg(msg, showColor);
+}
+
+}  // namespace bb
+
+namespace bb {
+
+void PZG__Component_StartPaint::ActiveStuff(eng::Node* n) {
+  PZG__Componnet::ActiveStuff(n);
+  if (!panel) panel = GetComponent<PaintPanel>();
+  if (panel) panel->StartPaint();
+}
+
+void PZG__Component_StartPaint::DrawFinish() {
+  if (!active) return;
+  if (panel) panel->painting = false;
+  if (PZG_Base* element = Element()) element->PZG_End();
 }
 
 }  // namespace bb

@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Routine.h"
+#include "game/paint/PaintPanel.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/puzzle/PZG__Componnet.h"
 #include "game/story/GamingDialogCtr.h"
@@ -119,6 +120,15 @@ class PZG__Component_ShowGamingMsg : public PZG__Componnet {
  private:
   eng::Routine Later();
   bool showing = false;
+};
+
+// Lets the player draw on a line surface and ends its element once a stroke is finished (the
+// surface's "DrawFinish" comes up to this node). A level step until the drawing element arrives.
+class PZG__Component_StartPaint : public PZG__Componnet {
+ public:
+  eng::Ref<PaintPanel> panel;  // empty: the one on this node
+  void ActiveStuff(eng::Node* node) override;
+  void DrawFinish();
 };
 
 }  // namespace bb
