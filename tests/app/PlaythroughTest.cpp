@@ -477,6 +477,95 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
        }},
+      // ---- story mode ----
+      // From the makeup tab to the story menu, the first story level played through with the
+      // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the menu
+      // with the next level revealed, and back to the makeup level where it was left.
+      {"StoryLevelWonAndTheMakeupLevelKept",
+       PlayRun()
+           .withScript(
+               HomeScript({"tap @UICanvas/HomePage/StartBtn",
+                           "wait 1.5",
+                           "tap @UICanvas/BottomBar/TabStory",
+                           "wait 0.6",
+                           "dump {run}/menu.jsonl",
+                           "tap @UICanvas/Story/MenuStory/Icon1",
+                           "wait 1.6",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.2",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.6",
+                           "tap @UICanvas/Story/Level1/Glasses",
+                           "wait 0.9",
+                           "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                           "@UICanvas/Story/Level1/Grandma 0.5",
+                           "wait 1.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.2",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.6",
+                           "press @UICanvas/Story/Level1/Draw/From",
+                           "move 420 640 0.3",
+                           "move @UICanvas/Story/Level1/Draw/To 0.3",
+                           "release",
+                           "wait 2.5",
+                           "dump {run}/win.jsonl",
+                           "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                           "wait 0.8",
+                           "dump {run}/back.jsonl",
+                           "tap @UICanvas/BottomBar/TabMakeup",
+                           "wait 0.5"}))
+           .withFrames(1150)
+           .withPrepare(
+               WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
+       [](const PlayResult& r) {
+         auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
+           const nlohmann::json* n = d.node(path);
+           return n ? n->value("alpha", -1.0) : -1.0;
+         };
+         const std::string menuStory = "UICanvas/Story/MenuStory";
+         auto menu = r.scriptDump("menu.jsonl");
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory), 1);
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon1"), 1);
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon2"), 0);
+         EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
+         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
+         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
+         EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                   "Grandma can see the flowers again!");
+         auto back = r.scriptDump("back.jsonl");
+         EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
+         EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
+         EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
+         EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 1);
+         EXPECT_EQ(r.pref("EnterStory"), 1);
+         int storyEvents = 0;
+         for (const auto& call : r.bridgeCalls("logThinkingDataEvent")) {
+           std::string name = call["args"][0];
+           if (name == "storyfinish") {
+             EXPECT_EQ(call["args"][1]["story_index"], 1);
+             EXPECT_GT(call["args"][1]["duration"].get<double>(), 5.0);
+           }
+           storyEvents += name == "storyshow" || name == "storyfinish";
+         }
+         EXPECT_EQ(storyEvents, 2);
+         // Back on the makeup tab, at the level the player left.
+         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+         EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+       }},
       // ---- settings ----
       {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
        [](const PlayResult& r) { ExpectSwitches(r, 0); }},

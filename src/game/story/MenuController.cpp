@@ -23,7 +23,7 @@ ENG_REGISTER(MenuController) {
 }
 
 void MenuController::StartTimer() {
-  startTime = now();
+  startTime = world().realtime();
 }
 
 void MenuController::MenuStartLevel(int startIndex, bool story) {
@@ -53,8 +53,8 @@ void MenuController::MenuStartLevel(int startIndex, bool story) {
 }
 
 void MenuController::StoryLevelFinish(int finishLevel) {
-  endTime = now();
-  float duration = std::chrono::duration<float>(endTime - startTime).count();
+  endTime = world().realtime();
+  auto duration = static_cast<float>(endTime - startTime);
   StoryLevelStuff* level = StoryLevelStuff::Instance();
   TGAEvent::TrackStoryIndexEvent("storyfinish", level ? level->levelIndex : finishLevel, duration);
   showUnlockAnim = false;

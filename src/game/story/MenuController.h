@@ -4,8 +4,6 @@
 // is dropped, not queued.
 #pragma once
 
-#include <chrono>
-
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "game/common/QimSingleMono.h"
@@ -27,12 +25,9 @@ class MenuController : public QimSingleMono<MenuController> {
   void StartTimer();
   void TestStoryLevel(int finishLevel);
 
-  // Seconds from StartTimer to now; tests set the clock (wall clock otherwise).
-  using Clock = std::chrono::steady_clock;
-  static inline Clock::time_point (*now)() = &Clock::now;
-
- private:
-  Clock::time_point startTime{}, endTime{};
+  // Real seconds since start at the level's start and its win (the sum of frame times in
+  // headless runs, so a scripted level reports the same duration every time).
+  double startTime = 0, endTime = 0;
 };
 
 }  // namespace bb
