@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -77,11 +79,33 @@ std::vector<std::string> VersionAnswers(const PlayResult& r) {
   return out;
 }
 
-std::string Script(std::initializer_list<const char*> lines) {
+std::string Script(std::initializer_list<std::string> lines) {
   std::string s = bbtest::kAgreeAndStart;
-  for (const char* l : lines)
-    s += std::string(l) + "\n";
+  for (const std::string& l : lines)
+    s += l + "\n";
   return s;
+}
+
+// The first step of the game played with the mouse: the tweezers dragged onto each nose hair
+// and pulled down until it comes out; the next step is offered about 8 s after the preamble.
+const char* const kTweezersStep =
+    "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
+    "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
+    "release\nwait 1.5\n";
+
+// Starts the makeup mode at a saved character (roster index) and level, both 0-based.
+std::function<void(const fs::path&)> SavedProgress(const char* characterAndLevel) {
+  std::string progress = characterAndLevel;
+  return [progress](const fs::path& data) {
+    std::ofstream(data / "prefs.json") << nlohmann::json{{keys::kMakeupProgress, progress}}.dump();
+  };
+}
+
+// The step's icon in the title bar counts it done, and the next step is offered.
+void StepDone(const PlayResult& r, const std::string& tool) {
+  EXPECT_EQ(r.dump.text("UICanvas/TitleBar/" + tool + "/StepText"), "1/1") << tool;
+  EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+  EXPECT_TRUE(r.dump.shownBelow("ToolParent").empty()) << "the tool is gone";
 }
 
 // A script that starts on the home screen of an earlier player (no consent dialog).
@@ -251,6 +275,38 @@ std::string SweepThePowderPuff() {
 
 const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
+// The pointer zigzags in rows over a screen rectangle (window pixels), each row in secs; the
+// button stays as it is, so a press before and a release after make one stroke.
+std::string Rows(float x0, float y0, float x1, float y1, int rows, float secs) {
+  std::string s;
+  for (int r = 0; r < rows; ++r) {
+    float y = rows > 1 ? y0 + (y1 - y0) * r / (rows - 1) : (y0 + y1) / 2;
+    float from = r % 2 == 0 ? x0 : x1, to = r % 2 == 0 ? x1 : x0;
+    s += "move " + std::to_string(int(from)) + " " + std::to_string(int(y)) + " 0.1\n";
+    s += "move " + std::to_string(int(to)) + " " + std::to_string(int(y)) + " " +
+         std::to_string(secs) + "\n";
+  }
+  return s;
+}
+
+// "k/n" of the title's step counter, with k and n read back; {-1, -1} when it is not one.
+std::pair<int, int> Counter(const std::string& text) {
+  int k = -1, n = -1;
+  if (std::sscanf(text.c_str(), "%d/%d", &k, &n) != 2) return {-1, -1};
+  return {k, n};
+}
+
+// The node shows and lies within the 540 x 960 screen.
+void ExpectOnScreen(const bbtest::SceneDump& d, const std::string& path) {
+  ASSERT_TRUE(d.shown(path)) << path;
+  std::vector<float> r = d.rect(path);
+  ASSERT_EQ(r.size(), 4u) << path;
+  EXPECT_GE(r[0], 0) << path;
+  EXPECT_LE(r[0] + r[2], 540) << path;
+  EXPECT_GE(r[1], 0) << path;
+  EXPECT_LE(r[1] + r[3], 960) << path;
+}
+
 const std::vector<PlayCase>& Cases() {
   static const std::vector<PlayCase> cases = {
       // ---- start-up ----
@@ -260,6 +316,85 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.shown("UICanvas/HomePage"));
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+       }},
+      // ---- contact and pull tools, with the mouse ----
+      // The tweezers, the first step of the game: dragged onto the right nose hair and pulled
+      // down; the run ends mid-pull.
+      {"TweezersRingFillsWhilePulled",
+       PlayRun()
+           .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
+                               "move 286 650 0.2", "wait 0.3"}))
+           .withFrames(396),
+       [](const PlayResult& r) {
+         const nlohmann::json* ring = r.dump.node("ToolParent/NieZi/Ring");
+         ASSERT_NE(ring, nullptr);
+         EXPECT_GT(ring->value("fillAmount", 0.0), 0.2);
+         EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
+         EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
+       }},
+      {"TweezersPullBothNoseHairs",
+       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoLeft"));
+         StepDone(r, "NieZi");
+         EXPECT_EQ(r.log.find("Tool/NieZi"), std::string::npos) << "the step was played";
+       }},
+      // juese_01, level 3: the trimmer on the right brow, then its left half.
+      {"TrimmerCleansBothBrows",
+       PlayRun()
+           .withPrepare(SavedProgress("0,2"))
+           .withScript(Script({"wait 1.2", "press 404 330", "move 300 400 0.5", "release", "wait 4",
+                               "press 136 330", "move 268 388 0.5", "release", "wait 3.5"}))
+           .withFrames(860),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiRight"));
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiLeft"));
+         StepDone(r, "XiuMei");
+       }},
+      // juese_01, level 4: the third lens into the right eye, then the left.
+      {"LensesGoInRightThenLeft",
+       PlayRun()
+           .withPrepare(SavedProgress("0,3"))
+           .withScript(Script({"wait 1", "tap @UICanvas/ToolSelectPanel/Content/2/RawImage",
+                               "wait 2.6", "press 467 663", "move 269 478 0.5", "release", "wait 5",
+                               "press 126 624", "move 270 478 0.5", "release", "wait 3"}))
+           .withFrames(960),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_01_meitongRight_"), 2);
+         EXPECT_EQ(r.pref("juese_01_meitongLeft_"), 2);
+         const nlohmann::json* right = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuRight");
+         const nlohmann::json* left = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuLeft");
+         ASSERT_TRUE(right && left);
+         EXPECT_EQ(right->value("sprite", ""), "Art/juese_01/meitongRight_2");
+         EXPECT_EQ(left->value("sprite", ""), "Art/juese_01/meitongLeft_2");
+         StepDone(r, "MeiTong");
+       }},
+      // juese_09 (roster 4), level 2: the stick on the right lid, then the left.
+      {"StickPressesBothCreases",
+       PlayRun()
+           .withPrepare(SavedProgress("4,1"))
+           .withScript(Script({"wait 2.5", "press 395 480", "move 275 385 0.6", "wait 0.6",
+                               "move 275 330 0.2", "wait 1.2", "release", "wait 2.5",
+                               "press 395 480", "move 279 385 0.6", "wait 0.6", "move 279 330 0.2",
+                               "wait 1.2", "release", "wait 2"}))
+           .withFrames(900),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_09_shuangyanpifinish_"), 1);
+         StepDone(r, "ShuangYanPi");
+       }},
+      // juese_04 (roster 2), level 2: the roller rolled onto the cheek.
+      {"RollerSlimsTheFace",
+       PlayRun()
+           .withPrepare(SavedProgress("2,1"))
+           .withScript(
+               Script({"wait 0.5", "press 440 800", "move 400 600 0.5", "release", "wait 2.5"}))
+           .withFrames(420),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_04/face/weipanglian"));
+         StepDone(r, "XiuZhengLianXing");
        }},
       // ---- home, gallery and viewer ----
       {"HomeToGalleryInOneTapThenViewerAndBack",
@@ -310,7 +445,8 @@ const std::vector<PlayCase>& Cases() {
            .withFrames(330),
        [](const PlayResult& r) {
          const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
-         // One tap opens the screen with the current character first, the finished one beside it.
+         // One tap opens the screen with the current character first, the finished one beside
+         // it.
          auto select = r.scriptDump("select.jsonl");
          ASSERT_TRUE(select.shown(row + "juese_06"));
          ASSERT_TRUE(select.shown(row + "juese_01"));
@@ -388,7 +524,7 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.pref("FirstEnter").is_null());
        }},
       {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
-       PlayRun().withScript(Script({})).withFrames(540),
+       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700),
        [](const PlayResult& r) {
          EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
          EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
@@ -446,8 +582,8 @@ const std::vector<PlayCase>& Cases() {
       {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
        PlayRun()
            .withArgs({"--ads", "none"})
-           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
-           .withFrames(660),
+           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+           .withFrames(800),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
@@ -457,8 +593,8 @@ const std::vector<PlayCase>& Cases() {
       {"FailingAdsAreHandledAndTheLevelPlaysOn",
        PlayRun()
            .withArgs({"--ads", "fail"})
-           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
-           .withFrames(660),
+           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+           .withFrames(800),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          TabBarClearOfTheBanner(r, false);
@@ -589,7 +725,11 @@ const std::vector<PlayCase>& Cases() {
          ExpectRazorDone(r);
          EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
        }},
-      {"ResetAsksFirst", PlayRun().withScript(AskToReset({})).withFrames(330),
+      {"ResetAsksFirst",
+       PlayRun()
+           .withScript(AskToReset({}))
+           .withFrames(330)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
        [](const PlayResult& r) {
          EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
          EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
@@ -600,7 +740,8 @@ const std::vector<PlayCase>& Cases() {
       {"ResetCancelKeepsEverything",
        PlayRun()
            .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
-           .withFrames(420),
+           .withFrames(420)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
        [](const PlayResult& r) {
          EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
          EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
@@ -622,13 +763,20 @@ const std::vector<PlayCase>& Cases() {
        }},
 
       // ---- languages: by code and by name ----
-      {"ChineseByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh"}),
+      {"ChineseByCode",
+       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700).withArgs({"--lang", "zh"}),
        ExpectChinese},
       {"ChineseByRegionCode",
-       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh-CN"}),
+       PlayRun()
+           .withScript(Script({}) + kTweezersStep)
+           .withFrames(700)
+           .withArgs({"--lang", "zh-CN"}),
        ExpectChinese},
       {"ChineseByName",
-       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "Chinese"}),
+       PlayRun()
+           .withScript(Script({}) + kTweezersStep)
+           .withFrames(700)
+           .withArgs({"--lang", "Chinese"}),
        ExpectChinese},
       {"EnglishByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
        [](const PlayResult& r) {
@@ -646,7 +794,7 @@ const std::vector<PlayCase>& Cases() {
            .withFrames(800),
        [](const PlayResult& r) {
          bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
-         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "1/1");
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "10/10");
          EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
          EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
          for (std::string side : {"Right", "Left"}) {
@@ -657,8 +805,8 @@ const std::vector<PlayCase>& Cases() {
            EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
          }
        }},
-      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit clear
-      // of it on bare skin).
+      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
+      // clear of it on bare skin).
       {"PimplesDrawUnderTheHair",
        PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
        [](const PlayResult& r) {
@@ -669,6 +817,95 @@ const std::vector<PlayCase>& Cases() {
            ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
            EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
          }
+       }},
+      // ---- painting tools ----
+      // juese_02, level 3: powder, blush and lipstick. Each tool rests with its tip where the
+      // pointer presses; the lipstick is held by its gold base, 57 px below its tip, and only the
+      // tip ever passes over the lips.
+      {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
+       PlayRun()
+           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+           .withFrames(1740)
+           .withScript(Script({"wait 0.5",
+                               "press 270 475",
+                               Rows(120, 320, 420, 620, 2, 0.4f),
+                               "dump {run}/powder.jsonl",
+                               Rows(120, 320, 420, 620, 6, 0.4f),
+                               "release",
+                               "wait 1.5",
+                               "tap @UICanvas/NextToolBtn",
+                               "wait 1",
+                               "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
+                               "wait 2.7",
+                               "press 270 475",
+                               Rows(135, 505, 405, 565, 5, 0.4f),
+                               "release",
+                               "wait 1.5",
+                               "tap @UICanvas/NextToolBtn",
+                               "wait 1",
+                               "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
+                               "wait 1.5",
+                               "press @ToolParent/KouHong",
+                               Rows(242, 631, 298, 651, 8, 0.4f),
+                               "release",
+                               "wait 2.5"})),
+       [](const PlayResult& r) {
+         // The counter fills while the puff is still on the face.
+         auto [k, n] =
+             Counter(r.scriptDump("powder.jsonl").text("UICanvas/TitleBar/FenBing/StepText"));
+         EXPECT_GT(k, 0);
+         EXPECT_LT(k, n);
+         const std::string face = "LevelBase/juese_02/face/";
+         EXPECT_TRUE(r.dump.shown(face + "fenbing"));
+         EXPECT_TRUE(r.dump.shown(face + "saihong/saihong_1"));
+         EXPECT_TRUE(r.dump.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+         EXPECT_FALSE(r.dump.shown(face + "mouth/zuiba"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+         EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+       }},
+      // juese_02, level 1: the foam, then the electric razor shaves it off.
+      {"ElectricRazorShavesTheFoamOff",
+       PlayRun()
+           .withPrepare(StartAt(kJuese02, 0, kJuese02 + 1))
+           .withFrames(840)
+           .withScript(
+               Script({"wait 1.5", "press 471 739", Rows(170, 550, 375, 645, 6, 0.3f), "release",
+                       "wait 0.5", "tap @UICanvas/NextToolBtn", "wait 1.5", "press 471 739",
+                       Rows(170, 550, 375, 635, 2, 0.3f), "dump {run}/shaving.jsonl",
+                       Rows(170, 550, 375, 635, 4, 0.3f), "release", "wait 1"})),
+       [](const PlayResult& r) {
+         bbtest::SceneDump shaving = r.scriptDump("shaving.jsonl");
+         auto [k, n] = Counter(shaving.text("UICanvas/TitleBar/DianDongGuaDao/StepText"));
+         EXPECT_GT(k, 0);
+         EXPECT_EQ(n, 10);
+         const std::string beard = "LevelBase/juese_02/face/huzi/";
+         EXPECT_TRUE(shaving.shown(beard + "paomo"));
+         EXPECT_FALSE(r.dump.shown(beard + "paomo"));
+         EXPECT_FALSE(r.dump.shown(beard + "shenghucha"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+         EXPECT_EQ(r.pref("makeup_progress"), "5,0");
+       }},
+      // juese_01, level 2: the cream mask. Pulled sideways off the face the strip slides back and
+      // the hand shows the gesture again, on screen; pulled up over the forehead it comes off.
+      {"PeelOffMaskMissShowsTheHandAndAPullUpPeelsIt",
+       PlayRun()
+           .withPrepare(StartAt(0, 1, 1))
+           .withFrames(960)
+           .withScript(
+               Script({"wait 1.5", "press 471 739", Rows(130, 320, 410, 620, 10, 0.3f), "release",
+                       "wait 1.5", "dump {run}/strip.jsonl", "drag 270 614 520 614 0.6", "wait 1",
+                       "dump {run}/miss.jsonl", "drag 270 614 270 200 0.6", "wait 1.5"})),
+       [](const PlayResult& r) {
+         bbtest::SceneDump strip = r.scriptDump("strip.jsonl"), miss = r.scriptDump("miss.jsonl");
+         // Spread: the last step of the counter is the peel.
+         EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "9/10");
+         ExpectOnScreen(strip, "ToolParent/Tutorial/Hand");
+         ExpectOnScreen(miss, "ToolParent/Tutorial/Hand");
+         EXPECT_EQ(miss.rect("ToolParent/MianMo"), strip.rect("ToolParent/MianMo"));
+         EXPECT_FALSE(miss.shown("UICanvas/NextToolBtn"));
+         EXPECT_FALSE(r.dump.shown("ToolParent/MianMo"));
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/mianmo"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
        }},
   };
   return cases;
