@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/puzzle/VisibilityComponents.h"
