@@ -825,7 +825,7 @@ const std::vector<PlayCase>& Cases() {
       {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
        PlayRun()
            .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-           .withFrames(1740)
+           .withFrames(2000)
            .withScript(Script({"wait 0.5",
                                "press 270 475",
                                Rows(120, 320, 420, 620, 2, 0.4f),
@@ -848,7 +848,12 @@ const std::vector<PlayCase>& Cases() {
                                "press @ToolParent/KouHong",
                                Rows(242, 631, 298, 651, 8, 0.4f),
                                "release",
-                               "wait 2.5"})),
+                               "wait 2.5",
+                               "dump {run}/done.jsonl",
+                               "tap @UICanvas/NextLevelBtn",
+                               "wait 2.5",
+                               "tap @UICanvas/FinishUI/Panel/NextBtn",
+                               "wait 1"})),
        [](const PlayResult& r) {
          // The counter fills while the puff is still on the face.
          auto [k, n] =
@@ -856,12 +861,18 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_GT(k, 0);
          EXPECT_LT(k, n);
          const std::string face = "LevelBase/juese_02/face/";
-         EXPECT_TRUE(r.dump.shown(face + "fenbing"));
-         EXPECT_TRUE(r.dump.shown(face + "saihong/saihong_1"));
-         EXPECT_TRUE(r.dump.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
-         EXPECT_FALSE(r.dump.shown(face + "mouth/zuiba"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+         auto done = r.scriptDump("done.jsonl");
+         EXPECT_TRUE(done.shown(face + "fenbing"));
+         EXPECT_TRUE(done.shown(face + "saihong/saihong_1"));
+         EXPECT_TRUE(done.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+         EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
+         EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
          EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+         // A finished makeup level opens the story tab, marked until its first visit.
+         EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_EQ(r.pref("UnlockStory"), 1);
+         EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
        }},
       // juese_02, level 1: the foam, then the electric razor shaves it off.
       {"ElectricRazorShavesTheFoamOff",
