@@ -657,9 +657,14 @@ const std::vector<PlayCase>& Cases() {
                            "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                            "wait 0.8",
                            "dump {run}/back.jsonl",
+                           "tap @UICanvas/Story/MenuStory/Icon1",
+                           "wait 0.5",
+                           "dump {run}/replay.jsonl",
+                           "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
+                           "wait 0.5",
                            "tap @UICanvas/BottomBar/TabMakeup",
                            "wait 0.5"}))
-           .withFrames(1150)
+           .withFrames(1280)
            .withPrepare(
                WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
        [](const PlayResult& r) {
@@ -684,6 +689,10 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
          EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
          EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
+         // Played again, the level starts over: the glasses lie where they were found.
+         auto replay = r.scriptDump("replay.jsonl");
+         EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
+         EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
          EXPECT_EQ(r.pref("maxStoryLevel"), 1);
          EXPECT_EQ(r.pref("EnterStory"), 1);

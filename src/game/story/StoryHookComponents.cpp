@@ -1,6 +1,7 @@
 #include "game/story/StoryHookComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
 #include "game/common/Fun.h"
 #include "game/services/SoundController.h"
@@ -57,6 +58,13 @@ ENG_REGISTER(PZG__Component_ShowGamingMsg) {
       .Field("delay", &PZG__Component_ShowGamingMsg::delay)
       .Field("msg", &PZG__Component_ShowGamingMsg::msg)
       .Method("ShowMsg", &PZG__Component_ShowGamingMsg::ShowMsg);
+}
+
+ENG_REGISTER(PZG__Component_SpawnLevel) {
+  t.Base<PZG__Componnet>()
+      .Field("levelTemplate", &PZG__Component_SpawnLevel::levelTemplate)
+      .Field("levelName", &PZG__Component_SpawnLevel::levelName)
+      .Method("Clear", &PZG__Component_SpawnLevel::Clear);
 }
 
 ENG_REGISTER(PZG__Component_StartPaint) {
@@ -217,10 +225,35 @@ void PZG__Component_ShowGamingMsg::ShowMsg() {
 
 namespace bb {
 
+void PZG__Component_SpawnLevel::ActiveStuff(eng::Node* n) {
+  PZG__Componnet::ActiveStuff(n);
+  Clear();
+  if (!levelTemplate) return;
+  eng::Node* made = eng::Clone(levelTemplate.get(), levelTemplate->parent());
+  if (!made) return;
+  made->SetName(levelName.empty() ? levelTemplate->name() + "Copy" : levelName);
+  // Drawn where the template sits, under the level's UI.
+  made->SetSiblingIndex(levelTemplate->siblingIndex() + 1);
+  made->SetActive(true);
+  copy = made;
+}
+
+void PZG__Component_SpawnLevel::Clear() {
+  if (!copy) return;
+  // Out of the way at once, so a new copy of the same name is the one paths find.
+  copy->SetActive(false);
+  copy->SetParent(nullptr, true);
+  world().Destroy(copy.get());
+  copy.reset();
+}
+
 void PZG__Component_StartPaint::ActiveStuff(eng::Node* n) {
   PZG__Componnet::ActiveStuff(n);
   if (!panel) panel = GetComponent<PaintPanel>();
-  if (panel) panel->StartPaint();
+  if (!panel) return;
+  // A new drawing step starts on a blank line.
+  if (panel->line) panel->line->points.clear();
+  panel->StartPaint();
 }
 
 void PZG__Component_StartPaint::DrawFinish() {

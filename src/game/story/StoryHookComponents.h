@@ -122,6 +122,21 @@ class PZG__Component_ShowGamingMsg : public PZG__Componnet {
   bool showing = false;
 };
 
+// Starts a story level afresh: the authored level (kept inactive as a template) is copied and
+// the copy, named after the level, is shown; the copy of an earlier visit goes. A level that was
+// won or left half way therefore plays again from its start.
+class PZG__Component_SpawnLevel : public PZG__Componnet {
+ public:
+  eng::Ref<eng::Node> levelTemplate;
+  std::string levelName;  // the copy's node name
+  void ActiveStuff(eng::Node* node) override;
+  // Removes the running copy (bound to the buttons that leave the level).
+  void Clear();
+
+ private:
+  eng::Ref<eng::Node> copy;
+};
+
 // Lets the player draw on a line surface and ends its element once a stroke is finished (the
 // surface's "DrawFinish" comes up to this node). A level step until the drawing element arrives.
 class PZG__Component_StartPaint : public PZG__Componnet {
