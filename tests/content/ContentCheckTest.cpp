@@ -692,21 +692,15 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
   std::vector<std::string> keys;
   for (auto& n : (*scene)["nodes"])
     CollectTexts(n, "", textKeys, keys);
-  const std::set<std::string> filledByCode = {"UICanvas/TitleBar/Item/StepText",
-                                              "UICanvas/LevelText",
-                                              "UICanvas/FinishUI/Panel/Likes/Text",
-                                              "UICanvas/FinishUI/Panel/ProgressText",
-                                              "UICanvas/GalleryUI/Header/PostNum",
-                                              "UICanvas/GalleryUI/Header/LikesNum",
-                                              "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
-                                              "UICanvas/ConfirmUI/Panel/Message",
-                                              "UICanvas/HomePage/Logo",
-                                              // the story's lines, task, message and win text
-                                              "UICanvas/Story/Dialog/Msg",
-                                              "UICanvas/Story/Dialog/Name/Text",
-                                              "UICanvas/Story/GammingUI/MainUI/Task/Text",
-                                              "UICanvas/Story/GammingUI/WinUI/Panel/Message",
-                                              "UICanvas/Story/Message/Text"};
+  const std::set<std::string> filledByCode = {
+      "UICanvas/TitleBar/Item/StepText", "UICanvas/LevelText", "UICanvas/FinishUI/Panel/Likes/Text",
+      "UICanvas/FinishUI/Panel/ProgressText", "UICanvas/GalleryUI/Header/PostNum",
+      "UICanvas/GalleryUI/Header/LikesNum", "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
+      "UICanvas/ConfirmUI/Panel/Message", "UICanvas/HomePage/Logo",
+      // the story's lines, task, message and win text
+      "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
+      "UICanvas/Story/GammingUI/MainUI/Task/Text", "UICanvas/Story/GammingUI/WinUI/Panel/Message",
+      "UICanvas/Story/Message/Text"};
   ASSERT_GT(textKeys.size(), filledByCode.size());
   for (auto& [path, own] : textKeys) {
     if (filledByCode.count(path)) continue;
