@@ -634,6 +634,104 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
        }},
+      // ---- story mode ----
+      // From the makeup tab to the story menu, the first story level played through with the
+      // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the menu
+      // with the next level revealed, and back to the makeup level where it was left.
+      {"StoryLevelWonAndTheMakeupLevelKept",
+       PlayRun()
+           .withScript(
+               HomeScript({"tap @UICanvas/HomePage/StartBtn",
+                           "wait 1.5",
+                           "tap @UICanvas/BottomBar/TabStory",
+                           "wait 0.6",
+                           "dump {run}/menu.jsonl",
+                           "tap @UICanvas/Story/MenuStory/Icon1",
+                           "wait 1.6",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.2",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.6",
+                           "tap @UICanvas/Story/Level1/Glasses",
+                           "wait 0.9",
+                           "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                           "@UICanvas/Story/Level1/Grandma 0.5",
+                           "wait 1.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.2",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.6",
+                           "press @UICanvas/Story/Level1/Draw/From",
+                           "move 420 640 0.3",
+                           "move @UICanvas/Story/Level1/Draw/To 0.3",
+                           "release",
+                           "wait 2.5",
+                           "dump {run}/win.jsonl",
+                           "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                           "wait 0.8",
+                           "dump {run}/back.jsonl",
+                           "tap @UICanvas/Story/MenuStory/Icon1",
+                           "wait 0.5",
+                           "dump {run}/replay.jsonl",
+                           "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
+                           "wait 0.5",
+                           "tap @UICanvas/BottomBar/TabMakeup",
+                           "wait 0.5"}))
+           .withFrames(1280)
+           .withPrepare(
+               WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
+       [](const PlayResult& r) {
+         auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
+           const nlohmann::json* n = d.node(path);
+           return n ? n->value("alpha", -1.0) : -1.0;
+         };
+         const std::string menuStory = "UICanvas/Story/MenuStory";
+         auto menu = r.scriptDump("menu.jsonl");
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory), 1);
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon1"), 1);
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon2"), 0);
+         EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
+         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
+         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
+         EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                   "Grandma can see the flowers again!");
+         auto back = r.scriptDump("back.jsonl");
+         EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
+         EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
+         EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
+         EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
+         // Played again, the level starts over: the glasses lie where they were found.
+         auto replay = r.scriptDump("replay.jsonl");
+         EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
+         EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 1);
+         EXPECT_EQ(r.pref("EnterStory"), 1);
+         int storyEvents = 0;
+         for (const auto& call : r.bridgeCalls("logThinkingDataEvent")) {
+           std::string name = call["args"][0];
+           if (name == "storyfinish") {
+             EXPECT_EQ(call["args"][1]["story_index"], 1);
+             EXPECT_GT(call["args"][1]["duration"].get<double>(), 5.0);
+           }
+           storyEvents += name == "storyshow" || name == "storyfinish";
+         }
+         EXPECT_EQ(storyEvents, 2);
+         // Back on the makeup tab, at the level the player left.
+         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+         EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+       }},
       // ---- settings ----
       {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
        [](const PlayResult& r) { ExpectSwitches(r, 0); }},
@@ -851,7 +949,7 @@ const std::vector<PlayCase>& Cases() {
       {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
        PlayRun()
            .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-           .withFrames(1740)
+           .withFrames(2000)
            .withScript(Script({"wait 0.5",
                                "press 270 475",
                                Rows(120, 320, 420, 620, 2, 0.4f),
@@ -874,7 +972,12 @@ const std::vector<PlayCase>& Cases() {
                                "press @ToolParent/KouHong",
                                Rows(242, 631, 298, 651, 8, 0.4f),
                                "release",
-                               "wait 2.5"})),
+                               "wait 2.5",
+                               "dump {run}/done.jsonl",
+                               "tap @UICanvas/NextLevelBtn",
+                               "wait 2.5",
+                               "tap @UICanvas/FinishUI/Panel/NextBtn",
+                               "wait 1"})),
        [](const PlayResult& r) {
          // The counter fills while the puff is still on the face.
          auto [k, n] =
@@ -882,12 +985,18 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_GT(k, 0);
          EXPECT_LT(k, n);
          const std::string face = "LevelBase/juese_02/face/";
-         EXPECT_TRUE(r.dump.shown(face + "fenbing"));
-         EXPECT_TRUE(r.dump.shown(face + "saihong/saihong_1"));
-         EXPECT_TRUE(r.dump.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
-         EXPECT_FALSE(r.dump.shown(face + "mouth/zuiba"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+         auto done = r.scriptDump("done.jsonl");
+         EXPECT_TRUE(done.shown(face + "fenbing"));
+         EXPECT_TRUE(done.shown(face + "saihong/saihong_1"));
+         EXPECT_TRUE(done.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+         EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
+         EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
          EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+         // A finished makeup level opens the story tab, marked until its first visit.
+         EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_EQ(r.pref("UnlockStory"), 1);
+         EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
        }},
       // juese_02, level 1: the foam, then the electric razor shaves it off.
       {"ElectricRazorShavesTheFoamOff",
