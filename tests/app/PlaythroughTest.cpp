@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "game/common/SaveKeys.h"
+#include "game/makeup/Startup.h"
 #include "support/Playthrough.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -27,8 +31,62 @@ void PrintTo(const PlayCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+namespace fs = std::filesystem;
+namespace keys = bb::SaveKeys;
+
+// A data folder as an earlier run left it: the player agreed on consent, plus the given prefs.
+void WritePrefs(const fs::path& dataDir, nlohmann::json prefs) {
+  prefs["UserChooseAgree"] = 1;
+  std::ofstream(dataDir / "prefs.json") << prefs.dump();
+}
+
+// One stored look of the first character's first playthrough, with likes.
+const std::string kLook = keys::GalleryName(0, "juese_01");
+void SeedGalleryLook(const fs::path& dataDir) {
+  fs::create_directories(dataDir / "gallery");
+  eng::Image look(512, 421, eng::Pixel{255, 214, 228, 255});
+  ASSERT_TRUE(look.SavePng((dataDir / "gallery" / (kLook + ".png")).string()));
+  WritePrefs(dataDir, {{keys::Likes(kLook), 2997}});
+}
+
+// The second character in play, the first one finished.
+void SeedFinishedFirstCharacter(const fs::path& dataDir) {
+  WritePrefs(
+      dataDir,
+      {{keys::Finished("juese_01"), 1}, {keys::kMakeupProgress, "1,0"}, {keys::kPlayerRoleNum, 2}});
+}
+
+// A configuration server whose default channel has published a far newer version.
+std::string NewerChannelConfigBase() {
+  static bbtest::TestHttpServer server;
+  static const bool routed = [] {
+    server.Route("/googleconfig.json", 200,
+                 R"({"channelConfigs":[{"channelName":"default","latestVersion":"999.0.0",)"
+                 R"("storeUrl":"https://store.example/blushbox"}]})");
+    return true;
+  }();
+  (void)routed;
+  return server.base();
+}
+
+// What the bridge answered for every version-name request.
+std::vector<std::string> VersionAnswers(const PlayResult& r) {
+  std::vector<std::string> out;
+  for (const nlohmann::json& call : r.bridgeCalls("getVerName"))
+    out.push_back(call.value("result", "?"));
+  return out;
+}
+
 std::string Script(std::initializer_list<const char*> lines) {
   std::string s = bbtest::kAgreeAndStart;
+  for (const char* l : lines)
+    s += std::string(l) + "\n";
+  return s;
+}
+
+// A script that starts on the home screen of an earlier player (no consent dialog).
+std::string HomeScript(std::initializer_list<const char*> lines) {
+  std::string s = "wait 0.5\n";
   for (const char* l : lines)
     s += std::string(l) + "\n";
   return s;
@@ -164,6 +222,35 @@ void ExpectChinese(const PlayResult& r) {
   EXPECT_EQ(r.dump.text("UICanvas/NextToolBtn/Label"), "下一步");
 }
 
+// Seeds the save so that Start opens a level directly: the roster index of the character, its
+// 0-based level, and how many characters are unlocked.
+std::function<void(const std::filesystem::path&)> StartAt(int character, int level, int unlocked) {
+  return [=](const std::filesystem::path& data) {
+    nlohmann::json prefs = {
+        {bb::SaveKeys::kMakeupProgress, std::to_string(character) + "," + std::to_string(level)},
+        {bb::SaveKeys::kPlayerRoleNum, unlocked}};
+    std::ofstream(data / "prefs.json") << prefs.dump();
+  };
+}
+
+// The roster as shipped: juese_02 is sixth; its third level opens with the powder puff.
+constexpr int kJuese02 = 5;
+
+// Grabs the powder puff resting at the screen centre and sweeps its puff over the whole face,
+// row by row (the puff paints about 90 px below the grip).
+std::string SweepThePowderPuff() {
+  std::string s = "press 270 388\n";
+  bool left = true;
+  for (int y = 228; y <= 530; y += 30, left = !left) {
+    int x = left ? 110 : 430;
+    s += "move " + std::to_string(x) + " " + std::to_string(y) + " 0.25\n";
+    s += "move " + std::to_string(x) + " " + std::to_string(y + 30) + " 0.05\n";
+  }
+  return s + "release\n";
+}
+
+const std::string kEyes = "LevelBase/juese_02/face/eyes/";
+
 const std::vector<PlayCase>& Cases() {
   static const std::vector<PlayCase> cases = {
       // ---- start-up ----
@@ -174,8 +261,118 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.pref("UserChooseAgree"), 1);
        }},
+      // ---- home, gallery and viewer ----
+      {"HomeToGalleryInOneTapThenViewerAndBack",
+       PlayRun()
+           .withPrepare(SeedGalleryLook)
+           .withScript(HomeScript(
+               {"dump {run}/home.jsonl", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
+                "dump {run}/gallery.jsonl",
+                "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6",
+                "dump {run}/viewer.jsonl", "tap @UICanvas/GalleryUI/Viewer/Panel/CloseBtn",
+                "wait 0.6", "dump {run}/closed.jsonl", "tap @UICanvas/GalleryUI/Header/BackBtn",
+                "wait 1"}))
+           .withFrames(330),
+       [](const PlayResult& r) {
+         auto home = r.scriptDump("home.jsonl");
+         EXPECT_TRUE(home.shown("UICanvas/HomePage/GalleryBtn"));
+         // One tap: the gallery is in place with the look and its likes, the home screen gone.
+         auto gallery = r.scriptDump("gallery.jsonl");
+         EXPECT_TRUE(gallery.shown("UICanvas/GalleryUI"));
+         EXPECT_FALSE(gallery.shown("UICanvas/HomePage"));
+         ASSERT_FALSE(gallery.rect("UICanvas/GalleryUI").empty());
+         EXPECT_EQ(gallery.rect("UICanvas/GalleryUI")[0], 0.0f) << "not slid in";
+         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/PostNum"), "1");
+         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/LikesNum"), "2997");
+         // The viewer frames the look with its character's artwork.
+         auto viewer = r.scriptDump("viewer.jsonl");
+         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/RawImage"));
+         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Background"));
+         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Front"));
+         auto closed = r.scriptDump("closed.jsonl");
+         EXPECT_FALSE(closed.shown("UICanvas/GalleryUI/Viewer"));
+         EXPECT_TRUE(closed.shown("UICanvas/GalleryUI"));
+         // Back: the home screen again, with its gallery button; the look is still kept.
+         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
+         EXPECT_FALSE(r.dump.shown("UICanvas/GalleryUI"));
+         EXPECT_EQ(r.gallery.size(), 1u);
+         EXPECT_EQ(r.pref(keys::Likes(kLook)), 2997);
+       }},
+      // ---- character select ----
+      {"CharacterSelectShowsTheFinishedOneBesideTheCurrentAndSwitches",
+       PlayRun()
+           .withPrepare(SeedFinishedFirstCharacter)
+           .withScript(HomeScript(
+               {"tap @UICanvas/HomePage/StartBtn", "wait 2", "tap @UICanvas/SelectCharBtn",
+                "wait 0.5", "dump {run}/select.jsonl",
+                "tap @UICanvas/SelectCharUI/Panel/Content/juese_01/Toggle", "wait 0.3",
+                "dump {run}/picked.jsonl", "tap @UICanvas/SelectCharUI/Panel/OKBtn", "wait 1.5"}))
+           .withFrames(330),
+       [](const PlayResult& r) {
+         const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
+         // One tap opens the screen with the current character first, the finished one beside it.
+         auto select = r.scriptDump("select.jsonl");
+         ASSERT_TRUE(select.shown(row + "juese_06"));
+         ASSERT_TRUE(select.shown(row + "juese_01"));
+         std::vector<float> current = select.rect(row + "juese_06"),
+                            finished = select.rect(row + "juese_01");
+         ASSERT_EQ(current.size(), 4u);
+         ASSERT_EQ(finished.size(), 4u);
+         EXPECT_EQ(current[1], finished[1]) << "not on one row";
+         EXPECT_GE(finished[0], current[0] + current[2]) << "the icons overlap";
+         EXPECT_TRUE(select.shown(row + "juese_06/BackSelect"));
+         EXPECT_FALSE(select.shown(row + "juese_01/BackSelect"));
+         auto picked = r.scriptDump("picked.jsonl");
+         EXPECT_FALSE(picked.shown(row + "juese_06/BackSelect"));
+         EXPECT_TRUE(picked.shown(row + "juese_01/BackSelect"));
+         // OK plays the picked character from its first level.
+         EXPECT_FALSE(r.dump.shown("UICanvas/SelectCharUI"));
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
+         EXPECT_EQ(r.dump.node("LevelBase/juese_06"), nullptr);
+         EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,0");
+       }},
+      // ---- update prompt and the version name ----
+      {"UpdatePromptWhenTheChannelPublishedANewerVersion",
+       PlayRun()
+           .withRemoteConfig()
+           .withPrepare([](const fs::path& data) { WritePrefs(data, {}); })
+           .withArgs({"--config-url", NewerChannelConfigBase()})
+           .withScript(HomeScript(
+               {"dump {run}/prompt.jsonl", "tap @UICanvas/UpdateUI/Panel/CancelBtn", "wait 0.5"}))
+           .withFrames(90),
+       [](const PlayResult& r) {
+         auto prompt = r.scriptDump("prompt.jsonl");
+         EXPECT_TRUE(prompt.shown("UICanvas/UpdateUI/Panel/OkBtn"));
+         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
+         EXPECT_TRUE(r.bridgeCalls("openURL").empty());
+       }},
+      {"SameVersionShowsNoUpdatePromptAndTheBridgeNamesTheVersion", PlayRun().withFrames(60),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+         std::vector<std::string> answers = VersionAnswers(r);
+         ASSERT_FALSE(answers.empty());
+         for (const std::string& v : answers)
+           EXPECT_EQ(v, bb::kAppVersion);
+       }},
 
       // ---- consent, ads and the tab bar ----
+      // The dialog's policy and terms buttons hand their pages to the browser (recorded, not
+      // opened, in a headless run), and the dialog stays up.
+      {"ConsentOpensThePolicyAndTermsPages",
+       PlayRun()
+           .withScript("wait 0.5\ntap @UICanvas/Consent/Panel/PolicyBtn\nwait 0.2\n"
+                       "tap @UICanvas/Consent/Panel/TermsBtn\nwait 0.2\n")
+           .withFrames(120),
+       [](const PlayResult& r) {
+         std::vector<nlohmann::json> opened = r.bridgeCalls("openURL");
+         ASSERT_EQ(opened.size(), 2u);
+         EXPECT_NE(opened[0]["args"][0], opened[1]["args"][0]);
+         for (const nlohmann::json& o : opened)
+           EXPECT_TRUE(o["args"][0].get<std::string>().rfind("http", 0) == 0) << o.dump();
+         EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+         EXPECT_EQ(r.log.find("has no receiver"), std::string::npos);
+       }},
       {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
        [](const PlayResult& r) {
          EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
@@ -348,6 +545,41 @@ const std::vector<PlayCase>& Cases() {
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
+       }},
+      // ---- the look of the face ----
+      // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
+      // are flat skin over the top of the eye, the eye itself still shows.
+      {"PowderLeavesTheEyesRelaxed",
+       PlayRun()
+           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+           .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
+                       "wait 3\n")
+           .withFrames(800),
+       [](const PlayResult& r) {
+         bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "1/1");
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+         for (std::string side : {"Right", "Left"}) {
+           EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
+           EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
+           EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
+           EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
+           EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
+         }
+       }},
+      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit clear
+      // of it on bare skin).
+      {"PimplesDrawUnderTheHair",
+       PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
+       [](const PlayResult& r) {
+         const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
+         ASSERT_TRUE(hair && hair->contains("order"));
+         for (int i = 0; i < 3; ++i) {
+           std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
+           ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
+           EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
+         }
        }},
   };
   return cases;

@@ -59,7 +59,13 @@ SceneDump SceneDump::Read(const fs::path& file) {
   for (nlohmann::json& n : ReadJsonLines(file)) {
     if (!n.is_object() || !n.contains("path")) continue;
     std::string path = n["path"].get<std::string>();
-    if (!d.nodes_.count(path)) d.order_.push_back(path);
+    // Siblings may share a name (grid cells, icons): the second is "path#2", and so on.
+    int k = 1;
+    auto name = [&](int i) { return i == 1 ? path : path + '#' + std::to_string(i); };
+    while (d.nodes_.count(name(k)))
+      ++k;
+    path = name(k);
+    d.order_.push_back(path);
     d.nodes_[path] = std::move(n);
   }
   return d;
@@ -101,6 +107,10 @@ std::vector<nlohmann::json> PlayResult::bridgeCalls(const std::string& name) con
   return out;
 }
 
+SceneDump PlayResult::scriptDump(const std::string& name) const {
+  return SceneDump::Read(fs::path(folder->path()) / name);
+}
+
 nlohmann::json PlayResult::pref(const std::string& key) const {
   return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
 }
@@ -118,12 +128,18 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
-  cmd << Quoted(GameBinary().string()) << " --headless --local-config --seed 7 --frames "
-      << run.frames << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
+  cmd << Quoted(GameBinary().string()) << " --headless"
+      << (run.localConfig ? " --local-config" : "") << " --seed 7 --frames " << run.frames
+      << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
       << Quoted(dumpFile.string());
   if (!run.script.empty()) {
     fs::path script = fs::path(r.folder->path()) / "input.txt";
-    std::ofstream(script) << run.script;
+    // "{run}" names the run's own folder, for a script's screenshots and dumps.
+    std::string text = run.script;
+    const std::string folder = r.folder->path();
+    for (size_t at; (at = text.find("{run}")) != std::string::npos;)
+      text.replace(at, 5, folder);
+    std::ofstream(script) << text;
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);

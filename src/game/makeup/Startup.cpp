@@ -15,12 +15,15 @@
 
 namespace bb {
 
-const char* StartupOptions::Usage() {
-  return "game options:\n"
-         "  --config-url URL         remote configuration base\n"
-         "  --local-config           use the shipped configuration only\n"
-         "  --channel NAME           distribution channel name\n"
-         "  --app-version X          application version\n"
+std::string StartupOptions::Usage() {
+  return std::string(
+             "game options:\n"
+             "  --config-url URL         remote configuration base\n"
+             "  --local-config           use the shipped configuration only\n"
+             "  --channel NAME           distribution channel name\n"
+             "  --app-version X          application version (default ") +
+         kAppVersion +
+         ")\n"
          "  --ads available|none|fail\n";
 }
 
@@ -58,8 +61,8 @@ void Startup::Configure(const StartupOptions& options) {
   AnalyticsSettings& ids = GameRoot::analytics();
   ids = AnalyticsSettings{};
   ids.LoadFile(eng::files::Join(s.streamingAssets, "analytics.json"));
-  PlatformBridge::Install(std::make_shared<DesktopBridge>(
-      DesktopBridgeOptions{options.channel, options.appVersion, options.ads, options.dataDir}));
+  PlatformBridge::Install(std::make_shared<DesktopBridge>(DesktopBridgeOptions{
+      options.channel, options.appVersion, options.ads, options.dataDir, options.openLinks}));
 }
 
 void Startup::CreateSceneNodes(eng::World& world) {
