@@ -300,7 +300,12 @@ void JiDouTool::Finish() {
 }
 
 void JiDouTool::ToolChange() {
-  if (ZhenAnimation && !HuanAsset.empty()) ZhenAnimation->SetSkeletonData(HuanAsset);
+  if (ZhenAnimation && !HuanAsset.empty()) {
+    std::string playing = ZhenAnimation->animationName();
+    ZhenAnimation->SetSkeletonData(HuanAsset);
+    // The ring takes over what the needle was playing, in its own pictures.
+    Play(playing.empty() ? "idle" : playing, true);
+  }
   if (auto* s = node()->GetComponent<eng::SpriteRenderer>(); s && HuanMaterial)
     s->SetSharedMaterial(HuanMaterial);
   const eng::Vec2 ringCentre{-0.33f, 3.76f};
