@@ -590,7 +590,8 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
          const nlohmann::json* tool = ring.node("ToolParent/FenCiZhen");
          ASSERT_NE(tool, nullptr);
-         EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan") << "the needle became the ring";
+         EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan")
+             << "the needle became the ring";
          EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
          EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
          EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));

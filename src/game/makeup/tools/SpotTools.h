@@ -26,11 +26,11 @@ namespace bb {
 // The acne tool: a needle for the first three contacts, the extractor ring for the next three.
 class JiDouTool : public ToolBase {
  public:
-  eng::Ref<eng::Node> UIbar;    // the progress ring, a radially filled sprite
-  float BarRotateSpeed = 1;     // seconds per spot
-  bool BarAutoRotate = false;   // the needle also counts without holding
-  bool BarDisplay = true;       // the ring shows the progress
-  std::string HuanAsset;        // animation data of the extractor ring
+  eng::Ref<eng::Node> UIbar;   // the progress ring, a radially filled sprite
+  float BarRotateSpeed = 1;    // seconds per spot
+  bool BarAutoRotate = false;  // the needle also counts without holding
+  bool BarDisplay = true;      // the ring shows the progress
+  std::string HuanAsset;       // animation data of the extractor ring
   eng::MaterialPtr HuanMaterial;
   std::shared_ptr<eng::AudioClip> sound;  // a spot is done
 

@@ -56,8 +56,7 @@ std::optional<DressingTool> DressingFromWord(std::string_view word) {
 ENG_REGISTER(ZhuangShiTool) {
   t.Base<ToolBase>()
       .Property<std::string>(
-          "dressing",
-          [](const ZhuangShiTool& z) { return std::string(DressingWord(z.dressing)); },
+          "dressing", [](const ZhuangShiTool& z) { return std::string(DressingWord(z.dressing)); },
           [](ZhuangShiTool& z, const std::string& word) {
             if (auto kind = DressingFromWord(word))
               z.dressing = *kind;
@@ -101,7 +100,7 @@ void ZhuangShiTool::OnSelectCallback(int index) {
   if (!layer) return;
   const TargetLayer::Layer& item = layer->*KindOf(dressing).l;
   // Hair and clothes replace the character's own, which come back when the worn one comes off.
-  const TargetLayer::Layer* own = dressing == DressingTool::toufa   ? &layer->toufaoriginal
+  const TargetLayer::Layer* own = dressing == DressingTool::toufa  ? &layer->toufaoriginal
                                   : dressing == DressingTool::yifu ? &layer->yifuoriginal
                                                                    : nullptr;
   if (own) Show(*own, false);

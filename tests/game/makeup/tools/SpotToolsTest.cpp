@@ -152,8 +152,7 @@ TEST_F(AcneTest, CountsEachPhaseAndLeavesPits) {
     captions.push_back(Caption());
   }
   EXPECT_TRUE(acne->ringPhase());
-  EXPECT_EQ(acne->node()->GetComponent<eng::Skeleton>()->skeletonDataName(),
-            "Anim/FenCiZhen_huan");
+  EXPECT_EQ(acne->node()->GetComponent<eng::Skeleton>()->skeletonDataName(), "Anim/FenCiZhen_huan");
   for (int k : {2, 1, 0}) {
     Squeeze(k);
     captions.push_back(Caption());
