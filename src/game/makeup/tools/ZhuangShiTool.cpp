@@ -12,6 +12,7 @@
 
 namespace bb {
 
+// Helper names are unique in the game's unity batches.
 namespace {
 
 struct DressingKind {
@@ -31,20 +32,20 @@ constexpr DressingKind kDressingKinds[] = {
     {DressingTool::mianwen, "mianwen", &CharacterDesc::mianwen, &TargetLayer::mianwen},
 };
 
-const DressingKind& KindOf(DressingTool kind) {
+const DressingKind& DressingKindOf(DressingTool kind) {
   for (const DressingKind& k : kDressingKinds)
     if (k.kind == kind) return k;
   return kDressingKinds[0];
 }
 
-bool Shown(const TargetLayer::Layer& l) {
+bool DressingShown(const TargetLayer::Layer& l) {
   return l && l->node()->activeSelf();
 }
 
 }  // namespace
 
 std::string_view DressingWord(DressingTool kind) {
-  return KindOf(kind).word;
+  return DressingKindOf(kind).word;
 }
 
 std::optional<DressingTool> DressingFromWord(std::string_view word) {
@@ -75,7 +76,7 @@ void ZhuangShiTool::InitTool(const std::vector<std::any>&) {
   }
   ShowBottomBar();
   if (c->titleUI) c->titleUI->node()->SetActive(false);
-  toolnames = c->charDesc.*KindOf(dressing).items;
+  toolnames = c->charDesc.*DressingKindOf(dressing).items;
   // The step is done as soon as it starts: the player may move on with or without an item.
   c->curToolIndex += 1;
   if (c->nextToolBtn) c->nextToolBtn->node()->SetActive(true);
@@ -98,13 +99,13 @@ void ZhuangShiTool::OnSelectCallback(int index) {
   prefs.Save();
   ToolBase::InitTool({});
   if (!layer) return;
-  const TargetLayer::Layer& item = layer->*KindOf(dressing).l;
+  const TargetLayer::Layer& item = layer->*DressingKindOf(dressing).l;
   // Hair and clothes replace the character's own, which come back when the worn one comes off.
   const TargetLayer::Layer* own = dressing == DressingTool::toufa  ? &layer->toufaoriginal
                                   : dressing == DressingTool::yifu ? &layer->yifuoriginal
                                                                    : nullptr;
   if (own) Show(*own, false);
-  if (Shown(item)) {
+  if (DressingShown(item)) {
     Show(item, false);
     if (own) Show(*own, true);
     return;
