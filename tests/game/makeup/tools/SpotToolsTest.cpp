@@ -99,7 +99,8 @@ class AcneTest : public SpotToolsTest {
     Node* m = Marker("DouDou_" + std::to_string(k));
     TouchWithTip(tool, acne, m);
     SlideTo(m->position(), PulledFrom(m->position()), 4);
-    for (int i = 0; i < 80 && acne->collided(); ++i)
+    // The sixth squeeze ends the step, and the tool goes with it.
+    for (int i = 0; i < 80 && scene->Tool("FenCiZhen") && acne->collided(); ++i)
       Frames(1);
     In().SimulateRelease();
     Frames(1);
@@ -245,7 +246,7 @@ TEST_F(SpotToolsTest, BlenderFadesWhileHeld) {
   EXPECT_NEAR(blend->color.a, 0.5f, 0.02f);
   EXPECT_NEAR(patch->color.a, 0.5f, 0.02f);
   In().SimulatePress(scene->Screen({0, 3, 0}));
-  while (blender->counted() < blender->countTime && scene->Tool("ZheXiaBlender")) {
+  while (scene->Tool("ZheXiaBlender") && blender->counted() < blender->countTime) {
     EXPECT_LT(blend->color.a, 1);
     Frames(1);
   }
