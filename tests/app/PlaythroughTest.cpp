@@ -275,14 +275,19 @@ std::string SweepThePowderPuff() {
 
 const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
-// The roster as shipped: juese_05 is fourth and opens with the acne tool; juese_01 is first and
-// dresses on its sixth, last level.
-constexpr int kJuese05 = 3;
+// The roster as shipped: juese_01 is first and dresses on its sixth, last level.
 constexpr int kJuese01 = 0;
 
-// Juese_05's acne step as a player does it, from where the tool waits: the needle held on each
-// pimple (its tip 2.7 above the finger), then a fresh press and the ring pulled onto each (its
-// centre 2.7 above the finger, the pull more than half a unit from the press).
+// The foam (or the razor after it) swept in rows over the chin from where the tool waits.
+const char* const kChinStrokes =
+    "press 471 652\nmove 160 440 0.3\n"
+    "move 390 440 0.25\nmove 150 452 0.25\nmove 390 464 0.25\nmove 150 476 0.25\n"
+    "move 390 488 0.25\nmove 150 500 0.25\nmove 390 512 0.25\nmove 150 524 0.25\n"
+    "move 390 536 0.25\nmove 150 548 0.25\nmove 390 560 0.25\nrelease\nwait 1.5\n";
+
+// The acne step as a player does it, from where the tool waits: the needle held on each pimple
+// (its tip 2.7 above the finger), then a fresh press and the ring pulled onto each (its centre
+// 2.7 above the finger, the pull more than half a unit from the press).
 const char* const kPrickAndSqueeze =
     "wait 1\n"
     "press 471.6 648\nmove 369.6 681.6 0.4\nwait 1.3\n"
@@ -726,13 +731,14 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
        }},
       // ---- spot tools and dressing ----
-      // Three pricks and three squeezes: the step counts to 3/3 twice, each pimple leaves its
-      // pit, and the next tool is offered.
-      {"AcneNeedleThenRing",
+      // The first level to its last step, the acne tool: three pricks and three squeezes count
+      // to 3/3 twice, each pimple leaves its pit, and the level is done.
+      {"FirstLevelThroughTheAcneStep",
        PlayRun()
-           .withPrepare(StartAt(kJuese05, 0, kJuese05 + 1))
-           .withScript(Script({}) + kPrickAndSqueeze)
-           .withFrames(900),
+           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 2.5\n" +
+                       kChinStrokes + "tap @UICanvas/NextToolBtn\nwait 2.5\n" + kChinStrokes +
+                       "tap @UICanvas/NextToolBtn\nwait 1.5\n" + kPrickAndSqueeze + "wait 1\n")
+           .withFrames(2400),
        [](const PlayResult& r) {
          bbtest::SceneDump ring = r.scriptDump("ring.jsonl");
          EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
@@ -742,9 +748,14 @@ const std::vector<PlayCase>& Cases() {
              << "the needle became the ring";
          EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
          EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+         for (const char* step : {"NieZi", "PaoMo", "GuaDao"}) {
+           auto [done, of] =
+               Counter(r.dump.text("UICanvas/TitleBar/" + std::string(step) + "/StepText"));
+           EXPECT_TRUE(of > 0 && done == of) << step << ": " << done << "/" << of;
+         }
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
          for (int k = 0; k < 3; ++k)
-           EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/mianbu/doukeng_" + std::to_string(k)))
+           EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/mianbu/doukeng_" + std::to_string(k)))
                << k;
        }},
       // Hair on and off again (the own hair back), then hair, earrings, necklace and clothes
