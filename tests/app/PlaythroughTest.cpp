@@ -823,6 +823,19 @@ const std::vector<PlayCase>& Cases() {
            EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
          }
        }},
+      // A face restored with eye makeup from earlier levels (juese_05 at level 3: shadow and
+      // lashes of level 2) shows it on half-closed lids, not over open eyeballs.
+      {"RestoredEyeMakeupSitsOnHalfClosedLids",
+       PlayRun().withPrepare(StartAt(3, 2, 4)).withScript(Script({"wait 1"})).withFrames(240),
+       [](const PlayResult& r) {
+         const std::string eyes = "LevelBase/juese_05/face/eyes/";
+         EXPECT_TRUE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
+         EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
+         for (std::string side : {"Right", "Left"}) {
+           EXPECT_TRUE(r.dump.shown(eyes + "yanpi" + side)) << side;
+           EXPECT_FALSE(r.dump.shown(eyes + "biyan" + side)) << side;
+         }
+       }},
       // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
       // clear of it on bare skin).
       {"PimplesDrawUnderTheHair",
