@@ -296,6 +296,42 @@ std::string SweepThePowderPuff() {
 
 const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
+// The roster as shipped: juese_01 is first and dresses on its sixth, last level.
+constexpr int kJuese01 = 0;
+
+// The foam (or the razor after it) swept in rows over the chin from where the tool waits.
+const char* const kChinStrokes =
+    "press 471 652\nmove 160 440 0.3\n"
+    "move 390 440 0.25\nmove 150 452 0.25\nmove 390 464 0.25\nmove 150 476 0.25\n"
+    "move 390 488 0.25\nmove 150 500 0.25\nmove 390 512 0.25\nmove 150 524 0.25\n"
+    "move 390 536 0.25\nmove 150 548 0.25\nmove 390 560 0.25\nrelease\nwait 1.5\n";
+
+// The acne step as a player does it, from where the tool waits: the needle held on each pimple
+// (its tip 2.7 above the finger), then a fresh press and the ring pulled onto each (its centre
+// 2.7 above the finger, the pull more than half a unit from the press).
+const char* const kPrickAndSqueeze =
+    "wait 1\n"
+    "press 471.6 648\nmove 369.6 681.6 0.4\nwait 1.3\n"
+    "move 288 535.2 0.4\nwait 1.3\nmove 201.6 564 0.4\nwait 1.3\nrelease\nwait 0.3\n"
+    "dump {run}/ring.jsonl\n"
+    "press 205 600\nmove 369.6 682 0.4\nwait 1.3\n"
+    "move 288 535.6 0.4\nwait 1.3\nmove 201.6 564.4 0.4\nwait 1.3\nrelease\nwait 0.5\n";
+
+// Juese_01's dressing level: one item of each step tapped on the panel, then Next; the last Next
+// leads to the capture and the finish screen, whose Next keeps the look in the gallery.
+const char* const kDressUp =
+    "wait 1\n"
+    "tap @UICanvas/DressingSelectPanel/Content/1\nwait 0.3\n"
+    "tap @UICanvas/DressingSelectPanel/Content/1\nwait 0.3\n"
+    "dump {run}/own_hair.jsonl\n"
+    "tap @UICanvas/DressingSelectPanel/Content/3\nwait 0.3\ntap @UICanvas/NextToolBtn\nwait 1.5\n"
+    "tap @UICanvas/DressingSelectPanel/Content/2\nwait 0.3\ntap @UICanvas/NextToolBtn\nwait 1.5\n"
+    "tap @UICanvas/DressingSelectPanel/Content/0\nwait 0.3\ntap @UICanvas/NextToolBtn\nwait 1.5\n"
+    "tap @UICanvas/DressingSelectPanel/Content/1\nwait 0.3\n"
+    "dump {run}/dressed.jsonl\n"
+    "tap @UICanvas/NextToolBtn\nwait 3\n"
+    "tap @UICanvas/FinishUI/Panel/NextBtn\nwait 2\n";
+
 // The pointer zigzags in rows over a screen rectangle (window pixels), each row in secs; the
 // button stays as it is, so a press before and a release after make one stroke.
 std::string Rows(float x0, float y0, float x1, float y1, int rows, float secs) {
@@ -812,6 +848,65 @@ const std::vector<PlayCase>& Cases() {
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
+       }},
+      // ---- spot tools and dressing ----
+      // The first level to its last step, the acne tool: three pricks and three squeezes count
+      // to 3/3 twice, each pimple leaves its pit, and the level is done.
+      {"FirstLevelThroughTheAcneStep",
+       PlayRun()
+           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 2.5\n" +
+                       kChinStrokes + "tap @UICanvas/NextToolBtn\nwait 2.5\n" + kChinStrokes +
+                       "tap @UICanvas/NextToolBtn\nwait 1.5\n" + kPrickAndSqueeze + "wait 1\n")
+           .withFrames(2400),
+       [](const PlayResult& r) {
+         bbtest::SceneDump ring = r.scriptDump("ring.jsonl");
+         EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+         const nlohmann::json* tool = ring.node("ToolParent/FenCiZhen");
+         ASSERT_NE(tool, nullptr);
+         EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan")
+             << "the needle became the ring";
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+         EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
+         for (const char* step : {"NieZi", "PaoMo", "GuaDao"}) {
+           auto [done, of] =
+               Counter(r.dump.text("UICanvas/TitleBar/" + std::string(step) + "/StepText"));
+           EXPECT_TRUE(of > 0 && done == of) << step << ": " << done << "/" << of;
+         }
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+         for (int k = 0; k < 3; ++k)
+           EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/mianbu/doukeng_" + std::to_string(k)))
+               << k;
+       }},
+      // Hair on and off again (the own hair back), then hair, earrings, necklace and clothes
+      // chosen: the choices are kept, the dressed look is on screen, and the finished character's
+      // look goes into the gallery.
+      {"DressingLevelIntoTheGallery",
+       PlayRun()
+           .withPrepare(StartAt(kJuese01, 5, kJuese01 + 1))
+           .withScript(Script({}) + kDressUp)
+           .withFrames(1000),
+       [](const PlayResult& r) {
+         bbtest::SceneDump own = r.scriptDump("own_hair.jsonl");
+         EXPECT_TRUE(own.shown("LevelBase/juese_01/hair/toufaoriginal"));
+         EXPECT_FALSE(own.shown("LevelBase/juese_01/hair/toufa/toufa_1"));
+         const nlohmann::json* mark = own.node("UICanvas/DressingSelectPanel/Content/1/Mark/Check");
+         ASSERT_NE(mark, nullptr);
+         EXPECT_TRUE(mark->value("hidden", false)) << "its check mark is off again";
+         bbtest::SceneDump dressed = r.scriptDump("dressed.jsonl");
+         for (const char* layer : {"hair/toufa/toufa_3", "face/erhuan/erhuan_2",
+                                   "body/xianglian/xianglian_0", "body/yifu/yifu_1"})
+           EXPECT_TRUE(dressed.shown(std::string("LevelBase/juese_01/") + layer)) << layer;
+         EXPECT_FALSE(dressed.shown("LevelBase/juese_01/hair/toufaoriginal"));
+         EXPECT_FALSE(dressed.shown("LevelBase/juese_01/body/yifuoriginal"));
+         EXPECT_EQ(r.pref("juese_01_toufa_"), 3);
+         EXPECT_EQ(r.pref("juese_01_erhuan_"), 2);
+         EXPECT_EQ(r.pref("juese_01_xianglian_"), 0);
+         EXPECT_EQ(r.pref("juese_01_yifu_"), 1);
+         ASSERT_EQ(r.gallery.size(), 1u);
+         EXPECT_NE(r.gallery[0].filename().string().find("juese_01"), std::string::npos);
+         eng::Image look = eng::Image::LoadFile(r.gallery[0].string());
+         EXPECT_EQ(look.width(), 512);
+         EXPECT_EQ(look.height(), 421);
        }},
       // ---- the look of the face ----
       // The powder closes the eyes while it works and leaves them relaxed, half open: the lids

@@ -64,6 +64,13 @@ inline std::string Variant(std::string_view character, VariantPart part) {
   return std::string(character) + part.suffix;
 }
 
+// int: the dressing item chosen by a dressing tool whose template names its kind by word; the
+// kinds' words make the same keys as their VariantParts ("juese_01" + "_toufa_"), which the layer
+// bindings read. A word of no kind makes a key nothing reads.
+inline std::string DressingVariant(std::string_view character, std::string_view word) {
+  return std::string(character) + "_" + std::string(word) + "_";
+}
+
 // ---- eye-makeup finished flags ------------------------------------------------------------------
 
 // An eye tool whose finished state outlives the tool until the next character is loaded: the

@@ -1,4 +1,6 @@
-// Values an item carries for the pieces that judge it (a recipe's amount, a name, a place).
+// A data-only behaviour that tags a node with a few values other pieces read: an index, a word
+// and a position. The spot tools read the index of the layer a marker stands for; the story's
+// judging pieces compare the values of found items.
 #pragma once
 
 #include <string>

@@ -29,7 +29,12 @@ eng::Toggle* DressingSelectPanel::CheckMark(eng::Node* icon) {
   return inner.empty() ? nullptr : inner[0]->GetComponent<eng::Toggle>();
 }
 
+void DressingSelectPanel::Start() {
+  if (!shown_) node()->SetActive(false);
+}
+
 void DressingSelectPanel::OnShow(int count, const std::string& toolName) {
+  shown_ = true;
   if (CanvasController* controller = CanvasController::Instance()) controller->HideBanner();
   node()->SetActive(true);
   ClearIcons();

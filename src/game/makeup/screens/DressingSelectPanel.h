@@ -37,7 +37,13 @@ class DressingSelectPanel : public QimSingleMono<DressingSelectPanel> {
   // The check mark of an icon: the first child of its second child.
   static eng::Toggle* CheckMark(eng::Node* icon);
 
+ protected:
+  // The scene keeps the panel's node active so that the dressing tools can find it; it hides
+  // itself on its first frame unless a tool has opened it already.
+  void Start() override;
+
  private:
+  bool shown_ = false;
   void ApplyCheckMark(eng::Node* icon);
   RewardVideoRequest reward_;
 };

@@ -1,0 +1,475 @@
+#include "game/makeup/tools/SpotTools.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/FilledSprite.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/tools/EyeFollow.h"
+#include "game/puzzle/ItemInfo.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrateTest.h"
+
+namespace bb {
+
+ENG_REGISTER(JiDouTool) {
+  t.Base<ToolBase>()
+      .Field("UIbar", &JiDouTool::UIbar)
+      .Field("BarRotateSpeed", &JiDouTool::BarRotateSpeed)
+      .Field("BarAutoRotate", &JiDouTool::BarAutoRotate)
+      .Field("BarDisplay", &JiDouTool::BarDisplay)
+      .Field("HuanAsset", &JiDouTool::HuanAsset)
+      .Field("HuanMaterial", &JiDouTool::HuanMaterial)
+      .Field("sound", &JiDouTool::sound);
+}
+ENG_REGISTER(ZheXiaTool) {
+  t.Base<ToolBase>().Field("sound", &ZheXiaTool::sound);
+}
+ENG_REGISTER(ZheXiaBlenderTool) {
+  t.Base<ToolBase>()
+      .Field("countTime", &ZheXiaBlenderTool::countTime)
+      .Field("sound", &ZheXiaBlenderTool::sound);
+}
+
+// Helper names are unique in the game's unity batches.
+namespace {
+
+CanvasController* SpotController() {
+  return CanvasController::Instance();
+}
+
+void SpotStepCount(int step) {
+  if (CanvasController* c = SpotController()) c->SetStepCount(step);
+}
+
+void SpotFinishTool() {
+  if (CanvasController* c = SpotController()) c->OnFinishTool();
+}
+
+void SpotResetCamera(std::function<void()> callback) {
+  if (CanvasController* c = SpotController()) c->ResetCamera(1, std::move(callback), 1, {0, 0, 0});
+}
+
+void SpotSoundOnce(const std::shared_ptr<eng::AudioClip>& clip) {
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySoundOnce(clip);
+}
+
+// The first three children of the tool, taken before any of them moves away.
+std::vector<eng::Node*> SpotMarkers(eng::Node* tool) {
+  std::vector<eng::Node*> markers;
+  for (int k = 0; k < 3; ++k)
+    if (eng::Node* m = tool->child(k)) markers.push_back(m);
+  if (markers.size() < 3)
+    eng::LogWarning("tool '" + tool->name() + "': " + std::to_string(markers.size()) +
+                    " spot markers, 3 expected");
+  return markers;
+}
+
+// Markers stay where they are put while the tool moves, and go with the tool when the controller
+// clears the tool parent.
+void SpotUnderToolParent(eng::Node* marker) {
+  CanvasController* c = SpotController();
+  if (c && c->toolParent) marker->SetParent(c->toolParent.get(), true);
+}
+
+void SpotPlace(eng::Node* marker, const TargetLayer::Layer& at) {
+  if (marker && at) marker->SetPosition(at->node()->position());
+}
+
+void SpotPlayOn(eng::Node* n, const std::string& name, bool loop) {
+  auto* s = n ? n->GetComponent<eng::Skeleton>() : nullptr;
+  if (s && s->HasAnimation(name)) s->SetAnimation(0, name, loop);
+}
+
+void SpotColliderOn(eng::Node* n, bool on) {
+  if (auto* c = n ? n->GetComponent<eng::Collider2D>() : nullptr) c->SetEnabled(on);
+}
+
+int SpotIndex(eng::Node* marker) {
+  auto* info = marker ? marker->GetComponent<ItemInfo>() : nullptr;
+  return info ? info->intValue : -1;
+}
+
+template <typename T>
+T* SpotAt(std::vector<T*> v, int k) {
+  return k >= 0 && k < static_cast<int>(v.size()) ? v[k] : nullptr;
+}
+
+TargetLayer::Layer SpotLayerAt(const TargetLayer::Layers& ls, int k) {
+  return k >= 0 && k < static_cast<int>(ls.size()) ? ls[k] : TargetLayer::Layer();
+}
+
+void SpotShowChild(const eng::Ref<eng::Node>& n, const char* name, bool shown) {
+  if (!n) return;
+  if (eng::Node* c = n->Find(name)) c->SetActive(shown);
+}
+
+}  // namespace
+
+// ---- acne tool ----------------------------------------------------------------------------------
+
+void JiDouTool::InitTool(const std::vector<std::any>& info) {
+  std::vector<eng::Node*> markers = SpotMarkers(node());
+  for (eng::Node* m : markers) {
+    eng::Node* ring = m->child(0);
+    Circles.emplace_back(ring ? ring->GetComponent<eng::SpriteRenderer>() : nullptr);
+    colliders.emplace_back(m->GetComponent<eng::Collider2D>());
+    SpotUnderToolParent(m);
+  }
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  UIbar = eng::Ref<eng::Node>(node()->child(0));
+  ZhenAnimation = toolAnimation;
+  std::vector<eng::Ref<eng::Node>> placed(markers.begin(), markers.end());
+  SpotResetCamera(eng::WhileAlive(this, [this, placed] {
+    for (size_t k = 0; k < placed.size(); ++k)
+      SpotPlace(placed[k].get(), SpotLayerAt(layer->doudou, static_cast<int>(k)));
+    Show(layer->doudou, true);
+    for (auto& m : placed)
+      if (m) m->SetActive(true);
+  }));
+  MoveIn();
+}
+
+void JiDouTool::MoveIn() {
+  node()->SetPosition(startPos);
+  auto seq = eng::tw::NewSequence(world());
+  seq.Append(eng::tw::Move(node(), endPos, 1));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action2", false); }));
+  seq.AppendInterval(0.5);
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
+    isReady = true;
+    if (EyeFollow* eyes = EyeFollow::Instance()) eyes->StartEyeFollow(node());
+  }));
+}
+
+void JiDouTool::RecordPositionWhenTap() {
+  if (!Pressed()) return;
+  eng::Vec3 p = PointerWorld();
+  isDragging = true;
+  DragOffset = node()->position() - p;
+  if (OnDraging) {
+    isOnDragging = true;
+    origDis = eng::Vec2::Distance({p.x, p.y}, DownSideOfSceen);
+  }
+}
+
+void JiDouTool::Update() {
+  RecordPositionWhenTap();
+  if (Collided) {
+    UIBarProgressing();
+    if (countSum > BarRotateSpeed) {
+      SpotShowChild(UIbar, "Background", false);
+      if (FinishCounter > 3) {
+        SpotStepCount(FinishCounter - 3);
+        Finish_2();
+      } else {
+        Finish();
+        SpotStepCount(FinishCounter);
+      }
+      if (FinishCounter == 6) {
+        if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
+        SpotFinishTool();
+      }
+      SpotSoundOnce(sound);
+      Collided = false;
+    }
+    if (BarDisplay) UIBarDisplay();
+  } else if (isReady && ToolInputEnabled()) {
+    Drag();
+  }
+}
+
+void JiDouTool::UIBarProgressing() {
+  float dt = world().deltaTime();
+  if (!OnDraging) {
+    // The needle counts while held; the auto option counts on top of that.
+    if (BarAutoRotate) countSum += dt;
+    if (Held()) countSum += dt;
+    return;
+  }
+  if (OnDrag() && ToolInputEnabled()) {
+    countSum += dt;
+    eng::Vec3 p = node()->position();
+    node()->SetPosition({p.x, p.y - 0.2f * dt, p.z});
+  }
+}
+
+float JiDouTool::RingFill() const {
+  auto* ring = UIbar ? UIbar->GetComponent<eng::FilledSprite>() : nullptr;
+  return ring ? ring->fillAmount : 0;
+}
+
+void JiDouTool::UIBarDisplay() {
+  auto* ring = UIbar ? UIbar->GetComponent<eng::FilledSprite>() : nullptr;
+  if (!ring) return;
+  ring->SetFillAmount(BarRotateSpeed > 0 ? countSum / BarRotateSpeed : 1);
+  ring->SetEnabled(true);
+}
+
+bool JiDouTool::OnDrag() {
+  // The squeeze shows once the ring is half full, once per spot.
+  if (RingFill() >= 0.5f && !AnimationDisplayed) {
+    SpotPlayOn(collider.get(), "3_baodou1", false);
+    AnimationDisplayed = true;
+  }
+  if (Held() && isOnDragging) {
+    eng::Vec3 p = PointerWorld();
+    float d = std::fabs(origDis - eng::Vec2::Distance({p.x, p.y}, DownSideOfSceen));
+    OnDraggingDistance = d;
+    if (d > 0.5f) {
+      VibrateTest::VibrateOnDrag();
+      return true;
+    }
+  }
+  if (Released()) {
+    OnDraggingDistance = 0;
+    isOnDragging = false;
+  }
+  return false;
+}
+
+void JiDouTool::Drag() {
+  if (Held() && isDragging) {
+    eng::Vec3 p = PointerWorld(), pos = node()->position();
+    node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
+    DragAreaControl();
+  }
+  if (Released()) isDragging = false;
+}
+
+void JiDouTool::OnTriggerEnter2D(eng::Collider2D* other) {
+  if (!other) return;
+  SpotShowChild(UIbar, "Background", true);
+  FinishCounter += 1;
+  collider = eng::Ref<eng::Node>(other->node());
+  if (FinishCounter > 3) {
+    // The squeezed pimple draws above the ring that presses it.
+    if (auto* s = other->node()->GetComponent<eng::SpriteRenderer>()) {
+      s->sortingLayer = "Hint";
+      s->orderInLayer = 1002;
+    }
+    MoveWhenCollided_JiDou();
+  } else {
+    Play("action1", false);
+    HideCircle();
+    MoveWhenCollided_QuDou();
+  }
+  Collided = true;
+}
+
+// The needle's tip sits 0.4 left of and 4.5 above the tool's origin; the ring's centre 0.33 left
+// and 3.76 above (its collider's offset): each move puts the working point on the marker.
+void JiDouTool::MoveWhenCollided_QuDou() {
+  if (!collider) return;
+  eng::Vec3 m = collider->position();
+  eng::tw::Move(node(), eng::Vec3{m.x + 0.4f, m.y - 4.5f, 0}, 0.1).SetEase(eng::Ease::Linear);
+}
+
+void JiDouTool::MoveWhenCollided_JiDou() {
+  if (!collider) return;
+  eng::Vec3 m = collider->position();
+  eng::tw::Move(node(), eng::Vec3{m.x + 0.35f, m.y - 3.8f, 0}, 0.3).SetEase(eng::Ease::Linear);
+}
+
+void JiDouTool::HideCircle() {
+  eng::Node* ring = collider ? collider->child(0) : nullptr;
+  if (auto* s = ring ? ring->GetComponent<eng::SpriteRenderer>() : nullptr) s->SetEnabled(false);
+}
+
+void JiDouTool::Finish() {
+  SpotColliderOn(collider.get(), false);
+  SpotPlayOn(collider.get(), "2_baodou1", false);
+  Play("action2", true);
+  if (FinishCounter == 3) {
+    for (auto& c : Circles)
+      if (c) c->SetEnabled(true);
+    for (auto& c : colliders)
+      if (c) c->SetEnabled(true);
+    OnDraging = true;
+    ToolChange();
+    if (auto* s = node()->GetComponent<eng::SpriteRenderer>()) s->sortingLayer = "Default";
+  }
+  Collided = false;
+  if (BarDisplay) ResetCountSum();
+}
+
+void JiDouTool::ToolChange() {
+  if (ZhenAnimation && !HuanAsset.empty()) {
+    std::string playing = ZhenAnimation->animationName();
+    ZhenAnimation->SetSkeletonData(HuanAsset);
+    // The ring takes over what the needle was playing, in its own pictures.
+    Play(playing.empty() ? "idle" : playing, true);
+  }
+  if (auto* s = node()->GetComponent<eng::SpriteRenderer>(); s && HuanMaterial)
+    s->SetSharedMaterial(HuanMaterial);
+  const eng::Vec2 ringCentre{-0.33f, 3.76f};
+  if (auto* c = node()->GetComponent<eng::CircleCollider2D>()) {
+    c->SetOffset(ringCentre);
+    c->SetRadius(0.1556f);
+  }
+  // The working point follows the collider: the autoplay and the hints aim with it.
+  if (eng::Node* tip = node()->Find("Tip")) tip->SetLocalPosition({ringCentre.x, ringCentre.y, 0});
+}
+
+void JiDouTool::Finish_2() {
+  AnimationDisplayed = false;
+  Show(SpotLayerAt(layer ? layer->doukeng : TargetLayer::Layers{}, SpotIndex(collider.get())),
+       true);
+  SpotColliderOn(collider.get(), false);
+  SpotPlayOn(collider.get(), "3_baodou1", false);
+  if (collider) collider->SetActive(false);
+  HideCircle();
+  Collided = false;
+  if (BarDisplay) ResetCountSum();
+}
+
+void JiDouTool::ResetCountSum() {
+  countSum = 0;
+  if (auto* ring = UIbar ? UIbar->GetComponent<eng::FilledSprite>() : nullptr)
+    ring->SetFillAmount(0);
+}
+
+// ---- concealer ----------------------------------------------------------------------------------
+
+void ZheXiaTool::InitTool(const std::vector<std::any>& info) {
+  HideBottomBar();
+  SpotResetCamera({});
+  for (eng::Node* m : SpotMarkers(node())) {
+    Circles.emplace_back(m);
+    SpotUnderToolParent(m);
+  }
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  for (int k = 0; k < 3; ++k) {
+    TargetLayer::Layer l = SpotLayerAt(layer->zhexia, k);
+    ZheXiaArea.emplace_back(l ? l->node() : nullptr);
+  }
+  SpotResetCamera(eng::WhileAlive(this, [this] {
+    for (size_t k = 0; k < Circles.size(); ++k)
+      SpotPlace(Circles[k].get(), SpotLayerAt(layer->zhexia, static_cast<int>(k)));
+    for (auto& m : Circles)
+      if (m) m->SetActive(true);
+  }));
+  MoveIn();
+}
+
+void ZheXiaTool::MoveIn() {
+  node()->SetPosition(startPos);
+  auto seq = eng::tw::NewSequence(world());
+  seq.Append(eng::tw::Move(node(), endPos, 1));
+  seq.AppendInterval(0.5);
+  seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
+}
+
+void ZheXiaTool::RecordPositionWhenTap() {
+  if (!Pressed()) return;
+  isDragging = true;
+  DragOffset = node()->position() - PointerWorld();
+}
+
+void ZheXiaTool::Drag() {
+  if (Held() && isDragging) {
+    eng::Vec3 p = PointerWorld(), pos = node()->position();
+    node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
+    DragAreaControl();
+  }
+  if (Released()) isDragging = false;
+}
+
+void ZheXiaTool::Update() {
+  if (!isReady || Collided || !ToolInputEnabled()) return;
+  RecordPositionWhenTap();
+  Drag();
+}
+
+void ZheXiaTool::OnTriggerEnter2D(eng::Collider2D* other) {
+  if (!other) return;
+  Collided = true;
+  FinishCounter += 1;
+  collider = eng::Ref<eng::Node>(other->node());
+  other->SetEnabled(false);
+  DoAction();
+  SpotSoundOnce(sound);
+}
+
+void ZheXiaTool::DoAction() {
+  SetPlaybackSpeed(1.25f);
+  bool last = FinishCounter == 3;
+  eng::Ref<eng::Node> marker = collider;
+  auto seq = eng::tw::NewSequence(world());
+  seq.AppendCallback(eng::WhileAlive(this, [this, marker] {
+    if (auto* s = marker ? marker->GetComponent<eng::SpriteRenderer>() : nullptr)
+      s->SetEnabled(false);
+    Play("action1", true);
+  }));
+  seq.AppendInterval(1);
+  seq.AppendCallback(eng::WhileAlive(this, [this, marker] {
+    SpotStepCount(FinishCounter);
+    int k = SpotIndex(marker.get());
+    if (k >= 0 && k < static_cast<int>(ZheXiaArea.size()) && ZheXiaArea[k])
+      ZheXiaArea[k]->SetActive(true);
+    Play("action2", false);
+    Collided = false;
+  }));
+  if (last)
+    seq.AppendCallback(eng::WhileAlive(this, [this] {
+      world().Destroy(node());
+      SpotFinishTool();
+    }));
+}
+
+// ---- concealer blender --------------------------------------------------------------------------
+
+void ZheXiaBlenderTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  ShowBottomBar();
+  SpotResetCamera({});
+  Show(layer->zhexia, true);
+  if (TargetLayer::Layer blend = SpotLayerAt(layer->zhexiablender, 0)) {
+    Show(blend, true);
+    blend->color = eng::Color{1, 1, 1, 0};
+  }
+  HandAnimation = toolAnimation;
+  if (countTime <= 0)
+    eng::LogWarning("concealer blender: countTime " + std::to_string(countTime) +
+                    " is not positive; it ends on the first hold");
+}
+
+void ZheXiaBlenderTool::SetBlend(float share) {
+  share = std::clamp(share, 0.0f, 1.0f);
+  if (TargetLayer::Layer blend = SpotLayerAt(layer->zhexiablender, 0))
+    blend->color = eng::Color{1, 1, 1, share};
+  for (auto& l : layer->zhexia)
+    if (l) l->color = eng::Color{1, 1, 1, 1 - share};
+}
+
+void ZheXiaBlenderTool::Update() {
+  if (!layer || done_) return;
+  bool input = ToolInputEnabled() && !OverUI();
+  if (Held() && input) {
+    if (HandAnimation) HandAnimation->timeScale = 1;
+    countsum += world().deltaTime();
+    SetBlend(countTime > 0 ? countsum / countTime : 1);
+    if (AudioManager* a = AudioManager::Instance()) a->PlaySound(sound);
+  }
+  if (Released() && input) {
+    if (AudioManager* a = AudioManager::Instance()) a->StopSound();
+    if (HandAnimation) HandAnimation->timeScale = 0;
+  }
+  if (countsum >= countTime) {
+    done_ = true;
+    Show(layer->zhexia, false);
+    if (AudioManager* a = AudioManager::Instance()) a->StopSound();
+    world().Destroy(node());
+    SpotFinishTool();
+  }
+}
+
+}  // namespace bb

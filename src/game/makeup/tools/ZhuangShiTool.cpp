@@ -1,0 +1,124 @@
+#include "game/makeup/tools/ZhuangShiTool.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "game/common/SaveKeys.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/DressingSelectPanel.h"
+#include "game/makeup/screens/TitleUI.h"
+
+namespace bb {
+
+// Helper names are unique in the game's unity batches.
+namespace {
+
+struct DressingKind {
+  DressingTool kind;
+  std::string_view word;
+  PathList CharacterDesc::*items;      // the description's variant paths
+  TargetLayer::Layer TargetLayer::*l;  // the layer bound to the chosen variant
+};
+
+constexpr DressingKind kDressingKinds[] = {
+    {DressingTool::toufa, "toufa", &CharacterDesc::toufa, &TargetLayer::toufa},
+    {DressingTool::toushi, "toushi", &CharacterDesc::toushi, &TargetLayer::toushi},
+    {DressingTool::erhuan, "erhuan", &CharacterDesc::erhuan, &TargetLayer::erhuan},
+    {DressingTool::yanjing, "yanjing", &CharacterDesc::yanjing, &TargetLayer::yanjing},
+    {DressingTool::xianglian, "xianglian", &CharacterDesc::xianglian, &TargetLayer::xianglian},
+    {DressingTool::yifu, "yifu", &CharacterDesc::yifu, &TargetLayer::yifu},
+    {DressingTool::mianwen, "mianwen", &CharacterDesc::mianwen, &TargetLayer::mianwen},
+};
+
+const DressingKind& DressingKindOf(DressingTool kind) {
+  for (const DressingKind& k : kDressingKinds)
+    if (k.kind == kind) return k;
+  return kDressingKinds[0];
+}
+
+bool DressingShown(const TargetLayer::Layer& l) {
+  return l && l->node()->activeSelf();
+}
+
+}  // namespace
+
+std::string_view DressingWord(DressingTool kind) {
+  return DressingKindOf(kind).word;
+}
+
+std::optional<DressingTool> DressingFromWord(std::string_view word) {
+  for (const DressingKind& k : kDressingKinds)
+    if (k.word == word) return k.kind;
+  return std::nullopt;
+}
+
+ENG_REGISTER(ZhuangShiTool) {
+  t.Base<ToolBase>()
+      .Property<std::string>(
+          "dressing", [](const ZhuangShiTool& z) { return std::string(DressingWord(z.dressing)); },
+          [](ZhuangShiTool& z, const std::string& word) {
+            if (auto kind = DressingFromWord(word))
+              z.dressing = *kind;
+            else
+              eng::LogWarning("dressing tool: unknown kind '" + word + "', hair is used");
+          })
+      .Field("name", &ZhuangShiTool::name)
+      .Method("ObjectsDeActive", &ZhuangShiTool::ObjectsDeActive);
+}
+
+void ZhuangShiTool::InitTool(const std::vector<std::any>&) {
+  CanvasController* c = CanvasController::Instance();
+  if (!c) {
+    eng::LogWarning("dressing tool '" + node()->name() + "' started without a makeup controller");
+    return;
+  }
+  ShowBottomBar();
+  if (c->titleUI) c->titleUI->node()->SetActive(false);
+  toolnames = c->charDesc.*DressingKindOf(dressing).items;
+  // The step is done as soon as it starts: the player may move on with or without an item.
+  c->curToolIndex += 1;
+  if (c->nextToolBtn) c->nextToolBtn->node()->SetActive(true);
+  eng::tw::KillAll(world());
+  FocusResize(0.7f, 1);
+  DressingSelectPanel* panel = DressingSelectPanel::Instance();
+  if (!panel) {
+    eng::LogWarning("dressing tool '" + node()->name() + "': no dressing panel");
+    return;
+  }
+  panel->OnShow(toolnames ? static_cast<int>(toolnames->size()) : 0, node()->name());
+  panel->callback = eng::WhileAlive(this, &ZhuangShiTool::OnSelectCallback);
+}
+
+void ZhuangShiTool::OnSelectCallback(int index) {
+  CanvasController* c = CanvasController::Instance();
+  if (!c) return;
+  eng::Prefs& prefs = world().prefs();
+  prefs.SetInt(SaveKeys::DressingVariant(c->curCharacterName, name), index);
+  prefs.Save();
+  ToolBase::InitTool({});
+  if (!layer) return;
+  const TargetLayer::Layer& item = layer->*DressingKindOf(dressing).l;
+  // Hair and clothes replace the character's own, which come back when the worn one comes off.
+  const TargetLayer::Layer* own = dressing == DressingTool::toufa  ? &layer->toufaoriginal
+                                  : dressing == DressingTool::yifu ? &layer->yifuoriginal
+                                                                   : nullptr;
+  if (own) Show(*own, false);
+  if (DressingShown(item)) {
+    Show(item, false);
+    if (own) Show(*own, true);
+    return;
+  }
+  ObjectsDeActive();
+  Show(item, true);
+  if (item) OpenedSprites.push_back(item);
+}
+
+void ZhuangShiTool::ObjectsDeActive() {
+  for (auto& l : OpenedSprites)
+    Show(l, false);
+  OpenedSprites.clear();
+}
+
+}  // namespace bb
