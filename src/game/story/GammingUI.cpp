@@ -97,6 +97,11 @@ eng::Node* GammingUI::EmptySlot() const {
   return nullptr;
 }
 
+void GammingUI::Awake() {
+  QimSingleMono<GammingUI>::Awake();
+  IItemBanner::SetCurrent(this);
+}
+
 void GammingUI::CleanItems() {
   StopAllRoutines();
   // A flight stopped half way never reaches the line that releases `doing`; without this every

@@ -15,11 +15,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/common/QimSingleMono.h"
+#include "game/puzzle/IItemBanner.h"
 #include "game/puzzle/PZG_Base.h"
 
 namespace bb {
 
-class GammingUI : public QimSingleMono<GammingUI> {
+// Also the item banner the puzzle elements hand found items to (it makes itself current as it
+// wakes).
+class GammingUI : public QimSingleMono<GammingUI>, public IItemBanner {
  public:
   eng::Ref<eng::Node> bannerItems;
   eng::Ref<eng::Node> temp;
@@ -45,7 +48,8 @@ class GammingUI : public QimSingleMono<GammingUI> {
   // Closes the banner up towards its first slot, order kept.
   void ResetItems();
   // Flies the element's node into the first empty slot, without a new icon.
-  void MovingItem(PZG_Base* element);
+  void MovingItem(PZG_Base* element) override;
+  bool Busy() const override { return doing; }
   // Flies item into the first empty slot in 0.6 s, scaled to fit it; with itemIcon the item
   // then shows that picture at its native size. Nothing happens while every slot is full.
   void MovingItem(eng::Node* item, const eng::SpritePtr& itemIcon, bool canUseOnDrag);
@@ -54,6 +58,9 @@ class GammingUI : public QimSingleMono<GammingUI> {
 
   // The first slot without an item, nullptr when the banner is full.
   eng::Node* EmptySlot() const;
+
+ protected:
+  void Awake() override;
 
  private:
   eng::Routine Fly(eng::Ref<eng::Node> item, eng::Ref<eng::Node> slot, eng::SpritePtr itemIcon,
