@@ -25,6 +25,7 @@ constexpr const char* kFinish = "UICanvas/FinishUI";
 constexpr const char* kFinishNext = "UICanvas/FinishUI/Panel/NextBtn";
 constexpr const char* kUnlock = "UICanvas/UnlockUI";
 constexpr const char* kUnlockNext = "UICanvas/UnlockUI/Panel/NextBtn";
+constexpr const char* kUnlockBar = "UICanvas/UnlockUI/Bar";
 constexpr const char* kNextTool = "UICanvas/NextToolBtn";
 constexpr const char* kNextLevel = "UICanvas/NextLevelBtn";
 constexpr const char* kToolIcons = "UICanvas/ToolSelectPanel/Content";
@@ -282,6 +283,12 @@ void Autoplay::Decide() {
   if (TapIfShown(kUpdateCancel, "update prompt closed")) return;
   if (TapIfShown(kSettingsClose, "settings closed")) return;
   if (Shown(kUnlock)) {
+    // The bar under the picture slides in after the panel.
+    if (eng::Node* bar = Shown(kUnlockBar); bar && !Settled(bar, 20)) {
+      waitingFor_ = character_ + " unlock screen";
+      pointer_.Wait(1);
+      return;
+    }
     if (TapWhenReady(kUnlockNext, character_ + " unlock screen passed", 20) == Tap::Tapped)
       passedUnlock_ = true;
     return;

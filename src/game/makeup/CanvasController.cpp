@@ -396,6 +396,9 @@ void CanvasController::OnClickNextToolBtn() {
 }
 
 void CanvasController::OnClickFinishLevelBtn() {
+  // The button has done its part: a second press while the finish screen slides in would count
+  // the level, its likes and its photo twice.
+  if (nextLevelBtn) nextLevelBtn->node()->SetActive(false);
   finishedLevel += 1;
   SaveProgress();
   Fun::Log("levels finished this run: " + std::to_string(finishedLevel));

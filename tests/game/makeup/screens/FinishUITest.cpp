@@ -151,6 +151,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   EXPECT_TRUE(title->itemList[1]->finishIcon->activeSelf());
   Frames(70);
   nextLevel->Click();
+  EXPECT_FALSE(nextLevel->node()->activeSelf());  // pressed once, the level counts once
   controller->OnImageCaptured(Photo());
   Frames(120);
 
