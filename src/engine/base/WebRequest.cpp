@@ -137,8 +137,26 @@ void WebRequest::Finish(bool ok, long code, std::string body, std::string error)
     code_ = code;
     body_ = std::move(body);
     error_ = std::move(error);
+    // Under the lock, so a poll that waits cannot miss the wake-up.
+    done_.store(true, std::memory_order_release);
   }
-  done_.store(true, std::memory_order_release);
+  finished_.notify_all();
+}
+
+namespace {
+std::atomic<bool> gPollsWait{false};
+}
+
+void WebRequest::SetPollsWait(bool wait) {
+  gPollsWait.store(wait);
+}
+
+bool WebRequest::isDone() const {
+  if (!done_.load(std::memory_order_acquire) && gPollsWait.load()) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_.load(std::memory_order_acquire); });
+  }
+  return done_.load(std::memory_order_acquire);
 }
 
 }  // namespace eng

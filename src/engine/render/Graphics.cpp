@@ -108,6 +108,10 @@ void Graphics::Present() {
   if (gWindow && gContext) SDL_GL_SwapWindow(gWindow);
 }
 
+void Graphics::FinishHeadlessFrame() {
+  if (gContext) glFlush();
+}
+
 bool Graphics::CheckError(const char* where) {
   if (!gContext) return false;
   GLenum e = glGetError();

@@ -33,6 +33,9 @@ class Graphics {
   // The window's drawable size in pixels (differs from its size in points on high-DPI screens).
   static void DrawableSize(int& w, int& h);
   static void Present();
+  // Ends a frame that is not presented (headless): hands the queued drawing to the driver, which
+  // otherwise keeps every frame's buffers until a present that never comes.
+  static void FinishHeadlessFrame();
   // Whether the last GL call sequence left an error; logs it with the given context.
   static bool CheckError(const char* where);
   // Identifies the open context; GPU objects made in another (closed) context are recreated.

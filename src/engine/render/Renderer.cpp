@@ -126,7 +126,19 @@ RenderTarget* Renderer::screen() {
 }
 
 Image Renderer::Screenshot() {
+  if (screenStale_ && Graphics::Ready()) DrawScreen(SortedCameras());
   return screen()->ReadPixels();
+}
+
+void Renderer::SetScreenOnDemand(bool onDemand) {
+  screenOnDemand_ = onDemand;
+}
+
+std::vector<Camera*> Renderer::SortedCameras() const {
+  std::vector<Camera*> cameras = this->cameras();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cameras;
 }
 
 void Renderer::OnRender() {
@@ -134,18 +146,30 @@ void Renderer::OnRender() {
   // Without a graphics context (tools, GL-free tests) there is nothing to draw into; the
   // renderer still lists the cameras and answers for the screen's size.
   if (!Graphics::Ready()) return;
-  std::vector<Camera*> cameras = this->cameras();
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> cameras = SortedCameras();
+  if (!screenOnDemand_) {
+    DrawScreen(cameras);
+    return;
+  }
+  // Cameras that draw into their own targets feed the game (photos), so they still draw.
+  for (Camera* c : cameras)
+    if (c->targetTexture) RenderCamera(*c, c->targetTexture.get());
+  screenStale_ = true;
+  ui_.Clear();
+}
+
+void Renderer::DrawScreen(const std::vector<Camera*>& cameras) {
   RenderTarget* target = screen();
   // The screen starts from the clear colour unless its first camera clears it anyway.
   auto first =
       std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
   if (first == cameras.end() || !(*first)->clearBackground) target->Clear(clearColor);
   for (Camera* c : cameras)
-    RenderCamera(*c, c->targetTexture ? c->targetTexture.get() : target);
+    if (!screenStale_ || !c->targetTexture)
+      RenderCamera(*c, c->targetTexture ? c->targetTexture.get() : target);
   DrawUI(*target);
   lastDrawCalls_ = frameDrawCalls_;
+  screenStale_ = false;
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {

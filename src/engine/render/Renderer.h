@@ -37,8 +37,12 @@ class Renderer : public WorldSystem {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   RenderTarget* screen();
-  // The screen target as shown: top row first.
+  // The screen target as shown: top row first (drawn now if the last frame left it undrawn).
   Image Screenshot();
+  // On demand, frames draw only the cameras that render into their own targets; the screen is
+  // drawn when a screenshot asks for it. Headless runs, which nobody watches, spend most of
+  // their time in the software rasteriser otherwise.
+  void SetScreenOnDemand(bool onDemand);
   // Draws the screen target into the window's default framebuffer at a viewport (window
   // pixels, top-left origin), clearing the rest black: the letter box.
   void PresentToWindow(int windowWidth, int windowHeight, const Rect& viewport);
@@ -76,8 +80,12 @@ class Renderer : public WorldSystem {
 
  private:
   void DrawUI(RenderTarget& target);
+  std::vector<Camera*> SortedCameras() const;
+  void DrawScreen(const std::vector<Camera*>& cameras);
 
   World& world_;
+  bool screenOnDemand_ = false;
+  bool screenStale_ = false;  // the last frame skipped the screen
   int screenWidth_, screenHeight_;
   std::unique_ptr<RenderTarget> screen_;
   QuadBatch batch_;

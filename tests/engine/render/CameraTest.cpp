@@ -146,5 +146,30 @@ TEST_F(Cameras, ASecondCameraThatKeepsTheBackgroundDrawsOverTheFirst) {
   EXPECT_TRUE(PixelNear(img.At(20, 50), {0, 0, 0, 255}));
 }
 
+// Headless runs draw the screen only when it is looked at; what a screenshot shows must still be
+// the current frame, and cameras that feed their own targets keep drawing every frame.
+TEST_F(Cameras, OnDemandScreenDrawsForScreenshotsAndKeepsTargetCamerasLive) {
+  renderer->SetScreenOnDemand(true);
+  AddCamera(Color::Black());
+  SpriteRenderer* red = AddSprite("Red", Solid(10, 10, {255, 0, 0, 255}));
+  Node* photoNode = world->CreateNode("Photo");
+  photoNode->SetLocalPosition({0, 0, -10});
+  auto* photo = photoNode->AddComponent<Camera>();
+  photo->orthographicSize = 0.5f;
+  photo->backgroundColor = Color::Black();
+  photo->targetTexture = std::make_shared<RenderTarget>(20, 20, true);
+
+  world->Step(1.0 / 60);
+  EXPECT_EQ(renderer->drawCalls(), 0) << "the screen was drawn though nobody looked";
+  EXPECT_TRUE(PixelNear(photo->targetTexture->ReadPixels().At(10, 10), {255, 0, 0, 255}));
+
+  red->node()->SetLocalPosition({0.3f, 0, 0});
+  world->Step(1.0 / 60);
+  Image shot = renderer->Screenshot();
+  EXPECT_TRUE(PixelNear(shot.At(50, 50), {0, 0, 0, 255}));
+  EXPECT_TRUE(PixelNear(shot.At(80, 50), {255, 0, 0, 255}));
+  EXPECT_GT(renderer->drawCalls(), 0);
+}
+
 }  // namespace
 }  // namespace eng::test
