@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -108,6 +109,10 @@ Autoplay::Autoplay(eng::World& world, eng::Input& input, int levels, uint32_t se
 bool Autoplay::Advance() {
   if (finished_) return false;
   ++frame_;
+  // Nodes out of sight for a while are forgotten, so long runs keep a small table.
+  if (frame_ % 600 == 0)
+    std::erase_if(still_,
+                  [this](const auto& entry) { return entry.second.lastFrame < frame_ - 2; });
   Observe();
   if (finished_) return false;
   if (pointer_.idle()) Decide();
@@ -305,10 +310,11 @@ void Autoplay::Decide() {
     return;
   }
   if (TapIfShown(kHomeStart, "home screen: Start")) return;
-  if (TapIfShown(kNextLevel, character_ + " " + levelText_ + " Next level")) return;
-  if (TapIfShown(kNextTool, character_ + " " + levelText_ + " Next")) return;
+  // A panel of variants is answered first: the dressing step shows its next button at once.
   if (PickVariant(kToolIcons, "variant")) return;
   if (PickVariant(kDressingIcons, "dressing variant")) return;
+  if (TapIfShown(kNextLevel, character_ + " " + levelText_ + " Next level")) return;
+  if (TapIfShown(kNextTool, character_ + " " + levelText_ + " Next")) return;
   if (PeelStrip()) return;
   if (PlayTool()) return;
   pointer_.Wait(1);
@@ -322,8 +328,11 @@ bool Autoplay::PickVariant(const std::string& contentPath, const std::string& st
     if (eng::Node* image = icon->FindChild("RawImage"); image && image->activeInHierarchy())
       icons.push_back(image);
   if (icons.empty()) return false;
-  // One choice per step: the panel stays open while the tool works, to change the shade.
+  // One choice per set of icons: the panel stays open while the tool works, to change the shade.
   std::string key = character_ + "/" + levelText_ + "/" + CurrentTool() + "/" + contentPath;
+  for (eng::Node* icon : icons)
+    if (auto* raw = icon->GetComponent<eng::RawImage>(); raw && raw->texture)
+      key += "/" + raw->texture->name();
   if (picked_.count(key)) return false;
   waitingFor_ = "the " + step + " icons of " + CurrentTool();
   // Every icon must have come to rest before the seed picks one of them.
