@@ -298,15 +298,16 @@ void Autoplay::Decide() {
       passedUnlock_ = true;
     return;
   }
+  // Once its levels are played the run only waits for the screens to go.
+  if (levelsWanted_ > 0 && levelsPlayed_ >= levelsWanted_) {
+    waitingFor_ = "the finish screen to close";
+    pointer_.Wait(1);
+    return;
+  }
   if (Shown(kFinish)) {
     // The likes and the progress count up for a second after the screen has slid in.
     std::string step = character_ + " " + levelText_ + " finish screen passed";
     if (TapWhenReady(kFinishNext, step, 75) == Tap::Tapped) ++levelsPlayed_;
-    return;
-  }
-  // Once its levels are played the run only waits for the screens to go.
-  if (levelsWanted_ > 0 && levelsPlayed_ >= levelsWanted_) {
-    pointer_.Wait(1);
     return;
   }
   if (TapIfShown(kHomeStart, "home screen: Start")) return;
