@@ -41,6 +41,12 @@ bool Inside(const std::string& path, const std::string& root) {
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
   InitCurlOnce();
   std::shared_ptr<WebRequest> req(new WebRequest(std::move(url), std::move(options)));
+  // A local file is read at once: it cannot stall a frame, and a headless run with fixed frames
+  // then sees it at the same frame every time, however busy the machine is.
+  if (StartsWith(req->url_, "file://")) {
+    req->RunFile();
+    return req;
+  }
   req->worker_ = std::thread([r = req.get()] { r->Run(); });
   return req;
 }

@@ -2,8 +2,8 @@
 // a frame. Routines wait with `co_await eng::Until([&] { return req->isDone(); })`.
 //
 // Only http and https go over the network (redirects included). "file://" addresses are read from
-// disk, and only below the folder given as fileRoot, so an address that comes from outside cannot
-// reach other files.
+// disk at once (the request is done when Get returns), and only below the folder given as
+// fileRoot, so an address that comes from outside cannot reach other files.
 #pragma once
 
 #include <atomic>

@@ -35,6 +35,7 @@
 #include "game/platform/TGAEvent.h"
 #include "game/services/Attribution.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -357,7 +358,9 @@ void CanvasController::StartGame() {
 }
 
 void CanvasController::UpdateTitle() {
-  if (titleTxt) titleTxt->SetText("Level " + std::to_string(curLevelIndex + 1));
+  if (titleTxt)
+    titleTxt->SetText(
+        GPLocalizeMgr::Format("ID_50", "Level {0}", std::to_string(curLevelIndex + 1)));
   SetStepCount(0);
 }
 

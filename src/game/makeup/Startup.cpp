@@ -16,12 +16,15 @@
 
 namespace bb {
 
-const char* StartupOptions::Usage() {
-  return "game options:\n"
-         "  --config-url URL         remote configuration base\n"
-         "  --local-config           use the shipped configuration only\n"
-         "  --channel NAME           distribution channel name\n"
-         "  --app-version X          application version\n"
+std::string StartupOptions::Usage() {
+  return std::string(
+             "game options:\n"
+             "  --config-url URL         remote configuration base\n"
+             "  --local-config           use the shipped configuration only\n"
+             "  --channel NAME           distribution channel name\n"
+             "  --app-version X          application version (default ") +
+         kAppVersion +
+         ")\n"
          "  --ads available|none|fail\n"
          "  --autoplay makeup[:N]    play N levels (default: the whole roster) with the pointer\n";
 }

@@ -102,7 +102,8 @@ TEST(WebRequest, FileAddressesStayInsideTheirFolder) {
   };
   for (auto& c : cases) {
     auto r = WebRequest::Get(c.url, Short(c.fileRoot));
-    ASSERT_TRUE(Wait(r)) << c.url;
+    // Done on return, so a fixed-step run starts after the same number of frames every time.
+    ASSERT_TRUE(r->isDone()) << c.url;
     EXPECT_EQ(r->succeeded(), c.ok) << c.url;
     EXPECT_EQ(r->text(), c.ok ? "{}" : "") << c.url;
   }

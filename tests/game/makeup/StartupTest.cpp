@@ -72,6 +72,10 @@ TEST(StartupOptions, ParsesTheGameOptionsAndRefusesEverythingElse) {
   ASSERT_TRUE(bb::StartupOptions::Parse({"--config-url="}, empty, error)) << error;
   EXPECT_FALSE(empty.configUrl.has_value());
   EXPECT_EQ(empty.ads, "available");
+  // Without the option the build answers its own version name, as an installed app does.
+  EXPECT_EQ(empty.appVersion, bb::kAppVersion);
+  EXPECT_NE(bb::StartupOptions::Usage().find(std::string("(default ") + bb::kAppVersion + ")"),
+            std::string::npos);
 
   struct Bad {
     std::vector<std::string> args;
