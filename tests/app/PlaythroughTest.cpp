@@ -311,6 +311,13 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.pref("player_role_num"), 2);
          EXPECT_EQ(r.pref("makeup_progress"), "1,0");
          EXPECT_FALSE(r.dump.shown("UICanvas/UnlockUI"));
+         // Its bar sits between the picture and the button (rows in window pixels, parked or not).
+         auto picture = r.dump.rect("UICanvas/UnlockUI/Panel/Picture");
+         auto bar = r.dump.rect("UICanvas/UnlockUI/Bar");
+         auto next = r.dump.rect("UICanvas/UnlockUI/Panel/NextBtn");
+         ASSERT_EQ(picture.size() + bar.size() + next.size(), 12u);
+         EXPECT_LE(picture[1] + picture[3], bar[1]);
+         EXPECT_LE(bar[1] + bar[3], next[1]);
          EXPECT_TRUE(r.dump.shown("LevelBase/juese_06"));
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          bool unlocked = false;
