@@ -58,7 +58,7 @@ const std::map<std::string, std::vector<std::string>>& ToolParts() {
       {"XiuZhengLianXing", {"weipanglian", "lian"}},
       {"XiuMei", {"xiumeiRight", "xiumeiLeft"}},
       {"HuaMei", {"meimaoRight", "meimaoLeft"}},
-      {"ShuangYanPi", {"yanjianRight", "yanjianLeft"}},
+      {"ShuangYanPi", {"shuangyanpiRight", "shuangyanpiLeft"}},
       {"JiaJieMao", {"yanjianRight", "yanjianLeft"}},
       {"MeiTong", {"yanQiuRight", "yanQiuLeft"}},
       {"YanYing", {"yanjianRight", "yanjianLeft"}},
@@ -70,6 +70,15 @@ const std::map<std::string, std::vector<std::string>>& ToolParts() {
   };
   return parts;
 }
+
+// Tools that grip a spot on contact and must then be pulled, away from it and held there: each
+// spot is one stroke of its own.
+bool PullsSpots(const std::string& tool) {
+  return tool == "NieZi" || tool == "ShuangYanPi";
+}
+// How far a pull goes (screen points, about two units of the zoomed view) and how long it holds.
+constexpr float kPullDistance = 100.0f;
+constexpr int kPullHoldFrames = 100;
 
 eng::Node* FindBelow(eng::Node* root, const std::string& name) {
   if (!root) return nullptr;
@@ -156,8 +165,28 @@ std::optional<eng::Rect> Autoplay::RectOf(const eng::Node* node) const {
   return node ? eng::NodeScreenRect(world_, *node) : std::nullopt;
 }
 
+std::optional<eng::Rect> Autoplay::PictureOf(const eng::Node* node) const {
+  if (!node) return std::nullopt;
+  if (auto r = RectOf(node)) return r;
+  // A tool drawn by its children (a body, a ring): the box around what they draw.
+  std::optional<eng::Rect> box;
+  for (eng::Node* c : node->children()) {
+    if (!c->activeInHierarchy()) continue;
+    auto r = PictureOf(c);
+    if (!r) continue;
+    if (!box) {
+      box = r;
+      continue;
+    }
+    float x0 = std::min(box->x, r->x), y0 = std::min(box->y, r->y);
+    float x1 = std::max(box->xMax(), r->xMax()), y1 = std::max(box->yMax(), r->yMax());
+    box = eng::Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+  return box;
+}
+
 bool Autoplay::Settled(const eng::Node* node, int frames) {
-  auto r = RectOf(node);
+  auto r = PictureOf(node);
   if (!r) return false;
   Still& s = still_[node];
   if (s.lastFrame != frame_ - 1 || !Near(s.rect, *r)) s.frames = 0;
@@ -392,9 +421,14 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
   eng::Node* character = base->FindChild(character_);
   auto parts = ToolParts().find(tool);
   if (parts != ToolParts().end()) {
-    for (const std::string& name : parts->second)
-      if (eng::Node* part = FindBelow(character, name))
-        if (auto r = RectOf(part)) out.push_back(*r);
+    for (const std::string& name : parts->second) {
+      eng::Node* part = FindBelow(character, name);
+      if (!part) continue;
+      if (auto r = RectOf(part))
+        out.push_back(*r);
+      else if (auto p = eng::NodeScreenPoint(world_, *part))
+        out.push_back({p->x, p->y, 0, 0});  // a spot shown but not drawn yet (a crease to press)
+    }
     // The listed parts that are shown, first choice first: a pair (right, left) is both swept.
   }
   if (out.empty())
@@ -403,7 +437,7 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
 }
 
 eng::Vec2 Autoplay::GripOf(eng::Node* tool, eng::Vec2 fallback) const {
-  auto r = RectOf(tool);
+  auto r = PictureOf(tool);
   if (!r) return fallback;
   // The middle of the tool's picture, or the nearest point of it that is not under the
   // interface (a press on a button or bar does not pick a tool up).
@@ -417,7 +451,16 @@ eng::Vec2 Autoplay::GripOf(eng::Node* tool, eng::Vec2 fallback) const {
 
 bool Autoplay::PlayTool() {
   std::string name = CurrentTool();
-  eng::Node* tool = name.empty() ? nullptr : FindBelow(Shown(kToolParent), name);
+  eng::Node* parent = Shown(kToolParent);
+  eng::Node* tool = name.empty() ? nullptr : FindBelow(parent, name);
+  // A tool in parts hands over to another part of its template (the trimmer's left half): the
+  // part that is shown with a working point of its own.
+  if (!tool && !name.empty() && parent)
+    for (eng::Node* c : parent->children())
+      if (c->activeInHierarchy() && c->FindChild("Tip")) {
+        tool = c;
+        break;
+      }
   if (!tool) return false;
   waitingFor_ = character_ + " " + levelText_ + " step " + name;
   eng::Node* tip = tool->FindChild("Tip");
@@ -435,6 +478,13 @@ bool Autoplay::PlayTool() {
   }
   if (!tip && attemptTool_ != name) Say("warning: tool " + name + " has no Tip node");
   if (attemptTool_ != name) attemptTool_ = name, attempt_ = 0;
+  if (PullsSpots(name)) {
+    // One spot a stroke, the next one on the next stroke (a pulled spot leaves the list).
+    eng::Rect spot = targets[static_cast<size_t>(attempt_) % targets.size()];
+    ++attempt_;
+    Pull(GripOf(tool, *tipAt), *tipAt, spot.Center());
+    return true;
+  }
   std::vector<eng::Vec2> path;
   for (const eng::Rect& r : targets) {
     std::vector<eng::Vec2> sweep = SweepPath(Grow(r, kMinSweep), attempt_);
@@ -458,6 +508,18 @@ void Autoplay::Stroke(eng::Vec2 grip, eng::Vec2 tip, const std::vector<eng::Vec2
     last = p;
   }
   pointer_.Wait(3);
+  pointer_.Release();
+  pointer_.Wait(30);
+}
+
+void Autoplay::Pull(eng::Vec2 grip, eng::Vec2 tip, eng::Vec2 spot) {
+  eng::Vec2 shift = grip - tip;
+  pointer_.Press(grip);
+  pointer_.Wait(2);
+  pointer_.Glide(spot + shift, 30);  // the tip onto the spot, where the tool grips it
+  pointer_.Wait(10);
+  pointer_.Glide(spot + shift - eng::Vec2{0, kPullDistance}, 20);  // and pulled down
+  pointer_.Wait(kPullHoldFrames);
   pointer_.Release();
   pointer_.Wait(30);
 }

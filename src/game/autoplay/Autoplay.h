@@ -66,6 +66,8 @@ class Autoplay {
   // ---- reading the scene ----------------------------------------------------------------------
   eng::Node* Shown(const std::string& path) const;
   std::optional<eng::Rect> RectOf(const eng::Node* node) const;
+  // The node's rectangle, or the box around what its shown children draw.
+  std::optional<eng::Rect> PictureOf(const eng::Node* node) const;
   // Whether a node has sat still on screen for a few frames (screens slide, tools move in).
   bool Settled(const eng::Node* node, int frames);
   // A button that is shown, has stopped moving and is the top-most thing under its centre.
@@ -91,6 +93,8 @@ class Autoplay {
   // One stroke: press at the grip, move so that the tip runs along the path, release.
   void Stroke(eng::Vec2 grip, eng::Vec2 tip, const std::vector<eng::Vec2>& path);
   std::vector<eng::Vec2> SweepPath(eng::Rect r, int attempt) const;
+  // One pull: press at the grip, bring the tip onto the spot, pull away from it and hold.
+  void Pull(eng::Vec2 grip, eng::Vec2 tip, eng::Vec2 spot);
 
   eng::World& world_;
   eng::Input& input_;
