@@ -426,7 +426,7 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
       if (!part) continue;
       if (auto r = RectOf(part))
         out.push_back(*r);
-      else if (auto p = eng::NodeScreenPoint(world_, *part))
+      else if (auto p = eng::NodeScreenPoint(world_, *part); p && PullsSpots(tool))
         out.push_back({p->x, p->y, 0, 0});  // a spot shown but not drawn yet (a crease to press)
     }
     // The listed parts that are shown, first choice first: a pair (right, left) is both swept.
