@@ -481,8 +481,8 @@ bool Autoplay::PlayTool() {
   if (PullsSpots(name)) {
     // One spot a stroke, the next one on the next stroke (a pulled spot leaves the list).
     eng::Rect spot = targets[static_cast<size_t>(attempt_) % targets.size()];
+    Pull(GripOf(tool, *tipAt), *tipAt, spot, attempt_);
     ++attempt_;
-    Pull(GripOf(tool, *tipAt), *tipAt, spot.Center());
     return true;
   }
   std::vector<eng::Vec2> path;
@@ -512,13 +512,19 @@ void Autoplay::Stroke(eng::Vec2 grip, eng::Vec2 tip, const std::vector<eng::Vec2
   pointer_.Wait(30);
 }
 
-void Autoplay::Pull(eng::Vec2 grip, eng::Vec2 tip, eng::Vec2 spot) {
+void Autoplay::Pull(eng::Vec2 grip, eng::Vec2 tip, eng::Rect spot, int attempt) {
   eng::Vec2 shift = grip - tip;
   pointer_.Press(grip);
   pointer_.Wait(2);
-  pointer_.Glide(spot + shift, 30);  // the tip onto the spot, where the tool grips it
+  // The tip onto the spot, where the tool grips it on contact; a spot with an area is searched
+  // over (the grip may come anywhere in it).
+  pointer_.Glide(spot.Center() + shift, 30);
   pointer_.Wait(10);
-  pointer_.Glide(spot + shift - eng::Vec2{0, kPullDistance}, 20);  // and pulled down
+  if (spot.w > 0 && spot.h > 0)
+    for (eng::Vec2 p : SweepPath(spot, attempt))
+      pointer_.Glide(p + shift, 12);
+  // Then pulled down, away from where it gripped, and held there.
+  pointer_.Glide(pointer_.position() - eng::Vec2{0, kPullDistance}, 20);
   pointer_.Wait(kPullHoldFrames);
   pointer_.Release();
   pointer_.Wait(30);

@@ -94,7 +94,7 @@ class Autoplay {
   void Stroke(eng::Vec2 grip, eng::Vec2 tip, const std::vector<eng::Vec2>& path);
   std::vector<eng::Vec2> SweepPath(eng::Rect r, int attempt) const;
   // One pull: press at the grip, bring the tip onto the spot, pull away from it and hold.
-  void Pull(eng::Vec2 grip, eng::Vec2 tip, eng::Vec2 spot);
+  void Pull(eng::Vec2 grip, eng::Vec2 tip, eng::Rect spot, int attempt);
 
   eng::World& world_;
   eng::Input& input_;
