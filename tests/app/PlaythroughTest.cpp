@@ -86,16 +86,33 @@ std::string Script(std::initializer_list<std::string> lines) {
   return s;
 }
 
-// Seeds the saved progress ("character,level"), as a returning player has it.
-std::function<void(const fs::path&)> Progress(const char* progress) {
-  return [progress](const fs::path& dir) { WritePrefs(dir, {{keys::kMakeupProgress, progress}}); };
-}
-
 bool IsPng(const fs::path& file) {
   static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
   char head[8] = {};
   std::ifstream(file, std::ios::binary).read(head, sizeof head);
   return std::equal(head, head + 8, kSignature) && fs::file_size(file) > 1000;
+}
+
+// The first step of the game played with the mouse: the tweezers dragged onto each nose hair
+// and pulled down until it comes out; the next step is offered about 8 s after the preamble.
+const char* const kTweezersStep =
+    "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
+    "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
+    "release\nwait 1.5\n";
+
+// Starts the makeup mode at a saved character (roster index) and level, both 0-based.
+std::function<void(const fs::path&)> SavedProgress(const char* characterAndLevel) {
+  std::string progress = characterAndLevel;
+  return [progress](const fs::path& data) {
+    std::ofstream(data / "prefs.json") << nlohmann::json{{keys::kMakeupProgress, progress}}.dump();
+  };
+}
+
+// The step's icon in the title bar counts it done, and the next step is offered.
+void StepDone(const PlayResult& r, const std::string& tool) {
+  EXPECT_EQ(r.dump.text("UICanvas/TitleBar/" + tool + "/StepText"), "1/1") << tool;
+  EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+  EXPECT_TRUE(r.dump.shownBelow("ToolParent").empty()) << "the tool is gone";
 }
 
 // A script that starts on the home screen of an earlier player (no consent dialog).
@@ -308,24 +325,25 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.pref("UserChooseAgree"), 1);
        }},
       // ---- the makeup flow, played by the autoplay ----
-      // Level 1 of juese_01 (two of its steps have tools), its finish screen, then level 2.
+      // Level 1 of juese_01 (three of its steps have tools), its finish screen, then level 2.
       {"LevelThroughItsFinishScreenIntoTheNext",
        PlayRun().withAutoplay("makeup:1").withFrames(2400),
        [](const PlayResult& r) {
+         EXPECT_NE(r.log.find("juese_01 Level 1 step 1/4 NieZi done"), std::string::npos);
          EXPECT_NE(r.log.find("juese_01 Level 1 step 3/4 GuaDao done"), std::string::npos);
          EXPECT_NE(r.log.find("juese_01 Level 1 finish screen passed"), std::string::npos);
          EXPECT_FALSE(r.dump.shown("UICanvas/FinishUI"));
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
          EXPECT_EQ(r.pref("makeup_progress"), "0,1");
-         // Only the razor is liked: the foam is not, and the two steps without a tool earn
-         // nothing.
-         EXPECT_GE(r.pref("Likes_00000000-juese_01"), 500);
-         EXPECT_LE(r.pref("Likes_00000000-juese_01"), 999);
+         // The tweezers and the razor are liked; the foam is not, and the step without a tool
+         // earns nothing.
+         EXPECT_GE(r.pref("Likes_00000000-juese_01"), 1000);
+         EXPECT_LE(r.pref("Likes_00000000-juese_01"), 1998);
          EXPECT_TRUE(r.gallery.empty());
        }},
       // juese_04's level 3 ends with the powder: an interstitial comes before the finish screen.
       {"FinishScreenOpensAfterTheInterstitialCloses",
-       PlayRun().withAutoplay("makeup:1").withFrames(2400).withPrepare(Progress("2,2")),
+       PlayRun().withAutoplay("makeup:1").withFrames(2400).withPrepare(SavedProgress("2,2")),
        [](const PlayResult& r) {
          EXPECT_EQ(r.bridgeCalls("showInterstitial").size(), 1u);
          EXPECT_NE(r.log.find("interstitial closed"), std::string::npos);
@@ -335,7 +353,7 @@ const std::vector<PlayCase>& Cases() {
        }},
       // juese_01's last level: the look goes to the gallery, the unlock screen leads to juese_06.
       {"LastLevelThroughTheGalleryAndTheUnlockScreenIntoTheNextCharacter",
-       PlayRun().withAutoplay("makeup:1").withFrames(1800).withPrepare(Progress("0,5")),
+       PlayRun().withAutoplay("makeup:1").withFrames(1800).withPrepare(SavedProgress("0,5")),
        [](const PlayResult& r) {
          EXPECT_NE(r.log.find("juese_01 unlock screen passed"), std::string::npos);
          ASSERT_EQ(r.gallery.size(), 1u);
@@ -359,6 +377,85 @@ const std::vector<PlayCase>& Cases() {
            unlocked = unlocked ||
                       call["args"] == nlohmann::json::parse(R"(["unlock",{"role":"juese_06"}])");
          EXPECT_TRUE(unlocked);
+       }},
+      // ---- contact and pull tools, with the mouse ----
+      // The tweezers, the first step of the game: dragged onto the right nose hair and pulled
+      // down; the run ends mid-pull.
+      {"TweezersRingFillsWhilePulled",
+       PlayRun()
+           .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
+                               "move 286 650 0.2", "wait 0.3"}))
+           .withFrames(396),
+       [](const PlayResult& r) {
+         const nlohmann::json* ring = r.dump.node("ToolParent/NieZi/Ring");
+         ASSERT_NE(ring, nullptr);
+         EXPECT_GT(ring->value("fillAmount", 0.0), 0.2);
+         EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
+         EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
+       }},
+      {"TweezersPullBothNoseHairs",
+       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoLeft"));
+         StepDone(r, "NieZi");
+         EXPECT_EQ(r.log.find("Tool/NieZi"), std::string::npos) << "the step was played";
+       }},
+      // juese_01, level 3: the trimmer on the right brow, then its left half.
+      {"TrimmerCleansBothBrows",
+       PlayRun()
+           .withPrepare(SavedProgress("0,2"))
+           .withScript(Script({"wait 1.2", "press 404 330", "move 300 400 0.5", "release", "wait 4",
+                               "press 136 330", "move 268 388 0.5", "release", "wait 3.5"}))
+           .withFrames(860),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiRight"));
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiLeft"));
+         StepDone(r, "XiuMei");
+       }},
+      // juese_01, level 4: the third lens into the right eye, then the left.
+      {"LensesGoInRightThenLeft",
+       PlayRun()
+           .withPrepare(SavedProgress("0,3"))
+           .withScript(Script({"wait 1", "tap @UICanvas/ToolSelectPanel/Content/2/RawImage",
+                               "wait 2.6", "press 467 663", "move 269 478 0.5", "release", "wait 5",
+                               "press 126 624", "move 270 478 0.5", "release", "wait 3"}))
+           .withFrames(960),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_01_meitongRight_"), 2);
+         EXPECT_EQ(r.pref("juese_01_meitongLeft_"), 2);
+         const nlohmann::json* right = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuRight");
+         const nlohmann::json* left = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuLeft");
+         ASSERT_TRUE(right && left);
+         EXPECT_EQ(right->value("sprite", ""), "Art/juese_01/meitongRight_2");
+         EXPECT_EQ(left->value("sprite", ""), "Art/juese_01/meitongLeft_2");
+         StepDone(r, "MeiTong");
+       }},
+      // juese_09 (roster 4), level 2: the stick on the right lid, then the left.
+      {"StickPressesBothCreases",
+       PlayRun()
+           .withPrepare(SavedProgress("4,1"))
+           .withScript(Script({"wait 2.5", "press 395 480", "move 275 385 0.6", "wait 0.6",
+                               "move 275 330 0.2", "wait 1.2", "release", "wait 2.5",
+                               "press 395 480", "move 279 385 0.6", "wait 0.6", "move 279 330 0.2",
+                               "wait 1.2", "release", "wait 2"}))
+           .withFrames(900),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_09_shuangyanpifinish_"), 1);
+         StepDone(r, "ShuangYanPi");
+       }},
+      // juese_04 (roster 2), level 2: the roller rolled onto the cheek.
+      {"RollerSlimsTheFace",
+       PlayRun()
+           .withPrepare(SavedProgress("2,1"))
+           .withScript(
+               Script({"wait 0.5", "press 440 800", "move 400 600 0.5", "release", "wait 2.5"}))
+           .withFrames(420),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("LevelBase/juese_04/face/weipanglian"));
+         StepDone(r, "XiuZhengLianXing");
        }},
       // ---- home, gallery and viewer ----
       {"HomeToGalleryInOneTapThenViewerAndBack",
@@ -409,7 +506,8 @@ const std::vector<PlayCase>& Cases() {
            .withFrames(330),
        [](const PlayResult& r) {
          const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
-         // One tap opens the screen with the current character first, the finished one beside it.
+         // One tap opens the screen with the current character first, the finished one beside
+         // it.
          auto select = r.scriptDump("select.jsonl");
          ASSERT_TRUE(select.shown(row + "juese_06"));
          ASSERT_TRUE(select.shown(row + "juese_01"));
@@ -487,7 +585,7 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.pref("FirstEnter").is_null());
        }},
       {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
-       PlayRun().withScript(Script({})).withFrames(540),
+       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700),
        [](const PlayResult& r) {
          EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
          EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
@@ -545,8 +643,8 @@ const std::vector<PlayCase>& Cases() {
       {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
        PlayRun()
            .withArgs({"--ads", "none"})
-           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
-           .withFrames(660),
+           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+           .withFrames(800),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
@@ -556,8 +654,8 @@ const std::vector<PlayCase>& Cases() {
       {"FailingAdsAreHandledAndTheLevelPlaysOn",
        PlayRun()
            .withArgs({"--ads", "fail"})
-           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
-           .withFrames(660),
+           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+           .withFrames(800),
        [](const PlayResult& r) {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          TabBarClearOfTheBanner(r, false);
@@ -599,7 +697,11 @@ const std::vector<PlayCase>& Cases() {
          ExpectRazorDone(r);
          EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
        }},
-      {"ResetAsksFirst", PlayRun().withScript(AskToReset({})).withFrames(330),
+      {"ResetAsksFirst",
+       PlayRun()
+           .withScript(AskToReset({}))
+           .withFrames(330)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
        [](const PlayResult& r) {
          EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
          EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
@@ -610,7 +712,8 @@ const std::vector<PlayCase>& Cases() {
       {"ResetCancelKeepsEverything",
        PlayRun()
            .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
-           .withFrames(420),
+           .withFrames(420)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
        [](const PlayResult& r) {
          EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
          EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
@@ -632,13 +735,20 @@ const std::vector<PlayCase>& Cases() {
        }},
 
       // ---- languages: by code and by name ----
-      {"ChineseByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh"}),
+      {"ChineseByCode",
+       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700).withArgs({"--lang", "zh"}),
        ExpectChinese},
       {"ChineseByRegionCode",
-       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh-CN"}),
+       PlayRun()
+           .withScript(Script({}) + kTweezersStep)
+           .withFrames(700)
+           .withArgs({"--lang", "zh-CN"}),
        ExpectChinese},
       {"ChineseByName",
-       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "Chinese"}),
+       PlayRun()
+           .withScript(Script({}) + kTweezersStep)
+           .withFrames(700)
+           .withArgs({"--lang", "Chinese"}),
        ExpectChinese},
       {"EnglishByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
        [](const PlayResult& r) {
@@ -667,8 +777,8 @@ const std::vector<PlayCase>& Cases() {
            EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
          }
        }},
-      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit clear
-      // of it on bare skin).
+      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
+      // clear of it on bare skin).
       {"PimplesDrawUnderTheHair",
        PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
        [](const PlayResult& r) {

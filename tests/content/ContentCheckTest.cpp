@@ -51,10 +51,9 @@ const std::map<std::string, int> kToolPhase = {
 // step (and logs an error, as for a damaged install), so a plan may only name a tool without a
 // template while it is listed here; a listed tool that gains its template must leave the list.
 const std::vector<std::string> kToolsToBuild = {
-    "NieZi",   "FenCiZhen", "ZheXia",       "ZheXiaBlender", "XiuZhengLianXing",
-    "XiuMei",  "HuaMei",    "ShuangYanPi",  "JiaJieMao",     "MeiTong",
-    "YanYing", "YanXian",   "BiZiGaoGuang", "TouFa",         "TouShi",
-    "ErHuan",  "YanJing",   "XiangLian",    "YiFu",          "MianWen"};
+    "FenCiZhen", "ZheXia",  "ZheXiaBlender", "HuaMei", "JiaJieMao",
+    "YanYing",   "YanXian", "BiZiGaoGuang",  "TouFa",  "TouShi",
+    "ErHuan",    "YanJing", "XiangLian",     "YiFu",   "MianWen"};
 
 // Description arrays whose layers the paint canvas paints: they must fill their pictures.
 const std::vector<std::string> kPaintable = {"fenbing",
