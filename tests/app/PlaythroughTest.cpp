@@ -267,6 +267,18 @@ std::function<void(const std::filesystem::path&)> StartAt(int character, int lev
 // The roster as shipped: juese_02 is sixth; its third level opens with the powder puff.
 constexpr int kJuese02 = 5;
 
+// Levels of the shipped roster that open with an eye or nose tool.
+constexpr int kJuese04 = 2, kJuese05 = 3, kJuese08 = 6, kJuese03 = 7, kJuese07 = 8;
+
+// Picks variant i in the selection panel once the eye zoom has opened it, and waits for the tool
+// to come in (the focus, then the move in).
+std::string PickThenWait(int i) {
+  return "wait 0.5\ntap @UICanvas/ToolSelectPanel/Content/" + std::to_string(i) +
+         "/RawImage\nwait 2.2\n";
+}
+// The eye and brow painting tools rest with their tip at (452, 695) once zoomed in.
+constexpr const char* kGrabEyeTool = "press 452 690";
+
 // Grabs the powder puff resting at the screen centre and sweeps its puff over the whole face,
 // row by row (the puff paints about 90 px below the grip).
 std::string SweepThePowderPuff() {
@@ -777,6 +789,19 @@ const std::vector<PlayCase>& Cases() {
            EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
          }
        }},
+      // A face restored with eye makeup from earlier levels (juese_05 at level 3: shadow and
+      // lashes of level 2) shows it on half-closed lids, not over open eyeballs.
+      {"RestoredEyeMakeupSitsOnHalfClosedLids",
+       PlayRun().withPrepare(StartAt(3, 2, 4)).withScript(Script({"wait 1"})).withFrames(240),
+       [](const PlayResult& r) {
+         const std::string eyes = "LevelBase/juese_05/face/eyes/";
+         EXPECT_TRUE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
+         EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
+         for (std::string side : {"Right", "Left"}) {
+           EXPECT_TRUE(r.dump.shown(eyes + "yanpi" + side)) << side;
+           EXPECT_FALSE(r.dump.shown(eyes + "biyan" + side)) << side;
+         }
+       }},
       // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
       // clear of it on bare skin).
       {"PimplesDrawUnderTheHair",
@@ -789,6 +814,87 @@ const std::vector<PlayCase>& Cases() {
            ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
            EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
          }
+       }},
+      // ---- two-sided painting and attach tools ----
+      // juese_08, level 3: the eyeliner on the half-open right eye; once it is covered the right
+      // eye opens with its liner while the view moves to the left eye, which is half open again.
+      {"EyelinerPaintsTheRightEyeThenMovesToTheLeft",
+       PlayRun()
+           .withPrepare(StartAt(kJuese08, 2, kJuese08 + 1))
+           .withFrames(660)
+           .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(160, 486, 380, 520, 5, 0.4f),
+                               "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
+       [](const PlayResult& r) {
+         const std::string eyes = "LevelBase/juese_08/face/eyes/";
+         EXPECT_EQ(r.pref("juese_08_yanxian_"), 1);
+         bbtest::SceneDump sw = r.scriptDump("switch.jsonl");
+         EXPECT_TRUE(sw.shown(eyes + "yanxian/zhengdayanxianRight_1"));
+         EXPECT_FALSE(sw.shown(eyes + "yanpiRight"));
+         EXPECT_TRUE(r.dump.shown(eyes + "yanpiRight"));
+         EXPECT_TRUE(r.dump.shown(eyes + "yanxian/banzhengyanxianRight_1"));
+         EXPECT_FALSE(r.dump.shown(eyes + "yanxian/zhengdayanxianRight_1"));
+         EXPECT_EQ(r.pref("juese_08_yanxianfinish_"), 0);
+       }},
+      // juese_03, level 3: the eye shadow on the closed right eye; the right eye opens with its
+      // shadow while the view moves over, then both close for the left eye.
+      {"EyeShadowPaintsTheClosedRightEye",
+       PlayRun()
+           .withPrepare(StartAt(kJuese03, 2, kJuese03 + 1))
+           .withFrames(660)
+           .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(175, 445, 365, 515, 5, 0.4f),
+                               "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
+       [](const PlayResult& r) {
+         const std::string eyes = "LevelBase/juese_03/face/eyes/";
+         EXPECT_EQ(r.pref("juese_03_yanying_"), 1);
+         EXPECT_TRUE(r.scriptDump("switch.jsonl").shown(eyes + "yanying/zhengdayanyingRight_1"));
+         EXPECT_TRUE(r.dump.shown(eyes + "biyanRight"));
+         EXPECT_TRUE(r.dump.shown(eyes + "yanying/biyanyingRight_1"));
+       }},
+      // juese_05, level 3: the right brow drawn; the pencil comes back for the left one with the
+      // same shape.
+      {"BrowPencilDrawsTheRightBrowThenTheLeftGetsTheSameShape",
+       PlayRun()
+           .withPrepare(StartAt(kJuese05, 2, kJuese05 + 1))
+           .withFrames(640)
+           .withScript(Script({PickThenWait(2), kGrabEyeTool, Rows(185, 460, 355, 500, 4, 0.4f),
+                               "release", "wait 2"})),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_05_huameiRight_"), 2);
+         EXPECT_EQ(r.pref("juese_05_huameiLeft_"), 2);
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiRight_2"));
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiLeft_2"));
+       }},
+      // juese_07, level 4: the tweezers' tip brought up to the right lash line takes over and
+      // sticks the lash on; the brush that follows is brought to the lower lash line.
+      {"FalseLashesStickOnTheRightEyeThenTheBrushDoesTheLowerLash",
+       PlayRun()
+           .withPrepare(StartAt(kJuese07, 3, kJuese07 + 1))
+           .withFrames(760)
+           .withScript(Script({PickThenWait(1), "press 443 730", "move 270 672 0.6", "wait 0.2",
+                               "release", "wait 2.8", "press 424 586", "move 221 507 0.6",
+                               "wait 0.2", "release", "wait 1.6"})),
+       [](const PlayResult& r) {
+         const std::string lashes = "LevelBase/juese_07/face/eyes/jiajiemao/";
+         EXPECT_EQ(r.pref("juese_07_jiajiemao_"), 1);
+         EXPECT_TRUE(r.dump.shown(lashes + "shangbanzhengRight_1"));
+         EXPECT_TRUE(r.dump.shown(lashes + "xiaRight_1"));
+         EXPECT_FALSE(r.dump.shown(lashes + "xiaLeft_1"));
+         EXPECT_EQ(r.pref("juese_07_jiajiemaofinish_"), 0);
+       }},
+      // juese_04, level 4: the highlighter's tip on the nose, then the sponge, which sweeps the
+      // highlight by itself and ends the step.
+      {"HighlighterThenSpongeFinishTheNose",
+       PlayRun()
+           .withPrepare(StartAt(kJuese04, 3, kJuese04 + 1))
+           .withFrames(900)
+           .withScript(Script({PickThenWait(2), "press 462 792", "move 309 649 0.6", "wait 0.2",
+                               "release", "wait 3.2", "press 452 720", "move 270 576 0.6",
+                               "wait 0.2", "release", "wait 3.7"})),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_04_bizigaoguang_"), 2);
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_04/face/nose/bizigaoguang/bizigaoguang_2"));
+         EXPECT_EQ(r.dump.node("ToolParent/MeiZhuangDan"), nullptr);
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
        }},
       // ---- painting tools ----
       // juese_02, level 3: powder, blush and lipstick. Each tool rests with its tip where the

@@ -702,7 +702,7 @@ TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
       "PaoMo",        "FenCiZhen",     "FenCiZhen_huan",   "RuShuangMianMoTool",
       "ZheXia",       "ZheXiaBlender", "XiuZhengLianXing", "FenBing",
       "SaiHong",      "HuaMei",        "YanXian",          "YanYing",
-      "BiZiGaoGuang", "ShuangYanPi"};
+      "BiZiGaoGuang", "ShuangYanPi",   "JieMaoShua",       "MeiZhuangDan"};
   struct Data {
     std::string name;
     std::vector<std::string> animations;
