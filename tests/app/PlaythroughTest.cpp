@@ -355,7 +355,7 @@ const std::vector<PlayCase>& Cases() {
        }},
       // juese_04's level 3 ends with the powder: an interstitial comes before the finish screen.
       {"FinishScreenOpensAfterTheInterstitialCloses",
-       PlayRun().withAutoplay("makeup:1").withFrames(2400).withPrepare(SavedProgress("2,2")),
+       PlayRun().withAutoplay("makeup:1").withFrames(4800).withPrepare(SavedProgress("2,2")),
        [](const PlayResult& r) {
          EXPECT_EQ(r.bridgeCalls("showInterstitial").size(), 1u);
          EXPECT_NE(r.log.find("interstitial closed"), std::string::npos);

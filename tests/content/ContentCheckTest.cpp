@@ -50,10 +50,9 @@ const std::map<std::string, int> kToolPhase = {
 // The tools the level plans name whose templates are not built yet. The game passes over such a
 // step (and logs an error, as for a damaged install), so a plan may only name a tool without a
 // template while it is listed here; a listed tool that gains its template must leave the list.
-const std::vector<std::string> kToolsToBuild = {
-    "FenCiZhen", "ZheXia",  "ZheXiaBlender", "HuaMei", "JiaJieMao",
-    "YanYing",   "YanXian", "BiZiGaoGuang",  "TouFa",  "TouShi",
-    "ErHuan",    "YanJing", "XiangLian",     "YiFu",   "MianWen"};
+const std::vector<std::string> kToolsToBuild = {"FenCiZhen", "ZheXia", "ZheXiaBlender", "TouFa",
+                                                "TouShi",    "ErHuan", "YanJing",       "XiangLian",
+                                                "YiFu",      "MianWen"};
 
 // Description arrays whose layers the paint canvas paints: they must fill their pictures.
 const std::vector<std::string> kPaintable = {"fenbing",

@@ -103,9 +103,9 @@ TEST_F(FinishScreen, LikesAddTheListedToolsOfTheFinishedLevelAndCountUp) {
 }
 
 TEST_F(FinishScreen, AStepWithoutItsToolTemplateIsPassedOverAndEarnsNoLikes) {
-  // HuaMei and FenCiZhen are listed tools, but this install has no template for them.
+  // ZheXia and FenCiZhen are listed tools, but this install has no template for them.
   assets.Write("CharacterDesc/c0.json",
-               Json{{"levels", {"HuaMei,1", "FlowTestTool,1", "FenCiZhen,1", "KouHong,2"}}}.dump());
+               Json{{"levels", {"ZheXia,1", "FlowTestTool,1", "FenCiZhen,1", "KouHong,2"}}}.dump());
   std::vector<std::string> errors;
   auto previous = eng::SetLogSink([&errors](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error && text.find("tool template") != std::string_view::npos)
@@ -123,7 +123,7 @@ TEST_F(FinishScreen, AStepWithoutItsToolTemplateIsPassedOverAndEarnsNoLikes) {
   for (auto& e : errors)
     all += e + "\n";
   ASSERT_EQ(errors.size(), 2u) << all;
-  EXPECT_NE(errors[0].find("'Tool/HuaMei' could not be loaded"), std::string::npos) << all;
+  EXPECT_NE(errors[0].find("'Tool/ZheXia' could not be loaded"), std::string::npos) << all;
   EXPECT_NE(errors[1].find("'Tool/FenCiZhen' could not be loaded"), std::string::npos) << all;
   Frames(70);  // the last step was passed over too: the level ends
   ASSERT_TRUE(nextLevel->node()->activeSelf());
