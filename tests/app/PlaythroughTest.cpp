@@ -116,6 +116,15 @@ void StepDone(const PlayResult& r, const std::string& tool) {
 }
 
 // A script that starts on the home screen of an earlier player (no consent dialog).
+// Horizontal strokes 40 pixels apart across the pen fixture's cover picture (screen 135..405 x
+// 240..720), each a press, a 0.3 s drag and a release.
+std::string PenStrokes() {
+  std::string s = "wait 0.3\n";
+  for (int y = 250; y <= 690; y += 40)
+    s += "drag 120 " + std::to_string(y) + " 420 " + std::to_string(y) + " 0.3\n";
+  return s + "wait 0.3\n";
+}
+
 std::string HomeScript(std::initializer_list<const char*> lines) {
   std::string s = "wait 0.5\n";
   for (const char* l : lines)
@@ -686,6 +695,104 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
        }},
+      // ---- story mode ----
+      // From the makeup tab to the story menu, the first story level played through with the
+      // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the menu
+      // with the next level revealed, and back to the makeup level where it was left.
+      {"StoryLevelWonAndTheMakeupLevelKept",
+       PlayRun()
+           .withScript(
+               HomeScript({"tap @UICanvas/HomePage/StartBtn",
+                           "wait 1.5",
+                           "tap @UICanvas/BottomBar/TabStory",
+                           "wait 0.6",
+                           "dump {run}/menu.jsonl",
+                           "tap @UICanvas/Story/MenuStory/Icon1",
+                           "wait 1.6",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.2",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.6",
+                           "tap @UICanvas/Story/Level1/Glasses",
+                           "wait 0.9",
+                           "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                           "@UICanvas/Story/Level1/Grandma 0.5",
+                           "wait 1.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.2",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.3",
+                           "tap @UICanvas/Story/Dialog",
+                           "wait 0.6",
+                           "press @UICanvas/Story/Level1/Draw/From",
+                           "move 420 640 0.3",
+                           "move @UICanvas/Story/Level1/Draw/To 0.3",
+                           "release",
+                           "wait 2.5",
+                           "dump {run}/win.jsonl",
+                           "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                           "wait 0.8",
+                           "dump {run}/back.jsonl",
+                           "tap @UICanvas/Story/MenuStory/Icon1",
+                           "wait 0.5",
+                           "dump {run}/replay.jsonl",
+                           "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
+                           "wait 0.5",
+                           "tap @UICanvas/BottomBar/TabMakeup",
+                           "wait 0.5"}))
+           .withFrames(1280)
+           .withPrepare(
+               WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
+       [](const PlayResult& r) {
+         auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
+           const nlohmann::json* n = d.node(path);
+           return n ? n->value("alpha", -1.0) : -1.0;
+         };
+         const std::string menuStory = "UICanvas/Story/MenuStory";
+         auto menu = r.scriptDump("menu.jsonl");
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory), 1);
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon1"), 1);
+         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon2"), 0);
+         EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
+         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
+         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
+         EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                   "Grandma can see the flowers again!");
+         auto back = r.scriptDump("back.jsonl");
+         EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
+         EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
+         EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
+         EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
+         // Played again, the level starts over: the glasses lie where they were found.
+         auto replay = r.scriptDump("replay.jsonl");
+         EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
+         EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 1);
+         EXPECT_EQ(r.pref("EnterStory"), 1);
+         int storyEvents = 0;
+         for (const auto& call : r.bridgeCalls("logThinkingDataEvent")) {
+           std::string name = call["args"][0];
+           if (name == "storyfinish") {
+             EXPECT_EQ(call["args"][1]["story_index"], 1);
+             EXPECT_GT(call["args"][1]["duration"].get<double>(), 5.0);
+           }
+           storyEvents += name == "storyshow" || name == "storyfinish";
+         }
+         EXPECT_EQ(storyEvents, 2);
+         // Back on the makeup tab, at the level the player left.
+         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+         EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+       }},
       // ---- settings ----
       {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
        [](const PlayResult& r) { ExpectSwitches(r, 0); }},
@@ -903,7 +1010,7 @@ const std::vector<PlayCase>& Cases() {
       {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
        PlayRun()
            .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-           .withFrames(1740)
+           .withFrames(2000)
            .withScript(Script({"wait 0.5",
                                "press 270 475",
                                Rows(120, 320, 420, 620, 2, 0.4f),
@@ -926,7 +1033,12 @@ const std::vector<PlayCase>& Cases() {
                                "press @ToolParent/KouHong",
                                Rows(242, 631, 298, 651, 8, 0.4f),
                                "release",
-                               "wait 2.5"})),
+                               "wait 2.5",
+                               "dump {run}/done.jsonl",
+                               "tap @UICanvas/NextLevelBtn",
+                               "wait 2.5",
+                               "tap @UICanvas/FinishUI/Panel/NextBtn",
+                               "wait 1"})),
        [](const PlayResult& r) {
          // The counter fills while the puff is still on the face.
          auto [k, n] =
@@ -934,12 +1046,18 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_GT(k, 0);
          EXPECT_LT(k, n);
          const std::string face = "LevelBase/juese_02/face/";
-         EXPECT_TRUE(r.dump.shown(face + "fenbing"));
-         EXPECT_TRUE(r.dump.shown(face + "saihong/saihong_1"));
-         EXPECT_TRUE(r.dump.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
-         EXPECT_FALSE(r.dump.shown(face + "mouth/zuiba"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+         auto done = r.scriptDump("done.jsonl");
+         EXPECT_TRUE(done.shown(face + "fenbing"));
+         EXPECT_TRUE(done.shown(face + "saihong/saihong_1"));
+         EXPECT_TRUE(done.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+         EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
+         EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
          EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+         // A finished makeup level opens the story tab, marked until its first visit.
+         EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_EQ(r.pref("UnlockStory"), 1);
+         EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
        }},
       // juese_02, level 1: the foam, then the electric razor shaves it off.
       {"ElectricRazorShavesTheFoamOff",
@@ -984,6 +1102,152 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.shown("ToolParent/MianMo"));
          EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/mianmo"));
          EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+       }},
+      // Story puzzle fixture levels (assets/Scenes), each won with the pointer.
+      // The pen canvas: twelve strokes rub the cover picture away; the release after the share
+      // passes 0.73 ends the element.
+      {"StoryPenRubsThePictureAway",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryPenFixture"})
+           .withScript(PenStrokes())
+           .withFrames(420),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node("Cover"), nullptr);
+         EXPECT_EQ(r.dump.node("Cover")->value("puzzleState", ""), "End");
+       }},
+      // Tap elements: each tapped once; the box slides onto the shelf and stops being an element.
+      {"StoryTapElementsAct",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryTapFixture"})
+           .withScript("wait 0.3\ntap @Star\nwait 0.2\ntap @Lamp\nwait 0.2\ntap @Box\nwait 0.8\n"
+                       "tap @Box\nwait 0.2\ntap @Key\nwait 0.2\ntap @Note\nwait 0.3\n")
+           .withFrames(200),
+       [](const PlayResult& r) {
+         for (const char* done : {"Star", "Key"}) {
+           ASSERT_NE(r.dump.node(done), nullptr) << done;
+           EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+         }
+         EXPECT_TRUE(r.dump.shown("Light"));
+         const nlohmann::json* box = r.dump.node("Box");
+         ASSERT_NE(box, nullptr);
+         EXPECT_FALSE(box->contains("puzzleState")) << "the box is no element any more";
+         auto rect = r.dump.rect("Box");
+         ASSERT_EQ(rect.size(), 4u);
+         EXPECT_NEAR(rect[0] + rect[2] / 2, 420, 1) << "on the shelf";
+         EXPECT_NEAR(rect[1] + rect[3] / 2, 530, 1);
+         EXPECT_EQ(r.dump.node("UICanvas/Letter")->value("alpha", 0.0), 1.0);
+       }},
+      // The button sequence (2, 0, 1): a wrong first press turns red, the buttons reset after
+      // 0.3 s, and the sequence pressed from its first step then wins.
+      {"StoryButtonSequenceWinsAfterAWrongPress",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryButtonsFixture"})
+           .withScript("wait 1.3\ntap @UICanvas/Game/Btn0\nwait 0.6\ntap @UICanvas/Game/Btn2\n"
+                       "wait 0.1\ntap @UICanvas/Game/Btn0\nwait 0.1\ntap @UICanvas/Game/Btn1\n"
+                       "wait 0.3\n")
+           .withFrames(200),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node("UICanvas/Game"), nullptr);
+         EXPECT_EQ(r.dump.node("UICanvas/Game")->value("puzzleState", ""), "End");
+         for (std::string b : {"Btn0", "Btn1", "Btn2"}) {
+           const nlohmann::json* right = r.dump.node("UICanvas/Game/" + b + "/Right");
+           ASSERT_NE(right, nullptr);
+           EXPECT_FALSE(right->value("hidden", false)) << b << " shows Right";
+         }
+       }},
+      // Drop-to-combine: two ingredients worth 4 take the recipe from 16 to 24 (the pepper, 14,
+      // stays out), and two seeds take the bowl through its three pictures.
+      {"StoryPotsCombineDroppedIngredients",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryPotFixture"})
+           .withScript("wait 0.3\ndrag 120 330 270 580 0.4\nwait 0.2\ndrag 270 330 270 580 0.4\n"
+                       "wait 0.2\ndrag 120 730 420 805 0.4\nwait 0.2\ndrag 120 880 420 805 0.4\n"
+                       "wait 0.3\n")
+           .withFrames(240),
+       [](const PlayResult& r) {
+         for (const char* pot : {"Pot", "Bowl"}) {
+           ASSERT_NE(r.dump.node(pot), nullptr) << pot;
+           EXPECT_EQ(r.dump.node(pot)->value("puzzleState", ""), "End") << pot;
+         }
+         for (const char* used : {"Egg", "Milk", "Seed1", "Seed2"})
+           EXPECT_EQ(r.dump.node(used), nullptr) << used << " went into the pot";
+         EXPECT_TRUE(r.dump.shown("Pepper"));
+         for (int sum : {16, 20, 24, 30}) {
+           const nlohmann::json* n = r.dump.node("UICanvas/Recipe/Sum" + std::to_string(sum));
+           ASSERT_NE(n, nullptr);
+           EXPECT_EQ(!n->value("hidden", false), sum == 24) << sum;
+         }
+         EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
+       }},
+      // Timing shots: a press outside the window misses (one marker of the counted range goes)
+      // and the loop resumes where it was; the press when the targets are in the ring hits both.
+      {"StoryShotsHitAfterAMiss",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryShootFixture"})
+           .withScript("wait 0.3\ntap @UICanvas/ShootBtn\nwait 1.1\ntap @UICanvas/ShootBtn\n"
+                       "wait 0.8\n")
+           .withFrames(160),
+       [](const PlayResult& r) {
+         // The intro's one-off animation ended its element by itself.
+         for (const char* game : {"Intro", "Gallery", "Range"}) {
+           ASSERT_NE(r.dump.node(game), nullptr) << game;
+           EXPECT_EQ(r.dump.node(game)->value("puzzleState", ""), "End") << game;
+         }
+         EXPECT_FALSE(r.dump.shown("Range/Shots/Shot1")) << "the miss took a shot";
+         EXPECT_TRUE(r.dump.shown("Range/Shots/Shot2"));
+       }},
+      // The focus ring narrows onto the lock, lets its hint pop up, widens and fades, and ends;
+      // a tap on the lock then pops the hint again.
+      {"StoryFocusThenTapPopsTheHint",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryFocusFixture"})
+           .withScript("wait 5\ntap @Clue\nwait 0.8\n")
+           .withFrames(350),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node("Focus"), nullptr);
+         EXPECT_EQ(r.dump.node("Focus")->value("puzzleState", ""), "End");
+         EXPECT_EQ((*r.dump.node("FocusRing"))["color"][3], 0.0) << "the ring has faded";
+         EXPECT_EQ((*r.dump.node("UICanvas/Bubble"))["color"][3], 1.0) << "the hint pops";
+       }},
+      // Items used through the scene's buttons: the door takes its item, the key dragged onto the
+      // lock unlocks it, the gate hides a wrong rock and takes the gem, and the board collects
+      // both shells and lights their markers; the level element started itself.
+      {"StoryItemsUsedAndCollected",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryUseFixture"})
+           .withScript("wait 0.3\ntap @UICanvas/UseBtn\nwait 0.1\ndrag 120 380 370 380 0.4\n"
+                       "wait 0.1\ntap @UICanvas/CombineBtn\nwait 0.1\ndrag 120 680 370 580 0.4\n"
+                       "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 580 370 580 0.4\n"
+                       "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 780 340 805 0.4\n"
+                       "wait 0.1\ndrag 220 880 400 805 0.4\nwait 0.1\ntap @UICanvas/CheckBtn\n"
+                       "wait 0.2\n")
+           .withFrames(300),
+       [](const PlayResult& r) {
+         for (const char* done : {"Door", "Lock", "Gate", "Board"}) {
+           ASSERT_NE(r.dump.node(done), nullptr) << done;
+           EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+         }
+         EXPECT_EQ(r.dump.node("Level")->value("puzzleState", ""), "Start");
+         EXPECT_FALSE(r.dump.shown("Rock")) << "the wrong object is hidden";
+         EXPECT_TRUE(r.dump.shown("Gem"));
+         for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
+           EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
+       }},
+      // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
+      // replaces two lines, and 2-2 then wins.
+      {"StoryPairsWinAfterAWrongJudgement",
+       PlayRun()
+           .withArgs({"--scene", "Scenes/StoryPairsFixture"})
+           .withScript("wait 0.3\ntap @UICanvas/A0\ntap @UICanvas/B0\ntap @UICanvas/A1\n"
+                       "tap @UICanvas/B2\ntap @UICanvas/A2\ntap @UICanvas/B1\nwait 0.3\n"
+                       "tap @UICanvas/A1\ntap @UICanvas/B1\ntap @UICanvas/A2\n"
+                       "tap @UICanvas/B2\nwait 0.3\n")
+           .withFrames(150),
+       [](const PlayResult& r) {
+         const nlohmann::json* game = r.dump.node("Lines");
+         ASSERT_NE(game, nullptr);
+         EXPECT_EQ(game->value("puzzleState", ""), "End");
+         EXPECT_EQ(game->value("puzzleLast", ""), "OnWrong") << "the first judgement was wrong";
        }},
   };
   return cases;
