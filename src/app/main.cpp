@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "engine/base/Prefs.h"
 #include "engine/harness/DemoArt.h"
 #include "engine/harness/SceneDump.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/common/QimRandomize.h"
 #include "game/makeup/Startup.h"
 #include "game/puzzle/PZG_Base.h"
@@ -155,7 +158,17 @@ int main(int argc, char** argv) {
     }
     if (!loader(app, options.inputScript)) return 2;
   }
+  std::shared_ptr<bb::Autoplay> autoplay;
+  if (startup.autoplay) {
+    // The autoplay plays from the first frame through the pointer, as the input script does; a
+    // headless run ends when it is done.
+    autoplay = std::make_shared<bb::Autoplay>(app.world(), *eng::InputSetup::Install(app),
+                                              startup.autoplayLevels, options.seed);
+    app.frameHooks.push_back([autoplay](int64_t) { return autoplay->Advance(); });
+    app.exitHooks.push_back([autoplay] { autoplay->OnRunEnded(); });
+  }
   int rc = app.Run();
   app.world().prefs().Save();
+  if (autoplay && autoplay->exitCode() != 0) return autoplay->exitCode();
   return rc;
 }

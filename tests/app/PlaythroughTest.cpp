@@ -86,6 +86,13 @@ std::string Script(std::initializer_list<std::string> lines) {
   return s;
 }
 
+bool IsPng(const fs::path& file) {
+  static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  char head[8] = {};
+  std::ifstream(file, std::ios::binary).read(head, sizeof head);
+  return std::equal(head, head + 8, kSignature) && fs::file_size(file) > 1000;
+}
+
 // The first step of the game played with the mouse: the tweezers dragged onto each nose hair
 // and pulled down until it comes out; the next step is offered about 8 s after the preamble.
 const char* const kTweezersStep =
@@ -373,6 +380,60 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.shown("UICanvas/HomePage"));
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+       }},
+      // ---- the makeup flow, played by the autoplay ----
+      // Level 1 of juese_01 (three of its steps have tools), its finish screen, then level 2.
+      {"LevelThroughItsFinishScreenIntoTheNext",
+       PlayRun().withAutoplay("makeup:1").withFrames(2400),
+       [](const PlayResult& r) {
+         EXPECT_NE(r.log.find("juese_01 Level 1 step 1/4 NieZi done"), std::string::npos);
+         EXPECT_NE(r.log.find("juese_01 Level 1 step 3/4 GuaDao done"), std::string::npos);
+         EXPECT_NE(r.log.find("juese_01 Level 1 finish screen passed"), std::string::npos);
+         EXPECT_FALSE(r.dump.shown("UICanvas/FinishUI"));
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+         // The tweezers and the razor are liked; the foam is not, and the step without a tool
+         // earns nothing.
+         EXPECT_GE(r.pref("Likes_00000000-juese_01"), 1000);
+         EXPECT_LE(r.pref("Likes_00000000-juese_01"), 1998);
+         EXPECT_TRUE(r.gallery.empty());
+       }},
+      // juese_04's level 3 ends with the powder: an interstitial comes before the finish screen.
+      {"FinishScreenOpensAfterTheInterstitialCloses",
+       PlayRun().withAutoplay("makeup:1").withFrames(4800).withPrepare(SavedProgress("2,2")),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.bridgeCalls("showInterstitial").size(), 1u);
+         EXPECT_NE(r.log.find("interstitial closed"), std::string::npos);
+         EXPECT_NE(r.log.find("juese_04 Level 3 finish screen passed"), std::string::npos);
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 4");
+         EXPECT_EQ(r.pref("makeup_progress"), "2,3");
+       }},
+      // juese_01's last level: the look goes to the gallery, the unlock screen leads to juese_06.
+      {"LastLevelThroughTheGalleryAndTheUnlockScreenIntoTheNextCharacter",
+       PlayRun().withAutoplay("makeup:1").withFrames(1800).withPrepare(SavedProgress("0,5")),
+       [](const PlayResult& r) {
+         EXPECT_NE(r.log.find("juese_01 unlock screen passed"), std::string::npos);
+         ASSERT_EQ(r.gallery.size(), 1u);
+         EXPECT_EQ(r.gallery[0].filename(), "00000000-juese_01.png");
+         EXPECT_TRUE(IsPng(r.gallery[0]));
+         EXPECT_EQ(r.pref("juese_01_finished"), 1);
+         EXPECT_EQ(r.pref("player_role_num"), 2);
+         EXPECT_EQ(r.pref("makeup_progress"), "1,0");
+         EXPECT_FALSE(r.dump.shown("UICanvas/UnlockUI"));
+         // Its bar sits between the picture and the button (rows in window pixels, parked or not).
+         auto picture = r.dump.rect("UICanvas/UnlockUI/Panel/Picture");
+         auto bar = r.dump.rect("UICanvas/UnlockUI/Bar");
+         auto next = r.dump.rect("UICanvas/UnlockUI/Panel/NextBtn");
+         ASSERT_EQ(picture.size() + bar.size() + next.size(), 12u);
+         EXPECT_LE(picture[1] + picture[3], bar[1]);
+         EXPECT_LE(bar[1] + bar[3], next[1]);
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_06"));
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+         bool unlocked = false;
+         for (const auto& call : r.bridgeCalls("logThinkingDataEvent"))
+           unlocked = unlocked ||
+                      call["args"] == nlohmann::json::parse(R"(["unlock",{"role":"juese_06"}])");
+         EXPECT_TRUE(unlocked);
        }},
       // ---- contact and pull tools, with the mouse ----
       // The tweezers, the first step of the game: dragged onto the right nose hair and pulled

@@ -47,6 +47,13 @@ const std::map<std::string, int> kToolPhase = {
     {"TouShi", 3},         {"ErHuan", 3},        {"YanJing", 3},
     {"XiangLian", 3},      {"YiFu", 3},          {"MianWen", 3}};
 
+// The tools the level plans name whose templates are not built yet. The game passes over such a
+// step (and logs an error, as for a damaged install), so a plan may only name a tool without a
+// template while it is listed here; a listed tool that gains its template must leave the list.
+const std::vector<std::string> kToolsToBuild = {"FenCiZhen", "ZheXia", "ZheXiaBlender", "TouFa",
+                                                "TouShi",    "ErHuan", "YanJing",       "XiangLian",
+                                                "YiFu",      "MianWen"};
+
 // Description arrays whose layers the paint canvas paints: they must fill their pictures.
 const std::vector<std::string> kPaintable = {"fenbing",
                                              "saihong",
@@ -291,37 +298,10 @@ TEST_F(ContentCheck, LevelPlansTellAMakeoverWithKnownTools) {
     for (auto& [level, tools] : byLevel)
       for (auto& t : tools)
         EXPECT_TRUE(seen.insert(t).second) << name << ": " << t << " twice";
-    // Each level's tool whose class the game has must have its template (tool families land
-    // one after the other).
-    static const std::map<std::string, std::string> kToolClass = {
-        {"PaoMo", "PaoMoTool"},
-        {"GuaDao", "GuaDaoTool"},
-        {"DianDongGuaDao", "DianDongGuaDaoTool"},
-        {"FenBing", "FenBingTool"},
-        {"SaiHong", "SaiHongTool"},
-        {"KouHong", "KouHongTool"},
-        {"RuShuangMianMoTool", "RuShuangMianMoTool"},
-        {"YanXian", "YanXianShuaTool"},
-        {"YanYing", "YanYingTool"},
-        {"HuaMei", "HuaMeiTool"},
-        {"JiaJieMao", "JieMaoJiaTool"},
-        {"BiZiGaoGuang", "GaoGuangBiTool"},
-        {"MeiTong", "MeiTongTool"},
-        {"XiuMei", "XiuMeiTool"},
-        {"XiuZhengLianXing", "ShouLianQiTool"},
-        {"NieZi", "NieZiTool"},
-        {"ShuangYanPi", "ShuangYanPiTool"},
-        {"FenCiZhen", "JiDouTool"},
-        {"ZheXiaBlender", "ZheXiaBlenderTool"},
-        {"ZheXia", "ZheXiaTool"}};
+    // Every tool a plan names has its template, unless it is one still to be built.
     for (auto& t : seen) {
-      auto cls = kToolClass.find(t);
-      bool have = cls == kToolClass.end()
-                      ? eng::ComponentRegistry::Global().Find("ZhuangShiTool") != nullptr
-                      : eng::ComponentRegistry::Global().Find(cls->second) != nullptr;
-      if (have) {
-        EXPECT_TRUE(res().Exists("Tool/" + t)) << "Tool/" << t;
-      }
+      bool toBuild = std::count(kToolsToBuild.begin(), kToolsToBuild.end(), t) > 0;
+      EXPECT_TRUE(toBuild || res().Exists("Tool/" + t)) << name << ": no template Tool/" << t;
     }
   }
   int endsWithFinish = 0;
@@ -337,6 +317,18 @@ TEST_F(ContentCheck, LevelPlansTellAMakeoverWithKnownTools) {
       endsWithFinish += tool == "FenBing" || tool == "KouHong";
   }
   EXPECT_GE(endsWithFinish, 3) << "levels ending with powder or lipstick";
+}
+
+TEST_F(ContentCheck, ToolTemplatesStillToBuildAreListedAndTheBuiltOnesHaveATip) {
+  for (auto& t : kToolsToBuild)
+    EXPECT_FALSE(res().Exists("Tool/" + t))
+        << "Tool/" << t << " has its template now: take it off the list of tools to build";
+  // The working point of every tool: the autoplay drags the tool so that it sweeps the part.
+  for (auto& [tool, phase] : kToolPhase) {
+    auto doc = res().LoadJson("Tool/" + tool);
+    if (!doc) continue;
+    EXPECT_TRUE(FindNode(*doc, "Tip")) << "Tool/" << tool << " has no child node \"Tip\"";
+  }
 }
 
 TEST_F(ContentCheck, UnlockTablesNameVariantsThatExist) {

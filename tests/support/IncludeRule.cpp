@@ -42,7 +42,10 @@ const std::map<std::string, Layers>& Table() {
       t[layer] = below;
       below.insert(layer);
     }
-    below.insert({"engine/harness", "engine/app"});
+    // The autoplay plays the whole game from above it, through the engine's pointer driving.
+    t["game/autoplay"] = below;
+    t["game/autoplay"].insert("engine/harness");
+    below.insert({"game/autoplay", "engine/harness", "engine/app"});
     t["app"] = below;
     return t;
   }();

@@ -7,11 +7,8 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Renderable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -216,32 +213,25 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string& e
 // ---- playback ---------------------------------------------------------------------------------
 
 InputScriptPlayer::InputScriptPlayer(World& world, Input& input, InputScript script, Hooks hooks)
-    : world_(world), input_(input), script_(std::move(script)), hooks_(std::move(hooks)) {
-  pointer_ = input_.pointerPosition();
-}
+    : world_(world),
+      input_(input),
+      script_(std::move(script)),
+      hooks_(std::move(hooks)),
+      pointer_(input) {}
 
 bool InputScriptPlayer::finished() const {
-  return frames_.empty() && next_ >= script_.commands.size();
+  return pointer_.idle() && next_ >= script_.commands.size();
 }
 
 bool InputScriptPlayer::Advance() {
-  while (frames_.empty() && next_ < script_.commands.size())
+  while (pointer_.idle() && next_ < script_.commands.size())
     Begin(script_.commands[next_++]);
-  if (frames_.empty()) return false;
-  FrameAction act = std::move(frames_.front());
-  frames_.pop_front();
-  act();
-  return true;
+  return pointer_.Advance();
 }
 
 std::optional<Vec2> InputScriptPlayer::NodeCentre(World& world, const Node& node) {
-  if (auto* rt = RectTransform::Of(&node)) return rt->worldRect().Center();
-  Camera* cam = Camera::Main(world);
-  if (!cam) return std::nullopt;
-  for (auto& c : node.components())
-    if (auto* r = dynamic_cast<const Renderable*>(c.get()))
-      if (auto b = r->WorldBounds()) return cam->WorldToScreen({b->Center().x, b->Center().y, 0});
-  return cam->WorldToScreen(node.position());
+  if (auto r = NodeScreenRect(world, node)) return r->Center();
+  return NodeScreenPoint(world, node);
 }
 
 std::optional<Vec2> InputScriptPlayer::Resolve(const ScriptPoint& p, int line) const {
@@ -250,15 +240,6 @@ std::optional<Vec2> InputScriptPlayer::Resolve(const ScriptPoint& p, int line) c
   std::optional<Vec2> c = n ? NodeCentre(world_, *n) : std::nullopt;
   if (!c) LogWarning("input script line ", line, ": no node '", p.path, "' on screen; skipped");
   return c;
-}
-
-void InputScriptPlayer::Glide(Vec2 from, Vec2 to, int frames) {
-  frames = std::max(1, frames);
-  for (int k = 1; k <= frames; ++k) {
-    Vec2 at = Lerp(from, to, static_cast<float>(k) / static_cast<float>(frames));
-    frames_.push_back([this, at] { input_.SimulateMove(at); });
-  }
-  pointer_ = to;
 }
 
 void InputScriptPlayer::Begin(const ScriptCommand& c) {
@@ -271,32 +252,28 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
   }
   switch (c.kind) {
     case ScriptCommand::Wait:
-      for (int k = 0; k < FramesOf(c.seconds); ++k)
-        frames_.push_back([] {});
+      pointer_.Wait(FramesOf(c.seconds));
       break;
     case ScriptCommand::Press:
-      pointer_ = pts[0];
-      frames_.push_back([this, p = pts[0], b = c.button] { input_.SimulatePress(p, b); });
+      pointer_.Press(pts[0], c.button);
       break;
     case ScriptCommand::Move:
-      Glide(pointer_, pts[0], c.seconds > 0 ? FramesOf(c.seconds) : 1);
+      pointer_.Glide(pts[0], c.seconds > 0 ? FramesOf(c.seconds) : 1);
       break;
     case ScriptCommand::Release:
-      frames_.push_back([this] { input_.SimulateRelease(); });
+      pointer_.Release();
       break;
     case ScriptCommand::Tap:
-      pointer_ = pts[0];
-      frames_.push_back([this, p = pts[0]] { input_.SimulatePress(p); });
-      frames_.push_back([this] { input_.SimulateRelease(); });
+      pointer_.Tap(pts[0]);
       break;
     case ScriptCommand::Drag:
-      frames_.push_back([this, p = pts[0]] { input_.SimulatePress(p); });
-      Glide(pts[0], pts[1], FramesOf(c.seconds));
-      frames_.push_back([this] { input_.SimulateRelease(); });
+      pointer_.Press(pts[0]);
+      pointer_.Glide(pts[1], FramesOf(c.seconds));
+      pointer_.Release();
       break;
     case ScriptCommand::Key:
-      frames_.push_back([this, k = c.text] { input_.SimulateKeyDown(k); });
-      frames_.push_back([this, k = c.text] { input_.SimulateKeyUp(k); });
+      pointer_.Frame([this, k = c.text] { input_.SimulateKeyDown(k); });
+      pointer_.Frame([this, k = c.text] { input_.SimulateKeyUp(k); });
       break;
     case ScriptCommand::Touches:
       input_.SimulateTouches(pts);

@@ -16,13 +16,13 @@
 // at once, before the next frame.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/harness/PointerDriver.h"
 
 namespace eng {
 
@@ -87,19 +87,16 @@ class InputScriptPlayer {
   static std::optional<Vec2> NodeCentre(World& world, const Node& node);
 
  private:
-  using FrameAction = std::function<void()>;
   // Runs commands that take no frame and turns the next one into frame actions.
   void Begin(const ScriptCommand& c);
   std::optional<Vec2> Resolve(const ScriptPoint& p, int line) const;
-  void Glide(Vec2 from, Vec2 to, int frames);
 
   World& world_;
   Input& input_;
   InputScript script_;
   Hooks hooks_;
   size_t next_ = 0;
-  std::deque<FrameAction> frames_;
-  Vec2 pointer_;  // where the script last put the pointer (screen points)
+  PointerDriver pointer_;
 };
 
 }  // namespace eng

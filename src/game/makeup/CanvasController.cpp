@@ -350,14 +350,16 @@ void CanvasController::StartGame() {
   auto tools = charDesc.GetLevelTools(curLevelIndex);
   if (curToolIndex < 0 || curToolIndex >= static_cast<int>(tools.size())) return;
   const std::string& name = tools[curToolIndex];
+  if (curToolIndex == 0) skippedTools.clear();
   lastToolName = name;
   curToolStepCount = 0;
   auto prefab = world().resources().LoadPrefab("Tool/" + name);
   eng::Node* tool = prefab ? eng::Instantiate(world(), *prefab, toolParent.get()) : nullptr;
   if (!tool) {
-    // A level must not stall on a tool the build lacks: the step counts as done so the player
-    // can go on with the next one.
+    // A damaged install must not stall the level on a tool it lacks: the step is passed over so
+    // the player can go on with the next one, but it earns no likes on the finish screen.
     Fun::LogError("tool template 'Tool/" + name + "' could not be loaded; the step is skipped");
+    skippedTools.push_back(name);
     UpdateTitle();
     OnFinishTool();
     return;
@@ -427,6 +429,9 @@ void CanvasController::OnClickNextToolBtn() {
 }
 
 void CanvasController::OnClickFinishLevelBtn() {
+  // The button has done its part: a second press while the finish screen slides in would count
+  // the level, its likes and its photo twice.
+  if (nextLevelBtn) nextLevelBtn->node()->SetActive(false);
   finishedLevel += 1;
   SaveProgress();
   Fun::Log("levels finished this run: " + std::to_string(finishedLevel));

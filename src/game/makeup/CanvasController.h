@@ -76,6 +76,9 @@ class CanvasController : public QimSingleMono<CanvasController> {
   int curCharacterIndex = 0;
   int curToolStepCount = 0;
   std::string lastToolName;
+  // Tools of the current level whose template could not be loaded: their steps were passed over
+  // and earn nothing.
+  std::vector<std::string> skippedTools;
   std::vector<std::string> allPermissionArray{"android.permission.READ_PHONE_STATE"};
   int currentRequestPermissionStep = -1;
 

@@ -1,5 +1,6 @@
 #include "game/makeup/Startup.h"
 
+#include <charconv>
 #include <memory>
 
 #include "engine/base/Files.h"
@@ -24,7 +25,8 @@ std::string StartupOptions::Usage() {
              "  --app-version X          application version (default ") +
          kAppVersion +
          ")\n"
-         "  --ads available|none|fail\n";
+         "  --ads available|none|fail\n"
+         "  --autoplay makeup[:N]    play N levels (default: the whole roster) with the pointer\n";
 }
 
 bool StartupOptions::Parse(const std::vector<std::string>& args, StartupOptions& o,
@@ -42,6 +44,21 @@ bool StartupOptions::Parse(const std::vector<std::string>& args, StartupOptions&
     if (v != "available" && v != "none" && v != "fail")
       return e = "--ads must be available, none or fail, got " + v, false;
     o.ads = v;
+    return true;
+  });
+  t.Value("--autoplay", [&o](const std::string& v, std::string& e) {
+    const std::string mode = "makeup";
+    if (v.compare(0, mode.size(), mode) != 0)
+      return e = "--autoplay takes makeup[:N], got " + v, false;
+    std::string rest = v.substr(mode.size());
+    int levels = 0;
+    if (!rest.empty()) {
+      auto [end, ec] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), levels);
+      if (rest[0] != ':' || ec != std::errc() || end != rest.data() + rest.size() || levels < 1)
+        return e = "--autoplay takes makeup[:N] with N a whole number from 1, got " + v, false;
+    }
+    o.autoplay = true;
+    o.autoplayLevels = levels;
     return true;
   });
   return t.Parse(args, nullptr, error);

@@ -27,6 +27,8 @@ struct StartupOptions {
   std::string dataDir;                   // --data-dir
   std::string ads = "available";         // --ads available|none|fail
   bool openLinks = true;                 // off in headless runs: links are recorded, not opened
+  bool autoplay = false;                 // --autoplay makeup[:N]
+  int autoplayLevels = 0;                // N; 0 plays the whole roster
 
   // The game's options among the arguments the engine left; anything else is an unknown option.
   // Returns false with a message in error.

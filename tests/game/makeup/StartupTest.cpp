@@ -57,6 +57,15 @@ TEST(StartupOptions, ParsesTheGameOptionsAndRefusesEverythingElse) {
   EXPECT_EQ(o.channel, "store");
   EXPECT_EQ(o.appVersion, "1.2.3");
   EXPECT_EQ(o.ads, "fail");
+  EXPECT_FALSE(o.autoplay);
+
+  // The autoplay plays N levels, or without N the whole roster (0).
+  for (auto [arg, levels] : {std::pair{"makeup", 0}, std::pair{"makeup:6", 6}}) {
+    bb::StartupOptions a;
+    ASSERT_TRUE(bb::StartupOptions::Parse({"--autoplay", arg}, a, error)) << error;
+    EXPECT_TRUE(a.autoplay);
+    EXPECT_EQ(a.autoplayLevels, levels) << arg;
+  }
 
   // An empty base is no base: the shipped settings keep theirs.
   bb::StartupOptions empty;
@@ -75,7 +84,11 @@ TEST(StartupOptions, ParsesTheGameOptionsAndRefusesEverythingElse) {
              {{"--channel"}, "--channel"},
              {{"--local-config=1"}, "--local-config"},
              {{"--bogus"}, "unknown option: --bogus"},
-             {{"extra"}, "extra"}};
+             {{"extra"}, "extra"},
+             {{"--autoplay", "story"}, "makeup[:N]"},
+             {{"--autoplay", "makeup:0"}, "makeup:0"},
+             {{"--autoplay", "makeup:2x"}, "makeup:2x"},
+             {{"--autoplay", "makeup6"}, "makeup6"}};
   for (auto& b : bad) {
     bb::StartupOptions x;
     EXPECT_FALSE(bb::StartupOptions::Parse(b.args, x, error)) << b.args[0];

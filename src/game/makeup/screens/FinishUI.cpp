@@ -148,8 +148,10 @@ eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
   CanvasController* controller = CanvasController::Instance();
   if (!controller) return eng::tw::Delay(world(), 0, nullptr);
   long long sum = 0;
+  const std::vector<std::string>& skipped = controller->skippedTools;
   for (const std::string& tool : controller->charDesc.GetLevelTools(levelIndex))
-    sum += CharacterDesc::GetToolLikes(tool, world().random());
+    if (std::find(skipped.begin(), skipped.end(), tool) == skipped.end())
+      sum += CharacterDesc::GetToolLikes(tool, world().random());
   eng::Prefs& prefs = world().prefs();
   std::string key = SaveKeys::Likes(controller->GetCurrentGalleryName());
   int acc = prefs.GetInt(key, 0);

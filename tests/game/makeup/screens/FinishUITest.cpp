@@ -102,6 +102,38 @@ TEST_F(FinishScreen, LikesAddTheListedToolsOfTheFinishedLevelAndCountUp) {
   EXPECT_EQ(world.prefs().GetInt(key), total);
 }
 
+TEST_F(FinishScreen, AStepWithoutItsToolTemplateIsPassedOverAndEarnsNoLikes) {
+  // ZheXia and FenCiZhen are listed tools, but this install has no template for them.
+  assets.Write("CharacterDesc/c0.json",
+               Json{{"levels", {"ZheXia,1", "FlowTestTool,1", "FenCiZhen,1", "KouHong,2"}}}.dump());
+  std::vector<std::string> errors;
+  auto previous = eng::SetLogSink([&errors](eng::LogLevel level, std::string_view text) {
+    if (level == eng::LogLevel::Error && text.find("tool template") != std::string_view::npos)
+      errors.emplace_back(text);
+  });
+  controller->OnStart();
+  EXPECT_EQ(RunningTool(), "");  // the first step was passed over at once
+  ASSERT_TRUE(nextTool->node()->activeSelf());
+  nextTool->Click();
+  EXPECT_EQ(RunningTool(), "FlowTestTool");
+  controller->OnFinishTool();
+  nextTool->Click();
+  eng::SetLogSink(previous);
+  std::string all;
+  for (auto& e : errors)
+    all += e + "\n";
+  ASSERT_EQ(errors.size(), 2u) << all;
+  EXPECT_NE(errors[0].find("'Tool/ZheXia' could not be loaded"), std::string::npos) << all;
+  EXPECT_NE(errors[1].find("'Tool/FenCiZhen' could not be loaded"), std::string::npos) << all;
+  Frames(70);  // the last step was passed over too: the level ends
+  ASSERT_TRUE(nextLevel->node()->activeSelf());
+  nextLevel->Click();
+  controller->OnImageCaptured(Photo());
+  EXPECT_EQ(world.prefs().GetInt("Likes_00000000-c0"), 0);  // FlowTestTool is not listed
+  finish->nextBtn->Click();
+  EXPECT_EQ(RunningTool(), "KouHong");  // the next level starts as usual
+}
+
 TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter) {
   controller->OnStart();
   EXPECT_FALSE(finish->node()->activeSelf());
@@ -119,6 +151,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   EXPECT_TRUE(title->itemList[1]->finishIcon->activeSelf());
   Frames(70);
   nextLevel->Click();
+  EXPECT_FALSE(nextLevel->node()->activeSelf());  // pressed once, the level counts once
   controller->OnImageCaptured(Photo());
   Frames(120);
 
