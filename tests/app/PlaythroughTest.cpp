@@ -384,10 +384,11 @@ const std::vector<PlayCase>& Cases() {
       // ---- the makeup flow, played by the autoplay ----
       // Level 1 of juese_01 (three of its steps have tools), its finish screen, then level 2.
       {"LevelThroughItsFinishScreenIntoTheNext",
-       PlayRun().withAutoplay("makeup:1").withFrames(2400),
+       PlayRun().withAutoplay("makeup:1").withFrames(4200),
        [](const PlayResult& r) {
          EXPECT_NE(r.log.find("juese_01 Level 1 step 1/4 NieZi done"), std::string::npos);
          EXPECT_NE(r.log.find("juese_01 Level 1 step 3/4 GuaDao done"), std::string::npos);
+         EXPECT_NE(r.log.find("juese_01 Level 1 step 4/4 FenCiZhen done"), std::string::npos);
          EXPECT_NE(r.log.find("juese_01 Level 1 finish screen passed"), std::string::npos);
          EXPECT_FALSE(r.dump.shown("UICanvas/FinishUI"));
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");

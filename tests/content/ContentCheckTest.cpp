@@ -47,13 +47,6 @@ const std::map<std::string, int> kToolPhase = {
     {"TouShi", 3},         {"ErHuan", 3},        {"YanJing", 3},
     {"XiangLian", 3},      {"YiFu", 3},          {"MianWen", 3}};
 
-// The tools the level plans name whose templates are not built yet. The game passes over such a
-// step (and logs an error, as for a damaged install), so a plan may only name a tool without a
-// template while it is listed here; a listed tool that gains its template must leave the list.
-const std::vector<std::string> kToolsToBuild = {"FenCiZhen", "ZheXia", "ZheXiaBlender", "TouFa",
-                                                "TouShi",    "ErHuan", "YanJing",       "XiangLian",
-                                                "YiFu",      "MianWen"};
-
 // Description arrays whose layers the paint canvas paints: they must fill their pictures.
 const std::vector<std::string> kPaintable = {"fenbing",
                                              "saihong",
@@ -298,11 +291,10 @@ TEST_F(ContentCheck, LevelPlansTellAMakeoverWithKnownTools) {
     for (auto& [level, tools] : byLevel)
       for (auto& t : tools)
         EXPECT_TRUE(seen.insert(t).second) << name << ": " << t << " twice";
-    // Every tool a plan names has its template, unless it is one still to be built.
-    for (auto& t : seen) {
-      bool toBuild = std::count(kToolsToBuild.begin(), kToolsToBuild.end(), t) > 0;
-      EXPECT_TRUE(toBuild || res().Exists("Tool/" + t)) << name << ": no template Tool/" << t;
-    }
+    // Every tool a plan names has its template: the game passes over a step without one (and
+    // logs an error, as for a damaged install), so a player would never meet that tool.
+    for (auto& t : seen)
+      EXPECT_TRUE(res().Exists("Tool/" + t)) << name << ": no template Tool/" << t;
   }
   int endsWithFinish = 0;
   for (auto& name : kCharacters) {
@@ -319,14 +311,11 @@ TEST_F(ContentCheck, LevelPlansTellAMakeoverWithKnownTools) {
   EXPECT_GE(endsWithFinish, 3) << "levels ending with powder or lipstick";
 }
 
-TEST_F(ContentCheck, ToolTemplatesStillToBuildAreListedAndTheBuiltOnesHaveATip) {
-  for (auto& t : kToolsToBuild)
-    EXPECT_FALSE(res().Exists("Tool/" + t))
-        << "Tool/" << t << " has its template now: take it off the list of tools to build";
+TEST_F(ContentCheck, EveryToolTemplateHasATip) {
   // The working point of every tool: the autoplay drags the tool so that it sweeps the part.
   for (auto& [tool, phase] : kToolPhase) {
     auto doc = res().LoadJson("Tool/" + tool);
-    if (!doc) continue;
+    ASSERT_TRUE(doc) << "Tool/" << tool;
     EXPECT_TRUE(FindNode(*doc, "Tip")) << "Tool/" << tool << " has no child node \"Tip\"";
   }
 }

@@ -103,9 +103,12 @@ TEST_F(FinishScreen, LikesAddTheListedToolsOfTheFinishedLevelAndCountUp) {
 }
 
 TEST_F(FinishScreen, AStepWithoutItsToolTemplateIsPassedOverAndEarnsNoLikes) {
-  // ZheXia and FenCiZhen are listed tools, but this install has no template for them.
+  // ZheXia and FenCiZhen are listed tools, but in this damaged install their templates do not
+  // read.
   assets.Write("CharacterDesc/c0.json",
                Json{{"levels", {"ZheXia,1", "FlowTestTool,1", "FenCiZhen,1", "KouHong,2"}}}.dump());
+  assets.Write("Tool/ZheXia.json", "{ not a template");
+  assets.Write("Tool/FenCiZhen.json", "");
   std::vector<std::string> errors;
   auto previous = eng::SetLogSink([&errors](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error && text.find("tool template") != std::string_view::npos)
