@@ -118,8 +118,9 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
-  cmd << Quoted(GameBinary().string()) << " --headless --local-config --seed 7 --frames "
-      << run.frames << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
+  cmd << Quoted(GameBinary().string()) << " --headless --seed 7 --frames " << run.frames
+      << (run.configUrl.empty() ? " --local-config" : " --config-url " + Quoted(run.configUrl))
+      << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
       << Quoted(dumpFile.string());
   if (!run.script.empty()) {
     fs::path script = fs::path(r.folder->path()) / "input.txt";

@@ -42,12 +42,15 @@ struct PlayRun {
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
   std::function<void(const std::filesystem::path& dataDir)> prepare;  // seeds the data folder
+  std::string configUrl;  // "" reads the shipped configuration only (--local-config)
 
   // Chained setters, so a table row names only what it changes.
   PlayRun& withScript(std::string s) { return script = std::move(s), *this; }
   PlayRun& withFrames(int n) { return frames = n, *this; }
   PlayRun& withArgs(std::vector<std::string> a) { return args = std::move(a), *this; }
   PlayRun& withAutoplay(std::string a) { return autoplay = std::move(a), *this; }
+  // Start-up asks this server first, then the data folder's cache, as a player's game does.
+  PlayRun& withServer(std::string url) { return configUrl = std::move(url), *this; }
   PlayRun& withPrepare(std::function<void(const std::filesystem::path&)> f) {
     return prepare = std::move(f), *this;
   }

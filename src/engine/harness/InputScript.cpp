@@ -1,5 +1,6 @@
 #include "engine/harness/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -19,8 +20,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Durations are refused beyond this: a run that long is a typing error, and the frame count of
+// any accepted duration stays far inside int.
+constexpr double kMaxSeconds = 3600;
+
 int FramesOf(double seconds) {
-  return static_cast<int>(std::lround(seconds / kFrame));
+  return static_cast<int>(std::lround(std::clamp(seconds, 0.0, kMaxSeconds) / kFrame));
 }
 
 bool ParseNumber(const std::string& s, double& out) {
@@ -53,6 +58,9 @@ class LineParser {
   bool Seconds(double& s, std::string& why) {
     if (i_ >= t_.size()) return Fail(why, "a duration in seconds is missing");
     if (!ParseNumber(t_[i_], s) || s < 0) return Fail(why, "'" + t_[i_] + "' is not a duration");
+    if (s > kMaxSeconds)
+      return Fail(why, "'" + t_[i_] + "' seconds is longer than an input script plays (at most " +
+                           std::to_string(static_cast<int>(kMaxSeconds)) + ")");
     ++i_;
     return true;
   }
@@ -224,13 +232,29 @@ bool InputScriptPlayer::finished() const {
   return frames_.empty() && next_ >= script_.commands.size();
 }
 
+void InputScriptPlayer::Queue(int frames, FrameAction act) {
+  if (frames > 0) frames_.push_back({frames, 0, std::move(act)});
+}
+
+void InputScriptPlayer::Queue(FrameAction act) {
+  Queue(1, std::move(act));
+}
+
 bool InputScriptPlayer::Advance() {
   while (frames_.empty() && next_ < script_.commands.size())
     Begin(script_.commands[next_++]);
   if (frames_.empty()) return false;
-  FrameAction act = std::move(frames_.front());
+  // A run of frames is played one frame at a time: a long wait or glide holds one entry, not
+  // one per frame.
+  Run& run = frames_.front();
+  int k = ++run.done;
+  if (k < run.frames) {
+    if (run.act) run.act(k);
+    return true;
+  }
+  FrameAction act = std::move(run.act);
   frames_.pop_front();
-  act();
+  if (act) act(k);
   return true;
 }
 
@@ -254,10 +278,9 @@ std::optional<Vec2> InputScriptPlayer::Resolve(const ScriptPoint& p, int line) c
 
 void InputScriptPlayer::Glide(Vec2 from, Vec2 to, int frames) {
   frames = std::max(1, frames);
-  for (int k = 1; k <= frames; ++k) {
-    Vec2 at = Lerp(from, to, static_cast<float>(k) / static_cast<float>(frames));
-    frames_.push_back([this, at] { input_.SimulateMove(at); });
-  }
+  Queue(frames, [this, from, to, frames](int k) {
+    input_.SimulateMove(Lerp(from, to, static_cast<float>(k) / static_cast<float>(frames)));
+  });
   pointer_ = to;
 }
 
@@ -271,32 +294,31 @@ void InputScriptPlayer::Begin(const ScriptCommand& c) {
   }
   switch (c.kind) {
     case ScriptCommand::Wait:
-      for (int k = 0; k < FramesOf(c.seconds); ++k)
-        frames_.push_back([] {});
+      Queue(FramesOf(c.seconds), nullptr);
       break;
     case ScriptCommand::Press:
       pointer_ = pts[0];
-      frames_.push_back([this, p = pts[0], b = c.button] { input_.SimulatePress(p, b); });
+      Queue([this, p = pts[0], b = c.button](int) { input_.SimulatePress(p, b); });
       break;
     case ScriptCommand::Move:
       Glide(pointer_, pts[0], c.seconds > 0 ? FramesOf(c.seconds) : 1);
       break;
     case ScriptCommand::Release:
-      frames_.push_back([this] { input_.SimulateRelease(); });
+      Queue([this](int) { input_.SimulateRelease(); });
       break;
     case ScriptCommand::Tap:
       pointer_ = pts[0];
-      frames_.push_back([this, p = pts[0]] { input_.SimulatePress(p); });
-      frames_.push_back([this] { input_.SimulateRelease(); });
+      Queue([this, p = pts[0]](int) { input_.SimulatePress(p); });
+      Queue([this](int) { input_.SimulateRelease(); });
       break;
     case ScriptCommand::Drag:
-      frames_.push_back([this, p = pts[0]] { input_.SimulatePress(p); });
+      Queue([this, p = pts[0]](int) { input_.SimulatePress(p); });
       Glide(pts[0], pts[1], FramesOf(c.seconds));
-      frames_.push_back([this] { input_.SimulateRelease(); });
+      Queue([this](int) { input_.SimulateRelease(); });
       break;
     case ScriptCommand::Key:
-      frames_.push_back([this, k = c.text] { input_.SimulateKeyDown(k); });
-      frames_.push_back([this, k = c.text] { input_.SimulateKeyUp(k); });
+      Queue([this, k = c.text](int) { input_.SimulateKeyDown(k); });
+      Queue([this, k = c.text](int) { input_.SimulateKeyUp(k); });
       break;
     case ScriptCommand::Touches:
       input_.SimulateTouches(pts);

@@ -1,6 +1,7 @@
 // Input scripts: a text of commands, one a line, that plays input into a run frame by frame.
 //
-//   wait S                  nothing happens for S seconds (S * 60 frames)
+//   wait S                  nothing happens for S seconds (S * 60 frames; S at most 3600, as for
+//                           every duration)
 //   press X Y [right]       the button goes down at a point (one frame)
 //   move X Y [S]            the pointer glides there over S seconds (default: one frame)
 //   release                 every button goes up (one frame)
@@ -87,7 +88,15 @@ class InputScriptPlayer {
   static std::optional<Vec2> NodeCentre(World& world, const Node& node);
 
  private:
-  using FrameAction = std::function<void()>;
+  // Plays frame k (1-based) of a run of frames.
+  using FrameAction = std::function<void(int k)>;
+  struct Run {
+    int frames = 1;
+    int done = 0;
+    FrameAction act;  // empty: frames that only pass
+  };
+  void Queue(int frames, FrameAction act);
+  void Queue(FrameAction act);
   // Runs commands that take no frame and turns the next one into frame actions.
   void Begin(const ScriptCommand& c);
   std::optional<Vec2> Resolve(const ScriptPoint& p, int line) const;
@@ -98,7 +107,7 @@ class InputScriptPlayer {
   InputScript script_;
   Hooks hooks_;
   size_t next_ = 0;
-  std::deque<FrameAction> frames_;
+  std::deque<Run> frames_;
   Vec2 pointer_;  // where the script last put the pointer (screen points)
 };
 

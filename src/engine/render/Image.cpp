@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -50,28 +51,50 @@ void Image::FlipVertically() {
                      pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
 }
 
-Image Image::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+Image Image::LoadFile(const std::string& path, Limits limits) {
+  auto bytes = files::ReadBytes(path);
+  if (!bytes) {
     LogWarning("image: cannot open ", path);
     return {};
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  Image img = Decode(bytes.data(), bytes.size());
-  if (img.empty()) LogWarning("image: not a picture: ", path);
+  Image img = Decode(bytes->data(), bytes->size(), limits);
+  if (img.empty()) LogWarning("image: not a picture, or too large: ", path);
   return img;
 }
 
-Image Image::Decode(const uint8_t* bytes, size_t size) {
+Image Image::Decode(const uint8_t* bytes, size_t size, Limits limits) {
   if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
   int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return {};
+  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
+      int64_t(w) * h > limits.maxPixels)
+    return {};
   stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
   if (!data) return {};
   Image img(w, h);
   std::memcpy(img.data(), data, static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);
   return img;
+}
+
+Image Image::ShrunkToFit(int maxWidth, int maxHeight) const {
+  if (empty() || maxWidth <= 0 || maxHeight <= 0) return *this;
+  int step = std::max((width_ + maxWidth - 1) / maxWidth, (height_ + maxHeight - 1) / maxHeight);
+  if (step <= 1) return *this;
+  Image out(std::max(1, width_ / step), std::max(1, height_ / step));
+  for (int y = 0; y < out.height_; ++y)
+    for (int x = 0; x < out.width_; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < step; ++dy)
+        for (int dx = 0; dx < step; ++dx) {
+          Pixel p = At(x * step + dx, y * step + dy);
+          sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
+        }
+      uint32_t n = static_cast<uint32_t>(step * step);
+      out.Set(x, y,
+              {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), uint8_t(sum[3] / n)});
+    }
+  return out;
 }
 
 std::vector<uint8_t> Image::EncodePng() const {

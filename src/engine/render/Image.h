@@ -16,6 +16,13 @@ struct Pixel {
   Color ToColor() const { return Color::FromBytes(r, g, b, a); }
 };
 
+// Pictures larger than this on either side, or with more pixels in all, are not decoded: the
+// header is read first, so a small file that claims a huge picture costs nothing.
+struct ImageLimits {
+  int maxSide = 4096;
+  int64_t maxPixels = int64_t(4096) * 4096;
+};
+
 class Image {
  public:
   Image() = default;
@@ -36,9 +43,14 @@ class Image {
   void Fill(Pixel p);
   void FlipVertically();
 
-  // Empty image (and a warning) when the file is missing or not a picture.
-  static Image LoadFile(const std::string& path);
-  static Image Decode(const uint8_t* bytes, size_t size);
+  using Limits = ImageLimits;
+  // Empty image (and a warning) when the file is missing, not a regular file, not a picture or
+  // beyond the limits.
+  static Image LoadFile(const std::string& path, Limits limits = {});
+  static Image Decode(const uint8_t* bytes, size_t size, Limits limits = {});
+  // A copy no larger than maxWidth x maxHeight, shrunk by whole pixel boxes (averaged) keeping
+  // the aspect; the picture itself when it already fits.
+  Image ShrunkToFit(int maxWidth, int maxHeight) const;
   std::vector<uint8_t> EncodePng() const;
   bool SavePng(const std::string& path) const;
 

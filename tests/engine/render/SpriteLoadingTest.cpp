@@ -29,6 +29,39 @@ TEST_F(SpriteLoading, PngRoundTripKeepsEveryPixelAndRowOrder) {
   EXPECT_TRUE(Image::Decode(nullptr, 0).empty());
 }
 
+// A small file may claim a huge picture in its header: it is refused before anything is decoded,
+// at the engine's limit and at the tighter one a caller gives.
+TEST_F(SpriteLoading, PicturesBeyondTheLimitsAreNotDecoded) {
+  auto bytes = Image(2, 2, {9, 9, 9, 255}).EncodePng();
+  auto claiming = [&](uint32_t w, uint32_t h) {
+    auto b = bytes;  // IHDR width and height sit at bytes 16..23, big-endian
+    for (int i = 0; i < 4; ++i) {
+      b[16 + i] = uint8_t(w >> (24 - 8 * i));
+      b[20 + i] = uint8_t(h >> (24 - 8 * i));
+    }
+    return b;
+  };
+  auto huge = claiming(16384, 16384);
+  EXPECT_TRUE(Image::Decode(huge.data(), huge.size()).empty());
+  auto wide = claiming(5000, 2);
+  EXPECT_TRUE(Image::Decode(wide.data(), wide.size()).empty());
+  EXPECT_EQ(Image::Decode(bytes.data(), bytes.size()).width(), 2);
+  auto big = Image(600, 300).EncodePng();
+  EXPECT_TRUE(Image::Decode(big.data(), big.size(), {512, 512 * 512}).empty());
+  EXPECT_EQ(Image::Decode(big.data(), big.size()).width(), 600);
+}
+
+TEST_F(SpriteLoading, ShrunkToFitAveragesWholeBoxes) {
+  Image img(4, 2, {0, 0, 0, 255});
+  img.Set(0, 0, {200, 100, 0, 255});
+  Image small = img.ShrunkToFit(2, 2);
+  ASSERT_EQ(small.width(), 2);
+  ASSERT_EQ(small.height(), 1);
+  EXPECT_EQ(small.At(0, 0), (Pixel{50, 25, 0, 255}));
+  EXPECT_EQ(small.At(1, 0), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(img.ShrunkToFit(8, 8).width(), 4) << "a picture that fits stays as it is";
+}
+
 TEST_F(SpriteLoading, SidecarSetsPivotScaleBorderAndFilter) {
   bbtest::TempDir dir;
   WritePng(dir, "Art/Box.png", Image(40, 20, {255, 255, 255, 255}));
