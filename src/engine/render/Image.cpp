@@ -62,8 +62,46 @@ Image Image::LoadFile(const std::string& path, Limits limits) {
   return img;
 }
 
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// A PNG's empty IDAT chunks carry nothing, but the decoder copies them from a buffer it has not
+// allocated yet (a null pointer handed to memcpy). Without them the picture is the same; the
+// copy is made only when there is one to drop.
+std::vector<uint8_t> WithoutEmptyImageData(const uint8_t* bytes, size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> out;
+  if (size < 8 || !std::equal(kSignature, kSignature + 8, bytes)) return out;
+  bool dropped = false;
+  size_t at = 8;
+  while (at + 12 <= size) {
+    uint32_t length = BigEndian32(bytes + at);
+    bool emptyData = length == 0 && std::equal(bytes + at + 4, bytes + at + 8, "IDAT");
+    size_t next = length > size - at - 12 ? size : at + 12 + length;
+    if (emptyData && !dropped) {
+      out.assign(bytes, bytes + at);
+      dropped = true;
+    } else if (dropped && !emptyData) {
+      out.insert(out.end(), bytes + at, bytes + next);
+    }
+    at = next;
+  }
+  if (dropped) out.insert(out.end(), bytes + std::min(at, size), bytes + size);
+  return out;
+}
+
+}  // namespace
+
 Image Image::Decode(const uint8_t* bytes, size_t size, Limits limits) {
   if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
+  std::vector<uint8_t> cleaned = WithoutEmptyImageData(bytes, size);
+  if (!cleaned.empty()) {
+    bytes = cleaned.data();
+    size = cleaned.size();
+  }
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return {};
   if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||

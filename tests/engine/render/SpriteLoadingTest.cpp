@@ -1,6 +1,8 @@
 // Pictures from files: PNG round trips, sprite sidecars, and what broken files fall back to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/Resources.h"
 #include "support/GraphicsFixture.h"
 #include "support/TempDir.h"
@@ -49,6 +51,22 @@ TEST_F(SpriteLoading, PicturesBeyondTheLimitsAreNotDecoded) {
   auto big = Image(600, 300).EncodePng();
   EXPECT_TRUE(Image::Decode(big.data(), big.size(), {512, 512 * 512}).empty());
   EXPECT_EQ(Image::Decode(big.data(), big.size()).width(), 600);
+}
+
+// Found by fuzzing: an empty IDAT chunk before the picture's data made the decoder copy from a
+// null buffer (undefined behaviour, which the sanitizer build stops on).
+TEST_F(SpriteLoading, EmptyImageDataChunksDecodeCleanly) {
+  Image img(3, 2, {10, 20, 30, 255});
+  img.Set(1, 1, {200, 0, 0, 255});
+  auto bytes = img.EncodePng();
+  auto idat = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, bytes.end());
+  const uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  bytes.insert(idat - 4, std::begin(empty), std::end(empty));
+  bytes.insert(bytes.end() - 12, std::begin(empty), std::end(empty));  // and one before IEND
+  Image back = Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(back.width(), 3);
+  EXPECT_EQ(back.pixels(), img.pixels());
 }
 
 TEST_F(SpriteLoading, ShrunkToFitAveragesWholeBoxes) {
