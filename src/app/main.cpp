@@ -53,9 +53,10 @@ std::string DefaultDataDir() {
   return dir;
 }
 
-// The system language as the platform names it: --lang, else the first preferred locale.
+// The system language as the platform names it: --lang (a name or a code), else the first
+// preferred locale.
 std::string SystemLanguage(const eng::AppOptions& options) {
-  if (!options.lang.empty()) return options.lang;
+  if (!options.lang.empty()) return bb::GPLocalizeMgr::LanguageName(options.lang);
   std::string name = "English";
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     if (locales[0].language) name = bb::GPLocalizeMgr::LanguageNameFromLocale(locales[0].language);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "game/common/SaveKeys.h"
+#include "game/makeup/Startup.h"
 #include "support/Playthrough.h"
 #include "support/TestHttpServer.h"
 
@@ -49,12 +53,224 @@ std::string SilentServer() {
   return server->base();
 }
 
+namespace keys = bb::SaveKeys;
+
+// A data folder as an earlier run left it: the player agreed on consent, plus the given prefs.
+void WritePrefs(const fs::path& dataDir, nlohmann::json prefs) {
+  prefs["UserChooseAgree"] = 1;
+  std::ofstream(dataDir / "prefs.json") << prefs.dump();
+}
+
+// One stored look of the first character's first playthrough, with likes.
+const std::string kLook = keys::GalleryName(0, "juese_01");
+void SeedGalleryLook(const fs::path& dataDir) {
+  fs::create_directories(dataDir / "gallery");
+  eng::Image look(512, 421, eng::Pixel{255, 214, 228, 255});
+  ASSERT_TRUE(look.SavePng((dataDir / "gallery" / (kLook + ".png")).string()));
+  WritePrefs(dataDir, {{keys::Likes(kLook), 2997}});
+}
+
+// The second character in play, the first one finished.
+void SeedFinishedFirstCharacter(const fs::path& dataDir) {
+  WritePrefs(
+      dataDir,
+      {{keys::Finished("juese_01"), 1}, {keys::kMakeupProgress, "1,0"}, {keys::kPlayerRoleNum, 2}});
+}
+
+// A configuration server whose default channel has published a far newer version.
+std::string NewerChannelConfigBase() {
+  static bbtest::TestHttpServer server;
+  static const bool routed = [] {
+    server.Route("/googleconfig.json", 200,
+                 R"({"channelConfigs":[{"channelName":"default","latestVersion":"999.0.0",)"
+                 R"("storeUrl":"https://store.example/blushbox"}]})");
+    return true;
+  }();
+  (void)routed;
+  return server.base();
+}
+
+// What the bridge answered for every version-name request.
+std::vector<std::string> VersionAnswers(const PlayResult& r) {
+  std::vector<std::string> out;
+  for (const nlohmann::json& call : r.bridgeCalls("getVerName"))
+    out.push_back(call.value("result", "?"));
+  return out;
+}
+
 std::string Script(std::initializer_list<const char*> lines) {
   std::string s = bbtest::kAgreeAndStart;
   for (const char* l : lines)
     s += std::string(l) + "\n";
   return s;
 }
+
+// A script that starts on the home screen of an earlier player (no consent dialog).
+std::string HomeScript(std::initializer_list<const char*> lines) {
+  std::string s = "wait 0.5\n";
+  for (const char* l : lines)
+    s += std::string(l) + "\n";
+  return s;
+}
+
+// Bridge lines that track the player or show an ad.
+std::vector<nlohmann::json> Tracking(const PlayResult& r) {
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& l : r.bridge) {
+    std::string object = l.value("object", ""), method = l.value("method", "");
+    if (object == "analytics" || object == "attribution" ||
+        (object == "ads" && method.rfind("show", 0) == 0))
+      out.push_back(l);
+  }
+  return out;
+}
+
+// The methods of the bridge lines, in order.
+std::vector<std::string> Methods(const PlayResult& r) {
+  std::vector<std::string> out;
+  for (const nlohmann::json& l : r.bridge)
+    out.push_back(l.value("method", ""));
+  return out;
+}
+
+// Whether a appears before b in the bridge log (both present).
+bool Before(const PlayResult& r, const std::string& a, const std::string& b) {
+  auto m = Methods(r);
+  auto ia = std::find(m.begin(), m.end(), a), ib = std::find(m.begin(), m.end(), b);
+  return ia != m.end() && ib != m.end() && ia < ib;
+}
+
+// The tab bar sits at the screen's bottom edge, or right above the banner when one is shown,
+// and the banner never covers it.
+void TabBarClearOfTheBanner(const PlayResult& r, bool bannerShown) {
+  ASSERT_TRUE(r.dump.shown("UICanvas/BottomBar"));
+  auto bar = r.dump.rect("UICanvas/BottomBar");
+  ASSERT_EQ(bar.size(), 4u);
+  float barBottom = bar[1] + bar[3];
+  EXPECT_EQ(r.dump.shown("AdOverlay/Banner"), bannerShown);
+  if (!bannerShown) {
+    EXPECT_FLOAT_EQ(barBottom, 960);
+    return;
+  }
+  auto banner = r.dump.rect("AdOverlay/Banner");
+  ASSERT_EQ(banner.size(), 4u);
+  EXPECT_FLOAT_EQ(barBottom, banner[1]) << "the bar rests right on the banner";
+  EXPECT_FLOAT_EQ(banner[1] + banner[3], 960);
+}
+
+// Start-up reached the flow controller (its update prompt asked for the version, after the
+// configuration did): the documents are read in real time, the frames run faster.
+bool ControllerStarted(const PlayResult& r) {
+  return r.bridgeCalls("getVerName").size() >= 2;
+}
+
+nlohmann::json AgreedBefore() {
+  return nlohmann::json{{"UserChooseAgree", 1}};
+}
+
+// A data folder that starts with these preferences.
+std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
+  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
+}
+
+// ---- settings ----
+
+const char* const kSwitches[] = {"Sound", "Music", "Vibrate"};
+const char* const kSwitchKeys[] = {"SoundOn", "MusicOn", "VibrateOn"};
+
+// The settings panel open over the first level, each switch tapped once.
+std::string TapEverySwitch() {
+  return Script({"tap @UICanvas/SettingsBtn", "wait 0.5", "tap @UICanvas/Settings/Panel/Sound",
+                 "wait 0.2", "tap @UICanvas/Settings/Panel/Music", "wait 0.2",
+                 "tap @UICanvas/Settings/Panel/Vibrate", "wait 0.5"});
+}
+
+// A switch's mark is on screen: its node shown and its picture drawn.
+bool MarkShown(const PlayResult& r, const std::string& name) {
+  std::string path = "UICanvas/Settings/Panel/" + name + "/Off";
+  const nlohmann::json* n = r.dump.node(path);
+  return r.dump.shown(path) && n && !n->value("hidden", false);
+}
+
+void ExpectSwitches(const PlayResult& r, int stored) {
+  EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.pref(kSwitchKeys[i]), stored) << kSwitchKeys[i];
+    EXPECT_EQ(MarkShown(r, kSwitches[i]), stored == 0) << kSwitches[i];
+  }
+}
+
+// Juese_02's first level: the foam, then the electric razor, each swept over the chin from where
+// the tool waits; at exit the razor's step is done.
+const char* const kFoamThenRazor =
+    "wait 0.5\n"
+    "tap @UICanvas/HomePage/StartBtn\n"
+    "wait 2.5\n"
+    "press 471 652\nmove 160 440 0.3\n"
+    "move 390 440 0.25\nmove 150 452 0.25\nmove 390 464 0.25\nmove 150 476 0.25\n"
+    "move 390 488 0.25\nmove 150 500 0.25\nmove 390 512 0.25\nmove 150 524 0.25\n"
+    "move 390 536 0.25\nrelease\nwait 1.5\n"
+    "tap @UICanvas/NextToolBtn\nwait 2.5\n"
+    "press 471 652\nmove 160 460 0.3\n"
+    "move 390 460 0.25\nmove 150 472 0.25\nmove 390 484 0.25\nmove 150 496 0.25\n"
+    "move 390 508 0.25\nmove 150 520 0.25\nmove 390 532 0.25\nmove 150 544 0.25\n"
+    "move 390 556 0.25\nmove 150 568 0.25\nrelease\nwait 1\n";
+nlohmann::json RazorLevel(int vibrateOn) {
+  return {{"UserChooseAgree", 1}, {"makeup_progress", "5,0"}, {"VibrateOn", vibrateOn}};
+}
+void ExpectRazorDone(const PlayResult& r) {
+  EXPECT_EQ(r.dump.node("ToolParent/DianDongGuaDao"), nullptr);
+  EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+}
+
+// Opens the reset question from the settings panel, with the music switched off first so there
+// is something to keep.
+std::string AskToReset(std::initializer_list<const char*> then) {
+  std::string s =
+      Script({"tap @UICanvas/SettingsBtn", "wait 0.5", "tap @UICanvas/Settings/Panel/Music",
+              "wait 0.2", "tap @UICanvas/Settings/Panel/ResetBtn", "wait 1.2"});
+  for (const char* l : then)
+    s += std::string(l) + "\n";
+  return s;
+}
+
+// ---- languages ----
+
+void ExpectChinese(const PlayResult& r) {
+  EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "第1关");
+  EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "开始");
+  EXPECT_EQ(r.dump.text("UICanvas/Consent/Panel/AgreeBtn/Label"), "同意");
+  EXPECT_EQ(r.dump.text("UICanvas/NextToolBtn/Label"), "下一步");
+}
+
+// Seeds the save so that Start opens a level directly: the roster index of the character, its
+// 0-based level, and how many characters are unlocked.
+std::function<void(const std::filesystem::path&)> StartAt(int character, int level, int unlocked) {
+  return [=](const std::filesystem::path& data) {
+    nlohmann::json prefs = {
+        {bb::SaveKeys::kMakeupProgress, std::to_string(character) + "," + std::to_string(level)},
+        {bb::SaveKeys::kPlayerRoleNum, unlocked}};
+    std::ofstream(data / "prefs.json") << prefs.dump();
+  };
+}
+
+// The roster as shipped: juese_02 is sixth; its third level opens with the powder puff.
+constexpr int kJuese02 = 5;
+
+// Grabs the powder puff resting at the screen centre and sweeps its puff over the whole face,
+// row by row (the puff paints about 90 px below the grip).
+std::string SweepThePowderPuff() {
+  std::string s = "press 270 388\n";
+  bool left = true;
+  for (int y = 228; y <= 530; y += 30, left = !left) {
+    int x = left ? 110 : 430;
+    s += "move " + std::to_string(x) + " " + std::to_string(y) + " 0.25\n";
+    s += "move " + std::to_string(x) + " " + std::to_string(y + 30) + " 0.05\n";
+  }
+  return s + "release\n";
+}
+
+const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
 const std::vector<PlayCase>& Cases() {
   static const std::vector<PlayCase> cases = {
@@ -72,7 +288,8 @@ const std::vector<PlayCase>& Cases() {
       // starts, on the shipped roster.
       {"PlantedRosterCacheFallsBackToTheShippedRoster",
        PlayRun()
-           .withServer(bbtest::TestHttpServer::DeadBase())
+           .withRemoteConfig()
+           .withArgs({"--config-url", bbtest::TestHttpServer::DeadBase()})
            .withPrepare([](const fs::path& data) {
              WriteFile(data / "download/googlechar_config.json",
                        R"({"levels":["juese_10","zzz"]})");
@@ -131,7 +348,8 @@ const std::vector<PlayCase>& Cases() {
       // nothing.
       {"SlowServerSaysGettingReadyOnStart",
        PlayRun()
-           .withServer(SilentServer())
+           .withRemoteConfig()
+           .withArgs({"--config-url", SilentServer()})
            .withScript("wait 0.3\ntap @UICanvas/Consent/Panel/AgreeBtn\nwait 0.3\n"
                        "tap @UICanvas/HomePage/StartBtn\nwait 0.1\n")
            .withFrames(60),
@@ -149,6 +367,310 @@ const std::vector<PlayCase>& Cases() {
          for (auto& call : r.bridgeCalls("setThinkingDataUserProperty"))
            version = version || call.dump().find("app_version") != std::string::npos;
          EXPECT_TRUE(version);
+       }},
+      // ---- home, gallery and viewer ----
+      {"HomeToGalleryInOneTapThenViewerAndBack",
+       PlayRun()
+           .withPrepare(SeedGalleryLook)
+           .withScript(HomeScript(
+               {"dump {run}/home.jsonl", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
+                "dump {run}/gallery.jsonl",
+                "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6",
+                "dump {run}/viewer.jsonl", "tap @UICanvas/GalleryUI/Viewer/Panel/CloseBtn",
+                "wait 0.6", "dump {run}/closed.jsonl", "tap @UICanvas/GalleryUI/Header/BackBtn",
+                "wait 1"}))
+           .withFrames(330),
+       [](const PlayResult& r) {
+         auto home = r.scriptDump("home.jsonl");
+         EXPECT_TRUE(home.shown("UICanvas/HomePage/GalleryBtn"));
+         // One tap: the gallery is in place with the look and its likes, the home screen gone.
+         auto gallery = r.scriptDump("gallery.jsonl");
+         EXPECT_TRUE(gallery.shown("UICanvas/GalleryUI"));
+         EXPECT_FALSE(gallery.shown("UICanvas/HomePage"));
+         ASSERT_FALSE(gallery.rect("UICanvas/GalleryUI").empty());
+         EXPECT_EQ(gallery.rect("UICanvas/GalleryUI")[0], 0.0f) << "not slid in";
+         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/PostNum"), "1");
+         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/LikesNum"), "2997");
+         // The viewer frames the look with its character's artwork.
+         auto viewer = r.scriptDump("viewer.jsonl");
+         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/RawImage"));
+         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Background"));
+         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Front"));
+         auto closed = r.scriptDump("closed.jsonl");
+         EXPECT_FALSE(closed.shown("UICanvas/GalleryUI/Viewer"));
+         EXPECT_TRUE(closed.shown("UICanvas/GalleryUI"));
+         // Back: the home screen again, with its gallery button; the look is still kept.
+         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
+         EXPECT_FALSE(r.dump.shown("UICanvas/GalleryUI"));
+         EXPECT_EQ(r.gallery.size(), 1u);
+         EXPECT_EQ(r.pref(keys::Likes(kLook)), 2997);
+       }},
+      // ---- character select ----
+      {"CharacterSelectShowsTheFinishedOneBesideTheCurrentAndSwitches",
+       PlayRun()
+           .withPrepare(SeedFinishedFirstCharacter)
+           .withScript(HomeScript(
+               {"tap @UICanvas/HomePage/StartBtn", "wait 2", "tap @UICanvas/SelectCharBtn",
+                "wait 0.5", "dump {run}/select.jsonl",
+                "tap @UICanvas/SelectCharUI/Panel/Content/juese_01/Toggle", "wait 0.3",
+                "dump {run}/picked.jsonl", "tap @UICanvas/SelectCharUI/Panel/OKBtn", "wait 1.5"}))
+           .withFrames(330),
+       [](const PlayResult& r) {
+         const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
+         // One tap opens the screen with the current character first, the finished one beside it.
+         auto select = r.scriptDump("select.jsonl");
+         ASSERT_TRUE(select.shown(row + "juese_06"));
+         ASSERT_TRUE(select.shown(row + "juese_01"));
+         std::vector<float> current = select.rect(row + "juese_06"),
+                            finished = select.rect(row + "juese_01");
+         ASSERT_EQ(current.size(), 4u);
+         ASSERT_EQ(finished.size(), 4u);
+         EXPECT_EQ(current[1], finished[1]) << "not on one row";
+         EXPECT_GE(finished[0], current[0] + current[2]) << "the icons overlap";
+         EXPECT_TRUE(select.shown(row + "juese_06/BackSelect"));
+         EXPECT_FALSE(select.shown(row + "juese_01/BackSelect"));
+         auto picked = r.scriptDump("picked.jsonl");
+         EXPECT_FALSE(picked.shown(row + "juese_06/BackSelect"));
+         EXPECT_TRUE(picked.shown(row + "juese_01/BackSelect"));
+         // OK plays the picked character from its first level.
+         EXPECT_FALSE(r.dump.shown("UICanvas/SelectCharUI"));
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
+         EXPECT_EQ(r.dump.node("LevelBase/juese_06"), nullptr);
+         EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,0");
+       }},
+      // ---- update prompt and the version name ----
+      {"UpdatePromptWhenTheChannelPublishedANewerVersion",
+       PlayRun()
+           .withRemoteConfig()
+           .withPrepare([](const fs::path& data) { WritePrefs(data, {}); })
+           .withArgs({"--config-url", NewerChannelConfigBase()})
+           .withScript(HomeScript(
+               {"dump {run}/prompt.jsonl", "tap @UICanvas/UpdateUI/Panel/CancelBtn", "wait 0.5"}))
+           .withFrames(90),
+       [](const PlayResult& r) {
+         auto prompt = r.scriptDump("prompt.jsonl");
+         EXPECT_TRUE(prompt.shown("UICanvas/UpdateUI/Panel/OkBtn"));
+         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
+         EXPECT_TRUE(r.bridgeCalls("openURL").empty());
+       }},
+      {"SameVersionShowsNoUpdatePromptAndTheBridgeNamesTheVersion", PlayRun().withFrames(60),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+         std::vector<std::string> answers = VersionAnswers(r);
+         ASSERT_FALSE(answers.empty());
+         for (const std::string& v : answers)
+           EXPECT_EQ(v, bb::kAppVersion);
+       }},
+
+      // ---- consent, ads and the tab bar ----
+      {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+         EXPECT_TRUE(ControllerStarted(r));
+         EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
+         EXPECT_FALSE(r.dump.shown("AdOverlay/Banner"));
+       }},
+      {"RefusingQuitsWithNothingTracked",
+       PlayRun().withScript("wait 0.5\ntap @UICanvas/Consent/Panel/RefuseBtn\nwait 2\n"),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
+         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+         EXPECT_TRUE(r.pref("FirstEnter").is_null());
+       }},
+      {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
+       PlayRun().withScript(Script({})).withFrames(540),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
+         EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
+         EXPECT_TRUE(Before(r, "initThinkingData", "logThinkingDataEvent"));
+         ASSERT_FALSE(r.bridgeCalls("logThinkingDataEvent").empty());
+         EXPECT_EQ(r.bridgeCalls("logThinkingDataEvent")[0]["args"][0], "app_open");
+         EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
+         TabBarClearOfTheBanner(r, true);
+       }},
+      {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
+       [](const PlayResult& r) {
+         for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
+                             {"updateAdImpressionData", "setUserProperty"},
+                             {"setUserProperty", "logTaskEventWithPage"},
+                             {"logTaskEventWithPage", "saveAttribution"},
+                             {"saveAttribution", "updateTrackerNetwork"}})
+           EXPECT_TRUE(Before(r, a, b)) << a << " before " << b;
+         auto tasks = r.bridgeCalls("logTaskEventWithPage");
+         ASSERT_EQ(tasks.size(), 2u);
+         EXPECT_EQ(
+             tasks[0]["args"],
+             nlohmann::json::parse(R"(["adjust","content","adjuststart",true,{"tech":"1"}])"));
+         EXPECT_EQ(tasks[1]["args"][2], "adjustresult");
+         EXPECT_TRUE(tasks[1]["args"][4].contains("duration"));
+         auto ids = r.bridgeCalls("setUserProperty");
+         ASSERT_EQ(ids.size(), 2u);
+         EXPECT_EQ(ids[0]["args"][0], nlohmann::json({{"attribution_id", ""}}));
+         std::string adid = ids[1]["args"][0]["attribution_id"];
+         EXPECT_FALSE(adid.empty());
+         nlohmann::json once;
+         for (auto& l : r.bridgeCalls("setThinkingDataUserOnce"))
+           if (l["args"][0].contains("adid")) once = l["args"][0];
+         for (const char* key : {"adid", "network", "adgroup", "campaign", "creative", "clickLabel",
+                                 "trackerName", "trackerToken"})
+           EXPECT_TRUE(once.contains(key)) << key;
+         EXPECT_EQ(once["adid"], adid);
+         bool source = false;
+         for (auto& l : r.bridgeCalls("setThinkingDataUserProperty"))
+           source |= l["args"][0].contains("USER_SOURCE") && l["args"][0].contains("USER_CAMPAIGN");
+         EXPECT_TRUE(source);
+       }},
+      {"AnEarlierAgreementIsNotAskedAgainAndTracksFromTheStart",
+       PlayRun()
+           .withScript("wait 8\n")
+           .withFrames(600)
+           .withPrepare([](const std::filesystem::path& data) {
+             std::ofstream(data / "prefs.json") << AgreedBefore().dump();
+           }),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
+         EXPECT_TRUE(ControllerStarted(r));
+         EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
+         EXPECT_EQ(r.bridgeCalls("checkPermission").size(), 0u);  // no new request
+       }},
+      {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
+       PlayRun()
+           .withArgs({"--ads", "none"})
+           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
+           .withFrames(660),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+         EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
+         TabBarClearOfTheBanner(r, false);
+         EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));  // the next tool is at work
+       }},
+      {"FailingAdsAreHandledAndTheLevelPlaysOn",
+       PlayRun()
+           .withArgs({"--ads", "fail"})
+           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
+           .withFrames(660),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+         TabBarClearOfTheBanner(r, false);
+         EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
+       }},
+      {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
+       PlayRun()
+           .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
+                               "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+           .withFrames(520),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
+         EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
+         // The makeup tab stays the selected one; the story tab is locked.
+         EXPECT_FALSE(r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
+         EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
+         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
+       }},
+      // ---- settings ----
+      {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
+       [](const PlayResult& r) { ExpectSwitches(r, 0); }},
+      // Stored switches apply at start (the marks show at once) and turn back on.
+      {"SettingsSwitchesTurnBackOn",
+       PlayRun()
+           .withScript(TapEverySwitch())
+           .withFrames(300)
+           .withPrepare(WithPrefs({{"SoundOn", 0}, {"MusicOn", 0}, {"VibrateOn", 0}})),
+       [](const PlayResult& r) { ExpectSwitches(r, 1); }},
+      {"RazorVibrates",
+       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(1))),
+       [](const PlayResult& r) {
+         ExpectRazorDone(r);
+         EXPECT_GT(r.bridgeCalls("vibrator").size(), 10u);
+       }},
+      // Switched off in an earlier run: the razor never asks the phone to vibrate.
+      {"StoredVibrationOffSilencesTheRazor",
+       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(0))),
+       [](const PlayResult& r) {
+         ExpectRazorDone(r);
+         EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
+       }},
+      {"ResetAsksFirst", PlayRun().withScript(AskToReset({})).withFrames(330),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
+         EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
+                   "Reset all progress?\nYour looks and characters start over.");
+         EXPECT_EQ(r.pref("MusicOn"), 0);
+         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+       }},
+      {"ResetCancelKeepsEverything",
+       PlayRun()
+           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
+           .withFrames(420),
+       [](const PlayResult& r) {
+         EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
+         EXPECT_EQ(r.pref("MusicOn"), 0);
+         EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+       }},
+      // OK wipes every preference and starts the game over, at the consent dialog.
+      {"ResetOkWipesAndStartsOver",
+       PlayRun()
+           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/OkBtn", "wait 1"}))
+           .withFrames(400),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.dump.shown("UICanvas/Consent"));
+         EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
+         EXPECT_TRUE(r.pref("MusicOn").is_null());
+         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+         EXPECT_TRUE(r.pref("makeup_progress").is_null());
+       }},
+
+      // ---- languages: by code and by name ----
+      {"ChineseByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh"}),
+       ExpectChinese},
+      {"ChineseByRegionCode",
+       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh-CN"}),
+       ExpectChinese},
+      {"ChineseByName",
+       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "Chinese"}),
+       ExpectChinese},
+      {"EnglishByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+         EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
+       }},
+      // ---- the look of the face ----
+      // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
+      // are flat skin over the top of the eye, the eye itself still shows.
+      {"PowderLeavesTheEyesRelaxed",
+       PlayRun()
+           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+           .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
+                       "wait 3\n")
+           .withFrames(800),
+       [](const PlayResult& r) {
+         bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "1/1");
+         EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+         for (std::string side : {"Right", "Left"}) {
+           EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
+           EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
+           EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
+           EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
+           EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
+         }
+       }},
+      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit clear
+      // of it on bare skin).
+      {"PimplesDrawUnderTheHair",
+       PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
+       [](const PlayResult& r) {
+         const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
+         ASSERT_TRUE(hair && hair->contains("order"));
+         for (int i = 0; i < 3; ++i) {
+           std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
+           ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
+           EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
+         }
        }},
   };
   return cases;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,6 +138,47 @@ void CollectSprites(const Json& node, std::set<std::string>& out) {
     CollectSprites(child, out);
 }
 
+// A layer's opaque pixels (alpha at least one half) placed on the face's shared canvas: the baker
+// cuts each picture to what it draws and centres its node there, 100 pixels to the unit.
+struct Coverage {
+  int left = 0, top = 0, w = 0, h = 0;
+  std::vector<bool> solid;
+  bool At(int x, int y) const {
+    x -= left, y -= top;
+    return x >= 0 && y >= 0 && x < w && y < h && solid[size_t(y) * w + x];
+  }
+};
+
+// The node's position below the template root, summed along its path.
+eng::Vec2 PositionOf(const Json& root, const std::string& path) {
+  eng::Vec2 p;
+  std::string at;
+  for (auto& name : Split(path, '/')) {
+    at += (at.empty() ? "" : "/") + name;
+    const Json* n = FindNode(root, at);
+    if (!n) break;
+    auto pos = n->value("transform", Json::object()).value("position", std::vector<float>{0, 0});
+    if (pos.size() >= 2) p += eng::Vec2(pos[0], pos[1]);
+  }
+  return p;
+}
+
+// The share of a blemish's pixels that layers drawn above it hide.
+double HiddenShare(const Coverage& spot, const std::vector<Coverage>& above) {
+  int total = 0, hidden = 0;
+  for (int y = 0; y < spot.h; ++y)
+    for (int x = 0; x < spot.w; ++x) {
+      if (!spot.solid[size_t(y) * spot.w + x]) continue;
+      ++total;
+      for (auto& c : above)
+        if (c.At(spot.left + x, spot.top + y)) {
+          ++hidden;
+          break;
+        }
+    }
+  return total ? double(hidden) / total : 0;
+}
+
 struct Character {
   std::string name;
   std::shared_ptr<const Json> desc, prefab;
@@ -151,6 +194,23 @@ class ContentCheck : public ::testing::Test {
                 res().LoadJson("CharacterPrefab/" + name)};
     EXPECT_TRUE(c.desc && c.desc->is_object()) << "CharacterDesc/" << name;
     EXPECT_TRUE(c.prefab && c.prefab->is_object()) << "CharacterPrefab/" << name;
+    return c;
+  }
+  std::optional<Coverage> CoverageOf(const Json& prefab, const std::string& path) {
+    const Json* node = FindNode(prefab, path);
+    if (!node) return std::nullopt;
+    auto file = res().FindFile(SpriteOf(*node), {".png"});
+    if (!file) return std::nullopt;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file->c_str(), &w, &h, &n, 4);
+    if (!px) return std::nullopt;
+    eng::Vec2 p = PositionOf(prefab, path);
+    Coverage c{int(std::lround(1125 / 2.0 + p.x * 100 - w / 2.0)),
+               int(std::lround(2000 / 2.0 - p.y * 100 - h / 2.0)), w, h,
+               std::vector<bool>(size_t(w) * h)};
+    for (size_t i = 0; i < c.solid.size(); ++i)
+      c.solid[i] = px[i * 4 + 3] >= 128;
+    stbi_image_free(px);
     return c;
   }
   // The share of rows and columns of a picture that hold opaque pixels at their ends.
@@ -433,6 +493,78 @@ TEST_F(ContentCheck, FreshFaceShowsBlemishesAndHidesMakeup) {
   }
 }
 
+// The spots a cleaning tool treats sit on bare skin for every face shape and hair style: none
+// is tucked under the fringe (where it reads as drawn on the hair), an eye, a brow, the nose or
+// the lips.
+TEST_F(ContentCheck, BlemishesSitOnBareSkin) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    std::vector<Coverage> above;
+    for (std::string key : {"toufaoriginal", "yanBaiRight", "yanBaiLeft", "bimaozz", "zuiba"}) {
+      auto cover = CoverageOf(*c.prefab, At(*c.desc, key)->get<std::string>());
+      ASSERT_TRUE(cover) << name << ": " << key;
+      above.push_back(*cover);
+    }
+    for (std::string brow : {"face/brows/meimaoRight", "face/brows/meimaoLeft"})
+      if (auto cover = CoverageOf(*c.prefab, brow)) above.push_back(*cover);
+    for (std::string key : {"mianbu.doudou", "mianmo.doukeng", "mianmo.wugou"})
+      for (auto& path : *At(*c.desc, key)) {
+        auto spot = CoverageOf(*c.prefab, path.get<std::string>());
+        ASSERT_TRUE(spot) << name << ": " << path;
+        EXPECT_LE(HiddenShare(*spot, above), 0.02) << name << ": " << path << " is partly hidden";
+      }
+  }
+}
+
+// A closed lid covers the open eye (its white and lash line) and little of the skin around it:
+// skin drawn over skin shows as a pale or dark oval wherever the face below has another shade
+// (powder, blush, dark circles).
+TEST_F(ContentCheck, ClosedLidsCoverTheEyeAndLittleSkin) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    for (std::string side : {"Right", "Left"}) {
+      auto lid = CoverageOf(*c.prefab, At(*c.desc, "biyan" + side)->get<std::string>());
+      auto white = CoverageOf(*c.prefab, At(*c.desc, "yanBai" + side)->get<std::string>());
+      auto lashes = CoverageOf(*c.prefab, "face/eyes/yanjian" + side);
+      ASSERT_TRUE(lid && white && lashes) << name << " " << side;
+      EXPECT_GE(HiddenShare(*white, {*lid}), 0.99) << name << " " << side << ": eye white shows";
+      EXPECT_GE(HiddenShare(*lashes, {*lid}), 0.99) << name << " " << side << ": lash line shows";
+      // The eye's own rectangle, from the white and the lash line together.
+      int left = std::min(white->left, lashes->left), top = std::min(white->top, lashes->top);
+      int right = std::max(white->left + white->w, lashes->left + lashes->w);
+      int bottom = std::max(white->top + white->h, lashes->top + lashes->h);
+      int spread = std::max({left - lid->left, top - lid->top, lid->left + lid->w - right,
+                             lid->top + lid->h - bottom});
+      EXPECT_LE(spread, 12) << name << " " << side << ": the lid spreads over the skin";
+    }
+  }
+}
+
+// Finished powder reads at phone size: a light veil of at least a third opacity on average over
+// the face it covers, not a faint tint.
+TEST_F(ContentCheck, PowderIsAVisibleVeil) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    const Json* node = FindNode(*c.prefab, At(*c.desc, "fenbing")->get<std::string>());
+    ASSERT_NE(node, nullptr) << name;
+    auto file = res().FindFile(SpriteOf(*node), {".png"});
+    ASSERT_TRUE(file) << name;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file->c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << name;
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < w * h; ++i)
+      if (px[i * 4 + 3] > 0) sum += px[i * 4 + 3], ++count;
+    stbi_image_free(px);
+    ASSERT_GT(count, 0) << name;
+    EXPECT_GE(sum / count / 255.0, 0.33) << name;
+  }
+}
+
 TEST_F(ContentCheck, EveryResourceNamedByTheDataExists) {
   std::set<std::string> lowerTools;
   for (auto& name : kCharacters) {
@@ -516,6 +648,56 @@ TEST_F(ContentCheck, TextTableHasEnglishAndChineseForEveryKey) {
     }
   }
   EXPECT_TRUE(keys.count("ID_8"));
+}
+
+// Every text of the main scene comes from the text table, apart from those the code fills in
+// (numbers, the level caption, the likes) and the title, which is bilingual. Every key the scene
+// names (a text's, a dialog question's) is in the table.
+void CollectTexts(const Json& node, const std::string& parent,
+                  std::map<std::string, std::vector<std::string>>& textKeys,
+                  std::vector<std::string>& keys) {
+  std::string path =
+      parent.empty() ? node.value("name", "") : parent + "/" + node.value("name", "");
+  bool text = false;
+  std::vector<std::string> own;
+  for (auto& c : node.value("components", Json::array())) {
+    text = text || c.value("type", "") == "Text";
+    for (const char* field : {"key", "messageKey"})
+      if (c.contains(field)) keys.push_back(path + ": " + c[field].get<std::string>());
+    if (c.value("type", "") == "GPLocalizedText") own.push_back(c.value("key", ""));
+  }
+  if (text) textKeys[path] = own;
+  for (auto& child : node.value("children", Json::array()))
+    CollectTexts(child, path, textKeys, keys);
+}
+
+TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
+  auto scene = res().LoadJson("Scenes/Main");
+  auto table = res().LoadText("MultiLanguage");
+  ASSERT_TRUE(scene && table);
+  std::set<std::string> tableKeys;
+  for (auto& line : Split(*table, '\n'))
+    if (line.size() > 1) tableKeys.insert(Split(line, '\t')[0]);
+  std::map<std::string, std::vector<std::string>> textKeys;
+  std::vector<std::string> keys;
+  for (auto& n : (*scene)["nodes"])
+    CollectTexts(n, "", textKeys, keys);
+  const std::set<std::string> filledByCode = {"UICanvas/TitleBar/Item/StepText",
+                                              "UICanvas/LevelText",
+                                              "UICanvas/FinishUI/Panel/Likes/Text",
+                                              "UICanvas/FinishUI/Panel/ProgressText",
+                                              "UICanvas/GalleryUI/Header/PostNum",
+                                              "UICanvas/GalleryUI/Header/LikesNum",
+                                              "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
+                                              "UICanvas/ConfirmUI/Panel/Message",
+                                              "UICanvas/HomePage/Logo"};
+  ASSERT_GT(textKeys.size(), filledByCode.size());
+  for (auto& [path, own] : textKeys) {
+    if (filledByCode.count(path)) continue;
+    EXPECT_EQ(own.size(), 1u) << path << " has no text key";
+  }
+  for (auto& k : keys)
+    EXPECT_TRUE(tableKeys.count(k.substr(k.rfind(' ') + 1))) << k << " is not in the text table";
 }
 
 // The tools' animation data: the four animations the tools play, every picture they swap in

@@ -101,6 +101,10 @@ std::vector<nlohmann::json> PlayResult::bridgeCalls(const std::string& name) con
   return out;
 }
 
+SceneDump PlayResult::scriptDump(const std::string& name) const {
+  return SceneDump::Read(fs::path(folder->path()) / name);
+}
+
 nlohmann::json PlayResult::pref(const std::string& key) const {
   return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
 }
@@ -118,13 +122,18 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
-  cmd << Quoted(GameBinary().string()) << " --headless --seed 7 --frames " << run.frames
-      << (run.configUrl.empty() ? " --local-config" : " --config-url " + Quoted(run.configUrl))
+  cmd << Quoted(GameBinary().string()) << " --headless"
+      << (run.localConfig ? " --local-config" : "") << " --seed 7 --frames " << run.frames
       << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
       << Quoted(dumpFile.string());
   if (!run.script.empty()) {
     fs::path script = fs::path(r.folder->path()) / "input.txt";
-    std::ofstream(script) << run.script;
+    // "{run}" names the run's own folder, for a script's screenshots and dumps.
+    std::string text = run.script;
+    const std::string folder = r.folder->path();
+    for (size_t at; (at = text.find("{run}")) != std::string::npos;)
+      text.replace(at, 5, folder);
+    std::ofstream(script) << text;
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);

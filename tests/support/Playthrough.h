@@ -38,19 +38,20 @@ class SceneDump {
 
 struct PlayRun {
   std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
-  std::string script;             // input-script text, "" for none
+  std::string script;             // input-script text, "" for none; "{run}" = the run's folder
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
   std::function<void(const std::filesystem::path& dataDir)> prepare;  // seeds the data folder
-  std::string configUrl;  // "" reads the shipped configuration only (--local-config)
+  // The shipped configuration only (--local-config); off, the documents come as on a phone from
+  // --config-url (given in args), the cache in the data folder or the shipped copy.
+  bool localConfig = true;
 
   // Chained setters, so a table row names only what it changes.
   PlayRun& withScript(std::string s) { return script = std::move(s), *this; }
   PlayRun& withFrames(int n) { return frames = n, *this; }
   PlayRun& withArgs(std::vector<std::string> a) { return args = std::move(a), *this; }
   PlayRun& withAutoplay(std::string a) { return autoplay = std::move(a), *this; }
-  // Start-up asks this server first, then the data folder's cache, as a player's game does.
-  PlayRun& withServer(std::string url) { return configUrl = std::move(url), *this; }
+  PlayRun& withRemoteConfig() { return localConfig = false, *this; }
   PlayRun& withPrepare(std::function<void(const std::filesystem::path&)> f) {
     return prepare = std::move(f), *this;
   }
@@ -68,6 +69,8 @@ struct PlayResult {
 
   // The bridge lines whose "method" equals name.
   std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;
+  // A scene dump the script wrote with "dump {run}/NAME".
+  SceneDump scriptDump(const std::string& name) const;
   // A preference value, null when absent.
   nlohmann::json pref(const std::string& key) const;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/WebRequest.h"
 #include "engine/harness/SceneDump.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
@@ -55,6 +56,7 @@ bool App::Init() {
   renderer_ = std::make_unique<Renderer>(*world_, options_.width, options_.height);
   // Nobody watches a headless run: the screen is drawn only for screenshots.
   if (options_.headless) renderer_->SetScreenOnDemand(true);
+  WebRequest::SetPollsWait(options_.headless);
   Sprite::RegisterLoaders(world_->resources());
   Font::RegisterLoader(world_->resources());
   if (!options_.headless) {

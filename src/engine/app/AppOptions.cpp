@@ -46,7 +46,7 @@ std::string AppOptions::Usage(const std::string& defaultScene) {
          "  --seed N                 random seed (default 12345)\n"
          "  --size WxH               game view size in pixels (default 540x960)\n"
          "  --data-dir DIR           persistent data folder (default: SDL pref path)\n"
-         "  --lang NAME              system-language override\n"
+         "  --lang NAME              system language: a name (Chinese) or a code (zh, zh-CN)\n"
          "  --verbose                debug log lines\n"
          "  --screenshot FILE        write a PNG of the last frame at exit\n"
          "  --dump-scene FILE        write the live scene (JSON lines) at exit\n"

@@ -41,6 +41,12 @@ bool Inside(const std::string& path, const std::string& root) {
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
   InitCurlOnce();
   std::shared_ptr<WebRequest> req(new WebRequest(std::move(url), std::move(options)));
+  // A local file is read at once: it cannot stall a frame, and a headless run with fixed frames
+  // then sees it at the same frame every time, however busy the machine is.
+  if (StartsWith(req->url_, "file://")) {
+    req->RunFile();
+    return req;
+  }
   req->worker_ = std::thread([r = req.get()] { r->Run(); });
   return req;
 }
@@ -137,8 +143,26 @@ void WebRequest::Finish(bool ok, long code, std::string body, std::string error)
     code_ = code;
     body_ = std::move(body);
     error_ = std::move(error);
+    // Under the lock, so a poll that waits cannot miss the wake-up.
+    done_.store(true, std::memory_order_release);
   }
-  done_.store(true, std::memory_order_release);
+  finished_.notify_all();
+}
+
+namespace {
+std::atomic<bool> gPollsWait{false};
+}
+
+void WebRequest::SetPollsWait(bool wait) {
+  gPollsWait.store(wait);
+}
+
+bool WebRequest::isDone() const {
+  if (!done_.load(std::memory_order_acquire) && gPollsWait.load()) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_.load(std::memory_order_acquire); });
+  }
+  return done_.load(std::memory_order_acquire);
 }
 
 }  // namespace eng

@@ -2,11 +2,12 @@
 // a frame. Routines wait with `co_await eng::Until([&] { return req->isDone(); })`.
 //
 // Only http and https go over the network (redirects included). "file://" addresses are read from
-// disk, and only below the folder given as fileRoot, so an address that comes from outside cannot
-// reach other files.
+// disk at once (the request is done when Get returns), and only below the folder given as
+// fileRoot, so an address that comes from outside cannot reach other files.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,8 +32,13 @@ class WebRequest {
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
+  // Runs with fixed frame times (headless) have every poll wait for the answer, so an answer
+  // arrives on the same frame in every run however busy the machine is; the timeouts still bound
+  // the wait. Off by default: a frame never waits on the network.
+  static void SetPollsWait(bool wait);
+
   const std::string& url() const { return url_; }
-  bool isDone() const { return done_.load(std::memory_order_acquire); }
+  bool isDone() const;
   // Valid once isDone(): a 2xx answer (or a readable file) counts as success.
   bool succeeded() const;
   long responseCode() const;
@@ -54,6 +60,7 @@ class WebRequest {
   std::atomic<bool> done_{false};
   std::atomic<bool> abort_{false};
   mutable std::mutex mutex_;
+  mutable std::condition_variable finished_;
   bool ok_ = false;
   long code_ = 0;
   std::string body_, error_;

@@ -57,6 +57,8 @@ Json SceneDump::DescribeNode(const Node& node, const Camera* camera, float scree
       j["rect"] = Json::array(
           {Round2(lo.x), Round2(screenHeight - lo.y), Round2(hi.x - lo.x), Round2(lo.y - hi.y)});
     }
+    // What the renderer sorts by: sorting layer, then order in it (ties keep hierarchy order).
+    j["order"] = Json::array({r->sortingLayerIndex(), r->orderInLayer});
     if (auto* s = dynamic_cast<const SpriteRenderer*>(r)) {
       if (s->sprite) j["sprite"] = s->sprite->name;
       j["color"] = ColorJson(s->color);

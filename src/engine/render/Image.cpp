@@ -62,6 +62,23 @@ Image Image::LoadFile(const std::string& path, Limits limits) {
   return img;
 }
 
+void Image::BleedIntoTransparent() {
+  std::vector<Pixel> out = pixels_;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      if (pixels_[size_t(y) * width_ + x].a != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          Pixel q = At(x + dx, y + dy);
+          if (q.a == 0) continue;
+          r += q.r, g += q.g, b += q.b, ++n;
+        }
+      if (n > 0) out[size_t(y) * width_ + x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
+    }
+  pixels_ = std::move(out);
+}
+
 namespace {
 
 uint32_t BigEndian32(const uint8_t* p) {

@@ -42,6 +42,11 @@ class Image {
   void Set(int x, int y, Pixel p);
   void Fill(Pixel p);
   void FlipVertically();
+  // Gives every fully transparent pixel that touches a visible one the mean colour of its visible
+  // neighbours, alpha staying 0. A bilinear sampler blends a drawn edge with the texels beside it;
+  // left black, those darken every anti-aliased edge into a dark seam (seen where a shape meets
+  // skin of its own colour).
+  void BleedIntoTransparent();
 
   using Limits = ImageLimits;
   // Empty image (and a warning) when the file is missing, not a regular file, not a picture or

@@ -78,6 +78,7 @@ void Sprite::RegisterLoaders(Resources& resources) {
         FilterMode filter = FilterMode::Bilinear;
         s->rect = {0, 0, float(img.width()), float(img.height())};
         ReadSidecar(path, *s, filter);
+        if (filter == FilterMode::Bilinear) img.BleedIntoTransparent();
         s->texture = std::make_shared<Texture>(std::move(img), filter);
         s->texture->SetName(name);
         s->name = name;

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -11,7 +12,8 @@ namespace eng {
 ENG_REGISTER(LayoutGroup) {
   t.Field("vertical", &LayoutGroup::vertical)
       .Field("spacing", &LayoutGroup::spacing)
-      .Field("cellSize", &LayoutGroup::cellSize);
+      .Field("cellSize", &LayoutGroup::cellSize)
+      .Field("wrap", &LayoutGroup::wrap);
 }
 
 void LayoutGroup::LateUpdate() {
@@ -19,12 +21,18 @@ void LayoutGroup::LateUpdate() {
   for (Node* child : node()->children())
     if (child->activeSelf() && !child->IsDestroying())
       if (auto* rect = child->GetComponent<RectTransform>()) items.push_back(rect);
-  float step = (vertical ? cellSize.y : cellSize.x) + spacing;
-  float first = -(static_cast<float>(items.size()) - 1) * step / 2;
-  for (size_t i = 0; i < items.size(); ++i) {
-    float offset = first + static_cast<float>(i) * step;
-    // Rows run left to right, columns top to bottom.
-    Vec2 at = vertical ? Vec2{0, -offset} : Vec2{offset, 0};
+  if (items.empty()) return;
+  const int count = static_cast<int>(items.size());
+  const int perLine = wrap > 0 ? std::min(wrap, count) : count;
+  const int lines = (count + perLine - 1) / perLine;
+  const float along = (vertical ? cellSize.y : cellSize.x) + spacing;
+  const float across = (vertical ? cellSize.x : cellSize.y) + spacing;
+  for (int i = 0; i < count; ++i) {
+    int line = i / perLine, inLine = std::min(perLine, count - line * perLine);
+    float a = (static_cast<float>(i % perLine) - static_cast<float>(inLine - 1) / 2) * along;
+    float c = (static_cast<float>(line) - static_cast<float>(lines - 1) / 2) * across;
+    // Rows run left to right and stack downwards; columns run top to bottom and stack rightwards.
+    Vec2 at = vertical ? Vec2{c, -a} : Vec2{a, -c};
     if (!(items[i]->anchoredPosition == at)) items[i]->SetAnchoredPosition(at);
   }
 }

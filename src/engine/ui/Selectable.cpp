@@ -198,7 +198,8 @@ void ToggleGroup::EnsureValidState() {
 // ---- registration -----------------------------------------------------------------------------
 
 ENG_REGISTER(Selectable) {
-  t.Field("interactable", &Selectable::interactable);
+  t.Field("interactable", &Selectable::interactable)
+      .Field("targetGraphic", &Selectable::targetGraphic);
 }
 
 ENG_REGISTER(Button) {

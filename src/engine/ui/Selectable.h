@@ -40,6 +40,9 @@ struct Codec<UICall> {
 class Selectable : public Component {
  public:
   bool interactable = true;
+  // The graphic that stands for the widget (a background, an "off" mark). The widget itself never
+  // shows or hides it; its owner decides what it shows.
+  Ref<Graphic> targetGraphic;
   // Interactable, active and enabled, and every enclosing canvas group lets it interact.
   bool IsInteractable() const;
 };

@@ -3,7 +3,6 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Json.h"
-#include "game/platform/PlatformBridge.h"
 
 namespace bb {
 
@@ -34,6 +33,8 @@ bool AnalyticsSettings::LoadFile(const std::string& path) {
   Take(j, "attributionAppToken", attributionAppToken);
   Take(j, "attributionSecretId", attributionSecretId);
   Take(j, "attributionSecretInfo", attributionSecretInfo);
+  Take(j, "attributionProduction", attributionProduction);
+  Take(j, "attributionDefaultTracker", attributionDefaultTracker);
   Take(j, "productName", productName);
   Take(j, "tokenNextDayReturn", tokenNextDayReturn);
   Take(j, "tokenInterTriggered", tokenInterTriggered);
@@ -42,19 +43,6 @@ bool AnalyticsSettings::LoadFile(const std::string& path) {
   Take(j, "tokenRewardShown", tokenRewardShown);
   Take(j, "tokenThirdCharacter", tokenThirdCharacter);
   return true;
-}
-
-void AnalyticsSettings::StartAttribution() const {
-  if (attributionAppToken.empty()) return;
-  PlatformBridge* bridge = PlatformBridge::Instance();
-  if (!bridge) return;
-  // The signing data goes to the platform's SDK only; the desktop bridge masks "secret" keys.
-  bridge->Call("analytics", "StartAttribution",
-               eng::Json::array({eng::Json{{"appToken", attributionAppToken},
-                                           {"secretId", attributionSecretId},
-                                           {"secretInfo", attributionSecretInfo},
-                                           {"production", true},
-                                           {"defaultTracker", ""}}}));
 }
 
 }  // namespace bb

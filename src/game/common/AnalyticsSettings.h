@@ -15,6 +15,10 @@ struct AnalyticsSettings {
   std::string attributionAppToken = "000000000000";
   int attributionSecretId = 1;
   std::vector<long long> attributionSecretInfo{1, 2, 3, 4};
+  // The attribution service's production environment (false: its sandbox, with verbose logs).
+  bool attributionProduction = true;
+  // The tracker this build is distributed with; "" for none.
+  std::string attributionDefaultTracker;
   std::string productName = "blushbox";
   std::string tokenNextDayReturn = "aaaaaa";
   std::string tokenInterTriggered = "bbbbbb";
@@ -26,8 +30,6 @@ struct AnalyticsSettings {
   // Reads the settings file over the placeholders; false when it is missing or (with a warning)
   // not a JSON object. A value of the wrong type keeps its placeholder.
   bool LoadFile(const std::string& path);
-  // Starts the attribution service through the platform bridge (skipped without an app token).
-  void StartAttribution() const;
 };
 
 }  // namespace bb

@@ -35,7 +35,9 @@
 #include "game/platform/Analytics.h"
 #include "game/platform/CommonUtils.h"
 #include "game/platform/TGAEvent.h"
+#include "game/services/Attribution.h"
 #include "game/services/AudioManager.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -66,7 +68,8 @@ ENG_REGISTER(CanvasController) {
       .Method("OnClickSelectCharBtn", &CanvasController::OnClickSelectCharBtn)
       .Method("OnNextLevel", &CanvasController::OnNextLevel)
       .Method("OnNextCharacter", &CanvasController::OnNextCharacter)
-      .Method("HideBanner", &CanvasController::HideBanner);
+      .Method("HideBanner", &CanvasController::HideBanner)
+      .Method("PravicyCallback", &CanvasController::PravicyCallback);
 }
 
 namespace {
@@ -155,7 +158,19 @@ void CanvasController::InitController() {
   }
   Show(selectCharBtn, false);
   if (updateUI) updateUI->OnShow();
-  InitAds();
+  // Tracking starts only once the player has agreed, in this run or an earlier one; without that
+  // the consent panel's agreement starts it (PravicyCallback), and a refusal quits untracked.
+  if (HasConsent()) StartAnalyticsOnce();
+}
+
+bool CanvasController::HasConsent() const {
+  return Prefs().GetInt(SaveKeys::kUserChooseAgree, 0) == 1;
+}
+
+void CanvasController::PravicyCallback() {
+  StartAnalyticsOnce();
+  // A character loaded before the agreement shows the banner it held back.
+  if (curCharacterT && !bannerRequested_) ShowBanner();
 }
 
 void CanvasController::InitSound() {
@@ -255,8 +270,7 @@ void CanvasController::LoadCharacter(const std::string& charName) {
   ToolBase::ResetAll();
   if (titleUI) titleUI->InitTile(curLevelIndex);
   if (curLevelBase) curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
-  if (GameRoot::config().showBanner > 0)
-    AdsRoot::ShowBanner(GameRoot::config().bannerPos != "bottom");
+  if (HasConsent()) ShowBanner();
   if (curCharacterT) StartGame();
 }
 
@@ -351,7 +365,9 @@ void CanvasController::StartGame() {
 }
 
 void CanvasController::UpdateTitle() {
-  if (titleTxt) titleTxt->SetText("Level " + std::to_string(curLevelIndex + 1));
+  if (titleTxt)
+    titleTxt->SetText(
+        GPLocalizeMgr::Format("ID_50", "Level {0}", std::to_string(curLevelIndex + 1)));
   SetStepCount(0);
 }
 
@@ -452,6 +468,12 @@ void CanvasController::OnClickSelectCharBtn() {
   if (selectCharUI) selectCharUI->OnShow();
 }
 
+void CanvasController::ShowBanner() {
+  bannerRequested_ = true;
+  if (GameRoot::config().showBanner > 0)
+    AdsRoot::ShowBanner(GameRoot::config().bannerPos != "bottom");
+}
+
 void CanvasController::HideBanner() {
   if (AdsManager::Instance()) AdsManager::Instance()->HideBanenr();
 }
@@ -503,11 +525,18 @@ void CanvasController::LogEnter(const char* event) const {
   LogCustomEvent(event, "role", Role(curCharacterIndex), "index", curLevelIndex + 1);
 }
 
+// Once a run, whichever of the start-up and the consent panel comes first.
+void CanvasController::StartAnalyticsOnce() {
+  if (adsStarted_) return;
+  adsStarted_ = true;
+  InitAds();
+}
+
 void CanvasController::InitAds() {
   const AnalyticsSettings& ids = GameRoot::analytics();
   EventTracker::InitEventTracker(ids.trackerAppName, ids.analyticsAppId, ids.trackerServer);
   Analytics::InitShuShuSDK(ids.analyticsAppId);
-  ids.StartAttribution();
+  if (Attribution* attribution = Attribution::Instance()) attribution->StartService(ids);
   TGAEvent::TrackProductNameEvent(ids.productName);
   if (!Prefs().HasKey(SaveKeys::kFirstEnter)) {
     TGAEvent::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
@@ -551,7 +580,7 @@ bool CanvasController::CheckShowInterConfig() const {
 }
 
 bool CanvasController::ShowInterstitial() {
-  if (!AdsRoot::IsAvailableInterstitial()) return false;
+  if (!HasConsent() || !AdsRoot::IsAvailableInterstitial()) return false;
   AdsManager* ads = AdsManager::Instance();
   if (!ads) return false;
   if (AudioManager* audio = AudioManager::Instance(); audio && audio->bgmSource)

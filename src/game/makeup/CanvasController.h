@@ -104,6 +104,8 @@ class CanvasController : public QimSingleMono<CanvasController> {
   int GetCharCount() const { return static_cast<int>(characterList.size()); }
   std::string GetNextCharName() const;
   void OnClickSelectCharBtn();
+  // Shows the banner when the configuration asks for one (at the top unless "bottom").
+  void ShowBanner();
   void HideBanner();
   bool IsHaveNoPermission(int nidx) const;
 
@@ -114,6 +116,11 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void UpdateCurrentGalleryNum();
 
   // ---- ads and analytics ------------------------------------------------------------------------
+  // Whether the player has agreed on the consent panel (now or in an earlier run): nothing is
+  // tracked and no ad is shown before.
+  bool HasConsent() const;
+  // The consent panel's agreement: starts the analytics held back until now.
+  void PravicyCallback();
   void InitAds();
   void InitAdsCallback();
   bool CheckShowInterConfig() const;
@@ -141,7 +148,10 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void InitSound();
   void StartFromSavedProgress(int characterIndex, int levelIndex);
   void LogEnter(const char* event) const;
+  void StartAnalyticsOnce();
   int interCloseSubscription_ = 0;
+  bool adsStarted_ = false;
+  bool bannerRequested_ = false;
 };
 
 }  // namespace bb

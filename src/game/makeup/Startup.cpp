@@ -11,15 +11,19 @@
 #include "game/platform/AdOverlay.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/DesktopBridge.h"
+#include "game/services/Attribution.h"
 
 namespace bb {
 
-const char* StartupOptions::Usage() {
-  return "game options:\n"
-         "  --config-url URL         remote configuration base\n"
-         "  --local-config           use the shipped configuration only\n"
-         "  --channel NAME           distribution channel name\n"
-         "  --app-version X          application version\n"
+std::string StartupOptions::Usage() {
+  return std::string(
+             "game options:\n"
+             "  --config-url URL         remote configuration base\n"
+             "  --local-config           use the shipped configuration only\n"
+             "  --channel NAME           distribution channel name\n"
+             "  --app-version X          application version (default ") +
+         kAppVersion +
+         ")\n"
          "  --ads available|none|fail\n";
 }
 
@@ -67,6 +71,13 @@ void Startup::CreateSceneNodes(eng::World& world) {
   auto* desktop = dynamic_cast<DesktopBridge*>(PlatformBridge::Instance());
   if (desktop && !world.Find("AdOverlay"))
     world.CreateNode("AdOverlay")->AddComponent<AdOverlay>()->Attach(*desktop);
+  if (!Attribution::Instance())
+    world.CreateNode(Attribution::kReceiverName)->AddComponent<Attribution>();
+  // The desktop's attribution answers a moment after the start, between frames.
+  if (desktop)
+    desktop->onAttributionStart =
+        eng::WhileAlive(Attribution::Instance(),
+                        [](Attribution* a, const eng::Json& r) { a->DeliverLater(r, 0.5); });
   if (!CanvasController::Instance())
     world.CreateNode("CanvasController")->AddComponent<CanvasController>();
   if (!GameRoot::Instance()) world.CreateNode("GameRoot")->AddComponent<GameRoot>();

@@ -13,13 +13,17 @@ class World;
 
 namespace bb {
 
+// The version name of this build, as a phone reports its installed app's; --app-version replaces
+// it (the update prompt and the ad switches compare it with the channel's published version).
+inline constexpr const char* kAppVersion = "1.0.6";
+
 // The command-line options start-up cares about; unset ones keep the shipped settings. The data
 // folder is the engine's option; the app copies it here.
 struct StartupOptions {
   std::optional<std::string> configUrl;  // --config-url
   bool localConfig = false;              // --local-config
   std::string channel;                   // --channel
-  std::string appVersion;                // --app-version
+  std::string appVersion = kAppVersion;  // --app-version
   std::string dataDir;                   // --data-dir
   std::string ads = "available";         // --ads available|none|fail
 
@@ -27,7 +31,7 @@ struct StartupOptions {
   // Returns false with a message in error.
   static bool Parse(const std::vector<std::string>& args, StartupOptions& out, std::string& error);
   // The game's part of the usage text.
-  static const char* Usage();
+  static std::string Usage();
 };
 
 class Startup {
@@ -35,7 +39,8 @@ class Startup {
   // Fills the start-up settings and analytics identifiers of GameRoot::records() and installs
   // the desktop bridge.
   static void Configure(const StartupOptions& options);
-  // Adds AdsManager, CanvasController and GameRoot nodes when the scene has none of their own.
+  // Adds AdsManager, Attribution (the node "Adjust"), CanvasController and GameRoot nodes when
+  // the scene has none of their own.
   static void CreateSceneNodes(eng::World& world);
 };
 

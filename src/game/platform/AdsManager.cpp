@@ -47,9 +47,11 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::ShowBanner(bool isTop) {
+  bannerAtTop_ = isTop;
   Call("showBanner", Json::array({isTop}));
 }
 void AdsManager::HideBanenr() {
+  bannerShown_ = false;
   Call("hideBanner", Json::array());
 }
 bool AdsManager::IsAvailableInterstitial() {
@@ -83,6 +85,8 @@ void AdsManager::Callback(const std::string& text) {
       {"REWARD_COMPLETE", &AdsManager::onRewardComplete},
       {"REWARD_CLOSE", &AdsManager::onRewardInterrupt},
   };
+  if (text == "BANNER_IMPRESSION") bannerShown_ = true;
+  if (text == "BANNER_LOAD_FAIL") bannerShown_ = false;
   for (auto& [name, event] : events)
     if (text == name) return (this->*event).Fire();
   eng::Log("ads: ignored platform text '", text, "'");

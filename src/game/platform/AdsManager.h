@@ -45,6 +45,11 @@ class AdsManager : public eng::Component {
   // Delivers a text to the current instance (the platform's entry point); false without one.
   static bool Deliver(const std::string& text);
 
+  // The banner as the platform last reported it: on screen since its impression, until it is
+  // hidden or fails to load; at the top or the bottom as last asked.
+  bool bannerShown() const { return bannerShown_; }
+  bool bannerAtTop() const { return bannerAtTop_; }
+
   bool IsAdsInitSucceed = false;
   AdEvent onAdsInitSucceed, onAdsInitFail, onBannerLoadFail, onBannerImpression, onBannerClick,
       onInterstitialOpen, onInterstitialLoaded, onInterstitialClose, onRewardOpen, onRewardLoaded,
@@ -55,6 +60,8 @@ class AdsManager : public eng::Component {
 
  private:
   static inline eng::Ref<AdsManager> instance_;
+  bool bannerShown_ = false;
+  bool bannerAtTop_ = false;
 };
 
 class AdsRoot {

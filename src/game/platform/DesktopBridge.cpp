@@ -82,13 +82,28 @@ Json DesktopBridge::Call(std::string_view object, std::string_view method, const
   bool adRequest = method == "showBanner" || method == "hideBanner" ||
                    method == "showInterstitial" || method == "showRewardVideo";
   if (object == "ads" && adRequest && onAdRequest) onAdRequest(method, args);
+  if (object == "attribution" && method == "start" && onAttributionStart)
+    onAttributionStart(DesktopAttribution());
   return result;
+}
+
+Json DesktopBridge::DesktopAttribution() {
+  return Json{{"adid", "0000000000000000000000000000de5c"},
+              {"network", "Organic"},
+              {"adgroup", ""},
+              {"campaign", ""},
+              {"creative", ""},
+              {"clickLabel", ""},
+              {"trackerName", "Organic"},
+              {"trackerToken", "000000"}};
 }
 
 Json DesktopBridge::Answer(std::string_view method, const Json& args) {
   if (method == "getChannelName")
     return StringArg(args, 0) == "CHANNEL_NAME" ? options_.channel : std::string();
   if (method == "getVerName") return options_.appVersion;
+  // The service has not attributed the install yet when the game asks at start.
+  if (method == "getAdid") return std::string();
   if (method == "checkPermission") return true;
   if (method == "hasInterstitial" || method == "hasRewardVideo") return options_.ads == "available";
   if (method == "openURL") {

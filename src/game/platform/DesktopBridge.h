@@ -3,7 +3,9 @@
 // to <data-dir>/bridge.jsonl ({"object","method","args","result"}), so tests and tools can see
 // what the game asked of the platform. Map arguments sent as JSON text are recorded as objects;
 // values under keys that name a secret are masked. Ad requests go on to onAdRequest (the ad
-// overlay), which plays them on screen and reports back through AdsManager::Deliver.
+// overlay), which plays them on screen and reports back through AdsManager::Deliver. Starting
+// the attribution service goes on to onAttributionStart with the answer the desktop gives every
+// install: organic, the way the service attributes an install that came from no campaign.
 #pragma once
 
 #include <functional>
@@ -33,6 +35,11 @@ class DesktopBridge : public PlatformBridge {
   // Receives the ad requests (showBanner, hideBanner, showInterstitial, showRewardVideo) so an
   // on-screen stand-in can play them; unset, ads are only recorded.
   std::function<void(std::string_view method, const eng::Json& args)> onAdRequest;
+  // Receives the attribution service's answer once it has been started; the receiver hands it to
+  // the game between frames, as the phone's service does. Unset, the answer never comes.
+  std::function<void(const eng::Json& attribution)> onAttributionStart;
+  // The desktop's attribution of this install.
+  static eng::Json DesktopAttribution();
 
  private:
   eng::Json Answer(std::string_view method, const eng::Json& args);

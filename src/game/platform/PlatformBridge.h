@@ -15,7 +15,7 @@ class PlatformBridge {
  public:
   virtual ~PlatformBridge() = default;
 
-  // object: "ads", "utils" or "analytics"; args: a JSON array.
+  // object: "ads", "utils", "analytics" or "attribution"; args: a JSON array.
   virtual eng::Json Call(std::string_view object, std::string_view method,
                          const eng::Json& args) = 0;
 

@@ -1,5 +1,7 @@
 #include "game/services/GPLocalizeMgr.h"
 
+#include <cctype>
+
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
@@ -20,6 +22,19 @@ std::vector<std::string_view> SplitView(std::string_view s, char sep) {
     if (at == std::string_view::npos) break;
     start = at + 1;
   }
+  return out;
+}
+
+// Language codes and the names the platform gives those languages.
+constexpr std::pair<const char*, const char*> kLanguageCodes[] = {
+    {"zh", "Chinese"}, {"en", "English"}, {"ja", "Japanese"}, {"ko", "Korean"},
+    {"fr", "French"},  {"de", "German"},  {"es", "Spanish"},  {"pt", "Portuguese"},
+    {"ru", "Russian"}, {"it", "Italian"}};
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -53,16 +68,21 @@ const std::string& GPLocalizeMgr::SystemLanguage() {
 }
 
 std::string GPLocalizeMgr::LanguageNameFromLocale(std::string_view locale) {
-  std::string code(locale.substr(0, 2));
-  for (auto& c : code)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const std::pair<const char*, const char*> names[] = {
-      {"zh", "Chinese"}, {"en", "English"}, {"ja", "Japanese"}, {"ko", "Korean"},
-      {"fr", "French"},  {"de", "German"},  {"es", "Spanish"},  {"pt", "Portuguese"},
-      {"ru", "Russian"}, {"it", "Italian"}};
-  for (auto& [c, n] : names)
+  std::string code = AsciiLower(locale.substr(0, locale.find_first_of("-_")));
+  for (auto& [c, n] : kLanguageCodes)
     if (code == c) return n;
   return "English";
+}
+
+std::string GPLocalizeMgr::LanguageName(std::string_view nameOrCode) {
+  std::string lower = AsciiLower(nameOrCode);
+  for (auto& [c, n] : kLanguageCodes)
+    if (lower == AsciiLower(n)) return n;
+  // A code is two or three letters, perhaps followed by a region or script ("zh-Hans-CN").
+  size_t end = nameOrCode.find_first_of("-_");
+  size_t len = end == std::string_view::npos ? nameOrCode.size() : end;
+  if (len == 2 || len == 3) return LanguageNameFromLocale(nameOrCode);
+  return std::string(nameOrCode);
 }
 
 void GPLocalizeMgr::Awake() {
@@ -125,6 +145,15 @@ void GPLocalizeMgr::ParseTable(std::string_view text, const std::string& languag
 std::string GPLocalizeMgr::GetLocalizedValue(const std::string& key) const {
   auto it = localizedText_.find(key);
   return it == localizedText_.end() ? missingTextString : it->second;
+}
+
+std::string GPLocalizeMgr::Format(const std::string& key, std::string_view fallback,
+                                  std::string_view value) {
+  GPLocalizeMgr* texts = Instance();
+  std::string pattern = texts && texts->GetIsReady() ? texts->GetLocalizedValue(key) : "";
+  if (pattern.empty()) pattern = fallback;
+  if (size_t at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, value);
+  return pattern;
 }
 
 }  // namespace bb

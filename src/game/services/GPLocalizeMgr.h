@@ -25,8 +25,15 @@ class GPLocalizeMgr : public eng::Component {
   static const std::string& SystemLanguage();
   // "English", "Chinese", ... for a locale code such as "zh_CN" or "en-US".
   static std::string LanguageNameFromLocale(std::string_view locale);
+  // The platform's name for a language given by name in any case ("chinese") or by code ("zh",
+  // "zh-CN"); another name passes through unchanged, so it reads the first column.
+  static std::string LanguageName(std::string_view nameOrCode);
 
   std::string GetLocalizedValue(const std::string& key) const;
+  // A caption the code fills in: the key's text, or fallback when there is no manager or no text,
+  // with "{0}" replaced by value ("Level {0}" and "3" give "Level 3").
+  static std::string Format(const std::string& key, std::string_view fallback,
+                            std::string_view value);
   bool GetIsReady() const { return isReady_; }
   void InitMultilanguage();
   void LoadLocalizedText(const std::string& language);

@@ -5,6 +5,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -12,7 +13,10 @@ ENG_REGISTER(ConfirmUI) {
   t.Field("duration", &ConfirmUI::duration)
       .Field("panel", &ConfirmUI::panel)
       .Field("background", &ConfirmUI::background)
+      .Field("message", &ConfirmUI::message)
+      .Field("messageKey", &ConfirmUI::messageKey)
       .Method("OnShow", &ConfirmUI::OnShow)
+      .Method("OnConfirm", &ConfirmUI::OnConfirm)
       .Method("OnQuit", &ConfirmUI::OnQuit)
       .Method("OnCancel", &ConfirmUI::OnCancel);
 }
@@ -21,7 +25,13 @@ ENG_REGISTER(AspectScale) {
   t.Field("k", &AspectScale::k).Method("CheckAspect", &AspectScale::CheckAspect);
 }
 
-void ConfirmUI::OnShow() {
+void ConfirmUI::Open(const std::string& questionKey) {
+  pending_ = nullptr;
+  GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
+  if (message && texts && !questionKey.empty()) {
+    std::string question = texts->GetLocalizedValue(questionKey);
+    if (!question.empty()) message->SetText(question);
+  }
   node()->SetActive(true);
   isShowing = true;
   auto seq = eng::tw::NewSequence(world());
@@ -35,7 +45,19 @@ void ConfirmUI::OnShow() {
   }
 }
 
+void ConfirmUI::Ask(const std::string& questionKey, std::function<void()> onConfirm) {
+  Open(questionKey.empty() ? messageKey : questionKey);
+  pending_ = std::move(onConfirm);
+}
+
+void ConfirmUI::OnConfirm() {
+  std::function<void()> action = std::move(pending_);
+  OnQuit();
+  if (action) action();
+}
+
 void ConfirmUI::OnQuit() {
+  pending_ = nullptr;
   isShowing = false;
   auto seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::Scale(panel.get(), 0.0f, duration));

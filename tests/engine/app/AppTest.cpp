@@ -83,10 +83,11 @@ TEST(AppLetterBox, KeepsNineBySixteenCentredInAnyWindow) {
 
 using SceneDumps = GraphicsTest;
 
-TEST_F(SceneDumps, OneJsonLinePerNodeWithScreenRectSpriteAndColour) {
+TEST_F(SceneDumps, OneJsonLinePerNodeWithScreenRectDrawOrderSpriteAndColour) {
   AddCamera();
   auto* sr = AddSprite("Panel", Solid(20, 10, {255, 255, 255, 255}), {0.2f, 0.3f, 0});
   sr->color = {1, 0, 0, 0.5f};
+  sr->orderInLayer = 7;
   Node* hidden = world->CreateNode("Hidden", sr->node());
   hidden->SetActive(false);
   SceneDump::AddDescriber([](const Node& n, Json& j) {
@@ -105,6 +106,8 @@ TEST_F(SceneDumps, OneJsonLinePerNodeWithScreenRectSpriteAndColour) {
   // Window pixels, y down: the sprite covers x 60..80, y 15..25.
   EXPECT_EQ(docs[1]["rect"], Json::parse("[60.0, 15.0, 20.0, 10.0]"));
   EXPECT_EQ(docs[1]["components"], Json::parse(R"(["SpriteRenderer"])"));
+  EXPECT_EQ(docs[1]["order"], Json::parse("[1, 7]")) << "the Default layer, then its order";
+  EXPECT_FALSE(docs[0].contains("order")) << "a camera draws nothing";
   EXPECT_EQ(docs[2]["path"], "Panel/Hidden");
   EXPECT_EQ(docs[2]["active"], false);
   EXPECT_EQ(docs[2]["text"], "from a describer");

@@ -67,6 +67,23 @@ TEST(WebRequest, FailuresEndWithinTheTimeout) {
   }
 }
 
+// With polls that wait, the first poll already has the answer: a slow server and a quick one
+// answer on the same frame.
+TEST(WebRequest, WaitingPollsHaveTheAnswerAtTheFirstPoll) {
+  TestHttpServer server;
+  server.Route("/ok", 200, "hello");
+  TestHttpServer silent;
+  silent.SetSilent(true);
+  WebRequest::SetPollsWait(true);
+  auto answered = WebRequest::Get(server.base() + "ok", Short());
+  auto timedOut = WebRequest::Get(silent.base() + "x", Short());
+  EXPECT_TRUE(answered->isDone());
+  EXPECT_EQ(answered->text(), "hello");
+  EXPECT_TRUE(timedOut->isDone());
+  EXPECT_FALSE(timedOut->succeeded());
+  WebRequest::SetPollsWait(false);
+}
+
 TEST(WebRequest, FileAddressesStayInsideTheirFolder) {
   bbtest::TempDir root, outside;
   eng::files::WriteAtomic(root / "doc.json", "{}");
@@ -85,7 +102,8 @@ TEST(WebRequest, FileAddressesStayInsideTheirFolder) {
   };
   for (auto& c : cases) {
     auto r = WebRequest::Get(c.url, Short(c.fileRoot));
-    ASSERT_TRUE(Wait(r)) << c.url;
+    // Done on return, so a fixed-step run starts after the same number of frames every time.
+    ASSERT_TRUE(r->isDone()) << c.url;
     EXPECT_EQ(r->succeeded(), c.ok) << c.url;
     EXPECT_EQ(r->text(), c.ok ? "{}" : "") << c.url;
   }

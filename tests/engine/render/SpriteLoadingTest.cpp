@@ -115,6 +115,36 @@ TEST_F(SpriteLoading, SidecarSetsPivotScaleBorderAndFilter) {
   EXPECT_EQ(Sprite::Load(world->resources(), ""), nullptr);
 }
 
+// A smoothly sampled picture's transparent border takes the colour of the shape it borders, so
+// an edge fades into the background rather than through black; a point-sampled one is kept as is.
+TEST_F(SpriteLoading, SmoothPicturesCarryEdgeColourIntoTransparentPixels) {
+  bbtest::TempDir dir;
+  Image img(4, 1);
+  img.Set(1, 0, {200, 100, 50, 255});
+  img.Set(2, 0, {100, 100, 150, 128});
+  WritePng(dir, "Art/Edge.png", img);
+  WritePng(dir, "Art/Pixel.png", img);
+  dir.Write("Art/Pixel.sprite.json", R"({"filter":"Point"})");
+  world->resources().SetRoots({dir.path()});
+
+  auto smooth = Sprite::Load(world->resources(), "Art/Edge");
+  ASSERT_TRUE(smooth && !smooth->placeholder);
+  const Image& px = smooth->texture->image();
+  EXPECT_EQ(px.At(0, 0), (Pixel{200, 100, 50, 0})) << "one visible neighbour";
+  EXPECT_EQ(px.At(3, 0), (Pixel{100, 100, 150, 0}));
+  EXPECT_EQ(px.At(1, 0), img.At(1, 0)) << "visible pixels unchanged";
+  EXPECT_EQ(px.At(2, 0), img.At(2, 0));
+
+  Image both(3, 1);
+  both.Set(0, 0, {200, 0, 0, 255});
+  both.Set(2, 0, {0, 0, 100, 255});
+  both.BleedIntoTransparent();
+  EXPECT_EQ(both.At(1, 0), (Pixel{100, 0, 50, 0})) << "the mean of the visible neighbours";
+
+  auto point = Sprite::Load(world->resources(), "Art/Pixel");
+  EXPECT_EQ(point->texture->image().At(0, 0), (Pixel{0, 0, 0, 0}));
+}
+
 TEST_F(SpriteLoading, TextureRegionUpdatesReachTheGpu) {
   AddCamera(Color::Black());
   auto tex = std::make_shared<Texture>(Image(10, 10, {255, 0, 0, 255}), FilterMode::Point);

@@ -1,10 +1,12 @@
-// Widget behaviour: buttons and toggle groups (event order), the scroll view, the virtualised grid
-// (cells made once and recycled, one update per item shown), UI tweens and prefab fields.
+// Widget behaviour: buttons and toggle groups (event order), layout groups, the scroll view, the
+// virtualised grid (cells made once and recycled, one update per item shown), UI tweens and prefab
+// fields.
 #include <gtest/gtest.h>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/GridListView.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITween.h"
@@ -33,6 +35,40 @@ TEST_F(UIWidgets, ButtonClicksOnlyWhileInteractable) {
   Press(Screen({0, 0}), Input::kSecondary);
   Release();
   EXPECT_EQ(clicks, 1);
+}
+
+// Copied-in items get their places from the group: one centred line, or wrapped lines each centred
+// on their own; an inactive child takes no place.
+TEST_F(UIWidgets, LayoutGroupCentresItsLinesAndWraps) {
+  struct Case {
+    bool vertical;
+    int wrap, count;
+    std::vector<Vec2> places;
+  };
+  const Case cases[] = {
+      {false, 0, 2, {{-60, 0}, {60, 0}}},
+      {false, 2, 3, {{-60, 70}, {60, 70}, {0, -70}}},
+      {false, 5, 2, {{-60, 0}, {60, 0}}},
+      {true, 2, 3, {{-60, 70}, {-60, -70}, {60, 0}}},
+  };
+  for (const Case& c : cases) {
+    Node* row = AddUI("Row", {0, 0}, {600, 600});
+    auto* group = row->AddComponent<LayoutGroup>();
+    group->vertical = c.vertical;
+    group->wrap = c.wrap;
+    group->spacing = 20;
+    group->cellSize = {100, 120};
+    AddUI("Hidden", {5, 5}, {10, 10}, row)->SetActive(false);
+    std::vector<RectTransform*> items;
+    for (int i = 0; i < c.count; ++i)
+      items.push_back(AddUI("Item", {0, 0}, {100, 120}, row)->GetComponent<RectTransform>());
+    Frame();
+    for (int i = 0; i < c.count; ++i)
+      EXPECT_EQ(items[i]->anchoredPosition, c.places[i])
+          << "vertical " << c.vertical << " wrap " << c.wrap << " item " << i;
+    world.Destroy(row);
+    Frame();
+  }
 }
 
 class ToggleGroups : public UITest {

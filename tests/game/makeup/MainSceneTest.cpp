@@ -1,16 +1,23 @@
-// The shipped main scene: it loads without errors and plays from the home screen into the first
-// character of the roster.
+// The shipped main scene: it loads without errors, plays from the home screen into the first
+// character of the roster, and lays out the makeup view so its controls stay apart.
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Renderable.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/CharacterDesc.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/HomePageUI.h"
+#include "game/makeup/screens/TitleUI.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/services/SceneLoader.h"
 #include "support/TempDir.h"
 
@@ -49,6 +56,106 @@ TEST(MainScene, StartButtonLoadsTheFirstCharacter) {
   EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
   ASSERT_TRUE(controller->curCharacterT);
   EXPECT_EQ(controller->curCharacterT->parent(), world.Find("LevelBase"));
+  bb::GameRoot::ResetRecords();
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// Screen rectangle (pixels, y up) of a UI node.
+eng::Rect Screen(eng::World& world, const std::string& path) {
+  eng::Node* n = world.Find(path);
+  EXPECT_TRUE(n) << path;
+  auto* rt = n ? eng::RectTransform::Of(n) : nullptr;
+  return rt ? rt->worldRect() : eng::Rect{};
+}
+
+// Screen rectangles (pixels, y up) of the shown sprites below a node of the character.
+std::vector<eng::Rect> SpriteRects(eng::Node* root, const eng::Camera& cam) {
+  std::vector<eng::Rect> out;
+  if (!root || !root->activeInHierarchy()) return out;
+  for (auto& c : root->components())
+    if (auto* r = dynamic_cast<const eng::Renderable*>(c.get()); r && r->visible())
+      if (auto b = r->WorldBounds()) {
+        eng::Vec2 lo = cam.WorldToScreen({b->x, b->y, 0}),
+                  hi = cam.WorldToScreen({b->xMax(), b->yMax(), 0});
+        out.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+      }
+  for (eng::Node* child : root->children())
+    for (const eng::Rect& r : SpriteRects(child, cam))
+      out.push_back(r);
+  return out;
+}
+
+TEST(MainScene, TheMakeupViewKeepsItsControlsApart) {
+  bbtest::TempDir data;
+  eng::Canvas::SetDefaultScreenSize({540, 960});
+  eng::World world;
+  world.prefs().Open(data.path());
+  bb::GameRoot::ResetRecords();
+  bb::GameRoot::settings().dataDir = data.path();
+  ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
+  bb::CanvasController* controller = bb::CanvasController::Instance();
+  ASSERT_TRUE(controller);
+  controller->InitController();
+  world.Find("UICanvas/HomePage")->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
+  world.Step(1.0 / 60);
+  auto* cam = world.Find("Main Camera")->GetComponent<eng::Camera>();
+  ASSERT_TRUE(cam);
+
+  // The next buttons wait beside every character's face and body as the level shows them.
+  for (const char* btn : {"UICanvas/NextToolBtn", "UICanvas/NextLevelBtn"})
+    world.Find(btn)->SetActive(true);
+  for (int i = 0; i < static_cast<int>(controller->characterList.size()); ++i) {
+    controller->LoadCharacterFromIndex(i);
+    world.Step(1.0 / 60);
+    for (const char* part : {"body", "face"})
+      for (const eng::Rect& sprite : SpriteRects(controller->curCharacterT->Find(part), *cam))
+        for (const char* btn : {"UICanvas/NextToolBtn", "UICanvas/NextLevelBtn"})
+          EXPECT_FALSE(Overlap(Screen(world, btn), sprite))
+              << btn << " over the " << part << " of " << controller->curCharacterName << " at "
+              << sprite.x << "," << sprite.y << " " << sprite.w << "x" << sprite.h;
+  }
+
+  // The longest level's title items stay off each other and off the round buttons at the ends,
+  // and the step counter under the current one clears the level caption.
+  controller->charDesc = bb::CharacterDesc::FromJson(
+      {{"levels",
+        {"TouFa,1", "TouShi,1", "ErHuan,1", "XiangLian,1", "YanJing,1", "YiFu,1", "MianWen,1"}}});
+  controller->charDesc.Init();
+  controller->titleUI->InitTile(0);
+  world.Step(1.0 / 60);
+  std::vector<eng::Rect> items;
+  for (auto& item : controller->titleUI->itemList)
+    items.push_back(eng::RectTransform::Of(item->smallBackground.get())->worldRect());
+  items[0] = Screen(world, "UICanvas/TitleBar/TouFa/Background");  // the current one is larger
+  ASSERT_EQ(items.size(), 7u);
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (const char* btn : {"UICanvas/SelectCharBtn", "UICanvas/SettingsBtn"})
+      EXPECT_FALSE(Overlap(items[i], Screen(world, btn))) << "item " << i << " on " << btn;
+    if (i > 0) {
+      EXPECT_FALSE(Overlap(items[i - 1], items[i])) << "items " << i - 1 << ", " << i;
+    }
+  }
+  EXPECT_GE(Screen(world, "UICanvas/TitleBar/TouFa/StepText").y,
+            Screen(world, "UICanvas/LevelText").yMax());
+
+  // Six lipstick swatches fit in the selection panel below its header circle.
+  controller->toolSelectPanel->OnShow(6, "KouHong");
+  for (int f = 0; f < 60; ++f)
+    world.Step(1.0 / 60);
+  eng::Rect panel = Screen(world, "UICanvas/ToolSelectPanel");
+  eng::Rect header = Screen(world, "UICanvas/ToolSelectPanel/ToolBarIcon");
+  int swatches = 0;
+  for (eng::Node* icon : world.Find("UICanvas/ToolSelectPanel/Content")->children()) {
+    if (!icon->activeSelf()) continue;
+    ++swatches;
+    eng::Rect r = eng::RectTransform::Of(icon)->worldRect();
+    EXPECT_FALSE(Overlap(r, header)) << icon->name();
+    EXPECT_TRUE(r.y >= panel.y && r.yMax() <= panel.yMax()) << icon->name() << " out of the panel";
+  }
+  EXPECT_EQ(swatches, 6);
   bb::GameRoot::ResetRecords();
 }
 

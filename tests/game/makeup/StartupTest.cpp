@@ -63,6 +63,10 @@ TEST(StartupOptions, ParsesTheGameOptionsAndRefusesEverythingElse) {
   ASSERT_TRUE(bb::StartupOptions::Parse({"--config-url="}, empty, error)) << error;
   EXPECT_FALSE(empty.configUrl.has_value());
   EXPECT_EQ(empty.ads, "available");
+  // Without the option the build answers its own version name, as an installed app does.
+  EXPECT_EQ(empty.appVersion, bb::kAppVersion);
+  EXPECT_NE(bb::StartupOptions::Usage().find(std::string("(default ") + bb::kAppVersion + ")"),
+            std::string::npos);
 
   struct Bad {
     std::vector<std::string> args;
@@ -116,16 +120,13 @@ TEST_F(FirstLaunch, NoNetworkAndNoCacheRunsFromTheShippedDocuments) {
   EXPECT_EQ(bb::GameRoot::channelConfig().storeUrl, "https://blushbox.example/download");
   EXPECT_FALSE(eng::files::Exists(data / "download/googleconfig.json"));
 
-  // The bridge saw the channel and version questions first, then the controller's analytics
-  // start-up.
+  // The bridge saw the channel and version questions, and no analytics: a fresh install has not
+  // agreed to be tracked yet.
   std::istringstream log(eng::files::ReadText(data / "bridge.jsonl").value_or(""));
   std::vector<std::string> methods;
   for (std::string line; std::getline(log, line);)
     methods.push_back(eng::Json::parse(line)["method"]);
-  ASSERT_GE(methods.size(), 3u);
-  EXPECT_EQ(methods[0], "getChannelName");
-  EXPECT_EQ(methods[1], "getVerName");
-  EXPECT_EQ(methods[2], "initEventTracker");
+  EXPECT_EQ(methods, (std::vector<std::string>{"getChannelName", "getVerName"}));
 }
 
 TEST_F(FirstLaunch, ConfigUrlOptionGainsAFolderSlash) {

@@ -9,6 +9,7 @@
 #include "game/common/AnalyticsSettings.h"
 #include "game/common/DateText.h"
 #include "game/makeup/GameRoot.h"
+#include "game/services/Attribution.h"
 #include "support/ScreensFixture.h"
 
 namespace {
@@ -168,9 +169,10 @@ TEST_F(Vocabulary, SecretsNeverReachTheRecord) {
   ids.attributionSecretId = 424242;
   ids.attributionSecretInfo = {1234567891, 1987654321, 1122334455, 1555666777};
   bb::GameRoot::analytics() = ids;
+  world.CreateNode("Adjust")->AddComponent<bb::Attribution>();
   Launch(bb::DateText::FromFields(2026, 1, 1));
   std::string record = eng::files::ReadText(bridge->logPath()).value_or("");
-  EXPECT_NE(record.find("StartAttribution"), std::string::npos);
+  EXPECT_NE(record.find("\"attribution\""), std::string::npos);
   EXPECT_NE(record.find(ids.attributionAppToken), std::string::npos);  // tokens are recorded
   for (std::string secret : {"424242", "1234567891", "1987654321", "1122334455", "1555666777"})
     EXPECT_EQ(record.find(secret), std::string::npos) << secret;

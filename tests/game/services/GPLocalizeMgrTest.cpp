@@ -69,6 +69,14 @@ TEST(Localisation, LocaleNames) {
   EXPECT_EQ(GPLocalizeMgr::LanguageNameFromLocale("zh_CN"), "Chinese");
   EXPECT_EQ(GPLocalizeMgr::LanguageNameFromLocale("en-US"), "English");
   EXPECT_EQ(GPLocalizeMgr::LanguageNameFromLocale("xx"), "English");
+  // The language option: a code or a name in any case; another name reads the first column.
+  const std::pair<const char*, const char*> options[] = {
+      {"zh", "Chinese"},        {"zh-CN", "Chinese"},        {"zh_Hans_CN", "Chinese"},
+      {"ZH", "Chinese"},        {"Chinese", "Chinese"},      {"chinese", "Chinese"},
+      {"en", "English"},        {"English", "English"},      {"xx", "English"},
+      {"Japanese", "Japanese"}, {"Klingonese", "Klingonese"}};
+  for (auto& [option, name] : options)
+    EXPECT_EQ(GPLocalizeMgr::LanguageName(option), name) << option;
 }
 
 // The scene-side helpers: a text filled from its key at start, a picture by language, a font that
@@ -76,7 +84,8 @@ TEST(Localisation, LocaleNames) {
 TEST(Localisation, TextsAndPicturesFollowTheLanguageAtStart) {
   bbtest::TempDir assets;
   eng::files::WriteAtomic(assets / "MultiLanguage.txt",
-                          std::string("Key\tEnglish\tChinese\nID_8\tGo **%\\nnow\t\u8fdb\n"));
+                          std::string("Key\tEnglish\tChinese\nID_8\tGo **%\\nnow\t\u8fdb\n"
+                                      "ID_50\tLevel {0}\t\u7b2c{0}\u5173\n"));
   for (const char* language : {"English", "Chinese"}) {
     eng::World world;
     world.MakeCurrent();
@@ -103,7 +112,11 @@ TEST(Localisation, TextsAndPicturesFollowTheLanguageAtStart) {
     EXPECT_EQ(text->text, chinese ? "\u8fdb" : "Go **%\nnow") << language;
     EXPECT_EQ(missingText->text, "") << language;
     EXPECT_EQ(image->sprite->name, chinese ? "cn" : "en") << language;
+    // Captions the code fills in take their pattern from the table too.
+    EXPECT_EQ(GPLocalizeMgr::Format("ID_50", "Lv {0}", "3"), chinese ? "\u7b2c3\u5173" : "Level 3");
+    EXPECT_EQ(GPLocalizeMgr::Format("ID_404", "Lv {0}", "3"), "Lv 3");
   }
+  EXPECT_EQ(GPLocalizeMgr::Format("ID_50", "Lv {0}", "3"), "Lv 3");  // no manager
   GPLocalizeMgr::SetSystemLanguage("English");
 }
 

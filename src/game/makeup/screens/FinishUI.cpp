@@ -61,13 +61,16 @@ void StartEffect(CanvasController* controller, bool on) {
 }  // namespace
 
 std::string FinishUI::LikesText(long long likes) {
-  if (likes <= 9999) return std::to_string(likes) + " Likes";
-  // Tenths of thousands rounded on the integer itself, so a tie is an exact tie.
-  long long tenths = likes / 100, rest = likes % 100;
-  if (rest > 50 || (rest == 50 && tenths % 2 == 1)) ++tenths;
-  std::string number = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
-  return number + "k Likes";
+  std::string number = std::to_string(likes);
+  if (likes > 9999) {
+    // Tenths of thousands rounded on the integer itself, so a tie is an exact tie.
+    long long tenths = likes / 100, rest = likes % 100;
+    if (rest > 50 || (rest == 50 && tenths % 2 == 1)) ++tenths;
+    number = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
+    number += "k";
+  }
+  return GPLocalizeMgr::Format("ID_51", "{0} Likes", number);
 }
 
 std::string FinishUI::PercentText(float progress) {

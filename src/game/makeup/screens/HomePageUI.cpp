@@ -1,5 +1,7 @@
 #include "game/makeup/screens/HomePageUI.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/common/GalleryStore.h"
@@ -35,9 +37,12 @@ void HomePageUI::ShowGettingReady(bool on) {
   if (!text) return;
   if (!on) {
     if (!startLabel_.empty()) text->SetText(startLabel_);
+    if (startFontSize_ > 0) text->fontSize = startFontSize_;
     return;
   }
-  if (startLabel_.empty()) startLabel_ = text->text;
+  if (startLabel_.empty()) startLabel_ = text->text, startFontSize_ = text->fontSize;
+  // The sign is longer than "Start": smaller, so it stays on one line inside the button.
+  text->fontSize = std::max(1, startFontSize_ * 2 / 3);
   GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
   std::string sign = texts ? texts->GetLocalizedValue("ID_GettingReady") : std::string();
   text->SetText(sign.empty() ? "Getting ready…" : sign);

@@ -26,7 +26,8 @@ class HomePageUI : public eng::Component {
   void ShowGettingReady(bool on);
 
   bool startPending_ = false;
-  std::string startLabel_;  // the label's own text while the sign shows
+  std::string startLabel_;  // the label's own text and size while the sign shows
+  int startFontSize_ = 0;
 };
 
 }  // namespace bb

@@ -1,5 +1,6 @@
 #include "game/makeup/screens/SettingUI.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
@@ -27,7 +28,9 @@ ENG_REGISTER(SettingUI) {
 }
 
 ENG_REGISTER(BtnDeleteAllPrefs) {
-  t.Method("Active", &BtnDeleteAllPrefs::Active);
+  t.Field("confirm", &BtnDeleteAllPrefs::confirm)
+      .Field("messageKey", &BtnDeleteAllPrefs::messageKey)
+      .Method("Active", &BtnDeleteAllPrefs::Active);
 }
 
 namespace {
@@ -35,18 +38,23 @@ bool On(eng::World& world, const char* key) {
   return world.prefs().GetInt(key, 1) == 1;
 }
 
-// A toggle's target graphic shows exactly while its setting is off (a "crossed out" mark).
+// A toggle's target graphic shows exactly while its setting is off (a "crossed out" mark). It is
+// the target graphic, not the toggle's own on-graphic, which the toggle would hide again.
 void Apply(const eng::Ref<eng::Toggle>& toggle, bool on) {
   if (!toggle) return;
   toggle->SetIsOnWithoutNotify(on);
-  if (toggle->graphic) toggle->graphic->node()->SetActive(!on);
+  if (toggle->targetGraphic) toggle->targetGraphic->node()->SetActive(!on);
 }
 }  // namespace
 
+// The panel is in the scene from the start, so the stored switches apply before any tool runs
+// (vibration has no other reader); then it waits hidden for the settings button. A panel that
+// first starts because the button opened it (GetMouseButtonOnUse already off) stays open.
 void SettingUI::Start() {
   instance_ = eng::Ref<SettingUI>(this);
   RefreshSounds();
   RefreshVibration();
+  if (GetMouseButtonOnUse) node()->SetActive(false);
 }
 
 void SettingUI::RefreshSounds() {
@@ -90,8 +98,21 @@ bool SettingUI::IsPointerOverUIObject(const eng::World& world) {
 }
 
 void BtnDeleteAllPrefs::Active() {
+  // The dialog starts hidden, so it is found through the scene's reference.
+  ConfirmUI* dialog = confirm ? confirm.get() : ConfirmUI::Instance();
+  if (!dialog) {
+    eng::LogWarning("no confirmation dialog in the scene; progress is not reset");
+    return;
+  }
+  dialog->Ask(messageKey, eng::WhileAlive(this, &BtnDeleteAllPrefs::DeleteAllAndReload));
+}
+
+void BtnDeleteAllPrefs::DeleteAllAndReload() {
   world().prefs().DeleteAll();
   world().prefs().Save();
+  // The settings panel goes with the reload without its close button, which would have given the
+  // pointer back to the tools.
+  SettingUI::GetMouseButtonOnUse = true;
   SceneLoader::ReloadCurrent(world());
 }
 

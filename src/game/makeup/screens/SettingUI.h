@@ -3,8 +3,11 @@
 // panel is open, and the test whether the pointer is over interface elements.
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/Selectable.h"
+#include "game/ui/ConfirmUI.h"
 
 namespace eng {
 class World;
@@ -37,10 +40,15 @@ class SettingUI : public eng::Component {
   static inline eng::Ref<SettingUI> instance_;
 };
 
-// Clears every stored preference and reloads the scene (a settings button).
+// The settings button that starts the game over: it asks on the confirmation dialog first, and
+// only its OK clears every stored preference and reloads the scene. One tap never wipes anything.
 class BtnDeleteAllPrefs : public eng::Component {
  public:
+  eng::Ref<ConfirmUI> confirm;  // the scene's dialog; the findable one when unset
+  std::string messageKey;       // text key of the question; "" asks the dialog's own
+
   void Active();
+  void DeleteAllAndReload();
 };
 
 }  // namespace bb

@@ -95,16 +95,22 @@ void TitleUI::InitTile(int levelIndex) {
 
 void TitleUI::LayOutItems() {
   // The items sit side by side along the bar, centred, as a horizontal layout would place them.
+  // The bar's width is all they get: a long level shrinks its items rather than letting them run
+  // into each other or the buttons at the bar's ends.
   auto* bar = GetComponent<eng::RectTransform>();
   float width = bar ? bar->sizeDelta.x : 1000.0f;
   int n = static_cast<int>(itemList.size());
   if (n == 0) return;
   float step = std::min(200.0f, width / static_cast<float>(n));
+  auto* templateRect = itemOne ? itemOne->GetComponent<eng::RectTransform>() : nullptr;
+  float itemWidth = templateRect ? templateRect->sizeDelta.x : step;
+  float fit = itemWidth > step ? step / itemWidth : 1.0f;
   for (int i = 0; i < n; ++i) {
     if (!itemList[i]) continue;
     if (auto* rect = itemList[i]->GetComponent<eng::RectTransform>())
       rect->anchoredPosition = {(static_cast<float>(i) - (n - 1) / 2.0f) * step,
                                 rect->anchoredPosition.y};
+    itemList[i]->node()->SetLocalScale({fit, fit, 1});
   }
   if (line)
     if (auto* rect = line->GetComponent<eng::RectTransform>()) rect->sizeDelta.x = step * (n - 1);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/BannerClearance.h"
 #include "support/ScreensFixture.h"
 
 namespace {
@@ -163,17 +164,36 @@ TEST_F(Panels, DressingCheckMarksActLikeRadioButtonsThatSwitchOff) {
 }
 
 TEST_F(Panels, OverlayFollowsTheAdsOption) {
+  // A bar at the bottom edge that keeps clear of the banner, 100 units tall.
+  Node* bar = UI("Bar", nullptr);
+  auto* barRect = eng::RectTransform::Of(bar);
+  barRect->anchorMin = barRect->anchorMax = barRect->pivot = {0.5f, 0};
+  barRect->sizeDelta = {400, 100};
+  auto* clearance = bar->AddComponent<bb::BannerClearance>();
+  auto barBottom = [&] {
+    Frames(1);
+    return barRect->worldCorners()[0].y;
+  };
+  float resting = barBottom();
+
   // The banner strip at the top or the bottom, reporting its impression.
   ads->ShowBanner(true);
   EXPECT_TRUE(overlay->banner->activeSelf());
   EXPECT_EQ(eng::RectTransform::Of(overlay->banner.get())->anchorMin.y, 1.f);
   EXPECT_TRUE(controller->isBannerShowed);
+  EXPECT_FLOAT_EQ(barBottom(), resting);  // a top banner leaves the bottom alone
   ads->ShowBanner(false);
   EXPECT_EQ(eng::RectTransform::Of(overlay->banner.get())->anchorMin.y, 0.f);
+  EXPECT_FLOAT_EQ(barBottom(), resting + clearance->bannerHeight);
+  barRect->SetAnchoredPosition({0, -480});  // moved away while raised: still raised from there
+  EXPECT_FLOAT_EQ(barBottom(), resting - 480 + clearance->bannerHeight);
+  barRect->SetAnchoredPosition({0, 0});
   ads->HideBanenr();
   EXPECT_FALSE(overlay->banner->activeSelf());
+  EXPECT_FLOAT_EQ(barBottom(), resting);
 
-  // An interstitial holds the capture until its close button.
+  // An interstitial holds the capture until its close button (once the player has agreed).
+  world.prefs().SetInt("UserChooseAgree", 1);
   bb::GameRoot::config().showInter = 1;
   controller->curCharacterIndex = 4;
   controller->curLevelIndex = 0;

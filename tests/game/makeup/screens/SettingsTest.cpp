@@ -3,6 +3,7 @@
 #include "engine/base/Prefs.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/makeup/screens/PravicyPanel.h"
 #include "game/makeup/screens/SettingUI.h"
@@ -79,6 +80,70 @@ TEST_F(SettingsTest, SwitchesAreStoredAndApplied) {
   EXPECT_FALSE(bb::SettingUI::GetMouseButtonOnUse);
   panel->SettingUIOnHide();
   EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+}
+
+// Each switch's "off" mark is its toggle's target graphic: drawn exactly while the setting is off,
+// also after the panel closes and opens again (which re-enables the toggles).
+TEST_F(SettingsTest, OffMarksFollowTheSwitches) {
+  world.prefs().SetInt("SoundOn", 0);
+  Node* panelNode = world.CreateNode("Settings");
+  auto* panel = panelNode->AddComponent<bb::SettingUI>();
+  eng::UIImage* marks[3];
+  eng::Toggle* toggles[3];
+  const char* names[] = {"Sound", "Music", "Vibrate"};
+  for (int i = 0; i < 3; ++i) {
+    Node* n = world.CreateNode(names[i], panelNode);
+    toggles[i] = n->AddComponent<eng::Toggle>();
+    marks[i] = world.CreateNode("Off", n)->AddComponent<eng::UIImage>();
+    toggles[i]->targetGraphic = eng::Ref<eng::Graphic>(marks[i]);
+  }
+  panel->toggleSound = eng::Ref<eng::Toggle>(toggles[0]);
+  panel->toggleMusic = eng::Ref<eng::Toggle>(toggles[1]);
+  panel->toggleVibrate = eng::Ref<eng::Toggle>(toggles[2]);
+  auto drawn = [](eng::UIImage* m) { return m->node()->activeInHierarchy() && m->enabled(); };
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(panelNode->activeSelf());  // it waits hidden for the settings button
+  panelNode->SetActive(true);
+  EXPECT_TRUE(drawn(marks[0]));
+  EXPECT_FALSE(drawn(marks[1]));
+
+  toggles[0]->SetIsOn(true);  // a tap: the toggle changes, then the panel stores and applies
+  panel->ChangeSounds();
+  toggles[2]->SetIsOn(false);
+  panel->ChangeVibration();
+  panelNode->SetActive(false);
+  panelNode->SetActive(true);
+  EXPECT_FALSE(drawn(marks[0]));
+  EXPECT_TRUE(drawn(marks[2]));
+  EXPECT_EQ(world.prefs().GetInt("SoundOn"), 1);
+  EXPECT_EQ(world.prefs().GetInt("VibrateOn"), 0);
+  EXPECT_FALSE(bb::VibrateTest::VibrateOn);
+}
+
+// Reset progress only asks; the dialog's Cancel keeps every preference, its OK clears them all
+// and gives the pointer back to the tools. Without a dialog nothing is wiped.
+TEST_F(SettingsTest, ResetWipesOnlyAfterConfirmation) {
+  world.prefs().SetInt("UserChooseAgree", 1);
+  auto* reset = world.CreateNode("ResetBtn")->AddComponent<bb::BtnDeleteAllPrefs>();
+  reset->Active();
+  EXPECT_EQ(world.prefs().GetInt("UserChooseAgree"), 1);
+
+  Node* dialog = world.CreateNode("Confirm");
+  auto* confirm = dialog->AddComponent<bb::ConfirmUI>();
+  dialog->SetActive(false);
+  reset->confirm = eng::Ref<bb::ConfirmUI>(confirm);
+  reset->Active();
+  EXPECT_TRUE(dialog->activeSelf());
+  confirm->OnCancel();
+  confirm->OnConfirm();  // a late OK after Cancel confirms nothing
+  EXPECT_EQ(world.prefs().GetInt("UserChooseAgree"), 1);
+
+  bb::SettingUI::GetMouseButtonOnUse = false;  // the settings panel is open
+  reset->Active();
+  confirm->OnConfirm();
+  EXPECT_FALSE(world.prefs().HasKey("UserChooseAgree"));
+  EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+  world.Step(1.0 / 60);  // a reload asked for runs at the end of the frame, with this world
 }
 
 TEST_F(SettingsTest, ConsentShownUntilAgreedAndAsksForOnePermission) {
