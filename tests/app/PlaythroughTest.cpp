@@ -44,13 +44,13 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // A server that takes the connection and never answers, for the whole test run.
-std::string SilentServer() {
+bbtest::TestHttpServer& SilentServer() {
   static bbtest::TestHttpServer* server = [] {
     auto* s = new bbtest::TestHttpServer;
     s->SetSilent(true);
     return s;
   }();
-  return server->base();
+  return *server;
 }
 
 namespace keys = bb::SaveKeys;
@@ -344,18 +344,17 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
          EXPECT_EQ(r.pref("last_gallery_num"), 2147483647);
        }},
-      // A server that never answers: Start says the game is getting ready instead of doing
-      // nothing.
-      {"SlowServerSaysGettingReadyOnStart",
+      // A server that never answers is waited for once (one timeout), not once per document;
+      // the game then starts on its shipped copies.
+      {"SilentServerIsAskedOnce",
        PlayRun()
            .withRemoteConfig()
-           .withArgs({"--config-url", SilentServer()})
-           .withScript("wait 0.3\ntap @UICanvas/Consent/Panel/AgreeBtn\nwait 0.3\n"
-                       "tap @UICanvas/HomePage/StartBtn\nwait 0.1\n")
-           .withFrames(60),
+           .withArgs({"--config-url", SilentServer().base()})
+           .withScript(Script({}))
+           .withFrames(240),
        [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
-         EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Getting ready…");
+         EXPECT_EQ(SilentServer().requests(), 1);
+         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
        }},
       // The version comes from outside; bytes that are not UTF-8 must not cut the start-up.
       {"AppVersionThatIsNotUtf8KeepsTheStartUpAnalytics",

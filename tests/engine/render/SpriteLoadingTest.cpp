@@ -69,6 +69,17 @@ TEST_F(SpriteLoading, EmptyImageDataChunksDecodeCleanly) {
   EXPECT_EQ(back.pixels(), img.pixels());
 }
 
+// Found by fuzzing: a PNM header with a long number overflowed an int in the decoder. Only PNG
+// and JPEG are read.
+TEST_F(SpriteLoading, OtherFormatsAreNotRead) {
+  for (std::string bytes : {std::string("P66666666666666666666666666666665\n1\n255\n") + "xyz",
+                            std::string("P6\n2 1\n255\n") + std::string(6, '\x7f'),
+                            std::string("BM") + std::string(60, '\0')}) {
+    auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_TRUE(Image::Decode(data, bytes.size()).empty()) << bytes.substr(0, 8);
+  }
+}
+
 TEST_F(SpriteLoading, ShrunkToFitAveragesWholeBoxes) {
   Image img(4, 2, {0, 0, 0, 255});
   img.Set(0, 0, {200, 100, 0, 255});
