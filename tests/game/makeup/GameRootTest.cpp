@@ -9,6 +9,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "engine/scene/World.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
@@ -407,6 +408,10 @@ TEST_F(StartupRun, LoadImageFromFile) {
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "missing.png"));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "broken.png"));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data.path()));  // a folder
+  // The gallery writes 512 x 421: a picture far larger is not decoded.
+  auto big = eng::Image(2049, 4).EncodePng();
+  eng::files::WriteAtomic(data / "big.png", big);
+  EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "big.png"));
 }
 
 }  // namespace
