@@ -89,36 +89,42 @@ uint32_t BigEndian32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-// A PNG's empty IDAT chunks carry nothing, but the decoder copies them from a buffer it has not
-// allocated yet (a null pointer handed to memcpy). Without them the picture is the same; the
-// copy is made only when there is one to drop.
-std::vector<uint8_t> WithoutEmptyImageData(const uint8_t* bytes, size_t size) {
+// Walks a PNG's chunks before the decoder sees them. A chunk that claims more bytes than the
+// file holds makes it false: the decoder would reserve the claimed size (up to 2 GB from a file
+// of a few bytes) before finding the data missing. Empty IDAT chunks carry nothing, but the
+// decoder copies them from a buffer it has not allocated yet (a null pointer handed to memcpy):
+// they are left out of the copy put in cleaned (made only when there is one to drop). Anything
+// that is not a PNG passes as it is.
+bool CheckPngChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& cleaned) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> out;
-  if (size < 8 || !std::equal(kSignature, kSignature + 8, bytes)) return out;
+  cleaned.clear();
+  if (size < 8 || !std::equal(kSignature, kSignature + 8, bytes)) return true;
   bool dropped = false;
   size_t at = 8;
-  while (at + 12 <= size) {
+  while (at < size) {
+    if (size - at < 12) return false;
     uint32_t length = BigEndian32(bytes + at);
+    if (length > size - at - 12) return false;
+    size_t next = at + 12 + length;
     bool emptyData = length == 0 && std::equal(bytes + at + 4, bytes + at + 8, "IDAT");
-    size_t next = length > size - at - 12 ? size : at + 12 + length;
     if (emptyData && !dropped) {
-      out.assign(bytes, bytes + at);
+      cleaned.assign(bytes, bytes + at);
       dropped = true;
     } else if (dropped && !emptyData) {
-      out.insert(out.end(), bytes + at, bytes + next);
+      cleaned.insert(cleaned.end(), bytes + at, bytes + next);
     }
+    if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) break;
     at = next;
   }
-  if (dropped) out.insert(out.end(), bytes + std::min(at, size), bytes + size);
-  return out;
+  return true;
 }
 
 }  // namespace
 
 Image Image::Decode(const uint8_t* bytes, size_t size, Limits limits) {
   if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
-  std::vector<uint8_t> cleaned = WithoutEmptyImageData(bytes, size);
+  std::vector<uint8_t> cleaned;
+  if (!CheckPngChunks(bytes, size, cleaned)) return {};
   if (!cleaned.empty()) {
     bytes = cleaned.data();
     size = cleaned.size();

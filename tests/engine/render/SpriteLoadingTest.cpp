@@ -69,6 +69,20 @@ TEST_F(SpriteLoading, EmptyImageDataChunksDecodeCleanly) {
   EXPECT_EQ(back.pixels(), img.pixels());
 }
 
+// Found by fuzzing: a chunk that claims 2 GB in a file of a few bytes made the decoder reserve
+// the claimed size; a file whose chunks run past its end is no picture. A truncated one neither.
+TEST_F(SpriteLoading, ChunksLongerThanTheFileAreRefused) {
+  auto bytes = Image(2, 2, {1, 2, 3, 255}).EncodePng();
+  auto idat = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, bytes.end());
+  auto claiming = bytes;
+  std::fill(claiming.begin() + (idat - bytes.begin()) - 4,
+            claiming.begin() + (idat - bytes.begin()), 0x7f);
+  EXPECT_TRUE(Image::Decode(claiming.data(), claiming.size()).empty());
+  EXPECT_TRUE(Image::Decode(bytes.data(), bytes.size() - 13).empty()) << "cut inside IDAT";
+  EXPECT_EQ(Image::Decode(bytes.data(), bytes.size()).width(), 2);
+}
+
 // Found by fuzzing: a PNM header with a long number overflowed an int in the decoder. Only PNG
 // and JPEG are read.
 TEST_F(SpriteLoading, OtherFormatsAreNotRead) {
