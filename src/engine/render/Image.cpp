@@ -10,10 +10,10 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
-// Only the formats the game reads: the other readers are more code for outside bytes to reach
-// (the PNM one overflows an int on a long number in its header; found by fuzzing).
+// Only the format the game writes and ships: the other readers are more code for outside bytes
+// to reach, and two of them fail on crafted headers (found by fuzzing): the PNM reader overflows
+// an int on a long number, the JPEG reader writes past its Huffman table.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"

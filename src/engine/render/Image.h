@@ -1,4 +1,5 @@
-// A CPU picture: 8-bit RGBA pixels, row 0 at the top. PNG decode and encode (stb_image).
+// A CPU picture: 8-bit RGBA pixels, row 0 at the top. PNG decode and encode (stb_image); no
+// other format is read.
 #pragma once
 
 #include <cstdint>

@@ -76,8 +76,8 @@ class GameRoot : public QimSingleMono<GameRoot> {
   static std::string GetFolderInPersist(const std::string& folderName);
   // The stored looks of the data folder, with their likes in the world's preferences.
   static GalleryStore Gallery(eng::World& world);
-  // A new texture with the picture in a PNG or JPEG file; nullptr when the file is missing or not
-  // a picture.
+  // A new texture with the picture in a PNG file; nullptr when the file is missing, not a PNG
+  // picture or far larger than the gallery's.
   static std::shared_ptr<eng::Texture> LoadImageFromFile(const std::string& filePath);
 
   // Orders version names by their dot-separated numbers ("1.0.10" after "1.0.9"); parts that are

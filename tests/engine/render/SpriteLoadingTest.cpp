@@ -69,6 +69,14 @@ TEST_F(SpriteLoading, EmptyImageDataChunksDecodeCleanly) {
   EXPECT_EQ(back.pixels(), img.pixels());
 }
 
+// The fuzzer's JPEG: a start of image, then a Huffman table whose code counts add up past 256.
+std::string JpegWithBadHuffmanTable() {
+  const unsigned char bytes[] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                 0xd8, 0xff, 0xff, 0xc4, 0xe0, 0x60, 0x00, 0x07, 0xff,
+                                 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
 // Found by fuzzing: a chunk that claims 2 GB in a file of a few bytes made the decoder reserve
 // the claimed size; a file whose chunks run past its end is no picture. A truncated one neither.
 TEST_F(SpriteLoading, ChunksLongerThanTheFileAreRefused) {
@@ -83,12 +91,13 @@ TEST_F(SpriteLoading, ChunksLongerThanTheFileAreRefused) {
   EXPECT_EQ(Image::Decode(bytes.data(), bytes.size()).width(), 2);
 }
 
-// Found by fuzzing: a PNM header with a long number overflowed an int in the decoder. Only PNG
-// and JPEG are read.
+// Found by fuzzing: a PNM header with a long number overflowed an int in the decoder, and a
+// JPEG Huffman table whose code counts add up past 256 was written out of bounds. Only PNG is
+// read.
 TEST_F(SpriteLoading, OtherFormatsAreNotRead) {
   for (std::string bytes : {std::string("P66666666666666666666666666666665\n1\n255\n") + "xyz",
                             std::string("P6\n2 1\n255\n") + std::string(6, '\x7f'),
-                            std::string("BM") + std::string(60, '\0')}) {
+                            std::string("BM") + std::string(60, '\0'), JpegWithBadHuffmanTable()}) {
     auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     EXPECT_TRUE(Image::Decode(data, bytes.size()).empty()) << bytes.substr(0, 8);
   }
