@@ -52,6 +52,9 @@ void BM_LipstickPaintingOverIdleFrame(benchmark::State& state) {
   Clock::duration idle{}, paint{};
   constexpr int kFrames = 8;  // per phase and iteration
   eng::Vec3 lips = scene.Part("face/mouth/kouhong/kouhong_0")->position();
+  // The tip, not the tool's own position, goes over the lips.
+  eng::Node* tip = s.lipstick->node()->Find("Tip");
+  eng::Vec3 toTip = tip ? tip->position() - s.lipstick->node()->position() : eng::Vec3{};
   for (auto _ : state) {
     auto t0 = Clock::now();
     scene.Frames(kFrames);
@@ -61,7 +64,7 @@ void BM_LipstickPaintingOverIdleFrame(benchmark::State& state) {
     eng::Vec3 grab = s.lipstick->node()->position();
     auto t2 = Clock::now();
     for (int i = 0; i < kFrames; ++i) {
-      eng::Vec3 p{lips.x - 0.6f + 0.15f * i, lips.y, 0};
+      eng::Vec3 p = eng::Vec3{lips.x - 0.6f + 0.15f * i, lips.y, 0} - toTip;
       scene.input->SimulateMove(scene.Screen(p + (grab - s.lipstick->node()->position())));
       scene.Frames(1);
     }

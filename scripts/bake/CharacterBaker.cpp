@@ -449,7 +449,10 @@ Json CharacterBaker::BuildMianMo(const Character& c, const std::vector<BakeJob>&
                                       {"targetCollider", "@target:BoxCollider2D"},
                                       {"sound", "Sound/Tool/peel"}}});
   // The strip is peeled from the chin upwards: the handle sits at its lower edge and the peel
-  // is complete when the handle reaches the target above the forehead.
+  // is complete once the handle is pulled up past the middle of the face. The target reaches
+  // from there to far above the screen and a unit beyond the mask on each side, so a release
+  // anywhere on the way up counts; a pull sideways off the face or a short tug does not.
+  const double targetH = halfH + 8.0, targetW = r.w / 100.0 + 2.0;
   strip["children"] = Json::array(
       {{{"name", "KongZhi"},
         {"transform", {{"position", {0, Round3(-halfH + 0.35), 0}}}},
@@ -460,9 +463,10 @@ Json CharacterBaker::BuildMianMo(const Character& c, const std::vector<BakeJob>&
                        {"orderInLayer", 5}},
                       {{"type", "CircleCollider2D"}, {"radius", 0.6}, {"isTrigger", true}}})}},
        {{"name", "target"},
-        {"transform", {{"position", {0, Round3(halfH + 0.6), 0}}}},
-        {"components",
-         Json::array({{{"type", "BoxCollider2D"}, {"size", {4.0, 0.8}}, {"isTrigger", true}}})}}});
+        {"transform", {{"position", {0, Round3(targetH / 2), 0}}}},
+        {"components", Json::array({{{"type", "BoxCollider2D"},
+                                     {"size", {Round3(targetW), Round3(targetH)}},
+                                     {"isTrigger", true}}})}}});
   return strip;
 }
 

@@ -71,6 +71,7 @@ std::string SystemLanguage(const eng::AppOptions& options) {
 void PrepareGame(eng::App& app, bb::StartupOptions startup) {
   startup.dataDir = app.options().dataDir;
   if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
+  startup.openLinks = !app.options().headless;
   bb::QimRandomize::Seed(app.options().seed);
   bb::Startup::Configure(startup);
   if (!startup.dataDir.empty()) app.world().prefs().Open(startup.dataDir);

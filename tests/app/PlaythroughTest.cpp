@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -98,11 +100,33 @@ std::vector<std::string> VersionAnswers(const PlayResult& r) {
   return out;
 }
 
-std::string Script(std::initializer_list<const char*> lines) {
+std::string Script(std::initializer_list<std::string> lines) {
   std::string s = bbtest::kAgreeAndStart;
-  for (const char* l : lines)
-    s += std::string(l) + "\n";
+  for (const std::string& l : lines)
+    s += l + "\n";
   return s;
+}
+
+// The first step of the game played with the mouse: the tweezers dragged onto each nose hair
+// and pulled down until it comes out; the next step is offered about 8 s after the preamble.
+const char* const kTweezersStep =
+    "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
+    "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
+    "release\nwait 1.5\n";
+
+// Starts the makeup mode at a saved character (roster index) and level, both 0-based.
+std::function<void(const fs::path&)> SavedProgress(const char* characterAndLevel) {
+  std::string progress = characterAndLevel;
+  return [progress](const fs::path& data) {
+    std::ofstream(data / "prefs.json") << nlohmann::json{{keys::kMakeupProgress, progress}}.dump();
+  };
+}
+
+// The step's icon in the title bar counts it done, and the next step is offered.
+void StepDone(const PlayResult& r, const std::string& tool) {
+  EXPECT_EQ(r.dump.text("UICanvas/TitleBar/" + tool + "/StepText"), "1/1") << tool;
+  EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+  EXPECT_TRUE(r.dump.shownBelow("ToolParent").empty()) << "the tool is gone";
 }
 
 // A script that starts on the home screen of an earlier player (no consent dialog).
@@ -272,406 +296,657 @@ std::string SweepThePowderPuff() {
 
 const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
+// The pointer zigzags in rows over a screen rectangle (window pixels), each row in secs; the
+// button stays as it is, so a press before and a release after make one stroke.
+std::string Rows(float x0, float y0, float x1, float y1, int rows, float secs) {
+  std::string s;
+  for (int r = 0; r < rows; ++r) {
+    float y = rows > 1 ? y0 + (y1 - y0) * r / (rows - 1) : (y0 + y1) / 2;
+    float from = r % 2 == 0 ? x0 : x1, to = r % 2 == 0 ? x1 : x0;
+    s += "move " + std::to_string(int(from)) + " " + std::to_string(int(y)) + " 0.1\n";
+    s += "move " + std::to_string(int(to)) + " " + std::to_string(int(y)) + " " +
+         std::to_string(secs) + "\n";
+  }
+  return s;
+}
+
+// "k/n" of the title's step counter, with k and n read back; {-1, -1} when it is not one.
+std::pair<int, int> Counter(const std::string& text) {
+  int k = -1, n = -1;
+  if (std::sscanf(text.c_str(), "%d/%d", &k, &n) != 2) return {-1, -1};
+  return {k, n};
+}
+
+// The node shows and lies within the 540 x 960 screen.
+void ExpectOnScreen(const bbtest::SceneDump& d, const std::string& path) {
+  ASSERT_TRUE(d.shown(path)) << path;
+  std::vector<float> r = d.rect(path);
+  ASSERT_EQ(r.size(), 4u) << path;
+  EXPECT_GE(r[0], 0) << path;
+  EXPECT_LE(r[0] + r[2], 540) << path;
+  EXPECT_GE(r[1], 0) << path;
+  EXPECT_LE(r[1] + r[3], 960) << path;
+}
+
 const std::vector<PlayCase>& Cases() {
-  static const std::vector<PlayCase> cases = {
-      // ---- start-up ----
-      {"StartOpensTheFirstLevel", PlayRun().withScript(Script({})).withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/HomePage"));
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.pref("UserChooseAgree"), 1);
-       }},
+  static const std::vector<PlayCase> cases =
+      {
+          // ---- start-up ----
+          {"StartOpensTheFirstLevel", PlayRun().withScript(Script({})).withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/HomePage"));
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+           }},
 
-      // ---- a hostile data folder and network ----
-      // A roster of characters this build lacks, cached by an earlier run: the game still
-      // starts, on the shipped roster.
-      {"PlantedRosterCacheFallsBackToTheShippedRoster",
-       PlayRun()
-           .withRemoteConfig()
-           .withArgs({"--config-url", bbtest::TestHttpServer::DeadBase()})
-           .withPrepare([](const fs::path& data) {
-             WriteFile(data / "download/googlechar_config.json",
-                       R"({"levels":["juese_10","zzz"]})");
-           })
-           .withScript(Script({}))
-           .withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
-       }},
-      {"FifoInTheGalleryDoesNotHangStartUp",
-       PlayRun()
-           .withPrepare([](const fs::path& data) {
-             fs::create_directories(data / "gallery");
-             ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
-             WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
-           })
-           .withFrames(120),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
-       }},
-      // One bad byte costs nothing: the store comes back from its last good copy, and the
-      // damaged file joins the earlier backup instead of replacing it.
-      {"DamagedPrefsAreRestoredFromTheLastGoodCopy",
-       PlayRun()
-           .withPrepare([](const fs::path& data) {
-             WriteFile(data / "prefs.json", "{\"makeup_progress\": \"0,1\", \x01");
-             WriteFile(data / "prefs.json.good",
-                       R"({"makeup_progress": "0,1", "UserChooseAgree": 1})");
-             WriteFile(data / "prefs.json.bad", "an older backup");
-           })
-           .withScript(Script({}))
-           .withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
-         EXPECT_FALSE(r.dump.shown("UICanvas/Consent")) << "the agreement was restored too";
-         EXPECT_EQ(ReadFile(r.dataDir / "prefs.json.bad"), "an older backup");
-         EXPECT_EQ(ReadFile(r.dataDir / "prefs.json.bad.1"), "{\"makeup_progress\": \"0,1\", \x01");
-       }},
-      // Numbers at the end of int in a damaged store start the game cleanly (the sanitizer
-      // build stops on any overflow).
-      {"HugeSavedNumbersStartCleanly",
-       PlayRun()
-           .withPrepare([](const fs::path& data) {
-             WriteFile(data / "prefs.json", R"({"makeup_progress": "0,2147483647",
+          // ---- a hostile data folder and network ----
+          // A roster of characters this build lacks, cached by an earlier run: the game still
+          // starts, on the shipped roster.
+          {"PlantedRosterCacheFallsBackToTheShippedRoster",
+           PlayRun()
+               .withRemoteConfig()
+               .withArgs({"--config-url", bbtest::TestHttpServer::DeadBase()})
+               .withPrepare([](const fs::path& data) {
+                 WriteFile(data / "download/googlechar_config.json",
+                           R"({"levels":["juese_10","zzz"]})");
+               })
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
+           }},
+          {"FifoInTheGalleryDoesNotHangStartUp",
+           PlayRun()
+               .withPrepare([](const fs::path& data) {
+                 fs::create_directories(data / "gallery");
+                 ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
+                 WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
+               })
+               .withFrames(120),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
+           }},
+          // One bad byte costs nothing: the store comes back from its last good copy, and the
+          // damaged file joins the earlier backup instead of replacing it.
+          {"DamagedPrefsAreRestoredFromTheLastGoodCopy",
+           PlayRun()
+               .withPrepare([](const fs::path& data) {
+                 WriteFile(data / "prefs.json", "{\"makeup_progress\": \"0,1\", \x01");
+                 WriteFile(data / "prefs.json.good",
+                           R"({"makeup_progress": "0,1", "UserChooseAgree": 1})");
+                 WriteFile(data / "prefs.json.bad", "an older backup");
+               })
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Consent")) << "the agreement was restored too";
+             EXPECT_EQ(ReadFile(r.dataDir / "prefs.json.bad"), "an older backup");
+             EXPECT_EQ(ReadFile(r.dataDir / "prefs.json.bad.1"),
+                       "{\"makeup_progress\": \"0,1\", \x01");
+           }},
+          // Numbers at the end of int in a damaged store start the game cleanly (the sanitizer
+          // build stops on any overflow).
+          {"HugeSavedNumbersStartCleanly",
+           PlayRun()
+               .withPrepare([](const fs::path& data) {
+                 WriteFile(data / "prefs.json", R"({"makeup_progress": "0,2147483647",
                  "last_gallery_num": 2147483647, "player_role_num": 2147483647})");
-           })
-           .withScript(Script({}))
-           .withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.pref("last_gallery_num"), 2147483647);
-       }},
-      // A server that never answers is waited for once (one timeout), not once per document;
-      // the game then starts on its shipped copies.
-      {"SilentServerIsAskedOnce",
-       PlayRun()
-           .withRemoteConfig()
-           .withArgs({"--config-url", SilentServer().base()})
-           .withScript(Script({}))
-           .withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_EQ(SilentServer().requests(), 1);
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-       }},
-      // The version comes from outside; bytes that are not UTF-8 must not cut the start-up.
-      {"AppVersionThatIsNotUtf8KeepsTheStartUpAnalytics",
-       PlayRun().withArgs({"--app-version", "1.0\xff"}).withScript(Script({})).withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.log.find("exception"), std::string::npos);
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         bool version = false;
-         for (auto& call : r.bridgeCalls("setThinkingDataUserProperty"))
-           version = version || call.dump().find("app_version") != std::string::npos;
-         EXPECT_TRUE(version);
-       }},
-      // ---- home, gallery and viewer ----
-      {"HomeToGalleryInOneTapThenViewerAndBack",
-       PlayRun()
-           .withPrepare(SeedGalleryLook)
-           .withScript(HomeScript(
-               {"dump {run}/home.jsonl", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
-                "dump {run}/gallery.jsonl",
-                "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6",
-                "dump {run}/viewer.jsonl", "tap @UICanvas/GalleryUI/Viewer/Panel/CloseBtn",
-                "wait 0.6", "dump {run}/closed.jsonl", "tap @UICanvas/GalleryUI/Header/BackBtn",
-                "wait 1"}))
-           .withFrames(330),
-       [](const PlayResult& r) {
-         auto home = r.scriptDump("home.jsonl");
-         EXPECT_TRUE(home.shown("UICanvas/HomePage/GalleryBtn"));
-         // One tap: the gallery is in place with the look and its likes, the home screen gone.
-         auto gallery = r.scriptDump("gallery.jsonl");
-         EXPECT_TRUE(gallery.shown("UICanvas/GalleryUI"));
-         EXPECT_FALSE(gallery.shown("UICanvas/HomePage"));
-         ASSERT_FALSE(gallery.rect("UICanvas/GalleryUI").empty());
-         EXPECT_EQ(gallery.rect("UICanvas/GalleryUI")[0], 0.0f) << "not slid in";
-         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/PostNum"), "1");
-         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/LikesNum"), "2997");
-         // The viewer frames the look with its character's artwork.
-         auto viewer = r.scriptDump("viewer.jsonl");
-         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/RawImage"));
-         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Background"));
-         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Front"));
-         auto closed = r.scriptDump("closed.jsonl");
-         EXPECT_FALSE(closed.shown("UICanvas/GalleryUI/Viewer"));
-         EXPECT_TRUE(closed.shown("UICanvas/GalleryUI"));
-         // Back: the home screen again, with its gallery button; the look is still kept.
-         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/GalleryUI"));
-         EXPECT_EQ(r.gallery.size(), 1u);
-         EXPECT_EQ(r.pref(keys::Likes(kLook)), 2997);
-       }},
-      // ---- character select ----
-      {"CharacterSelectShowsTheFinishedOneBesideTheCurrentAndSwitches",
-       PlayRun()
-           .withPrepare(SeedFinishedFirstCharacter)
-           .withScript(HomeScript(
-               {"tap @UICanvas/HomePage/StartBtn", "wait 2", "tap @UICanvas/SelectCharBtn",
-                "wait 0.5", "dump {run}/select.jsonl",
-                "tap @UICanvas/SelectCharUI/Panel/Content/juese_01/Toggle", "wait 0.3",
-                "dump {run}/picked.jsonl", "tap @UICanvas/SelectCharUI/Panel/OKBtn", "wait 1.5"}))
-           .withFrames(330),
-       [](const PlayResult& r) {
-         const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
-         // One tap opens the screen with the current character first, the finished one beside it.
-         auto select = r.scriptDump("select.jsonl");
-         ASSERT_TRUE(select.shown(row + "juese_06"));
-         ASSERT_TRUE(select.shown(row + "juese_01"));
-         std::vector<float> current = select.rect(row + "juese_06"),
-                            finished = select.rect(row + "juese_01");
-         ASSERT_EQ(current.size(), 4u);
-         ASSERT_EQ(finished.size(), 4u);
-         EXPECT_EQ(current[1], finished[1]) << "not on one row";
-         EXPECT_GE(finished[0], current[0] + current[2]) << "the icons overlap";
-         EXPECT_TRUE(select.shown(row + "juese_06/BackSelect"));
-         EXPECT_FALSE(select.shown(row + "juese_01/BackSelect"));
-         auto picked = r.scriptDump("picked.jsonl");
-         EXPECT_FALSE(picked.shown(row + "juese_06/BackSelect"));
-         EXPECT_TRUE(picked.shown(row + "juese_01/BackSelect"));
-         // OK plays the picked character from its first level.
-         EXPECT_FALSE(r.dump.shown("UICanvas/SelectCharUI"));
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
-         EXPECT_EQ(r.dump.node("LevelBase/juese_06"), nullptr);
-         EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,0");
-       }},
-      // ---- update prompt and the version name ----
-      {"UpdatePromptWhenTheChannelPublishedANewerVersion",
-       PlayRun()
-           .withRemoteConfig()
-           .withPrepare([](const fs::path& data) { WritePrefs(data, {}); })
-           .withArgs({"--config-url", NewerChannelConfigBase()})
-           .withScript(HomeScript(
-               {"dump {run}/prompt.jsonl", "tap @UICanvas/UpdateUI/Panel/CancelBtn", "wait 0.5"}))
-           .withFrames(90),
-       [](const PlayResult& r) {
-         auto prompt = r.scriptDump("prompt.jsonl");
-         EXPECT_TRUE(prompt.shown("UICanvas/UpdateUI/Panel/OkBtn"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
-         EXPECT_TRUE(r.bridgeCalls("openURL").empty());
-       }},
-      {"SameVersionShowsNoUpdatePromptAndTheBridgeNamesTheVersion", PlayRun().withFrames(60),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
-         std::vector<std::string> answers = VersionAnswers(r);
-         ASSERT_FALSE(answers.empty());
-         for (const std::string& v : answers)
-           EXPECT_EQ(v, bb::kAppVersion);
-       }},
+               })
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.pref("last_gallery_num"), 2147483647);
+           }},
+          // A server that never answers is waited for once (one timeout), not once per document;
+          // the game then starts on its shipped copies.
+          {"SilentServerIsAskedOnce",
+           PlayRun()
+               .withRemoteConfig()
+               .withArgs({"--config-url", SilentServer().base()})
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(SilentServer().requests(), 1);
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+           }},
+          // The version comes from outside; bytes that are not UTF-8 must not cut the start-up.
+          {"AppVersionThatIsNotUtf8KeepsTheStartUpAnalytics",
+           PlayRun().withArgs({"--app-version", "1.0\xff"}).withScript(Script({})).withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.log.find("exception"), std::string::npos);
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             bool version = false;
+             for (auto& call : r.bridgeCalls("setThinkingDataUserProperty"))
+               version = version || call.dump().find("app_version") != std::string::npos;
+             EXPECT_TRUE(version);
+           }},
+          // ---- contact and pull tools, with the mouse ----
+          // The tweezers, the first step of the game: dragged onto the right nose hair and pulled
+          // down; the run ends mid-pull.
+          {"TweezersRingFillsWhilePulled",
+           PlayRun()
+               .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
+                                   "move 286 650 0.2", "wait 0.3"}))
+               .withFrames(396),
+           [](const PlayResult& r) {
+             const nlohmann::json* ring = r.dump.node("ToolParent/NieZi/Ring");
+             ASSERT_NE(ring, nullptr);
+             EXPECT_GT(ring->value("fillAmount", 0.0), 0.2);
+             EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
+             EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
+           }},
+          {"TweezersPullBothNoseHairs",
+           PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoLeft"));
+             StepDone(r, "NieZi");
+             EXPECT_EQ(r.log.find("Tool/NieZi"), std::string::npos) << "the step was played";
+           }},
+          // juese_01, level 3: the trimmer on the right brow, then its left half.
+          {"TrimmerCleansBothBrows",
+           PlayRun()
+               .withPrepare(SavedProgress("0,2"))
+               .withScript(
+                   Script({"wait 1.2", "press 404 330", "move 300 400 0.5", "release", "wait 4",
+                           "press 136 330", "move 268 388 0.5", "release", "wait 3.5"}))
+               .withFrames(860),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiRight"));
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiLeft"));
+             StepDone(r, "XiuMei");
+           }},
+          // juese_01, level 4: the third lens into the right eye, then the left.
+          {"LensesGoInRightThenLeft",
+           PlayRun()
+               .withPrepare(SavedProgress("0,3"))
+               .withScript(
+                   Script({"wait 1", "tap @UICanvas/ToolSelectPanel/Content/2/RawImage", "wait 2.6",
+                           "press 467 663", "move 269 478 0.5", "release", "wait 5",
+                           "press 126 624", "move 270 478 0.5", "release", "wait 3"}))
+               .withFrames(960),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_01_meitongRight_"), 2);
+             EXPECT_EQ(r.pref("juese_01_meitongLeft_"), 2);
+             const nlohmann::json* right = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuRight");
+             const nlohmann::json* left = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuLeft");
+             ASSERT_TRUE(right && left);
+             EXPECT_EQ(right->value("sprite", ""), "Art/juese_01/meitongRight_2");
+             EXPECT_EQ(left->value("sprite", ""), "Art/juese_01/meitongLeft_2");
+             StepDone(r, "MeiTong");
+           }},
+          // juese_09 (roster 4), level 2: the stick on the right lid, then the left.
+          {"StickPressesBothCreases",
+           PlayRun()
+               .withPrepare(SavedProgress("4,1"))
+               .withScript(Script({"wait 2.5", "press 395 480", "move 275 385 0.6", "wait 0.6",
+                                   "move 275 330 0.2", "wait 1.2", "release", "wait 2.5",
+                                   "press 395 480", "move 279 385 0.6", "wait 0.6",
+                                   "move 279 330 0.2", "wait 1.2", "release", "wait 2"}))
+               .withFrames(900),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_09_shuangyanpifinish_"), 1);
+             StepDone(r, "ShuangYanPi");
+           }},
+          // juese_04 (roster 2), level 2: the roller rolled onto the cheek.
+          {"RollerSlimsTheFace",
+           PlayRun()
+               .withPrepare(SavedProgress("2,1"))
+               .withScript(
+                   Script({"wait 0.5", "press 440 800", "move 400 600 0.5", "release", "wait 2.5"}))
+               .withFrames(420),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_04/face/weipanglian"));
+             StepDone(r, "XiuZhengLianXing");
+           }},
+          // ---- home, gallery and viewer ----
+          {"HomeToGalleryInOneTapThenViewerAndBack",
+           PlayRun()
+               .withPrepare(SeedGalleryLook)
+               .withScript(HomeScript(
+                   {"dump {run}/home.jsonl", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
+                    "dump {run}/gallery.jsonl",
+                    "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6",
+                    "dump {run}/viewer.jsonl", "tap @UICanvas/GalleryUI/Viewer/Panel/CloseBtn",
+                    "wait 0.6", "dump {run}/closed.jsonl", "tap @UICanvas/GalleryUI/Header/BackBtn",
+                    "wait 1"}))
+               .withFrames(330),
+           [](const PlayResult& r) {
+             auto home = r.scriptDump("home.jsonl");
+             EXPECT_TRUE(home.shown("UICanvas/HomePage/GalleryBtn"));
+             // One tap: the gallery is in place with the look and its likes, the home screen gone.
+             auto gallery = r.scriptDump("gallery.jsonl");
+             EXPECT_TRUE(gallery.shown("UICanvas/GalleryUI"));
+             EXPECT_FALSE(gallery.shown("UICanvas/HomePage"));
+             ASSERT_FALSE(gallery.rect("UICanvas/GalleryUI").empty());
+             EXPECT_EQ(gallery.rect("UICanvas/GalleryUI")[0], 0.0f) << "not slid in";
+             EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/PostNum"), "1");
+             EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/LikesNum"), "2997");
+             // The viewer frames the look with its character's artwork.
+             auto viewer = r.scriptDump("viewer.jsonl");
+             EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/RawImage"));
+             EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Background"));
+             EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Front"));
+             auto closed = r.scriptDump("closed.jsonl");
+             EXPECT_FALSE(closed.shown("UICanvas/GalleryUI/Viewer"));
+             EXPECT_TRUE(closed.shown("UICanvas/GalleryUI"));
+             // Back: the home screen again, with its gallery button; the look is still kept.
+             EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/GalleryUI"));
+             EXPECT_EQ(r.gallery.size(), 1u);
+             EXPECT_EQ(r.pref(keys::Likes(kLook)), 2997);
+           }},
+          // ---- character select ----
+          {"CharacterSelectShowsTheFinishedOneBesideTheCurrentAndSwitches",
+           PlayRun()
+               .withPrepare(SeedFinishedFirstCharacter)
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 2",
+                               "tap @UICanvas/SelectCharBtn", "wait 0.5", "dump {run}/select.jsonl",
+                               "tap @UICanvas/SelectCharUI/Panel/Content/juese_01/Toggle",
+                               "wait 0.3", "dump {run}/picked.jsonl",
+                               "tap @UICanvas/SelectCharUI/Panel/OKBtn", "wait 1.5"}))
+               .withFrames(330),
+           [](const PlayResult& r) {
+             const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
+             // One tap opens the screen with the current character first, the finished one beside
+             // it.
+             auto select = r.scriptDump("select.jsonl");
+             ASSERT_TRUE(select.shown(row + "juese_06"));
+             ASSERT_TRUE(select.shown(row + "juese_01"));
+             std::vector<float> current = select.rect(row + "juese_06"),
+                                finished = select.rect(row + "juese_01");
+             ASSERT_EQ(current.size(), 4u);
+             ASSERT_EQ(finished.size(), 4u);
+             EXPECT_EQ(current[1], finished[1]) << "not on one row";
+             EXPECT_GE(finished[0], current[0] + current[2]) << "the icons overlap";
+             EXPECT_TRUE(select.shown(row + "juese_06/BackSelect"));
+             EXPECT_FALSE(select.shown(row + "juese_01/BackSelect"));
+             auto picked = r.scriptDump("picked.jsonl");
+             EXPECT_FALSE(picked.shown(row + "juese_06/BackSelect"));
+             EXPECT_TRUE(picked.shown(row + "juese_01/BackSelect"));
+             // OK plays the picked character from its first level.
+             EXPECT_FALSE(r.dump.shown("UICanvas/SelectCharUI"));
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
+             EXPECT_EQ(r.dump.node("LevelBase/juese_06"), nullptr);
+             EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,0");
+           }},
+          // ---- update prompt and the version name ----
+          {"UpdatePromptWhenTheChannelPublishedANewerVersion",
+           PlayRun()
+               .withRemoteConfig()
+               .withPrepare([](const fs::path& data) { WritePrefs(data, {}); })
+               .withArgs({"--config-url", NewerChannelConfigBase()})
+               .withScript(HomeScript({"dump {run}/prompt.jsonl",
+                                       "tap @UICanvas/UpdateUI/Panel/CancelBtn", "wait 0.5"}))
+               .withFrames(90),
+           [](const PlayResult& r) {
+             auto prompt = r.scriptDump("prompt.jsonl");
+             EXPECT_TRUE(prompt.shown("UICanvas/UpdateUI/Panel/OkBtn"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
+             EXPECT_TRUE(r.bridgeCalls("openURL").empty());
+           }},
+          {"SameVersionShowsNoUpdatePromptAndTheBridgeNamesTheVersion", PlayRun().withFrames(60),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+             std::vector<std::string> answers = VersionAnswers(r);
+             ASSERT_FALSE(answers.empty());
+             for (const std::string& v : answers)
+               EXPECT_EQ(v, bb::kAppVersion);
+           }},
 
-      // ---- consent, ads and the tab bar ----
-      {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
-         EXPECT_TRUE(ControllerStarted(r));
-         EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
-         EXPECT_FALSE(r.dump.shown("AdOverlay/Banner"));
-       }},
-      {"RefusingQuitsWithNothingTracked",
-       PlayRun().withScript("wait 0.5\ntap @UICanvas/Consent/Panel/RefuseBtn\nwait 2\n"),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
-         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
-         EXPECT_TRUE(r.pref("FirstEnter").is_null());
-       }},
-      {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
-       PlayRun().withScript(Script({})).withFrames(540),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
-         EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
-         EXPECT_TRUE(Before(r, "initThinkingData", "logThinkingDataEvent"));
-         ASSERT_FALSE(r.bridgeCalls("logThinkingDataEvent").empty());
-         EXPECT_EQ(r.bridgeCalls("logThinkingDataEvent")[0]["args"][0], "app_open");
-         EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
-         TabBarClearOfTheBanner(r, true);
-       }},
-      {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
-       [](const PlayResult& r) {
-         for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
-                             {"updateAdImpressionData", "setUserProperty"},
-                             {"setUserProperty", "logTaskEventWithPage"},
-                             {"logTaskEventWithPage", "saveAttribution"},
-                             {"saveAttribution", "updateTrackerNetwork"}})
-           EXPECT_TRUE(Before(r, a, b)) << a << " before " << b;
-         auto tasks = r.bridgeCalls("logTaskEventWithPage");
-         ASSERT_EQ(tasks.size(), 2u);
-         EXPECT_EQ(
-             tasks[0]["args"],
-             nlohmann::json::parse(R"(["adjust","content","adjuststart",true,{"tech":"1"}])"));
-         EXPECT_EQ(tasks[1]["args"][2], "adjustresult");
-         EXPECT_TRUE(tasks[1]["args"][4].contains("duration"));
-         auto ids = r.bridgeCalls("setUserProperty");
-         ASSERT_EQ(ids.size(), 2u);
-         EXPECT_EQ(ids[0]["args"][0], nlohmann::json({{"attribution_id", ""}}));
-         std::string adid = ids[1]["args"][0]["attribution_id"];
-         EXPECT_FALSE(adid.empty());
-         nlohmann::json once;
-         for (auto& l : r.bridgeCalls("setThinkingDataUserOnce"))
-           if (l["args"][0].contains("adid")) once = l["args"][0];
-         for (const char* key : {"adid", "network", "adgroup", "campaign", "creative", "clickLabel",
-                                 "trackerName", "trackerToken"})
-           EXPECT_TRUE(once.contains(key)) << key;
-         EXPECT_EQ(once["adid"], adid);
-         bool source = false;
-         for (auto& l : r.bridgeCalls("setThinkingDataUserProperty"))
-           source |= l["args"][0].contains("USER_SOURCE") && l["args"][0].contains("USER_CAMPAIGN");
-         EXPECT_TRUE(source);
-       }},
-      {"AnEarlierAgreementIsNotAskedAgainAndTracksFromTheStart",
-       PlayRun()
-           .withScript("wait 8\n")
-           .withFrames(600)
-           .withPrepare([](const std::filesystem::path& data) {
-             std::ofstream(data / "prefs.json") << AgreedBefore().dump();
-           }),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
-         EXPECT_TRUE(ControllerStarted(r));
-         EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
-         EXPECT_EQ(r.bridgeCalls("checkPermission").size(), 0u);  // no new request
-       }},
-      {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
-       PlayRun()
-           .withArgs({"--ads", "none"})
-           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
-           .withFrames(660),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
-         TabBarClearOfTheBanner(r, false);
-         EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));  // the next tool is at work
-       }},
-      {"FailingAdsAreHandledAndTheLevelPlaysOn",
-       PlayRun()
-           .withArgs({"--ads", "fail"})
-           .withScript(Script({"tap @UICanvas/NextToolBtn", "wait 1.5"}))
-           .withFrames(660),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         TabBarClearOfTheBanner(r, false);
-         EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
-       }},
-      {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
-       PlayRun()
-           .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
-                               "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
-           .withFrames(520),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
-         EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
-         // The makeup tab stays the selected one; the story tab is locked.
-         EXPECT_FALSE(r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
-         EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
-         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
-       }},
-      // ---- settings ----
-      {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
-       [](const PlayResult& r) { ExpectSwitches(r, 0); }},
-      // Stored switches apply at start (the marks show at once) and turn back on.
-      {"SettingsSwitchesTurnBackOn",
-       PlayRun()
-           .withScript(TapEverySwitch())
-           .withFrames(300)
-           .withPrepare(WithPrefs({{"SoundOn", 0}, {"MusicOn", 0}, {"VibrateOn", 0}})),
-       [](const PlayResult& r) { ExpectSwitches(r, 1); }},
-      {"RazorVibrates",
-       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(1))),
-       [](const PlayResult& r) {
-         ExpectRazorDone(r);
-         EXPECT_GT(r.bridgeCalls("vibrator").size(), 10u);
-       }},
-      // Switched off in an earlier run: the razor never asks the phone to vibrate.
-      {"StoredVibrationOffSilencesTheRazor",
-       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(0))),
-       [](const PlayResult& r) {
-         ExpectRazorDone(r);
-         EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
-       }},
-      {"ResetAsksFirst", PlayRun().withScript(AskToReset({})).withFrames(330),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
-         EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
-                   "Reset all progress?\nYour looks and characters start over.");
-         EXPECT_EQ(r.pref("MusicOn"), 0);
-         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
-       }},
-      {"ResetCancelKeepsEverything",
-       PlayRun()
-           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
-           .withFrames(420),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
-         EXPECT_EQ(r.pref("MusicOn"), 0);
-         EXPECT_EQ(r.pref("UserChooseAgree"), 1);
-         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
-       }},
-      // OK wipes every preference and starts the game over, at the consent dialog.
-      {"ResetOkWipesAndStartsOver",
-       PlayRun()
-           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/OkBtn", "wait 1"}))
-           .withFrames(400),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/Consent"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
-         EXPECT_TRUE(r.pref("MusicOn").is_null());
-         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
-         EXPECT_TRUE(r.pref("makeup_progress").is_null());
-       }},
+          // ---- consent, ads and the tab bar ----
+          // The dialog's policy and terms buttons hand their pages to the browser (recorded, not
+          // opened, in a headless run), and the dialog stays up.
+          {"ConsentOpensThePolicyAndTermsPages",
+           PlayRun()
+               .withScript("wait 0.5\ntap @UICanvas/Consent/Panel/PolicyBtn\nwait 0.2\n"
+                           "tap @UICanvas/Consent/Panel/TermsBtn\nwait 0.2\n")
+               .withFrames(120),
+           [](const PlayResult& r) {
+             std::vector<nlohmann::json> opened = r.bridgeCalls("openURL");
+             ASSERT_EQ(opened.size(), 2u);
+             EXPECT_NE(opened[0]["args"][0], opened[1]["args"][0]);
+             for (const nlohmann::json& o : opened)
+               EXPECT_TRUE(o["args"][0].get<std::string>().rfind("http", 0) == 0) << o.dump();
+             EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+             EXPECT_EQ(r.log.find("has no receiver"), std::string::npos);
+           }},
+          {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+             EXPECT_TRUE(ControllerStarted(r));
+             EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
+             EXPECT_FALSE(r.dump.shown("AdOverlay/Banner"));
+           }},
+          {"RefusingQuitsWithNothingTracked",
+           PlayRun().withScript("wait 0.5\ntap @UICanvas/Consent/Panel/RefuseBtn\nwait 2\n"),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
+             EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+             EXPECT_TRUE(r.pref("FirstEnter").is_null());
+           }},
+          {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
+           PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
+             EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
+             EXPECT_TRUE(Before(r, "initThinkingData", "logThinkingDataEvent"));
+             ASSERT_FALSE(r.bridgeCalls("logThinkingDataEvent").empty());
+             EXPECT_EQ(r.bridgeCalls("logThinkingDataEvent")[0]["args"][0], "app_open");
+             EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
+             TabBarClearOfTheBanner(r, true);
+           }},
+          {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
+           [](const PlayResult& r) {
+             for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
+                                 {"updateAdImpressionData", "setUserProperty"},
+                                 {"setUserProperty", "logTaskEventWithPage"},
+                                 {"logTaskEventWithPage", "saveAttribution"},
+                                 {"saveAttribution", "updateTrackerNetwork"}})
+               EXPECT_TRUE(Before(r, a, b)) << a << " before " << b;
+             auto tasks = r.bridgeCalls("logTaskEventWithPage");
+             ASSERT_EQ(tasks.size(), 2u);
+             EXPECT_EQ(
+                 tasks[0]["args"],
+                 nlohmann::json::parse(R"(["adjust","content","adjuststart",true,{"tech":"1"}])"));
+             EXPECT_EQ(tasks[1]["args"][2], "adjustresult");
+             EXPECT_TRUE(tasks[1]["args"][4].contains("duration"));
+             auto ids = r.bridgeCalls("setUserProperty");
+             ASSERT_EQ(ids.size(), 2u);
+             EXPECT_EQ(ids[0]["args"][0], nlohmann::json({{"attribution_id", ""}}));
+             std::string adid = ids[1]["args"][0]["attribution_id"];
+             EXPECT_FALSE(adid.empty());
+             nlohmann::json once;
+             for (auto& l : r.bridgeCalls("setThinkingDataUserOnce"))
+               if (l["args"][0].contains("adid")) once = l["args"][0];
+             for (const char* key : {"adid", "network", "adgroup", "campaign", "creative",
+                                     "clickLabel", "trackerName", "trackerToken"})
+               EXPECT_TRUE(once.contains(key)) << key;
+             EXPECT_EQ(once["adid"], adid);
+             bool source = false;
+             for (auto& l : r.bridgeCalls("setThinkingDataUserProperty"))
+               source |=
+                   l["args"][0].contains("USER_SOURCE") && l["args"][0].contains("USER_CAMPAIGN");
+             EXPECT_TRUE(source);
+           }},
+          {"AnEarlierAgreementIsNotAskedAgainAndTracksFromTheStart",
+           PlayRun()
+               .withScript("wait 8\n")
+               .withFrames(600)
+               .withPrepare([](const std::filesystem::path& data) {
+                 std::ofstream(data / "prefs.json") << AgreedBefore().dump();
+               }),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
+             EXPECT_TRUE(ControllerStarted(r));
+             EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
+             EXPECT_EQ(r.bridgeCalls("checkPermission").size(), 0u);  // no new request
+           }},
+          {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
+           PlayRun()
+               .withArgs({"--ads", "none"})
+               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+               .withFrames(800),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
+             TabBarClearOfTheBanner(r, false);
+             EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));  // the next tool is at work
+           }},
+          {"FailingAdsAreHandledAndTheLevelPlaysOn",
+           PlayRun()
+               .withArgs({"--ads", "fail"})
+               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+               .withFrames(800),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             TabBarClearOfTheBanner(r, false);
+             EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
+          {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
+           PlayRun()
+               .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
+                                   "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+               .withFrames(520),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
+             EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
+             // The makeup tab stays the selected one; the story tab is locked.
+             EXPECT_FALSE(
+                 r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
+             EXPECT_TRUE(
+                 r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
+             EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
+           }},
+          // ---- settings ----
+          {"SettingsSwitchesTurnOffAndMarkIt",
+           PlayRun().withScript(TapEverySwitch()).withFrames(300),
+           [](const PlayResult& r) { ExpectSwitches(r, 0); }},
+          // Stored switches apply at start (the marks show at once) and turn back on.
+          {"SettingsSwitchesTurnBackOn",
+           PlayRun()
+               .withScript(TapEverySwitch())
+               .withFrames(300)
+               .withPrepare(WithPrefs({{"SoundOn", 0}, {"MusicOn", 0}, {"VibrateOn", 0}})),
+           [](const PlayResult& r) { ExpectSwitches(r, 1); }},
+          {"RazorVibrates",
+           PlayRun()
+               .withScript(kFoamThenRazor)
+               .withFrames(1000)
+               .withPrepare(WithPrefs(RazorLevel(1))),
+           [](const PlayResult& r) {
+             ExpectRazorDone(r);
+             EXPECT_GT(r.bridgeCalls("vibrator").size(), 10u);
+           }},
+          // Switched off in an earlier run: the razor never asks the phone to vibrate.
+          {"StoredVibrationOffSilencesTheRazor",
+           PlayRun()
+               .withScript(kFoamThenRazor)
+               .withFrames(1000)
+               .withPrepare(WithPrefs(RazorLevel(0))),
+           [](const PlayResult& r) {
+             ExpectRazorDone(r);
+             EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
+           }},
+          {"ResetAsksFirst",
+           PlayRun()
+               .withScript(AskToReset({}))
+               .withFrames(330)
+               .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
+             EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
+                       "Reset all progress?\nYour looks and characters start over.");
+             EXPECT_EQ(r.pref("MusicOn"), 0);
+             EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+           }},
+          {"ResetCancelKeepsEverything",
+           PlayRun()
+               .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
+               .withFrames(420)
+               .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
+             EXPECT_EQ(r.pref("MusicOn"), 0);
+             EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+             EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+           }},
+          // OK wipes every preference and starts the game over, at the consent dialog.
+          {"ResetOkWipesAndStartsOver",
+           PlayRun()
+               .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/OkBtn", "wait 1"}))
+               .withFrames(400),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/Consent"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
+             EXPECT_TRUE(r.pref("MusicOn").is_null());
+             EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+             EXPECT_TRUE(r.pref("makeup_progress").is_null());
+           }},
 
-      // ---- languages: by code and by name ----
-      {"ChineseByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh"}),
-       ExpectChinese},
-      {"ChineseByRegionCode",
-       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "zh-CN"}),
-       ExpectChinese},
-      {"ChineseByName",
-       PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "Chinese"}),
-       ExpectChinese},
-      {"EnglishByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
-       }},
-      // ---- the look of the face ----
-      // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
-      // are flat skin over the top of the eye, the eye itself still shows.
-      {"PowderLeavesTheEyesRelaxed",
-       PlayRun()
-           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-           .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
-                       "wait 3\n")
-           .withFrames(800),
-       [](const PlayResult& r) {
-         bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
-         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "1/1");
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
-         for (std::string side : {"Right", "Left"}) {
-           EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
-           EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
-           EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
-           EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
-           EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
-         }
-       }},
-      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit clear
-      // of it on bare skin).
-      {"PimplesDrawUnderTheHair",
-       PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
-       [](const PlayResult& r) {
-         const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
-         ASSERT_TRUE(hair && hair->contains("order"));
-         for (int i = 0; i < 3; ++i) {
-           std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
-           ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
-           EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
-         }
-       }},
-  };
+          // ---- languages: by code and by name ----
+          {"ChineseByCode",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep)
+               .withFrames(700)
+               .withArgs({"--lang", "zh"}),
+           ExpectChinese},
+          {"ChineseByRegionCode",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep)
+               .withFrames(700)
+               .withArgs({"--lang", "zh-CN"}),
+           ExpectChinese},
+          {"ChineseByName",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep)
+               .withFrames(700)
+               .withArgs({"--lang", "Chinese"}),
+           ExpectChinese},
+          {"EnglishByCode",
+           PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
+           }},
+          // ---- the look of the face ----
+          // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
+          // are flat skin over the top of the eye, the eye itself still shows.
+          {"PowderLeavesTheEyesRelaxed",
+           PlayRun()
+               .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+               .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
+                           "wait 3\n")
+               .withFrames(800),
+           [](const PlayResult& r) {
+             bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "10/10");
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+             for (std::string side : {"Right", "Left"}) {
+               EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
+               EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
+               EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
+               EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
+               EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
+             }
+           }},
+          // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
+          // clear of it on bare skin).
+          {"PimplesDrawUnderTheHair",
+           PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
+           [](const PlayResult& r) {
+             const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
+             ASSERT_TRUE(hair && hair->contains("order"));
+             for (int i = 0; i < 3; ++i) {
+               std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
+               ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
+               EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
+             }
+           }},
+          // ---- painting tools ----
+          // juese_02, level 3: powder, blush and lipstick. Each tool rests with its tip where the
+          // pointer presses; the lipstick is held by its gold base, 57 px below its tip, and only
+          // the
+          // tip ever passes over the lips.
+          {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
+           PlayRun()
+               .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+               .withFrames(1740)
+               .withScript(Script({"wait 0.5",
+                                   "press 270 475",
+                                   Rows(120, 320, 420, 620, 2, 0.4f),
+                                   "dump {run}/powder.jsonl",
+                                   Rows(120, 320, 420, 620, 6, 0.4f),
+                                   "release",
+                                   "wait 1.5",
+                                   "tap @UICanvas/NextToolBtn",
+                                   "wait 1",
+                                   "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
+                                   "wait 2.7",
+                                   "press 270 475",
+                                   Rows(135, 505, 405, 565, 5, 0.4f),
+                                   "release",
+                                   "wait 1.5",
+                                   "tap @UICanvas/NextToolBtn",
+                                   "wait 1",
+                                   "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
+                                   "wait 1.5",
+                                   "press @ToolParent/KouHong",
+                                   Rows(242, 631, 298, 651, 8, 0.4f),
+                                   "release",
+                                   "wait 2.5"})),
+           [](const PlayResult& r) {
+             // The counter fills while the puff is still on the face.
+             auto [k, n] =
+                 Counter(r.scriptDump("powder.jsonl").text("UICanvas/TitleBar/FenBing/StepText"));
+             EXPECT_GT(k, 0);
+             EXPECT_LT(k, n);
+             const std::string face = "LevelBase/juese_02/face/";
+             EXPECT_TRUE(r.dump.shown(face + "fenbing"));
+             EXPECT_TRUE(r.dump.shown(face + "saihong/saihong_1"));
+             EXPECT_TRUE(r.dump.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+             EXPECT_FALSE(r.dump.shown(face + "mouth/zuiba"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+             EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+           }},
+          // juese_02, level 1: the foam, then the electric razor shaves it off.
+          {"ElectricRazorShavesTheFoamOff",
+           PlayRun()
+               .withPrepare(StartAt(kJuese02, 0, kJuese02 + 1))
+               .withFrames(840)
+               .withScript(Script({"wait 1.5", "press 471 739", Rows(170, 550, 375, 645, 6, 0.3f),
+                                   "release", "wait 0.5", "tap @UICanvas/NextToolBtn", "wait 1.5",
+                                   "press 471 739", Rows(170, 550, 375, 635, 2, 0.3f),
+                                   "dump {run}/shaving.jsonl", Rows(170, 550, 375, 635, 4, 0.3f),
+                                   "release", "wait 1"})),
+           [](const PlayResult& r) {
+             bbtest::SceneDump shaving = r.scriptDump("shaving.jsonl");
+             auto [k, n] = Counter(shaving.text("UICanvas/TitleBar/DianDongGuaDao/StepText"));
+             EXPECT_GT(k, 0);
+             EXPECT_EQ(n, 10);
+             const std::string beard = "LevelBase/juese_02/face/huzi/";
+             EXPECT_TRUE(shaving.shown(beard + "paomo"));
+             EXPECT_FALSE(r.dump.shown(beard + "paomo"));
+             EXPECT_FALSE(r.dump.shown(beard + "shenghucha"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+             EXPECT_EQ(r.pref("makeup_progress"), "5,0");
+           }},
+          // juese_01, level 2: the cream mask. Pulled sideways off the face the strip slides back
+          // and
+          // the hand shows the gesture again, on screen; pulled up over the forehead it comes off.
+          {"PeelOffMaskMissShowsTheHandAndAPullUpPeelsIt",
+           PlayRun()
+               .withPrepare(StartAt(0, 1, 1))
+               .withFrames(960)
+               .withScript(Script({"wait 1.5", "press 471 739", Rows(130, 320, 410, 620, 10, 0.3f),
+                                   "release", "wait 1.5", "dump {run}/strip.jsonl",
+                                   "drag 270 614 520 614 0.6", "wait 1", "dump {run}/miss.jsonl",
+                                   "drag 270 614 270 200 0.6", "wait 1.5"})),
+           [](const PlayResult& r) {
+             bbtest::SceneDump strip = r.scriptDump("strip.jsonl"),
+                               miss = r.scriptDump("miss.jsonl");
+             // Spread: the last step of the counter is the peel.
+             EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "9/10");
+             ExpectOnScreen(strip, "ToolParent/Tutorial/Hand");
+             ExpectOnScreen(miss, "ToolParent/Tutorial/Hand");
+             EXPECT_EQ(miss.rect("ToolParent/MianMo"), strip.rect("ToolParent/MianMo"));
+             EXPECT_FALSE(miss.shown("UICanvas/NextToolBtn"));
+             EXPECT_FALSE(r.dump.shown("ToolParent/MianMo"));
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/mianmo"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
+      };
   return cases;
 }
 

@@ -733,6 +733,29 @@ TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
   }
 }
 
+// A tool is aimed by its "Tip" node (an empty child of the template's root): where a tool with a
+// paint canvas paints, the canvas's brush offset from the tool's position, must be that point.
+TEST_F(ContentCheck, PaintingToolsPaintAtTheirTip) {
+  int painting = 0;
+  for (auto& [tool, phase] : kToolPhase) {
+    auto doc = res().LoadJson("Tool/" + tool);
+    if (!doc || !doc->is_object()) continue;
+    const Json* canvas = nullptr;
+    if (auto comps = doc->find("components"); comps != doc->end() && comps->is_array())
+      for (auto& c : *comps)
+        if (c.value("type", "") == "DrawableExt") canvas = &c;
+    if (!canvas) continue;
+    ++painting;
+    const Json* tip = FindNode(*doc, "Tip");
+    ASSERT_NE(tip, nullptr) << "Tool/" << tool << " has no Tip";
+    Json at = tip->value("transform", Json::object()).value("position", Json::array({0, 0, 0}));
+    Json off = canvas->value("brushOffset", Json::array({-1.5, -1.5, 0}));
+    EXPECT_NEAR(at[0].get<double>(), off[0].get<double>(), 1e-6) << "Tool/" << tool;
+    EXPECT_NEAR(at[1].get<double>(), off[1].get<double>(), 1e-6) << "Tool/" << tool;
+  }
+  EXPECT_GT(painting, 0);
+}
+
 // The peel-off strips load as templates once the physics components exist.
 TEST_F(ContentCheck, PeelOffStripsLoadWithHandleAndTarget) {
   auto& reg = eng::ComponentRegistry::Global();

@@ -59,7 +59,13 @@ SceneDump SceneDump::Read(const fs::path& file) {
   for (nlohmann::json& n : ReadJsonLines(file)) {
     if (!n.is_object() || !n.contains("path")) continue;
     std::string path = n["path"].get<std::string>();
-    if (!d.nodes_.count(path)) d.order_.push_back(path);
+    // Siblings may share a name (grid cells, icons): the second is "path#2", and so on.
+    int k = 1;
+    auto name = [&](int i) { return i == 1 ? path : path + '#' + std::to_string(i); };
+    while (d.nodes_.count(name(k)))
+      ++k;
+    path = name(k);
+    d.order_.push_back(path);
     d.nodes_[path] = std::move(n);
   }
   return d;

@@ -15,7 +15,8 @@
 
 namespace bbtest {
 
-// A scene dump (JSON lines, one node each) by node path.
+// A scene dump (JSON lines, one node each) by node path; a later node with a path already seen
+// (a sibling of the same name) is found as "path#2", "path#3", ... in dump order.
 class SceneDump {
  public:
   static SceneDump Read(const std::filesystem::path& file);

@@ -100,9 +100,13 @@ class ToolScene {
   ToolScene(const ToolScene&) = delete;
   ToolScene& operator=(const ToolScene&) = delete;
 
+  // Frames as the headless game runs them: each one's drawing is handed to the driver at its
+  // end, so a read-back pays for the current frame only.
   void Frames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
       world.Step(1.0 / 60);
+      eng::Graphics::FinishHeadlessFrame();
+    }
   }
   eng::Node* Part(const std::string& path) { return controller->curCharacterT->Find(path); }
   eng::Vec2 Screen(eng::Vec3 at) const { return camera->WorldToScreen(at); }

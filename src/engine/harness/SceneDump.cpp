@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/render/Camera.h"
+#include "engine/render/FilledSprite.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -63,6 +64,7 @@ Json SceneDump::DescribeNode(const Node& node, const Camera* camera, float scree
       if (s->sprite) j["sprite"] = s->sprite->name;
       j["color"] = ColorJson(s->color);
     }
+    if (auto* f = dynamic_cast<const FilledSprite*>(r)) j["fillAmount"] = Round2(f->fillAmount);
     break;
   }
   for (auto& d : Describers())

@@ -269,7 +269,13 @@ void CanvasController::LoadCharacter(const std::string& charName) {
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init();
   ToolBase::ResetAll();
   if (titleUI) titleUI->InitTile(curLevelIndex);
-  if (curLevelBase) curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
+  if (curLevelBase) {
+    // A tool left mid-way (another character chosen) may still be zooming or moving the view,
+    // and its outline sits on the level base: neither may carry over to this character.
+    eng::tw::Kill(curLevelBase.get());
+    ToolBase::ClearDotLineRect();
+    curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
+  }
   if (HasConsent()) ShowBanner();
   if (curCharacterT) StartGame();
 }

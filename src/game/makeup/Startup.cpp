@@ -61,8 +61,8 @@ void Startup::Configure(const StartupOptions& options) {
   AnalyticsSettings& ids = GameRoot::analytics();
   ids = AnalyticsSettings{};
   ids.LoadFile(eng::files::Join(s.streamingAssets, "analytics.json"));
-  PlatformBridge::Install(std::make_shared<DesktopBridge>(
-      DesktopBridgeOptions{options.channel, options.appVersion, options.ads, options.dataDir}));
+  PlatformBridge::Install(std::make_shared<DesktopBridge>(DesktopBridgeOptions{
+      options.channel, options.appVersion, options.ads, options.dataDir, options.openLinks}));
 }
 
 void Startup::CreateSceneNodes(eng::World& world) {

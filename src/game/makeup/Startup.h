@@ -26,6 +26,7 @@ struct StartupOptions {
   std::string appVersion = kAppVersion;  // --app-version
   std::string dataDir;                   // --data-dir
   std::string ads = "available";         // --ads available|none|fail
+  bool openLinks = true;                 // off in headless runs: links are recorded, not opened
 
   // The game's options among the arguments the engine left; anything else is an unknown option.
   // Returns false with a message in error.

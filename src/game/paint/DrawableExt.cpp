@@ -51,6 +51,7 @@ std::shared_ptr<eng::Texture> DrawableExt::ToTexture2D(const eng::RenderTarget& 
 }
 
 void DrawableExt::InitPaint(eng::SpriteRenderer* layer) {
+  lastPercent_ = 0;
   if (layer) targetRenderer = layer;
   eng::SpriteRenderer* sr = targetRenderer.get();
   if (!sr || !sr->sprite || !sr->sprite->texture) {
@@ -142,6 +143,11 @@ void DrawableExt::CopyTexture(eng::RenderTarget& renderTexture, const eng::Textu
 }
 
 float DrawableExt::GetPaintPercent() {
+  lastPercent_ = MeasureCoverage();
+  return lastPercent_;
+}
+
+float DrawableExt::MeasureCoverage() {
   eng::RenderTarget* rt = targetRenderTexture.get();
   if (!rt || !rt->valid() || orig_Colors.empty()) return 0;
   const size_t n = static_cast<size_t>(rt->width()) * rt->height();

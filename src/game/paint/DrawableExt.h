@@ -52,6 +52,8 @@ class DrawableExt : public PZG_Base {
   bool JudgeWin();
   // Share of every fifth mask pixel whose alpha is at least 11 (of 255), in [0, 1].
   float GetPaintPercent();
+  // The result of the last measurement (0 before the first).
+  float lastPercent() const { return lastPercent_; }
   // Fills the mask so that the whole layer shows: opaque in Draw mode, transparent in Erase mode.
   void ClearRenderTexture();
   // One brush stamp; penpos is in the layer's local space (z unused).
@@ -73,6 +75,7 @@ class DrawableExt : public PZG_Base {
 
  private:
   bool PointerWorld(eng::Vec3& out) const;
+  float MeasureCoverage();
   void StampAtWorld(eng::Vec3 world);
 
   std::shared_ptr<eng::RenderTarget> targetRenderTexture;
@@ -85,6 +88,7 @@ class DrawableExt : public PZG_Base {
   // pass then need not read the reference at all.
   bool allSamplesQualify_ = false;
   bool warnedNoBrush_ = false;
+  float lastPercent_ = 0;
 };
 
 }  // namespace bb

@@ -66,7 +66,12 @@ std::string StringArg(const Json& args, size_t i) {
 }  // namespace
 
 DesktopBridge::DesktopBridge(DesktopBridgeOptions options) : options_(std::move(options)) {
-  openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  // A headless run has nobody at the screen: a browser opened from it would surprise whoever
+  // runs the checks. The call is still recorded in bridge.jsonl.
+  if (options_.openLinks)
+    openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  else
+    openUrl = [](const std::string&) { return true; };
   if (!options_.dataDir.empty()) eng::files::EnsureDir(options_.dataDir);
 }
 

@@ -20,6 +20,7 @@ struct DesktopBridgeOptions {
   std::string appVersion;         // version name of this build
   std::string ads = "available";  // "available", "none" or "fail"
   std::string dataDir;            // where bridge.jsonl goes; "" records nothing
+  bool openLinks = true;          // false (headless runs): addresses are recorded, not opened
 };
 
 class DesktopBridge : public PlatformBridge {

@@ -1,6 +1,7 @@
 // Sprites on screen: placement, sorting, blending, placeholders and batching, read back as pixels.
 #include <gtest/gtest.h>
 
+#include "engine/render/FilledSprite.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
@@ -51,6 +52,35 @@ TEST_F(SpriteDrawing, FlipAndPivotMoveTheTexture) {
   img = Frame();
   EXPECT_TRUE(PixelNear(img.At(55, 45), {255, 0, 0, 255}));
   EXPECT_TRUE(PixelNear(img.At(45, 55), {0, 0, 0, 255}));
+}
+
+// A ring that fills clockwise from the top: the share of a turn decides which quarters show.
+TEST_F(SpriteDrawing, AFilledSpriteShowsItsShareOfATurnFromTheTop) {
+  AddCamera(Color::Black());
+  Node* n = world->CreateNode("Ring");
+  auto* ring = n->AddComponent<FilledSprite>();
+  ring->sprite = Sprite::FromTexture(Solid(80, 80, {255, 255, 255, 255}), "Ring");
+  struct Case {
+    float fill;
+    bool topRight, bottomRight, bottomLeft, topLeft;
+  } cases[] = {{0, false, false, false, false},
+               {0.25f, true, false, false, false},
+               {0.5f, true, true, false, false},
+               {0.8f, true, true, true, false},
+               {1, true, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    ring->SetFillAmount(c.fill);
+    EXPECT_EQ(ring->visible(), c.fill > 0);
+    Image img = Frame();
+    // Points in each quarter, rows from the top; 0.8 of a turn ends 18 degrees above the left
+    // middle, so the probe high in the top-left quarter stays empty.
+    auto white = [&](int x, int y) { return PixelNear(img.At(x, y), {255, 255, 255, 255}); };
+    EXPECT_EQ(white(70, 30), c.topRight);
+    EXPECT_EQ(white(70, 70), c.bottomRight);
+    EXPECT_EQ(white(30, 70), c.bottomLeft);
+    EXPECT_EQ(white(30, 20), c.topLeft);
+  }
 }
 
 TEST_F(SpriteDrawing, SortingLayerThenOrderThenHierarchyDecidesWhatIsOnTop) {

@@ -15,7 +15,9 @@ namespace bb {
 ENG_REGISTER(PravicyPanel) {
   t.Field("allPermissionArray", &PravicyPanel::allPermissionArray)
       .Method("OnClickAgree", &PravicyPanel::OnClickAgree)
-      .Method("OnClickRefuse", &PravicyPanel::OnClickRefuse);
+      .Method("OnClickRefuse", &PravicyPanel::OnClickRefuse)
+      .Method("OnClickPrivacyPolicyButton", &PravicyPanel::OnClickPrivacyPolicyButton)
+      .Method("OnClickServiceAgreementButton", &PravicyPanel::OnClickServiceAgreementButton);
 }
 
 namespace {
@@ -50,12 +52,12 @@ void PravicyPanel::RequestPermission() {
   }
 }
 
-void PravicyPanel::OnClickPrivacyPolicyButton() {
+void PravicyPanel::OpenPrivacyPolicy() {
   const StartupSettings& s = GameRoot::settings();
   CommonUtils::OpenURL(Chinese() ? s.privacyUrlChinese : s.privacyUrlEnglish);
 }
 
-void PravicyPanel::OnClickServiceAgreementButton() {
+void PravicyPanel::OpenServiceAgreement() {
   const StartupSettings& s = GameRoot::settings();
   CommonUtils::OpenURL(Chinese() ? s.termsUrlChinese : s.termsUrlEnglish);
 }

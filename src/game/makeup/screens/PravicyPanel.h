@@ -19,8 +19,11 @@ class PravicyPanel : public eng::Component {
   void OnClickAgree();
   void OnClickRefuse();
   void RequestPermission();
-  static void OnClickPrivacyPolicyButton();
-  static void OnClickServiceAgreementButton();
+  void OnClickPrivacyPolicyButton() { OpenPrivacyPolicy(); }
+  void OnClickServiceAgreementButton() { OpenServiceAgreement(); }
+  // The pages in the player's language; the settings screen opens the same ones.
+  static void OpenPrivacyPolicy();
+  static void OpenServiceAgreement();
 
  protected:
   void Start() override;

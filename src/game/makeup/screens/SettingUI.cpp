@@ -86,10 +86,10 @@ void SettingUI::ChangeVibration() {
 }
 
 void SettingUI::OnClickPrivacyBtn() {
-  PravicyPanel::OnClickPrivacyPolicyButton();
+  PravicyPanel::OpenPrivacyPolicy();
 }
 void SettingUI::OnClickServiceBtn() {
-  PravicyPanel::OnClickServiceAgreementButton();
+  PravicyPanel::OpenServiceAgreement();
 }
 
 bool SettingUI::IsPointerOverUIObject(const eng::World& world) {

@@ -1,5 +1,6 @@
 #include "game/makeup/tools/AreaPaintTools.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -52,7 +53,9 @@ ENG_REGISTER(RuShuangMianMoTool) {
       .Field("tutorial", &RuShuangMianMoTool::tutorial);
 }
 ENG_REGISTER(SiMianMoTool) {
-  t.Field("targetCollider", &SiMianMoTool::targetCollider).Field("sound", &SiMianMoTool::sound);
+  t.Field("targetCollider", &SiMianMoTool::targetCollider)
+      .Field("sound", &SiMianMoTool::sound)
+      .Field("hint", &SiMianMoTool::hint);
 }
 
 namespace {
@@ -91,6 +94,13 @@ void PlaceUnderToolParent(eng::Node* n, eng::Vec3 world) {
   n->SetPosition(world);
 }
 
+// Shows the hint hand and plays its gesture from the start, looping.
+void PlayHint(eng::Node* hint) {
+  hint->SetActive(true);
+  if (auto* hand = hint->GetComponent<eng::Skeleton>())
+    if (hand->HasAnimation("animation1")) hand->SetAnimation(0, "animation1", true);
+}
+
 void GiveDefaultMaterial(const TargetLayer::Layer& l) {
   if (l) l->SetSharedMaterial(ResMgr::Default());
 }
@@ -107,10 +117,36 @@ void AreaPaintTool::PreparePaint(const TargetLayer::Layer& target) {
     return;
   }
   drawable->InitPaint(target.get());
+  strokeClock_ = 0;
+  ShowCoverage(0);
 }
 
 bool AreaPaintTool::CanvasWins() {
-  return drawable && drawable->JudgeWin();
+  if (!drawable) return false;
+  if (drawable->JudgeWin()) return true;
+  ShowCoverage(drawable->lastPercent());
+  return false;
+}
+
+int AreaPaintTool::CoverageSteps(float p) const {
+  const int steps = PaintSteps();
+  if (!drawable || !(p > 0)) return 0;
+  if (p > drawable->finishPercent) return steps;
+  // Below the threshold the counter stops one short of full: full means "lift to finish".
+  int k = static_cast<int>(p / drawable->finishPercent * static_cast<float>(steps));
+  return std::clamp(k, 0, steps - 1);
+}
+
+void AreaPaintTool::ShowCoverage(float p) {
+  if (CanvasController* c = Controller()) c->SetStepCount(CoverageSteps(p));
+}
+
+void AreaPaintTool::MeasureWhileRubbing() {
+  if (!drawable || !drawable->canPaint) return;
+  strokeClock_ += world().deltaTime();
+  if (strokeClock_ < kMeasureInterval) return;
+  strokeClock_ = 0;
+  ShowCoverage(drawable->GetPaintPercent());
 }
 
 void AreaPaintTool::GrabAtOffset() {
@@ -152,6 +188,7 @@ void AreaPaintTool::Update() {
       drawable->UpdatePaint(followAtZero_ ? eng::Vec3{offset.x, offset.y, 0} : DragOffset * -1.0f);
     DragAreaControl();
     OnStroke();
+    MeasureWhileRubbing();
   }
   if (Released() && isDragging) {
     isDragging = false;
@@ -369,8 +406,14 @@ void DianDongGuaDaoTool::InitTool(const std::vector<std::any>& info) {
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
-  PreparePaint(layer->shenghucha);
-  Show(layer->shenghucha, true);
+  // The foam brush hides the stubble under its foam; shaving that foam is what shows.
+  const bool foamOn = layer->paomo && layer->paomo->node()->activeInHierarchy();
+  if (foamOn) {
+    PreparePaint(layer->paomo);
+  } else {
+    PreparePaint(layer->shenghucha);
+    Show(layer->shenghucha, true);
+  }
   MoveIn1s().AppendCallback(eng::WhileAlive(this, [this] {
     isReady = true;
     if (EyeFollow* eyes = EyeFollow::Instance()) eyes->StartEyeFollow(node());
@@ -395,6 +438,7 @@ void DianDongGuaDaoTool::OnCovered() {
   // The controller removes the tool at the end of this frame, which cuts this short.
   MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] { world().Destroy(node()); }));
   Show(layer->shenghucha, false);
+  Show(layer->paomo, false);
 }
 
 // ---- lipstick -----------------------------------------------------------------------------------
@@ -517,14 +561,16 @@ void RuShuangMianMoTool::LoadMianmo() {
   if (!c) return;
   std::string name = "MianMo/" + c->curCharacterName;
   auto prefab = world().resources().LoadPrefab(name);
-  if (!prefab || !eng::Instantiate(world(), *prefab, ToolParent()))
-    eng::LogWarning("cream mask: no peel-off strip '" + name + "'");
-  if (tutorial) {
-    PlaceUnderToolParent(tutorial.get(), {-6, -8, 0});
-    tutorial->SetActive(true);
-    if (auto* hand = tutorial->GetComponent<eng::Skeleton>())
-      if (hand->HasAnimation("animation1")) hand->SetAnimation(0, "animation1", true);
-  }
+  eng::Node* strip = prefab ? eng::Instantiate(world(), *prefab, ToolParent()) : nullptr;
+  if (!strip) eng::LogWarning("cream mask: no peel-off strip '" + name + "'");
+  if (!tutorial) return;
+  // The hand starts on the strip's handle, where the gesture begins; without a handle it goes
+  // to the lower middle of the screen, where it can be seen.
+  eng::Node* handle = strip ? strip->Find("KongZhi") : nullptr;
+  PlaceUnderToolParent(tutorial.get(), handle ? handle->position() : eng::Vec3{0, -3, 0});
+  SiMianMoTool* peel = strip ? strip->GetComponentInChildren<SiMianMoTool>() : nullptr;
+  if (peel) peel->hint = tutorial;
+  PlayHint(tutorial.get());
 }
 
 // ---- peel-off strip
@@ -564,6 +610,7 @@ void SiMianMoTool::Update() {
     eng::Vec3 pos = node()->position();
     offset = {p.x - pos.x, p.y - pos.y};
     isDragging = true;
+    ShowHint(false);
   }
   if (in.held && isDragging) {
     if (auto* a = AudioManager::Instance()) a->PlaySound(sound);
@@ -583,8 +630,19 @@ void SiMianMoTool::Release() {
       if (CanvasController* c = CanvasController::Instance()) c->OnFinishTool();
     });
   } else {
-    eng::tw::LocalMove(node(), originPos, 0.3);
+    // A miss: back to the start, and the hand shows the gesture again.
+    eng::tw::LocalMove(node(), originPos, 0.3).OnComplete(eng::WhileAlive(this, [this] {
+      ShowHint(true);
+    }));
   }
+}
+
+void SiMianMoTool::ShowHint(bool shown) {
+  if (!hint) return;
+  if (shown)
+    PlayHint(hint.get());
+  else
+    hint->SetActive(false);
 }
 
 }  // namespace bb

@@ -24,6 +24,14 @@ namespace bb {
 // following the pointer, and the stroke itself.
 class AreaPaintTool : public ToolBase {
  public:
+  // The title counter shows the coverage as this many steps toward the win, so that a player
+  // rubbing the face sees it fill without lifting the finger.
+  static constexpr int kCoverageSteps = 10;
+  // While a stroke goes on the coverage is measured this often (seconds of stroke), not every
+  // frame: each measurement reads the whole mask back.
+  static constexpr float kMeasureInterval = 0.25f;
+
+  int GetStepCount() override { return kCoverageSteps; }
   bool ready() const { return isReady; }
   bool dragging() const { return isDragging; }
 
@@ -46,6 +54,11 @@ class AreaPaintTool : public ToolBase {
   // The canvas on this node prepared on the layer (shown by InitPaint); none, no painting.
   void PreparePaint(const TargetLayer::Layer& target);
   bool CanvasWins();
+  // The coverage p as steps of the title counter: full only above the canvas's threshold.
+  int CoverageSteps(float p) const;
+  void ShowCoverage(float p);
+  // Steps the painting fills; a tool with a further phase keeps the last step for it.
+  virtual int PaintSteps() const { return kCoverageSteps; }
 
   // Grab keeping the pointer's offset from the tool; the tool then follows at that offset, z 0.
   void GrabAtOffset();
@@ -71,6 +84,10 @@ class AreaPaintTool : public ToolBase {
 
   eng::Vec2 offset;      // pointer - tool at the press
   eng::Vec3 DragOffset;  // tool - pointer at the press
+
+ private:
+  void MeasureWhileRubbing();
+  float strokeClock_ = 0;  // stroke time since the last measurement
 };
 
 // The powder puff: closes the eyes, powders the face, leaves them half open.
@@ -135,7 +152,8 @@ class GuaDaoTool : public AreaPaintTool {
   void OnCovered() override;
 };
 
-// The electric razor: shaves the stubble while the eyes follow it.
+// The electric razor: shaves the stubble while the eyes follow it. After the foam brush the
+// stubble is under the foam, so it shaves the foam off, and the stubble with it.
 class DianDongGuaDaoTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
@@ -180,15 +198,18 @@ class RuShuangMianMoTool : public AreaPaintTool {
   void OnStroke() override;
   void OnLift() override;
   void OnCovered() override;
+  int PaintSteps() const override { return kCoverageSteps - 1; }  // the peel is the last one
   void MoveOut();
 };
 
 // The peel-off strip of the cream mask: dragged by its handle "KongZhi"; released touching its
-// target it flies off and ends the step, otherwise it slides back to try again.
+// target it flies off and ends the step, otherwise it slides back to try again. The hint that
+// shows the gesture steps aside while the strip is held and plays again after a miss.
 class SiMianMoTool : public eng::Component {
  public:
   eng::Ref<eng::Collider2D> targetCollider;
   std::shared_ptr<eng::AudioClip> sound;
+  eng::Ref<eng::Node> hint;  // the animated hand, if the cream-mask brush gave one
 
   bool ready() const { return isReady; }
   bool dragging() const { return isDragging; }
@@ -200,6 +221,8 @@ class SiMianMoTool : public eng::Component {
  private:
   bool GrabbedHandle(eng::Vec3 p) const;
   void Release();
+  // Shows or hides the hint; shown, it plays its gesture from the start.
+  void ShowHint(bool shown);
 
   eng::Ref<eng::Collider2D> thisCollider;
   bool isReady = false;

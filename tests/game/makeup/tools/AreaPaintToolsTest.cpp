@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,23 @@ class AreaPaintToolsTest : public ::testing::Test {
   }
   Vec2 Screen(Vec3 at) { return scene->Screen(at); }
 
-  // One stroke: press on the tool, then sweep it in rows over the rectangle around centre, release.
+  // One stroke: press on the tool, then sweep its tip (the template's "Tip" node) in rows over
+  // the rectangle around centre, release. The captions the counter showed while the pointer was
+  // held are kept in heldCaptions.
   void Stroke(Node* tool, Vec3 centre, Vec2 size, int rows) {
     Vec3 at = tool->position();
+    Node* tip = tool->Find("Tip");
+    Vec3 grabToTip = tip ? tip->position() - at : Vec3{};
     input->SimulatePress(Screen(at));
     Frames(1);
-    Vec3 grab = at;
     for (int r = 0; r < rows; ++r) {
       float y = centre.y - size.y / 2 + size.y * (r + 0.5f) / rows;
       for (int s = 0; s <= 12; ++s) {
         float u = (r % 2 == 0) ? s / 12.0f : 1 - s / 12.0f;
         Vec3 p{centre.x - size.x / 2 + size.x * u, y, 0};
-        input->SimulateMove(Screen(p + (grab - at)));
+        input->SimulateMove(Screen(p - grabToTip));
         Frames(1);
+        heldCaptions.insert(caption->text);
       }
     }
     input->SimulateRelease();
@@ -98,6 +103,7 @@ class AreaPaintToolsTest : public ::testing::Test {
   bb::CanvasController* controller = nullptr;
   bb::ToolSelectPanel* panel = nullptr;
   eng::Text* caption = nullptr;
+  std::set<std::string> heldCaptions;
 };
 
 // ---- each tool played to its end -------------------------------------------------------------
@@ -188,6 +194,16 @@ const AreaCase kAreaCases[] = {
        .hidden = {"face/saihong/saihong_0"},
        .eyes = Eyes::Unchanged}}},
     {"FoamThenRazor", {}, {kFoam, kRazor}},
+    // After the foam the electric razor shaves the foam off, and the stubble with it.
+    {"FoamThenElectricRazor",
+     {"PaoMo,1", "DianDongGuaDao,1"},
+     {kFoam,
+      {.tool = "DianDongGuaDao",
+       .type = "DianDongGuaDaoTool",
+       .readyAfter = 70,
+       .target = "face/huzi/paomo",
+       .size = {4.6f, 2.4f},
+       .hidden = {"face/huzi/paomo", "face/huzi/shenghucha"}}}},
     {"ElectricRazor",
      {"DianDongGuaDao,1"},
      {{.tool = "DianDongGuaDao",
@@ -214,7 +230,7 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
     bool closedBefore = EyesClosed();
     Node* tool = Start(p.tool);
     ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(caption->text, "0/1");
+    EXPECT_EQ(caption->text, "0/10");
     if (p.eyes == Eyes::ClosedThenHalfOpen) {
       EXPECT_TRUE(Shown("face/eyes/right/biyan") || EyesClosed());
       EXPECT_FALSE(LidsShown());
@@ -249,7 +265,11 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
     }
 
     std::string target = p.target ? p.target : variant + std::to_string(p.shade);
+    heldCaptions.clear();
     int strokes = ScribbleUntilDone(p.tool, At(target), p.size);
+    // The counter follows the coverage while the finger is still down.
+    heldCaptions.erase("0/10");
+    EXPECT_FALSE(heldCaptions.empty()) << "the counter did not move while rubbing";
     EXPECT_GT(strokes, 0);
     EXPECT_LE(strokes, p.maxStrokes);
     Shot(Lower(p.tool) + "_done.png");
@@ -268,7 +288,7 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
       EXPECT_NEAR(Eyeball()->localPosition().x, rest.x, 1e-4);
       EXPECT_NEAR(Eyeball()->localPosition().y, rest.y, 1e-4);
     }
-    EXPECT_EQ(caption->text, "1/1");
+    EXPECT_EQ(caption->text, "10/10");
     EXPECT_TRUE(tools->children().empty());
   }
 };
@@ -305,6 +325,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
     if (!tool->GetComponent<bb::RuShuangMianMoTool>()->ready()) break;
   }
   EXPECT_EQ(controller->curToolIndex, index);
+  EXPECT_EQ(caption->text, "9/10");  // the last step is the peel
   EXPECT_FALSE(Shown("face/mianmo"));
   EXPECT_FALSE(Shown("face/huzi/qianhucha"));
   bb::SiMianMoTool* strip = nullptr;
@@ -316,6 +337,11 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   Node* handle = strip->node()->Find("KongZhi");
   ASSERT_NE(handle, nullptr);
   Vec3 origin = strip->node()->localPosition();
+  // The hand that shows the gesture starts on the handle, on screen.
+  ASSERT_TRUE(strip->hint);
+  EXPECT_TRUE(strip->hint->activeInHierarchy());
+  EXPECT_NEAR(strip->hint->position().x, handle->position().x, 1e-3);
+  EXPECT_NEAR(strip->hint->position().y, handle->position().y, 1e-3);
 
   // A press on the strip's body away from the handle does not grab it.
   input->SimulatePress(Screen(strip->node()->position() + Vec3{0, 1, 0}));
@@ -324,29 +350,38 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   input->SimulateRelease();
   Frames(1);
 
-  // Released short of the target it slides back.
+  // Released short of the middle of the face, or pulled sideways off it, it slides back and
+  // the hand shows the gesture again; while held the hand steps aside.
   Vec3 h = handle->position();
-  input->SimulatePress(Screen(h));
-  Frames(1);
-  EXPECT_TRUE(strip->dragging());
-  input->SimulateMove(Screen(h + Vec3{0, 1.5f, 0}));
-  Frames(2);
-  input->SimulateRelease();
-  Frames(30);
-  EXPECT_NEAR(strip->node()->localPosition().y, origin.y, 1e-3);
-  EXPECT_EQ(controller->curToolIndex, index);
+  for (Vec3 miss : {Vec3{0, 1.5f, 0}, Vec3{6, 0.5f, 0}, Vec3{0, -2, 0}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "released at handle + (" << miss.x << ", " << miss.y << ")");
+    input->SimulatePress(Screen(h));
+    Frames(1);
+    EXPECT_TRUE(strip->dragging());
+    input->SimulateMove(Screen(h + miss));
+    Frames(2);
+    EXPECT_FALSE(strip->hint->activeInHierarchy());
+    input->SimulateRelease();
+    Frames(30);
+    EXPECT_NEAR(strip->node()->localPosition().x, origin.x, 1e-3);
+    EXPECT_NEAR(strip->node()->localPosition().y, origin.y, 1e-3);
+    EXPECT_EQ(controller->curToolIndex, index);
+    EXPECT_TRUE(strip->hint->activeInHierarchy());
+  }
 
-  // Dragged up onto the target above the forehead it flies off and ends the step.
+  // Pulled up past the middle of the face - here to the top of the screen - it flies off and
+  // ends the step.
   input->SimulatePress(Screen(h));
   Frames(1);
   for (int i = 1; i <= 20; ++i) {
-    input->SimulateMove(Screen(h + Vec3{0, 0.35f * i, 0}));
+    input->SimulateMove(Screen(h + Vec3{0, 0.6f * i, 0}));
     Frames(1);
   }
   input->SimulateRelease();
   Frames(45);
   EXPECT_EQ(controller->curToolIndex, index + 1);
-  EXPECT_EQ(caption->text, "1/1");
+  EXPECT_EQ(caption->text, "10/10");
 }
 
 TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
@@ -360,8 +395,11 @@ TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   Stroke(tool, lips + Vec3{-0.5f, 0, 0}, {0.2f, 0.1f}, 1);
   Frames(10);
   EXPECT_TRUE(lipstick->ready());
-  EXPECT_LT(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0.73f);
-  EXPECT_EQ(caption->text, "0/1");
+  float p = tool->GetComponent<bb::DrawableExt>()->GetPaintPercent();
+  EXPECT_GT(p, 0);
+  EXPECT_LT(p, 0.73f);
+  // The counter shows the share of the way to the threshold, in tenths.
+  EXPECT_EQ(caption->text, std::to_string(static_cast<int>(p / 0.73f * 10)) + "/10");
   EXPECT_TRUE(Shown("face/mouth/zuiba"));
 }
 
@@ -391,7 +429,7 @@ TEST_F(AreaPaintToolsTest, AToolWithoutCanvasMovesButNeverWins) {
   Frames(90);
   EXPECT_GT(std::abs(tool->position().x - rest.x), 1);
   EXPECT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
-  EXPECT_EQ(caption->text, "0/1");
+  EXPECT_EQ(caption->text, "0/10");
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+// Small services the contact and pull tools share: the controller's nodes, sounds, colliders
+// fitted to a face part's picture, the tool's working point and nodes found by name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Math.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Node.h"
+#include "game/common/TargetLayer.h"
+
+namespace bb::tools {
+
+eng::Node* ToolParent();
+eng::Node* LevelBase();
+void FinishStep();  // the controller's OnFinishTool
+
+void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
+void PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip);
+
+// A box (or circle) collider on a face part, the size of its picture; an existing one is reused
+// and enabled. A trigger either way, so that the tools' contacts reach both sides.
+eng::BoxCollider2D* FitBox(eng::Node* n);
+eng::CircleCollider2D* FitCircle(eng::Node* n);
+void EnableCollider(eng::Node* n, bool on);
+
+// The working point of a tool: its child "Tip", else the tool's own position (world).
+eng::Vec3 TipOf(eng::Node* tool);
+// Where the tool's node has to go for its working point to land on a world point.
+eng::Vec3 ToolPosForTip(eng::Node* tool, eng::Vec3 target);
+
+// The first node of that name at or below root, depth first.
+eng::Node* FindNamed(eng::Node* root, const std::string& name);
+
+// Turns a layer's drawing on or off, its node and colliders staying as they are.
+void Draw(const TargetLayer::Layer& l, bool on);
+
+}  // namespace bb::tools
