@@ -21,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::map<std::string, std::string> texts;
   bb::GPLocalizeMgr::ParseTable(table, language, texts);
   bb::GPLocalizeMgr::LanguageNameFromLocale(table.substr(0, 8));
+  bb::GPLocalizeMgr::LanguageName(table.substr(0, 16));
   return 0;
 }
