@@ -11,12 +11,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/harness/DemoArt.h"
+#include "engine/harness/SceneDump.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextLayout.h"
 #include "game/common/QimRandomize.h"
 #include "game/makeup/Startup.h"
+#include "game/puzzle/PZG_Base.h"
 #include "game/services/GPLocalizeMgr.h"
 #include "game/services/SceneLoader.h"
 
@@ -42,6 +44,24 @@ void AddDemoTitle(eng::App& app) {
     t.box = {box.w, box.h};
     auto layout = eng::TextLayout::Build("Blush<color=#ff7aa8>box</color> 化妆盒", t);
     ui.AddText(layout, {box.x, box.yMax()});
+  });
+}
+
+// Puzzle elements show their state in the scene dump ("puzzleState": "Start") and the last tap,
+// right or wrong they dispatched ("puzzleLast"), so that a scripted player can tell a story step
+// is finished or was answered wrongly.
+void AddPuzzleDumpKeys() {
+  eng::SceneDump::AddDescriber([](const eng::Node& n, eng::Json& j) {
+    if (const auto* e = n.GetComponent<bb::PZG_Base>()) {
+      const int i = static_cast<int>(e->gameState);
+      if (i >= 0 && i < eng::EnumNames<bb::GameState>::count)
+        j["puzzleState"] = eng::EnumNames<bb::GameState>::names[i];
+      if (e->lastActiveState) {
+        const int last = static_cast<int>(*e->lastActiveState);
+        if (last >= 0 && last < eng::EnumNames<bb::GameState>::count)
+          j["puzzleLast"] = eng::EnumNames<bb::GameState>::names[last];
+      }
+    }
   });
 }
 
@@ -116,6 +136,7 @@ int main(int argc, char** argv) {
   app.AddSystem<eng::Audio>(
       app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
   eng::InputSetup::Install(app);
+  AddPuzzleDumpKeys();
   eng::DemoArt::Provide(app.world().resources());
 
   PrepareGame(app, startup);

@@ -23,7 +23,6 @@ namespace {
 
 using bbtest::PlayResult;
 using bbtest::PlayRun;
-namespace fs = std::filesystem;
 
 struct PlayCase {
   const char* name;
@@ -35,26 +34,7 @@ void PrintTo(const PlayCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A server that takes the connection and never answers, for the whole test run.
-bbtest::TestHttpServer& SilentServer() {
-  static bbtest::TestHttpServer* server = [] {
-    auto* s = new bbtest::TestHttpServer;
-    s->SetSilent(true);
-    return s;
-  }();
-  return *server;
-}
-
+namespace fs = std::filesystem;
 namespace keys = bb::SaveKeys;
 
 // A data folder as an earlier run left it: the player agreed on consent, plus the given prefs.
@@ -100,6 +80,26 @@ std::vector<std::string> VersionAnswers(const PlayResult& r) {
   return out;
 }
 
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A server that takes the connection and never answers, for the whole test run.
+bbtest::TestHttpServer& SilentServer() {
+  static bbtest::TestHttpServer* server = [] {
+    auto* s = new bbtest::TestHttpServer;
+    s->SetSilent(true);
+    return s;
+  }();
+  return *server;
+}
+
 std::string Script(std::initializer_list<std::string> lines) {
   std::string s = bbtest::kAgreeAndStart;
   for (const std::string& l : lines)
@@ -130,6 +130,15 @@ void StepDone(const PlayResult& r, const std::string& tool) {
 }
 
 // A script that starts on the home screen of an earlier player (no consent dialog).
+// Horizontal strokes 40 pixels apart across the pen fixture's cover picture (screen 135..405 x
+// 240..720), each a press, a 0.3 s drag and a release.
+std::string PenStrokes() {
+  std::string s = "wait 0.3\n";
+  for (int y = 250; y <= 690; y += 40)
+    s += "drag 120 " + std::to_string(y) + " 420 " + std::to_string(y) + " 0.3\n";
+  return s + "wait 0.3\n";
+}
+
 std::string HomeScript(std::initializer_list<const char*> lines) {
   std::string s = "wait 0.5\n";
   for (const char* l : lines)
@@ -280,6 +289,18 @@ std::function<void(const std::filesystem::path&)> StartAt(int character, int lev
 
 // The roster as shipped: juese_02 is sixth; its third level opens with the powder puff.
 constexpr int kJuese02 = 5;
+
+// Levels of the shipped roster that open with an eye or nose tool.
+constexpr int kJuese04 = 2, kJuese05 = 3, kJuese08 = 6, kJuese03 = 7, kJuese07 = 8;
+
+// Picks variant i in the selection panel once the eye zoom has opened it, and waits for the tool
+// to come in (the focus, then the move in).
+std::string PickThenWait(int i) {
+  return "wait 0.5\ntap @UICanvas/ToolSelectPanel/Content/" + std::to_string(i) +
+         "/RawImage\nwait 2.2\n";
+}
+// The eye and brow painting tools rest with their tip at (452, 695) once zoomed in.
+constexpr const char* kGrabEyeTool = "press 452 690";
 
 // Grabs the powder puff resting at the screen centre and sweeps its puff over the whole face,
 // row by row (the puff paints about 90 px below the grip).
@@ -727,6 +748,105 @@ const std::vector<PlayCase>& Cases() {
                  r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
            }},
+          // ---- story mode ----
+          // From the makeup tab to the story menu, the first story level played through with the
+          // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the
+          // menu
+          // with the next level revealed, and back to the makeup level where it was left.
+          {"StoryLevelWonAndTheMakeupLevelKept",
+           PlayRun()
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn",
+                               "wait 1.5",
+                               "tap @UICanvas/BottomBar/TabStory",
+                               "wait 0.6",
+                               "dump {run}/menu.jsonl",
+                               "tap @UICanvas/Story/MenuStory/Icon1",
+                               "wait 1.6",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.2",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.6",
+                               "tap @UICanvas/Story/Level1/Glasses",
+                               "wait 0.9",
+                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "@UICanvas/Story/Level1/Grandma 0.5",
+                               "wait 1.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.2",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.6",
+                               "press @UICanvas/Story/Level1/Draw/From",
+                               "move 420 640 0.3",
+                               "move @UICanvas/Story/Level1/Draw/To 0.3",
+                               "release",
+                               "wait 2.5",
+                               "dump {run}/win.jsonl",
+                               "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                               "wait 0.8",
+                               "dump {run}/back.jsonl",
+                               "tap @UICanvas/Story/MenuStory/Icon1",
+                               "wait 0.5",
+                               "dump {run}/replay.jsonl",
+                               "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
+                               "wait 0.5",
+                               "tap @UICanvas/BottomBar/TabMakeup",
+                               "wait 0.5"}))
+               .withFrames(1280)
+               .withPrepare(WithPrefs(
+                   {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
+           [](const PlayResult& r) {
+             auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value("alpha", -1.0) : -1.0;
+             };
+             const std::string menuStory = "UICanvas/Story/MenuStory";
+             auto menu = r.scriptDump("menu.jsonl");
+             EXPECT_DOUBLE_EQ(alpha(menu, menuStory), 1);
+             EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon1"), 1);
+             EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon2"), 0);
+             EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             auto win = r.scriptDump("win.jsonl");
+             EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
+             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
+             EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                       "Grandma can see the flowers again!");
+             auto back = r.scriptDump("back.jsonl");
+             EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
+             EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
+             EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
+             EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
+             // Played again, the level starts over: the glasses lie where they were found.
+             auto replay = r.scriptDump("replay.jsonl");
+             EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
+             EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
+             EXPECT_EQ(r.pref("maxStoryLevel"), 1);
+             EXPECT_EQ(r.pref("EnterStory"), 1);
+             int storyEvents = 0;
+             for (const auto& call : r.bridgeCalls("logThinkingDataEvent")) {
+               std::string name = call["args"][0];
+               if (name == "storyfinish") {
+                 EXPECT_EQ(call["args"][1]["story_index"], 1);
+                 EXPECT_GT(call["args"][1]["duration"].get<double>(), 5.0);
+               }
+               storyEvents += name == "storyshow" || name == "storyfinish";
+             }
+             EXPECT_EQ(storyEvents, 2);
+             // Back on the makeup tab, at the level the player left.
+             EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+           }},
           // ---- settings ----
           {"SettingsSwitchesTurnOffAndMarkIt",
            PlayRun().withScript(TapEverySwitch()).withFrames(300),
@@ -841,6 +961,19 @@ const std::vector<PlayCase>& Cases() {
                EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
              }
            }},
+          // A face restored with eye makeup from earlier levels (juese_05 at level 3: shadow and
+          // lashes of level 2) shows it on half-closed lids, not over open eyeballs.
+          {"RestoredEyeMakeupSitsOnHalfClosedLids",
+           PlayRun().withPrepare(StartAt(3, 2, 4)).withScript(Script({"wait 1"})).withFrames(240),
+           [](const PlayResult& r) {
+             const std::string eyes = "LevelBase/juese_05/face/eyes/";
+             EXPECT_TRUE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
+             EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
+             for (std::string side : {"Right", "Left"}) {
+               EXPECT_TRUE(r.dump.shown(eyes + "yanpi" + side)) << side;
+               EXPECT_FALSE(r.dump.shown(eyes + "biyan" + side)) << side;
+             }
+           }},
           // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
           // clear of it on bare skin).
           {"PimplesDrawUnderTheHair",
@@ -854,6 +987,91 @@ const std::vector<PlayCase>& Cases() {
                EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
              }
            }},
+          // ---- two-sided painting and attach tools ----
+          // juese_08, level 3: the eyeliner on the half-open right eye; once it is covered the
+          // right
+          // eye opens with its liner while the view moves to the left eye, which is half open
+          // again.
+          {"EyelinerPaintsTheRightEyeThenMovesToTheLeft",
+           PlayRun()
+               .withPrepare(StartAt(kJuese08, 2, kJuese08 + 1))
+               .withFrames(660)
+               .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(160, 486, 380, 520, 5, 0.4f),
+                                   "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
+           [](const PlayResult& r) {
+             const std::string eyes = "LevelBase/juese_08/face/eyes/";
+             EXPECT_EQ(r.pref("juese_08_yanxian_"), 1);
+             bbtest::SceneDump sw = r.scriptDump("switch.jsonl");
+             EXPECT_TRUE(sw.shown(eyes + "yanxian/zhengdayanxianRight_1"));
+             EXPECT_FALSE(sw.shown(eyes + "yanpiRight"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanpiRight"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanxian/banzhengyanxianRight_1"));
+             EXPECT_FALSE(r.dump.shown(eyes + "yanxian/zhengdayanxianRight_1"));
+             EXPECT_EQ(r.pref("juese_08_yanxianfinish_"), 0);
+           }},
+          // juese_03, level 3: the eye shadow on the closed right eye; the right eye opens with its
+          // shadow while the view moves over, then both close for the left eye.
+          {"EyeShadowPaintsTheClosedRightEye",
+           PlayRun()
+               .withPrepare(StartAt(kJuese03, 2, kJuese03 + 1))
+               .withFrames(660)
+               .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(175, 445, 365, 515, 5, 0.4f),
+                                   "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
+           [](const PlayResult& r) {
+             const std::string eyes = "LevelBase/juese_03/face/eyes/";
+             EXPECT_EQ(r.pref("juese_03_yanying_"), 1);
+             EXPECT_TRUE(
+                 r.scriptDump("switch.jsonl").shown(eyes + "yanying/zhengdayanyingRight_1"));
+             EXPECT_TRUE(r.dump.shown(eyes + "biyanRight"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanying/biyanyingRight_1"));
+           }},
+          // juese_05, level 3: the right brow drawn; the pencil comes back for the left one with
+          // the
+          // same shape.
+          {"BrowPencilDrawsTheRightBrowThenTheLeftGetsTheSameShape",
+           PlayRun()
+               .withPrepare(StartAt(kJuese05, 2, kJuese05 + 1))
+               .withFrames(640)
+               .withScript(Script({PickThenWait(2), kGrabEyeTool, Rows(185, 460, 355, 500, 4, 0.4f),
+                                   "release", "wait 2"})),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_05_huameiRight_"), 2);
+             EXPECT_EQ(r.pref("juese_05_huameiLeft_"), 2);
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiRight_2"));
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiLeft_2"));
+           }},
+          // juese_07, level 4: the tweezers' tip brought up to the right lash line takes over and
+          // sticks the lash on; the brush that follows is brought to the lower lash line.
+          {"FalseLashesStickOnTheRightEyeThenTheBrushDoesTheLowerLash",
+           PlayRun()
+               .withPrepare(StartAt(kJuese07, 3, kJuese07 + 1))
+               .withFrames(760)
+               .withScript(Script({PickThenWait(1), "press 443 730", "move 270 672 0.6", "wait 0.2",
+                                   "release", "wait 2.8", "press 424 586", "move 221 507 0.6",
+                                   "wait 0.2", "release", "wait 1.6"})),
+           [](const PlayResult& r) {
+             const std::string lashes = "LevelBase/juese_07/face/eyes/jiajiemao/";
+             EXPECT_EQ(r.pref("juese_07_jiajiemao_"), 1);
+             EXPECT_TRUE(r.dump.shown(lashes + "shangbanzhengRight_1"));
+             EXPECT_TRUE(r.dump.shown(lashes + "xiaRight_1"));
+             EXPECT_FALSE(r.dump.shown(lashes + "xiaLeft_1"));
+             EXPECT_EQ(r.pref("juese_07_jiajiemaofinish_"), 0);
+           }},
+          // juese_04, level 4: the highlighter's tip on the nose, then the sponge, which sweeps the
+          // highlight by itself and ends the step.
+          {"HighlighterThenSpongeFinishTheNose",
+           PlayRun()
+               .withPrepare(StartAt(kJuese04, 3, kJuese04 + 1))
+               .withFrames(900)
+               .withScript(Script({PickThenWait(2), "press 462 792", "move 309 649 0.6", "wait 0.2",
+                                   "release", "wait 3.2", "press 452 720", "move 270 576 0.6",
+                                   "wait 0.2", "release", "wait 3.7"})),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_04_bizigaoguang_"), 2);
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_04/face/nose/bizigaoguang/bizigaoguang_2"));
+             EXPECT_EQ(r.dump.node("ToolParent/MeiZhuangDan"), nullptr);
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
           // ---- painting tools ----
           // juese_02, level 3: powder, blush and lipstick. Each tool rests with its tip where the
           // pointer presses; the lipstick is held by its gold base, 57 px below its tip, and only
@@ -862,7 +1080,7 @@ const std::vector<PlayCase>& Cases() {
           {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
            PlayRun()
                .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-               .withFrames(1740)
+               .withFrames(2000)
                .withScript(Script({"wait 0.5",
                                    "press 270 475",
                                    Rows(120, 320, 420, 620, 2, 0.4f),
@@ -885,7 +1103,12 @@ const std::vector<PlayCase>& Cases() {
                                    "press @ToolParent/KouHong",
                                    Rows(242, 631, 298, 651, 8, 0.4f),
                                    "release",
-                                   "wait 2.5"})),
+                                   "wait 2.5",
+                                   "dump {run}/done.jsonl",
+                                   "tap @UICanvas/NextLevelBtn",
+                                   "wait 2.5",
+                                   "tap @UICanvas/FinishUI/Panel/NextBtn",
+                                   "wait 1"})),
            [](const PlayResult& r) {
              // The counter fills while the puff is still on the face.
              auto [k, n] =
@@ -893,12 +1116,18 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_GT(k, 0);
              EXPECT_LT(k, n);
              const std::string face = "LevelBase/juese_02/face/";
-             EXPECT_TRUE(r.dump.shown(face + "fenbing"));
-             EXPECT_TRUE(r.dump.shown(face + "saihong/saihong_1"));
-             EXPECT_TRUE(r.dump.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
-             EXPECT_FALSE(r.dump.shown(face + "mouth/zuiba"));
-             EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+             auto done = r.scriptDump("done.jsonl");
+             EXPECT_TRUE(done.shown(face + "fenbing"));
+             EXPECT_TRUE(done.shown(face + "saihong/saihong_1"));
+             EXPECT_TRUE(done.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+             EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
+             EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
              EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+             // A finished makeup level opens the story tab, marked until its first visit.
+             EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             EXPECT_EQ(r.pref("UnlockStory"), 1);
+             EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
            }},
           // juese_02, level 1: the foam, then the electric razor shaves it off.
           {"ElectricRazorShavesTheFoamOff",
@@ -945,6 +1174,158 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_FALSE(r.dump.shown("ToolParent/MianMo"));
              EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/mianmo"));
              EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
+          // Story puzzle fixture levels (assets/Scenes), each won with the pointer.
+          // The pen canvas: twelve strokes rub the cover picture away; the release after the share
+          // passes 0.73 ends the element.
+          {"StoryPenRubsThePictureAway",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryPenFixture"})
+               .withScript(PenStrokes())
+               .withFrames(420),
+           [](const PlayResult& r) {
+             ASSERT_NE(r.dump.node("Cover"), nullptr);
+             EXPECT_EQ(r.dump.node("Cover")->value("puzzleState", ""), "End");
+           }},
+          // Tap elements: each tapped once; the box slides onto the shelf and stops being an
+          // element.
+          {"StoryTapElementsAct",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryTapFixture"})
+               .withScript(
+                   "wait 0.3\ntap @Star\nwait 0.2\ntap @Lamp\nwait 0.2\ntap @Box\nwait 0.8\n"
+                   "tap @Box\nwait 0.2\ntap @Key\nwait 0.2\ntap @Note\nwait 0.3\n")
+               .withFrames(200),
+           [](const PlayResult& r) {
+             for (const char* done : {"Star", "Key"}) {
+               ASSERT_NE(r.dump.node(done), nullptr) << done;
+               EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+             }
+             EXPECT_TRUE(r.dump.shown("Light"));
+             const nlohmann::json* box = r.dump.node("Box");
+             ASSERT_NE(box, nullptr);
+             EXPECT_FALSE(box->contains("puzzleState")) << "the box is no element any more";
+             auto rect = r.dump.rect("Box");
+             ASSERT_EQ(rect.size(), 4u);
+             EXPECT_NEAR(rect[0] + rect[2] / 2, 420, 1) << "on the shelf";
+             EXPECT_NEAR(rect[1] + rect[3] / 2, 530, 1);
+             EXPECT_EQ(r.dump.node("UICanvas/Letter")->value("alpha", 0.0), 1.0);
+           }},
+          // The button sequence (2, 0, 1): a wrong first press turns red, the buttons reset after
+          // 0.3 s, and the sequence pressed from its first step then wins.
+          {"StoryButtonSequenceWinsAfterAWrongPress",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryButtonsFixture"})
+               .withScript("wait 1.3\ntap @UICanvas/Game/Btn0\nwait 0.6\ntap @UICanvas/Game/Btn2\n"
+                           "wait 0.1\ntap @UICanvas/Game/Btn0\nwait 0.1\ntap @UICanvas/Game/Btn1\n"
+                           "wait 0.3\n")
+               .withFrames(200),
+           [](const PlayResult& r) {
+             ASSERT_NE(r.dump.node("UICanvas/Game"), nullptr);
+             EXPECT_EQ(r.dump.node("UICanvas/Game")->value("puzzleState", ""), "End");
+             for (std::string b : {"Btn0", "Btn1", "Btn2"}) {
+               const nlohmann::json* right = r.dump.node("UICanvas/Game/" + b + "/Right");
+               ASSERT_NE(right, nullptr);
+               EXPECT_FALSE(right->value("hidden", false)) << b << " shows Right";
+             }
+           }},
+          // Drop-to-combine: two ingredients worth 4 take the recipe from 16 to 24 (the pepper, 14,
+          // stays out), and two seeds take the bowl through its three pictures.
+          {"StoryPotsCombineDroppedIngredients",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryPotFixture"})
+               .withScript(
+                   "wait 0.3\ndrag 120 330 270 580 0.4\nwait 0.2\ndrag 270 330 270 580 0.4\n"
+                   "wait 0.2\ndrag 120 730 420 805 0.4\nwait 0.2\ndrag 120 880 420 805 0.4\n"
+                   "wait 0.3\n")
+               .withFrames(240),
+           [](const PlayResult& r) {
+             for (const char* pot : {"Pot", "Bowl"}) {
+               ASSERT_NE(r.dump.node(pot), nullptr) << pot;
+               EXPECT_EQ(r.dump.node(pot)->value("puzzleState", ""), "End") << pot;
+             }
+             for (const char* used : {"Egg", "Milk", "Seed1", "Seed2"})
+               EXPECT_EQ(r.dump.node(used), nullptr) << used << " went into the pot";
+             EXPECT_TRUE(r.dump.shown("Pepper"));
+             for (int sum : {16, 20, 24, 30}) {
+               const nlohmann::json* n = r.dump.node("UICanvas/Recipe/Sum" + std::to_string(sum));
+               ASSERT_NE(n, nullptr);
+               EXPECT_EQ(!n->value("hidden", false), sum == 24) << sum;
+             }
+             EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
+           }},
+          // Timing shots: a press outside the window misses (one marker of the counted range goes)
+          // and the loop resumes where it was; the press when the targets are in the ring hits
+          // both.
+          {"StoryShotsHitAfterAMiss",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryShootFixture"})
+               .withScript("wait 0.3\ntap @UICanvas/ShootBtn\nwait 1.1\ntap @UICanvas/ShootBtn\n"
+                           "wait 0.8\n")
+               .withFrames(160),
+           [](const PlayResult& r) {
+             // The intro's one-off animation ended its element by itself.
+             for (const char* game : {"Intro", "Gallery", "Range"}) {
+               ASSERT_NE(r.dump.node(game), nullptr) << game;
+               EXPECT_EQ(r.dump.node(game)->value("puzzleState", ""), "End") << game;
+             }
+             EXPECT_FALSE(r.dump.shown("Range/Shots/Shot1")) << "the miss took a shot";
+             EXPECT_TRUE(r.dump.shown("Range/Shots/Shot2"));
+           }},
+          // The focus ring narrows onto the lock, lets its hint pop up, widens and fades, and ends;
+          // a tap on the lock then pops the hint again.
+          {"StoryFocusThenTapPopsTheHint",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryFocusFixture"})
+               .withScript("wait 5\ntap @Clue\nwait 0.8\n")
+               .withFrames(350),
+           [](const PlayResult& r) {
+             ASSERT_NE(r.dump.node("Focus"), nullptr);
+             EXPECT_EQ(r.dump.node("Focus")->value("puzzleState", ""), "End");
+             EXPECT_EQ((*r.dump.node("FocusRing"))["color"][3], 0.0) << "the ring has faded";
+             EXPECT_EQ((*r.dump.node("UICanvas/Bubble"))["color"][3], 1.0) << "the hint pops";
+           }},
+          // Items used through the scene's buttons: the door takes its item, the key dragged onto
+          // the
+          // lock unlocks it, the gate hides a wrong rock and takes the gem, and the board collects
+          // both shells and lights their markers; the level element started itself.
+          {"StoryItemsUsedAndCollected",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryUseFixture"})
+               .withScript(
+                   "wait 0.3\ntap @UICanvas/UseBtn\nwait 0.1\ndrag 120 380 370 380 0.4\n"
+                   "wait 0.1\ntap @UICanvas/CombineBtn\nwait 0.1\ndrag 120 680 370 580 0.4\n"
+                   "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 580 370 580 0.4\n"
+                   "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 780 340 805 0.4\n"
+                   "wait 0.1\ndrag 220 880 400 805 0.4\nwait 0.1\ntap @UICanvas/CheckBtn\n"
+                   "wait 0.2\n")
+               .withFrames(300),
+           [](const PlayResult& r) {
+             for (const char* done : {"Door", "Lock", "Gate", "Board"}) {
+               ASSERT_NE(r.dump.node(done), nullptr) << done;
+               EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+             }
+             EXPECT_EQ(r.dump.node("Level")->value("puzzleState", ""), "Start");
+             EXPECT_FALSE(r.dump.shown("Rock")) << "the wrong object is hidden";
+             EXPECT_TRUE(r.dump.shown("Gem"));
+             for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
+               EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
+           }},
+          // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
+          // replaces two lines, and 2-2 then wins.
+          {"StoryPairsWinAfterAWrongJudgement",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryPairsFixture"})
+               .withScript("wait 0.3\ntap @UICanvas/A0\ntap @UICanvas/B0\ntap @UICanvas/A1\n"
+                           "tap @UICanvas/B2\ntap @UICanvas/A2\ntap @UICanvas/B1\nwait 0.3\n"
+                           "tap @UICanvas/A1\ntap @UICanvas/B1\ntap @UICanvas/A2\n"
+                           "tap @UICanvas/B2\nwait 0.3\n")
+               .withFrames(150),
+           [](const PlayResult& r) {
+             const nlohmann::json* game = r.dump.node("Lines");
+             ASSERT_NE(game, nullptr);
+             EXPECT_EQ(game->value("puzzleState", ""), "End");
+             EXPECT_EQ(game->value("puzzleLast", ""), "OnWrong") << "the first judgement was wrong";
            }},
       };
   return cases;

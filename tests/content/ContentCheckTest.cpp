@@ -652,7 +652,7 @@ TEST_F(ContentCheck, TextTableHasEnglishAndChineseForEveryKey) {
 
 // Every text of the main scene comes from the text table, apart from those the code fills in
 // (numbers, the level caption, the likes) and the title, which is bilingual. Every key the scene
-// names (a text's, a dialog question's) is in the table.
+// names (a text's, a dialog question's, a story line's) is in the table.
 void CollectTexts(const Json& node, const std::string& parent,
                   std::map<std::string, std::vector<std::string>>& textKeys,
                   std::vector<std::string>& keys) {
@@ -662,8 +662,18 @@ void CollectTexts(const Json& node, const std::string& parent,
   std::vector<std::string> own;
   for (auto& c : node.value("components", Json::array())) {
     text = text || c.value("type", "") == "Text";
+    // A preference component's key names a stored value, not a text.
+    bool prefs = c.value("type", "").find("Prefs") != std::string::npos;
     for (const char* field : {"key", "messageKey"})
-      if (c.contains(field)) keys.push_back(path + ": " + c[field].get<std::string>());
+      if (c.contains(field) && !prefs) keys.push_back(path + ": " + c[field].get<std::string>());
+    // Story texts (task, message, win text, dialog lines) are keys where they look like one.
+    std::vector<std::string> story;
+    for (const char* field : {"msg", "levelFinishMsg"})
+      if (c.contains(field)) story.push_back(c[field].get<std::string>());
+    for (auto& line : c.value("dialogStuffs", Json::array()))
+      story.push_back(line.value("dialogMsg", ""));
+    for (auto& t : story)
+      if (t.rfind("ID_", 0) == 0) keys.push_back(path + ": " + t);
     if (c.value("type", "") == "GPLocalizedText") own.push_back(c.value("key", ""));
   }
   if (text) textKeys[path] = own;
@@ -682,15 +692,15 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
   std::vector<std::string> keys;
   for (auto& n : (*scene)["nodes"])
     CollectTexts(n, "", textKeys, keys);
-  const std::set<std::string> filledByCode = {"UICanvas/TitleBar/Item/StepText",
-                                              "UICanvas/LevelText",
-                                              "UICanvas/FinishUI/Panel/Likes/Text",
-                                              "UICanvas/FinishUI/Panel/ProgressText",
-                                              "UICanvas/GalleryUI/Header/PostNum",
-                                              "UICanvas/GalleryUI/Header/LikesNum",
-                                              "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
-                                              "UICanvas/ConfirmUI/Panel/Message",
-                                              "UICanvas/HomePage/Logo"};
+  const std::set<std::string> filledByCode = {
+      "UICanvas/TitleBar/Item/StepText", "UICanvas/LevelText", "UICanvas/FinishUI/Panel/Likes/Text",
+      "UICanvas/FinishUI/Panel/ProgressText", "UICanvas/GalleryUI/Header/PostNum",
+      "UICanvas/GalleryUI/Header/LikesNum", "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
+      "UICanvas/ConfirmUI/Panel/Message", "UICanvas/HomePage/Logo",
+      // the story's lines, task, message and win text
+      "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
+      "UICanvas/Story/GammingUI/MainUI/Task/Text", "UICanvas/Story/GammingUI/WinUI/Panel/Message",
+      "UICanvas/Story/Message/Text"};
   ASSERT_GT(textKeys.size(), filledByCode.size());
   for (auto& [path, own] : textKeys) {
     if (filledByCode.count(path)) continue;
@@ -709,7 +719,7 @@ TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
       "PaoMo",        "FenCiZhen",     "FenCiZhen_huan",   "RuShuangMianMoTool",
       "ZheXia",       "ZheXiaBlender", "XiuZhengLianXing", "FenBing",
       "SaiHong",      "HuaMei",        "YanXian",          "YanYing",
-      "BiZiGaoGuang", "ShuangYanPi"};
+      "BiZiGaoGuang", "ShuangYanPi",   "JieMaoShua",       "MeiZhuangDan"};
   struct Data {
     std::string name;
     std::vector<std::string> animations;

@@ -51,13 +51,37 @@ void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
   dirty_ = true;
 }
 
+void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, int w, int h) {
+  if (format_ != TextureFormat::Alpha8 || alpha.size() < image_.pixels().size()) return;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+  if (x1 <= x0 || y1 <= y0) return;
+  auto& px = image_.pixels();
+  for (int row = y0; row < y1; ++row)
+    for (int col = x0; col < x1; ++col) {
+      const size_t i = size_t(row) * size_t(width_) + size_t(col);
+      px[i].a = alpha[i];
+    }
+  if (hasDirtyRegion()) {
+    dirtyX0_ = std::min(dirtyX0_, x0);
+    dirtyY0_ = std::min(dirtyY0_, y0);
+    dirtyX1_ = std::max(dirtyX1_, x1);
+    dirtyY1_ = std::max(dirtyY1_, y1);
+  } else {
+    dirtyX0_ = x0, dirtyY0_ = y0, dirtyX1_ = x1, dirtyY1_ = y1;
+  }
+}
+
 unsigned Texture::glName() const {
   if (!Graphics::Ready()) return 0;
   if (context_ != Graphics::context()) {
     id_ = 0;
     dirty_ = filterDirty_ = true;
   }
-  if (!id_ || dirty_) Upload();
+  if (!id_ || dirty_)
+    Upload();
+  else if (hasDirtyRegion())
+    UploadAlphaRegion();
   if (filterDirty_) {
     glBindTexture(GL_TEXTURE_2D, id_);
     GLint f = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -110,6 +134,22 @@ void Texture::Upload() const {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data);
   }
   dirty_ = false;
+  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+}
+
+void Texture::UploadAlphaRegion() const {
+  const int w = dirtyX1_ - dirtyX0_, h = dirtyY1_ - dirtyY0_;
+  std::vector<uint8_t> a(size_t(w) * size_t(h));
+  const auto& px = image_.pixels();
+  for (int row = 0; row < h; ++row) {
+    const size_t from = size_t(dirtyY0_ + row) * size_t(width_) + size_t(dirtyX0_);
+    for (int col = 0; col < w; ++col)
+      a[size_t(row) * size_t(w) + size_t(col)] = px[from + size_t(col)].a;
+  }
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, dirtyX0_, dirtyY0_, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
+  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }
 
 std::shared_ptr<Texture> Texture::White() {

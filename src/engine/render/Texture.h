@@ -39,6 +39,10 @@ class Texture {
   void Update(const Image& source, int x = 0, int y = 0);
   // Replaces every pixel of an alpha-only texture (width() * height() values, row 0 first).
   void SetAlpha(const std::vector<uint8_t>& alpha);
+  // Copies the rectangle (x, y, w, h) of `alpha` (a whole picture of width() * height() values,
+  // row 0 first) into an alpha-only texture. Only changed rectangles are uploaded at the next
+  // bind: the rectangles changed since the last upload go up as their bounding box.
+  void SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, int w, int h);
 
   // Binds to a texture unit, uploading first when needed; returns the GL name (0 without GL).
   unsigned Bind(int unit) const;
@@ -51,6 +55,8 @@ class Texture {
 
  private:
   void Upload() const;
+  void UploadAlphaRegion() const;
+  bool hasDirtyRegion() const { return dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_; }
 
   int width_ = 0, height_ = 0;
   TextureFormat format_ = TextureFormat::RGBA8;
@@ -60,6 +66,8 @@ class Texture {
   std::string name_;
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
+  // Bounds of the alpha rectangles changed since the last upload (empty when x1 <= x0).
+  mutable int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
   mutable bool filterDirty_ = true;
   mutable void* context_ = nullptr;  // the context the GL name belongs to
 };

@@ -126,4 +126,15 @@ inline constexpr const char* kFirstLaunchDate = "FirstLaunchDate";
 // int 1: present once the next-day return has been reported.
 inline constexpr const char* kSetFirstLaunchDate = "SetFirstLaunchDate";
 
+// ---- story mode ---------------------------------------------------------------------------------
+
+// int 1: the story tab is unlocked (written by the scene's wiring).
+inline constexpr const char* kUnlockStory = "UnlockStory";
+// int 1: the story tab has been opened once (its red dot is gone).
+inline constexpr const char* kEnterStory = "EnterStory";
+// int, default 1: the number of unlocked story levels.
+inline constexpr const char* kUnlockStoryLevel = "UnlockStoryLevel";
+// int, default 0: the highest level number of a story level entered.
+inline constexpr const char* kMaxStoryLevel = "maxStoryLevel";
+
 }  // namespace bb::SaveKeys

@@ -292,6 +292,17 @@ void CanvasController::RestoreLayers() {
   for (int level = 0; level < curLevelIndex && level < charDesc.GetLevelCount(); ++level)
     for (auto& tool : charDesc.GetLevelTools(level))
       SetLevelState(tool);
+  // The restored liner, shadow and lashes are the ones drawn for the half-open eye; over an open
+  // eye they would cover the eyeball, so a face restored with them has its lids half closed.
+  const TargetLayer& g = globalLayer;
+  auto shown = [](const TargetLayer::Layer& l) { return l && l->node()->activeSelf(); };
+  if (shown(g.banzhengyanxianRight) || shown(g.banzhengyanyingRight) ||
+      shown(g.shangbanzhengjmRight)) {
+    for (const TargetLayer::Layer* lid : {&g.yanpiRight, &g.yanpiLeft})
+      ShowLayer(*lid, true);
+    for (const TargetLayer::Layer* lid : {&g.biyanRight, &g.biyanLeft})
+      ShowLayer(*lid, false);
+  }
 }
 
 void CanvasController::SetLevelState(const std::string& toolName) {

@@ -129,12 +129,12 @@ bool AreaPaintTool::CanvasWins() {
 }
 
 int AreaPaintTool::CoverageSteps(float p) const {
-  const int steps = PaintSteps();
-  if (!drawable || !(p > 0)) return 0;
-  if (p > drawable->finishPercent) return steps;
+  const int steps = PaintSteps(), before = StepsBefore();
+  if (!drawable || !(p > 0)) return before;
+  if (p > drawable->finishPercent) return before + steps;
   // Below the threshold the counter stops one short of full: full means "lift to finish".
   int k = static_cast<int>(p / drawable->finishPercent * static_cast<float>(steps));
-  return std::clamp(k, 0, steps - 1);
+  return before + std::clamp(k, 0, steps - 1);
 }
 
 void AreaPaintTool::ShowCoverage(float p) {

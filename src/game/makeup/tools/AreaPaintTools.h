@@ -59,6 +59,8 @@ class AreaPaintTool : public ToolBase {
   void ShowCoverage(float p);
   // Steps the painting fills; a tool with a further phase keeps the last step for it.
   virtual int PaintSteps() const { return kCoverageSteps; }
+  // Steps already full before this layer's painting (a tool that paints two sides in turn).
+  virtual int StepsBefore() const { return 0; }
 
   // Grab keeping the pointer's offset from the tool; the tool then follows at that offset, z 0.
   void GrabAtOffset();

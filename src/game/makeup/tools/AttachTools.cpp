@@ -1,0 +1,592 @@
+#include "game/makeup/tools/AttachTools.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "game/common/ResMgr.h"
+#include "game/common/SaveKeys.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/screens/ToolSelectPanel.h"
+#include "game/puzzle/PZG_Base.h"
+#include "game/services/AudioManager.h"
+#include "game/services/VibrateTest.h"
+
+namespace bb {
+
+ENG_REGISTER(AttachTool) {
+  t.Base<ToolBase>();
+}
+ENG_REGISTER(JieMaoJiaTool) {
+  t.Base<AttachTool>()
+      .Field("jiemaoshua", &JieMaoJiaTool::jiemaoshua)
+      .Field("sound", &JieMaoJiaTool::sound);
+}
+ENG_REGISTER(JieMaoShuaTool) {
+  t.Base<AttachTool>()
+      .Field("animStartPos", &JieMaoShuaTool::animStartPos)
+      .Field("sound", &JieMaoShuaTool::sound);
+}
+ENG_REGISTER(GaoGuangBiTool) {
+  t.Base<AttachTool>()
+      .Field("meizhuangdan", &GaoGuangBiTool::meizhuangdan)
+      .Field("animStartPos", &GaoGuangBiTool::animStartPos)
+      .Field("sound", &GaoGuangBiTool::sound);
+}
+ENG_REGISTER(MeiZhuangDanTool) {
+  t.Base<AttachTool>().Field("sound", &MeiZhuangDanTool::sound);
+}
+ENG_REGISTER(CommonAnimTool) {
+  t.Base<AttachTool>()
+      .Field("onEndReceiver", &CommonAnimTool::onEndReceiver)
+      .Field("animStartPos", &CommonAnimTool::animStartPos);
+}
+
+namespace {
+
+// The zooms of the eye and the nose tools.
+constexpr float kAttachEyeZoom = 1.6575f;
+constexpr float kAttachNoseZoom = 1.3f;
+
+CanvasController* AttachController() {
+  return CanvasController::Instance();
+}
+
+eng::Node* AttachToolParent() {
+  CanvasController* c = AttachController();
+  return c ? c->toolParent.get() : nullptr;
+}
+
+void StoreAttachVariant(SaveKeys::VariantPart part, int index) {
+  CanvasController* c = AttachController();
+  if (!c) return;
+  eng::Prefs& prefs = c->world().prefs();
+  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, part), index);
+  prefs.Save();
+}
+
+eng::Node* AttachLayerNode(const TargetLayer::Layer& l) {
+  return l ? l->node() : nullptr;
+}
+
+// The height in pixels of the layer sprite's rectangle; 0 without one.
+float SpriteHeight(const TargetLayer::Layer& l) {
+  return l && l->sprite ? l->sprite->rect.h : 0;
+}
+
+void OpenPanel(ToolSelectPanel* panel, const PathList& variants, const std::string& name,
+               std::function<void(int)> onSelect) {
+  if (!panel) {
+    eng::LogWarning(name, ": no selection panel, the first variant is used");
+    onSelect(0);
+    return;
+  }
+  panel->OnShow(variants ? static_cast<int>(variants->size()) : 0, name);
+  panel->callback = std::move(onSelect);
+}
+
+}  // namespace
+
+// ---- shared -------------------------------------------------------------------------------------
+
+void AttachTool::Update() {
+  if (!isReady || (NeedsToolInput() && !ToolInputEnabled())) return;
+  if (Pressed() && !(TestsOverUI() && OverUI())) {
+    eng::Vec3 p = PointerWorld(), pos = node()->position();
+    offset = {p.x - pos.x, p.y - pos.y};
+    isDragging = true;
+  }
+  if (Held() && isDragging) {
+    eng::Vec3 p = PointerWorld();
+    node()->SetPosition({p.x - offset.x, p.y - offset.y, 0});
+    if (KeepsInView()) DragAreaControl();
+    OnHeld();
+  }
+  if (Released() && isDragging) {
+    isDragging = false;
+    Play("idle", true);
+  }
+}
+
+eng::Sequence AttachTool::NewChain() {
+  auto seq = eng::tw::NewSequence(world());
+  seq.SetTarget(node());
+  return seq;
+}
+
+eng::Sequence AttachTool::MoveInChain() {
+  node()->SetPosition(startPos);
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), endPos, 1));
+  return seq;
+}
+
+void AttachTool::PlayOpenThenReady(eng::Sequence& seq) {
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("open", false); }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
+}
+
+eng::BoxCollider2D* AttachTool::GiveBox(const TargetLayer::Layer& l) {
+  if (!l) return nullptr;
+  eng::Node* n = l->node();
+  auto* box = n->GetComponent<eng::BoxCollider2D>();
+  if (!box) {
+    box = n->AddComponent<eng::BoxCollider2D>();
+    if (l->sprite) {
+      eng::Rect b = l->sprite->localBounds();
+      box->SetSize({b.w, b.h});
+      box->SetOffset(b.Center());
+    }
+  }
+  box->SetEnabled(true);
+  return box;
+}
+
+void AttachTool::DestroyBox2D(const TargetLayer::Layer& l) {
+  if (!l) return;
+  if (auto* box = l->node()->GetComponent<eng::BoxCollider2D>()) l->world().Destroy(box);
+}
+
+void AttachTool::SetDrawing(const TargetLayer::Layer& l, bool on) {
+  if (l) l->SetEnabled(on);
+}
+
+void AttachTool::PlayAudio(const std::shared_ptr<eng::AudioClip>& clip) {
+  if (auto* a = AudioManager::Instance()) a->PlaySound(clip);
+}
+
+void AttachTool::StopAudio() {
+  if (auto* a = AudioManager::Instance()) a->StopSound();
+}
+
+float AttachTool::AnimDuration(const char* name) const {
+  return toolAnimation ? toolAnimation->AnimationDuration(name) : 0;
+}
+
+// ---- false-lash tweezers ------------------------------------------------------------------------
+
+void JieMaoJiaTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  node()->SetPosition(startPos);
+  CanvasController* c = AttachController();
+  PathList variants = c->charDesc.jiajiemao.xiaRight;
+  c->ResetCamera(kAttachEyeZoom,
+                 eng::WhileAlive(this,
+                                 [this, variants] {
+                                   OpenPanel(
+                                       toolSelectPanel.get(), variants, "JiaJieMao",
+                                       eng::WhileAlive(this, &JieMaoJiaTool::OnSelectCallback));
+                                   HideBottomBar();
+                                 }),
+                 1, {0, 0, 0});
+}
+
+void JieMaoJiaTool::OnSelectCallback(int index) {
+  if (!layer) return;
+  eng::tw::Kill(node());
+  StopAllRoutines();
+  attaching_ = false;
+  isDragging = false;
+  for (auto* l :
+       {&layer->shangbanzhengjmRight, &layer->shangbanzhengjmLeft, &layer->shangzhengdajmRight,
+        &layer->shangzhengdajmLeft, &layer->xiajmRight, &layer->xiajmLeft})
+    Show(*l, false);
+  for (auto* l : {&layer->shangbanzhengjmRight, &layer->shangbanzhengjmLeft, &layer->xiajmRight,
+                  &layer->xiajmLeft})
+    DestroyBox2D(*l);
+  eyeIndex_ = 0;
+  ShowTool(false);
+  StoreAttachVariant(SaveKeys::Part::jiajiemao, index);
+  ToolBase::InitTool({});
+  SetJiaJieMaoFinished(false);
+  if (jiemaoshua) {
+    // A brush already at work on the earlier choice stops where it is.
+    eng::tw::Kill(jiemaoshua.get());
+    if (eng::Node* parent = AttachToolParent()) jiemaoshua->SetParent(parent, true);
+    jiemaoshua->SetActive(false);
+  }
+  FocusOnLayer(AttachLayerNode(layer->yanpiRight), 1, {}, true);
+  HalfOpenUpEye();
+  SetPaintOnRight();
+  MoveIn();
+}
+
+void JieMaoJiaTool::SetPaintOnRight() {
+  targetLayer = layer->shangbanzhengjmRight;
+  GiveBox(targetLayer);
+  Show(targetLayer, true);
+  SetDrawing(targetLayer, false);
+  animStartPos = {0, -4, 0};  // below the focused eye, where the tip reaches the lash line
+  eyeIndex_ = 0;
+}
+
+void JieMaoJiaTool::SetPaintOnLeft() {
+  targetLayer = layer->shangbanzhengjmLeft;
+  GiveBox(targetLayer);
+  Show(targetLayer, true);
+  SetDrawing(targetLayer, false);
+  FocusOnLayer(AttachLayerNode(layer->yanpiLeft), 1, {}, true);
+  animStartPos = {0, -4, 0};
+  eyeIndex_ = 1;
+}
+
+void JieMaoJiaTool::ShowTool(bool isShow) {
+  if (auto* sprite = node()->GetComponent<eng::SpriteRenderer>()) sprite->SetEnabled(isShow);
+  if (auto* box = node()->GetComponent<eng::BoxCollider2D>()) box->SetEnabled(isShow);
+  isReady = isShow;
+}
+
+void JieMaoJiaTool::MoveIn() {
+  ShowTool(true);
+  // Not ready until it has come in: the drag starts at the resting place.
+  isReady = false;
+  auto seq = MoveInChain();
+  PlayOpenThenReady(seq);
+}
+
+void JieMaoJiaTool::OnTriggerEnter2D(eng::Collider2D*) {
+  // Input is off while it works: a touch during the glide does not start a second attach.
+  if (attaching_ || !isReady) return;
+  isDragging = false;
+  Attach();
+}
+
+void JieMaoJiaTool::Attach() {
+  attaching_ = true;
+  PlayAudio(sound);
+  isReady = false;
+  float t = AnimDuration("action1");
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  seq.AppendCallback(eng::WhileAlive(this, [this, t] {
+    Play("action1", true);
+    StartRoutine(PlaySound(t * 1.3f));
+  }));
+  seq.AppendInterval(t * 1.3f);
+  seq.AppendCallback([] { VibrateTest::VibrateOnce(); });
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
+    Play("idle", true);
+    ShowTool(false);
+    SetDrawing(targetLayer, true);
+    DestroyBox2D(targetLayer);
+    attaching_ = false;
+    InitJieMaoShua(eyeIndex_ == 0);
+  }));
+}
+
+eng::Routine JieMaoJiaTool::PlaySound(float duration) {
+  for (float timer = 0; timer < duration; timer += 0.264f) {
+    PlayAudio(sound);
+    co_await eng::Wait(0.264);
+  }
+}
+
+void JieMaoJiaTool::InitJieMaoShua(bool isRight) {
+  if (!jiemaoshua) {
+    eng::LogWarning("JiaJieMao: no lower-lash brush in the template");
+    OnFinishJieMaoShua();
+    return;
+  }
+  jiemaoshua->SetActive(true);
+  if (auto* brush = jiemaoshua->GetComponent<JieMaoShuaTool>())
+    brush->InitTool({std::any(isRight), std::any(eng::Ref<eng::Node>(node()))});
+}
+
+void JieMaoJiaTool::OnFinishJieMaoShua() {
+  int done = eyeIndex_;
+  eyeIndex_ += 1;
+  if (done == 0) {
+    ShowTool(true);
+    SetPaintOnLeft();
+    MoveIn();
+    return;
+  }
+  SetJiaJieMaoFinished(true);
+  ShowTool(false);
+  OpenUpEye();
+  ShowBottomBar();
+  FocusReset(1);
+  if (CanvasController* c = AttachController()) c->OnFinishTool();
+}
+
+// ---- lower-lash brush ---------------------------------------------------------------------------
+
+void JieMaoShuaTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool({});
+  if (!layer) return;
+  bool isRight = true;
+  if (!info.empty())
+    if (auto* b = std::any_cast<bool>(&info[0])) isRight = *b;
+  if (info.size() > 1)
+    if (auto* r = std::any_cast<eng::Ref<eng::Node>>(&info[1])) onEndReceiver = *r;
+  targetLayer = isRight ? layer->xiajmRight : layer->xiajmLeft;
+  attaching_ = false;
+  isDragging = false;
+  if (targetLayer) {
+    animStartPos = targetLayer->node()->position() + eng::Vec3{-1, 1, 0};
+    Show(targetLayer, true);
+    GiveBox(targetLayer);
+    SetDrawing(targetLayer, false);
+  }
+  MoveIn();
+}
+
+void JieMaoShuaTool::MoveIn() {
+  auto seq = MoveInChain();
+  PlayOpenThenReady(seq);
+}
+
+void JieMaoShuaTool::OnTriggerEnter2D(eng::Collider2D* other) {
+  // Only the lash line it brushes: the upper lash or the face around do not count.
+  if (attaching_ || !targetLayer || !other) return;
+  if (other->node()->name() != targetLayer->node()->name()) return;
+  isDragging = false;
+  Attach();
+}
+
+void JieMaoShuaTool::Attach() {
+  attaching_ = true;
+  PlayAudio(sound);
+  isReady = false;
+  float t = AnimDuration("action1");
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
+  seq.AppendInterval(t);
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
+    VibrateTest::VibrateOnce();
+    Play("open", true);
+    SetDrawing(targetLayer, true);
+    DestroyBox2D(targetLayer);
+    node()->SetActive(false);
+    attaching_ = false;
+    if (onEndReceiver)
+      if (auto* tweezers = onEndReceiver->GetComponent<JieMaoJiaTool>())
+        tweezers->OnFinishJieMaoShua();
+  }));
+  StartRoutine(PlaySound(t));
+}
+
+eng::Routine JieMaoShuaTool::PlaySound(float duration) {
+  for (float timer = 0; timer < duration; timer += 0.05f) {
+    PlayAudio(sound);
+    co_await eng::Wait(0.05);
+  }
+}
+
+// ---- highlighter pen ----------------------------------------------------------------------------
+
+void GaoGuangBiTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  HideBottomBar();
+  CanvasController* c = AttachController();
+  const PathList& variants = c->charDesc.bizigaoguang;
+  int n = variants ? static_cast<int>(variants->size()) : 0;
+  if (n < 2) {
+    OnSelectCallback(0);
+    return;
+  }
+  OpenPanel(toolSelectPanel.get(), variants, "BiZiGaoGuang",
+            eng::WhileAlive(this, &GaoGuangBiTool::OnSelectCallback));
+}
+
+void GaoGuangBiTool::OnSelectCallback(int index) {
+  if (!layer) return;
+  if (isTrggerEntered) return;  // the pen is at work: the choice is made
+  eng::tw::Kill(node());
+  isDragging = false;
+  Show(layer->bizigaoguang, false);  // the shade chosen before, if any
+  StoreAttachVariant(SaveKeys::Part::bizigaoguang, index);
+  ToolBase::InitTool({});
+  targetLayer = layer->bizigaoguang;
+  GiveBox(targetLayer);
+  FocusOnLayer(AttachLayerNode(targetLayer), 1, {}, true);
+  FocusResize(kAttachNoseZoom, 1);
+  if (meizhuangdan) {
+    meizhuangdan->SetActive(false);
+    if (eng::Node* parent = AttachToolParent()) meizhuangdan->SetParent(parent, true);
+  }
+  Show(targetLayer, true);
+  SetDrawing(targetLayer, false);
+  MoveIn();
+}
+
+void GaoGuangBiTool::MoveIn() {
+  isReady = false;
+  auto seq = MoveInChain();
+  PlayOpenThenReady(seq);
+}
+
+void GaoGuangBiTool::OnTriggerEnter2D(eng::Collider2D*) {
+  if (!isReady) return;
+  isDragging = false;
+  if (isTrggerEntered) return;
+  isTrggerEntered = true;
+  Attach();
+}
+
+void GaoGuangBiTool::Attach() {
+  eng::Vec3 at = targetLayer ? targetLayer->node()->position() : eng::Vec3{};
+  animStartPos = {at.x + 0.8f, at.y + SpriteHeight(targetLayer) / 200 - 4, 0};
+  PlayAudio(sound);
+  isReady = false;
+  float t = AnimDuration("action1");
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
+  seq.AppendInterval(t);
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action2", true); }));
+  MoveOut(seq);
+}
+
+void GaoGuangBiTool::MoveOut(eng::Sequence& seq) {
+  seq.Append(eng::tw::Move(node(), startPos, 1));
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
+    StopAudio();
+    world().Destroy(node());
+    if (!meizhuangdan) {
+      eng::LogWarning("BiZiGaoGuang: no sponge in the template");
+      return;
+    }
+    meizhuangdan->SetActive(true);
+    if (auto* sponge = meizhuangdan->GetComponent<MeiZhuangDanTool>()) sponge->InitTool({});
+  }));
+}
+
+// ---- blending sponge ----------------------------------------------------------------------------
+
+void MeiZhuangDanTool::InitTool(const std::vector<std::any>& info) {
+  ToolBase::InitTool(info);
+  if (!layer) return;
+  drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
+  targetLayer = layer->bizigaoguang;
+  if (drawable && targetLayer) drawable->InitPaint(targetLayer.get());
+  SetDrawing(targetLayer, true);
+  MoveIn();
+}
+
+void MeiZhuangDanTool::MoveIn() {
+  isReady = false;
+  auto seq = MoveInChain();
+  PlayOpenThenReady(seq);
+}
+
+void MeiZhuangDanTool::OnTriggerEnter2D(eng::Collider2D*) {
+  if (!isReady) return;
+  isDragging = false;
+  if (isTrggerEntered) return;
+  isTrggerEntered = true;
+  Attach();
+}
+
+void MeiZhuangDanTool::Attach() {
+  eng::Vec3 at = targetLayer ? targetLayer->node()->position() : eng::Vec3{};
+  animStartPos = {at.x, at.y + SpriteHeight(targetLayer) / 200 - 2, 0};
+  PlayAudio(sound);
+  isReady = false;
+  float t = AnimDuration("action1");
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  seq.AppendCallback(eng::WhileAlive(this, [this, t] {
+    Play("action1", false);
+    StartRoutine(PaintingRoutine(t));
+    StartRoutine(VibrateTest::VibrateAuto(t * 0.5f));
+  }));
+  seq.AppendInterval(t);
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action2", true); }));
+  MoveOut(seq);
+}
+
+eng::Routine MeiZhuangDanTool::PaintingRoutine(float duration) {
+  if (!targetLayer || duration <= 0) co_return;
+  sweeping_ = true;
+  float h = SpriteHeight(targetLayer);
+  eng::Vec3 at = targetLayer->node()->position();
+  float x = at.x, y = at.y + h / 200, yEnd = at.y - h / 200;
+  float speed = (h / 100) / duration;
+  // From the top edge to the bottom edge, the stamp's corner 1.5 units left of the centre.
+  while (yEnd < y) {
+    y -= world().deltaTime() * speed;
+    if (drawable) drawable->UpdatePaint2({x, y}, {1.5f, 0});
+    co_await eng::NextFrame();
+  }
+  sweeping_ = false;
+}
+
+void MeiZhuangDanTool::MoveOut(eng::Sequence& seq) {
+  seq.Append(eng::tw::Move(node(), startPos, 1));
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
+    if (targetLayer) targetLayer->SetSharedMaterial(ResMgr::Default());
+    DestroyBox2D(targetLayer);
+    if (CanvasController* c = AttachController()) c->OnFinishTool();
+    world().Destroy(node());
+    StopAudio();
+    ShowBottomBar();
+    FocusReset(1);
+  }));
+}
+
+// ---- story attach tool --------------------------------------------------------------------------
+
+void CommonAnimTool::InitTool(const std::vector<std::any>& info) {
+  // Started by a story level, not by the makeup flow: no face layers to bind.
+  eng::Node* target = nullptr;
+  if (!info.empty()) {
+    if (auto* r = std::any_cast<eng::Ref<eng::Node>>(&info[0])) target = r->get();
+    if (auto* n = std::any_cast<eng::Node*>(&info[0])) target = *n;
+  }
+  if (info.size() > 1) {
+    if (auto* r = std::any_cast<eng::Ref<eng::Node>>(&info[1])) onEndReceiver = *r;
+    if (auto* n = std::any_cast<eng::Node*>(&info[1])) onEndReceiver = eng::Ref<eng::Node>(*n);
+  }
+  targetLayer = TargetLayer::Layer(target ? target->GetComponent<eng::SpriteRenderer>() : nullptr);
+  toolAnimation = eng::Ref<eng::Skeleton>(node()->GetComponent<eng::Skeleton>());
+  drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
+  if (drawable && targetLayer) drawable->InitPaint(targetLayer.get());
+  Show(targetLayer, true);
+  MoveIn();
+}
+
+void CommonAnimTool::MoveIn() {
+  auto seq = MoveInChain();
+  PlayOpenThenReady(seq);
+}
+
+void CommonAnimTool::OnHeld() {
+  if (drawable) drawable->UpdatePaint({0, 0, 0});
+}
+
+void CommonAnimTool::OnTriggerEnter2D(eng::Collider2D* other) {
+  if (attaching_ || !targetLayer || !other) return;
+  if (other->node()->name() != targetLayer->node()->name()) return;
+  isDragging = false;
+  Attach();
+}
+
+void CommonAnimTool::Attach() {
+  attaching_ = true;
+  isReady = false;
+  float t = AnimDuration("action1");
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
+  seq.AppendInterval(t);
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
+    Play("action2", true);
+    if (onEndReceiver)
+      if (auto* element = onEndReceiver->GetComponent<PZG_Base>()) element->OnRight();
+  }));
+  MoveOut(seq);
+}
+
+void CommonAnimTool::MoveOut(eng::Sequence& seq) {
+  seq.Append(eng::tw::Move(node(), startPos, 1));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { world().Destroy(node()); }));
+}
+
+}  // namespace bb

@@ -1,0 +1,64 @@
+#include "game/story/DownBannerToggle.h"
+
+#include "engine/base/Prefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "game/common/SaveKeys.h"
+#include "game/puzzle/PZG_Base.h"
+
+namespace bb {
+
+ENG_REGISTER(DownBannerToggle) {
+  t.Base<eng::ToggleGroup>()
+      .Field("redDot", &DownBannerToggle::redDot)
+      .Field("btnTishi", &DownBannerToggle::btnTishi)
+      .Field("toturialHand", &DownBannerToggle::toturialHand)
+      .Field("unlockMsg", &DownBannerToggle::unlockMsg)
+      .Field("showLetter", &DownBannerToggle::showLetter)
+      .Field("gushiToggle", &DownBannerToggle::gushiToggle)
+      .Method("Refresh", &DownBannerToggle::Refresh)
+      .Method("ShowStory", &DownBannerToggle::ShowStory)
+      .Method("RefreshUnlockLevel", &DownBannerToggle::RefreshUnlockLevel);
+}
+
+void DownBannerToggle::Start() {
+  eng::ToggleGroup::Start();
+  for (eng::Toggle* toggle : toggles())
+    toggle->AddListener(
+        eng::WhileAlive(this, [ref = eng::Ref<eng::Toggle>(toggle)](DownBannerToggle* bar, bool) {
+          if (ref) bar->ToggleValueChanged(ref.get());
+        }));
+  Refresh(false);
+}
+
+void DownBannerToggle::Refresh(bool onFinish) {
+  eng::Prefs& prefs = world().prefs();
+  if (prefs.GetInt(SaveKeys::kUnlockStory, 0) == 1) {
+    if (btnTishi) {
+      btnTishi->SetActive(false);
+      if (auto* tab = btnTishi->GetComponentInParent<eng::Toggle>()) tab->interactable = true;
+    }
+    if (prefs.GetInt(SaveKeys::kEnterStory, 0) == 0 && redDot) redDot->SetActive(true);
+  }
+  if (onFinish && toturialHand) toturialHand->SetActive(true);
+}
+
+void DownBannerToggle::ShowStory() {
+  if (!gushiToggle) return;
+  gushiToggle->SetIsOnWithoutNotify(true);
+  ToggleValueChanged(gushiToggle.get());
+}
+
+void DownBannerToggle::ToggleValueChanged(eng::Toggle* toggle) {
+  if (!toggle || !toggle->isOn) return;
+  if (auto* element = toggle->GetComponent<PZG_Base>()) element->OnCall(node());
+  eng::Prefs& prefs = world().prefs();
+  if (toggle == gushiToggle.get() && prefs.GetInt(SaveKeys::kEnterStory, 0) == 0) {
+    if (showLetter) showLetter->SetActive(true);
+    prefs.SetInt(SaveKeys::kEnterStory, 1);
+    prefs.Save();
+    if (redDot) redDot->SetActive(false);
+  }
+}
+
+}  // namespace bb

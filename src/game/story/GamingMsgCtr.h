@@ -1,0 +1,30 @@
+// The floating story message: fades in over 0.3 s (after 0.15 s fading out whatever showed),
+// stays 2 s and fades out over 0.6 s. A new message cuts the running one short.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/common/QimSingleMono.h"
+
+namespace bb {
+
+class GamingMsgCtr : public QimSingleMono<GamingMsgCtr> {
+ public:
+  eng::Ref<eng::CanvasGroup> uiGroup;
+  eng::Ref<eng::Text> gamingMsg;
+
+  // The text keeps its own colour: the colour only says what the caller asked for.
+  void ShowMsg(const std::string& msg, eng::Color color);
+
+ protected:
+  void Start() override;
+
+ private:
+  eng::Routine Sequence(std::string msg);
+};
+
+}  // namespace bb
