@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that the release game (what ./run.sh plays) builds, then builds
-# and runs the test suite, and again under ASan + UBSan.
+# and runs the test suite, and again under ASan + UBSan, then gives each fuzz target a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -20,3 +20,7 @@ cmake --build --preset asan -j "$jobs"
 # time.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --preset asan -j "$jobs" --repeat until-pass:3
+# Every loader of outside bytes under libFuzzer (clang, ASan + UBSan) for a few seconds each: a
+# smoke test that the targets build and run; scripts/fuzz.sh runs them as long as asked.
+echo "== fuzz =="
+scripts/fuzz.sh -t 3 -j "$jobs"

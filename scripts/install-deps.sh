@@ -10,6 +10,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libstb-dev libcurl4-openssl-dev librsvg2-dev
   fonts-droid-fallback fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
   python3 xvfb xauth
 )
 

@@ -2,6 +2,7 @@
 // input script or the autoplay, judged by what is on screen at exit and what is kept on disk.
 // Each row of the table is one run; a new screen or behaviour adds a row.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -371,981 +372,1126 @@ void ExpectOnScreen(const bbtest::SceneDump& d, const std::string& path) {
   EXPECT_LE(r[1] + r[3], 960) << path;
 }
 
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A server that takes the connection and never answers, for the whole test run.
+bbtest::TestHttpServer& SilentServer() {
+  static bbtest::TestHttpServer* server = [] {
+    auto* s = new bbtest::TestHttpServer;
+    s->SetSilent(true);
+    return s;
+  }();
+  return *server;
+}
+
 const std::vector<PlayCase>& Cases() {
-  static const std::vector<PlayCase> cases = {
-      // ---- start-up ----
-      {"StartOpensTheFirstLevel", PlayRun().withScript(Script({})).withFrames(240),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/HomePage"));
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.pref("UserChooseAgree"), 1);
-       }},
-      // ---- the makeup flow, played by the autoplay ----
-      // Level 1 of juese_01 (three of its steps have tools), its finish screen, then level 2.
-      {"LevelThroughItsFinishScreenIntoTheNext",
-       PlayRun().withAutoplay("makeup:1").withFrames(4200),
-       [](const PlayResult& r) {
-         EXPECT_NE(r.log.find("juese_01 Level 1 step 1/4 NieZi done"), std::string::npos);
-         EXPECT_NE(r.log.find("juese_01 Level 1 step 3/4 GuaDao done"), std::string::npos);
-         EXPECT_NE(r.log.find("juese_01 Level 1 step 4/4 FenCiZhen done"), std::string::npos);
-         EXPECT_NE(r.log.find("juese_01 Level 1 finish screen passed"), std::string::npos);
-         EXPECT_FALSE(r.dump.shown("UICanvas/FinishUI"));
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
-         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
-         // The tweezers and the razor are liked; the foam is not, and the step without a tool
-         // earns nothing.
-         EXPECT_GE(r.pref("Likes_00000000-juese_01"), 1000);
-         EXPECT_LE(r.pref("Likes_00000000-juese_01"), 1998);
-         EXPECT_TRUE(r.gallery.empty());
-       }},
-      // juese_04's level 3 ends with the powder: an interstitial comes before the finish screen.
-      {"FinishScreenOpensAfterTheInterstitialCloses",
-       PlayRun().withAutoplay("makeup:1").withFrames(4800).withPrepare(SavedProgress("2,2")),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.bridgeCalls("showInterstitial").size(), 1u);
-         EXPECT_NE(r.log.find("interstitial closed"), std::string::npos);
-         EXPECT_NE(r.log.find("juese_04 Level 3 finish screen passed"), std::string::npos);
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 4");
-         EXPECT_EQ(r.pref("makeup_progress"), "2,3");
-       }},
-      // juese_01's last level: the look goes to the gallery, the unlock screen leads to juese_06.
-      {"LastLevelThroughTheGalleryAndTheUnlockScreenIntoTheNextCharacter",
-       PlayRun().withAutoplay("makeup:1").withFrames(1800).withPrepare(SavedProgress("0,5")),
-       [](const PlayResult& r) {
-         EXPECT_NE(r.log.find("juese_01 unlock screen passed"), std::string::npos);
-         ASSERT_EQ(r.gallery.size(), 1u);
-         EXPECT_EQ(r.gallery[0].filename(), "00000000-juese_01.png");
-         EXPECT_TRUE(IsPng(r.gallery[0]));
-         EXPECT_EQ(r.pref("juese_01_finished"), 1);
-         EXPECT_EQ(r.pref("player_role_num"), 2);
-         EXPECT_EQ(r.pref("makeup_progress"), "1,0");
-         EXPECT_FALSE(r.dump.shown("UICanvas/UnlockUI"));
-         // Its bar sits between the picture and the button (rows in window pixels, parked or not).
-         auto picture = r.dump.rect("UICanvas/UnlockUI/Panel/Picture");
-         auto bar = r.dump.rect("UICanvas/UnlockUI/Bar");
-         auto next = r.dump.rect("UICanvas/UnlockUI/Panel/NextBtn");
-         ASSERT_EQ(picture.size() + bar.size() + next.size(), 12u);
-         EXPECT_LE(picture[1] + picture[3], bar[1]);
-         EXPECT_LE(bar[1] + bar[3], next[1]);
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_06"));
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         bool unlocked = false;
-         for (const auto& call : r.bridgeCalls("logThinkingDataEvent"))
-           unlocked = unlocked ||
-                      call["args"] == nlohmann::json::parse(R"(["unlock",{"role":"juese_06"}])");
-         EXPECT_TRUE(unlocked);
-       }},
-      // ---- contact and pull tools, with the mouse ----
-      // The tweezers, the first step of the game: dragged onto the right nose hair and pulled
-      // down; the run ends mid-pull.
-      {"TweezersRingFillsWhilePulled",
-       PlayRun()
-           .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
-                               "move 286 650 0.2", "wait 0.3"}))
-           .withFrames(396),
-       [](const PlayResult& r) {
-         const nlohmann::json* ring = r.dump.node("ToolParent/NieZi/Ring");
-         ASSERT_NE(ring, nullptr);
-         EXPECT_GT(ring->value("fillAmount", 0.0), 0.2);
-         EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
-         EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
-         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
-       }},
-      {"TweezersPullBothNoseHairs",
-       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
-         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoLeft"));
-         StepDone(r, "NieZi");
-         EXPECT_EQ(r.log.find("Tool/NieZi"), std::string::npos) << "the step was played";
-       }},
-      // juese_01, level 3: the trimmer on the right brow, then its left half.
-      {"TrimmerCleansBothBrows",
-       PlayRun()
-           .withPrepare(SavedProgress("0,2"))
-           .withScript(Script({"wait 1.2", "press 404 330", "move 300 400 0.5", "release", "wait 4",
-                               "press 136 330", "move 268 388 0.5", "release", "wait 3.5"}))
-           .withFrames(860),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiRight"));
-         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiLeft"));
-         StepDone(r, "XiuMei");
-       }},
-      // juese_01, level 4: the third lens into the right eye, then the left.
-      {"LensesGoInRightThenLeft",
-       PlayRun()
-           .withPrepare(SavedProgress("0,3"))
-           .withScript(Script({"wait 1", "tap @UICanvas/ToolSelectPanel/Content/2/RawImage",
-                               "wait 2.6", "press 467 663", "move 269 478 0.5", "release", "wait 5",
-                               "press 126 624", "move 270 478 0.5", "release", "wait 3"}))
-           .withFrames(960),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.pref("juese_01_meitongRight_"), 2);
-         EXPECT_EQ(r.pref("juese_01_meitongLeft_"), 2);
-         const nlohmann::json* right = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuRight");
-         const nlohmann::json* left = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuLeft");
-         ASSERT_TRUE(right && left);
-         EXPECT_EQ(right->value("sprite", ""), "Art/juese_01/meitongRight_2");
-         EXPECT_EQ(left->value("sprite", ""), "Art/juese_01/meitongLeft_2");
-         StepDone(r, "MeiTong");
-       }},
-      // juese_09 (roster 4), level 2: the stick on the right lid, then the left.
-      {"StickPressesBothCreases",
-       PlayRun()
-           .withPrepare(SavedProgress("4,1"))
-           .withScript(Script({"wait 2.5", "press 395 480", "move 275 385 0.6", "wait 0.6",
-                               "move 275 330 0.2", "wait 1.2", "release", "wait 2.5",
-                               "press 395 480", "move 279 385 0.6", "wait 0.6", "move 279 330 0.2",
-                               "wait 1.2", "release", "wait 2"}))
-           .withFrames(900),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.pref("juese_09_shuangyanpifinish_"), 1);
-         StepDone(r, "ShuangYanPi");
-       }},
-      // juese_04 (roster 2), level 2: the roller rolled onto the cheek.
-      {"RollerSlimsTheFace",
-       PlayRun()
-           .withPrepare(SavedProgress("2,1"))
-           .withScript(
-               Script({"wait 0.5", "press 440 800", "move 400 600 0.5", "release", "wait 2.5"}))
-           .withFrames(420),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("LevelBase/juese_04/face/weipanglian"));
-         StepDone(r, "XiuZhengLianXing");
-       }},
-      // ---- home, gallery and viewer ----
-      {"HomeToGalleryInOneTapThenViewerAndBack",
-       PlayRun()
-           .withPrepare(SeedGalleryLook)
-           .withScript(HomeScript(
-               {"dump {run}/home.jsonl", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
-                "dump {run}/gallery.jsonl",
-                "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6",
-                "dump {run}/viewer.jsonl", "tap @UICanvas/GalleryUI/Viewer/Panel/CloseBtn",
-                "wait 0.6", "dump {run}/closed.jsonl", "tap @UICanvas/GalleryUI/Header/BackBtn",
-                "wait 1"}))
-           .withFrames(330),
-       [](const PlayResult& r) {
-         auto home = r.scriptDump("home.jsonl");
-         EXPECT_TRUE(home.shown("UICanvas/HomePage/GalleryBtn"));
-         // One tap: the gallery is in place with the look and its likes, the home screen gone.
-         auto gallery = r.scriptDump("gallery.jsonl");
-         EXPECT_TRUE(gallery.shown("UICanvas/GalleryUI"));
-         EXPECT_FALSE(gallery.shown("UICanvas/HomePage"));
-         ASSERT_FALSE(gallery.rect("UICanvas/GalleryUI").empty());
-         EXPECT_EQ(gallery.rect("UICanvas/GalleryUI")[0], 0.0f) << "not slid in";
-         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/PostNum"), "1");
-         EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/LikesNum"), "2997");
-         // The viewer frames the look with its character's artwork.
-         auto viewer = r.scriptDump("viewer.jsonl");
-         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/RawImage"));
-         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Background"));
-         EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Front"));
-         auto closed = r.scriptDump("closed.jsonl");
-         EXPECT_FALSE(closed.shown("UICanvas/GalleryUI/Viewer"));
-         EXPECT_TRUE(closed.shown("UICanvas/GalleryUI"));
-         // Back: the home screen again, with its gallery button; the look is still kept.
-         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/GalleryUI"));
-         EXPECT_EQ(r.gallery.size(), 1u);
-         EXPECT_EQ(r.pref(keys::Likes(kLook)), 2997);
-       }},
-      // ---- character select ----
-      {"CharacterSelectShowsTheFinishedOneBesideTheCurrentAndSwitches",
-       PlayRun()
-           .withPrepare(SeedFinishedFirstCharacter)
-           .withScript(HomeScript(
-               {"tap @UICanvas/HomePage/StartBtn", "wait 2", "tap @UICanvas/SelectCharBtn",
-                "wait 0.5", "dump {run}/select.jsonl",
-                "tap @UICanvas/SelectCharUI/Panel/Content/juese_01/Toggle", "wait 0.3",
-                "dump {run}/picked.jsonl", "tap @UICanvas/SelectCharUI/Panel/OKBtn", "wait 1.5"}))
-           .withFrames(330),
-       [](const PlayResult& r) {
-         const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
-         // One tap opens the screen with the current character first, the finished one beside
-         // it.
-         auto select = r.scriptDump("select.jsonl");
-         ASSERT_TRUE(select.shown(row + "juese_06"));
-         ASSERT_TRUE(select.shown(row + "juese_01"));
-         std::vector<float> current = select.rect(row + "juese_06"),
-                            finished = select.rect(row + "juese_01");
-         ASSERT_EQ(current.size(), 4u);
-         ASSERT_EQ(finished.size(), 4u);
-         EXPECT_EQ(current[1], finished[1]) << "not on one row";
-         EXPECT_GE(finished[0], current[0] + current[2]) << "the icons overlap";
-         EXPECT_TRUE(select.shown(row + "juese_06/BackSelect"));
-         EXPECT_FALSE(select.shown(row + "juese_01/BackSelect"));
-         auto picked = r.scriptDump("picked.jsonl");
-         EXPECT_FALSE(picked.shown(row + "juese_06/BackSelect"));
-         EXPECT_TRUE(picked.shown(row + "juese_01/BackSelect"));
-         // OK plays the picked character from its first level.
-         EXPECT_FALSE(r.dump.shown("UICanvas/SelectCharUI"));
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
-         EXPECT_EQ(r.dump.node("LevelBase/juese_06"), nullptr);
-         EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,0");
-       }},
-      // ---- update prompt and the version name ----
-      {"UpdatePromptWhenTheChannelPublishedANewerVersion",
-       PlayRun()
-           .withRemoteConfig()
-           .withPrepare([](const fs::path& data) { WritePrefs(data, {}); })
-           .withArgs({"--config-url", NewerChannelConfigBase()})
-           .withScript(HomeScript(
-               {"dump {run}/prompt.jsonl", "tap @UICanvas/UpdateUI/Panel/CancelBtn", "wait 0.5"}))
-           .withFrames(90),
-       [](const PlayResult& r) {
-         auto prompt = r.scriptDump("prompt.jsonl");
-         EXPECT_TRUE(prompt.shown("UICanvas/UpdateUI/Panel/OkBtn"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
-         EXPECT_TRUE(r.bridgeCalls("openURL").empty());
-       }},
-      {"SameVersionShowsNoUpdatePromptAndTheBridgeNamesTheVersion", PlayRun().withFrames(60),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
-         std::vector<std::string> answers = VersionAnswers(r);
-         ASSERT_FALSE(answers.empty());
-         for (const std::string& v : answers)
-           EXPECT_EQ(v, bb::kAppVersion);
-       }},
+  static const std::vector<PlayCase> cases =
+      {
+          // ---- start-up ----
+          {"StartOpensTheFirstLevel", PlayRun().withScript(Script({})).withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/HomePage"));
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+           }},
+          // ---- the makeup flow, played by the autoplay ----
+          // Level 1 of juese_01 (three of its steps have tools), its finish screen, then level 2.
+          {"LevelThroughItsFinishScreenIntoTheNext",
+           PlayRun().withAutoplay("makeup:1").withFrames(4200),
+           [](const PlayResult& r) {
+             EXPECT_NE(r.log.find("juese_01 Level 1 step 1/4 NieZi done"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_01 Level 1 step 3/4 GuaDao done"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_01 Level 1 step 4/4 FenCiZhen done"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_01 Level 1 finish screen passed"), std::string::npos);
+             EXPECT_FALSE(r.dump.shown("UICanvas/FinishUI"));
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+             EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+             // The tweezers, the razor and the acne needle are liked (500 to 999 each); the foam
+             // is not.
+             EXPECT_GE(r.pref("Likes_00000000-juese_01"), 1500);
+             EXPECT_LE(r.pref("Likes_00000000-juese_01"), 2997);
+             EXPECT_TRUE(r.gallery.empty());
+           }},
+          // juese_04's level 3 ends with the powder: an interstitial comes before the finish
+          // screen.
+          {"FinishScreenOpensAfterTheInterstitialCloses",
+           PlayRun().withAutoplay("makeup:1").withFrames(4800).withPrepare(SavedProgress("2,2")),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.bridgeCalls("showInterstitial").size(), 1u);
+             EXPECT_NE(r.log.find("interstitial closed"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_04 Level 3 finish screen passed"), std::string::npos);
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 4");
+             EXPECT_EQ(r.pref("makeup_progress"), "2,3");
+           }},
+          // juese_01's last level: the look goes to the gallery, the unlock screen leads to
+          // juese_06.
+          {"LastLevelThroughTheGalleryAndTheUnlockScreenIntoTheNextCharacter",
+           PlayRun().withAutoplay("makeup:1").withFrames(1800).withPrepare(SavedProgress("0,5")),
+           [](const PlayResult& r) {
+             EXPECT_NE(r.log.find("juese_01 unlock screen passed"), std::string::npos);
+             ASSERT_EQ(r.gallery.size(), 1u);
+             EXPECT_EQ(r.gallery[0].filename(), "00000000-juese_01.png");
+             EXPECT_TRUE(IsPng(r.gallery[0]));
+             EXPECT_EQ(r.pref("juese_01_finished"), 1);
+             EXPECT_EQ(r.pref("player_role_num"), 2);
+             EXPECT_EQ(r.pref("makeup_progress"), "1,0");
+             EXPECT_FALSE(r.dump.shown("UICanvas/UnlockUI"));
+             // Its bar sits between the picture and the button (rows in window pixels, parked or
+             // not).
+             auto picture = r.dump.rect("UICanvas/UnlockUI/Panel/Picture");
+             auto bar = r.dump.rect("UICanvas/UnlockUI/Bar");
+             auto next = r.dump.rect("UICanvas/UnlockUI/Panel/NextBtn");
+             ASSERT_EQ(picture.size() + bar.size() + next.size(), 12u);
+             EXPECT_LE(picture[1] + picture[3], bar[1]);
+             EXPECT_LE(bar[1] + bar[3], next[1]);
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_06"));
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             bool unlocked = false;
+             for (const auto& call : r.bridgeCalls("logThinkingDataEvent"))
+               unlocked = unlocked || call["args"] == nlohmann::json::parse(
+                                                          R"(["unlock",{"role":"juese_06"}])");
+             EXPECT_TRUE(unlocked);
+           }},
+          // ---- contact and pull tools, with the mouse ----
+          // The tweezers, the first step of the game: dragged onto the right nose hair and pulled
+          // down; the run ends mid-pull.
+          {"TweezersRingFillsWhilePulled",
+           PlayRun()
+               .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
+                                   "move 286 650 0.2", "wait 0.3"}))
+               .withFrames(396),
+           [](const PlayResult& r) {
+             const nlohmann::json* ring = r.dump.node("ToolParent/NieZi/Ring");
+             ASSERT_NE(ring, nullptr);
+             EXPECT_GT(ring->value("fillAmount", 0.0), 0.2);
+             EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
+             EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
+           }},
+          {"TweezersPullBothNoseHairs",
+           PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoLeft"));
+             StepDone(r, "NieZi");
+             EXPECT_EQ(r.log.find("Tool/NieZi"), std::string::npos) << "the step was played";
+           }},
+          // juese_01, level 3: the trimmer on the right brow, then its left half.
+          {"TrimmerCleansBothBrows",
+           PlayRun()
+               .withPrepare(SavedProgress("0,2"))
+               .withScript(
+                   Script({"wait 1.2", "press 404 330", "move 300 400 0.5", "release", "wait 4",
+                           "press 136 330", "move 268 388 0.5", "release", "wait 3.5"}))
+               .withFrames(860),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiRight"));
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/brows/xiumeiLeft"));
+             StepDone(r, "XiuMei");
+           }},
+          // juese_01, level 4: the third lens into the right eye, then the left.
+          {"LensesGoInRightThenLeft",
+           PlayRun()
+               .withPrepare(SavedProgress("0,3"))
+               .withScript(
+                   Script({"wait 1", "tap @UICanvas/ToolSelectPanel/Content/2/RawImage", "wait 2.6",
+                           "press 467 663", "move 269 478 0.5", "release", "wait 5",
+                           "press 126 624", "move 270 478 0.5", "release", "wait 3"}))
+               .withFrames(960),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_01_meitongRight_"), 2);
+             EXPECT_EQ(r.pref("juese_01_meitongLeft_"), 2);
+             const nlohmann::json* right = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuRight");
+             const nlohmann::json* left = r.dump.node("LevelBase/juese_01/face/eyes/yanQiuLeft");
+             ASSERT_TRUE(right && left);
+             EXPECT_EQ(right->value("sprite", ""), "Art/juese_01/meitongRight_2");
+             EXPECT_EQ(left->value("sprite", ""), "Art/juese_01/meitongLeft_2");
+             StepDone(r, "MeiTong");
+           }},
+          // juese_09 (roster 4), level 2: the stick on the right lid, then the left.
+          {"StickPressesBothCreases",
+           PlayRun()
+               .withPrepare(SavedProgress("4,1"))
+               .withScript(Script({"wait 2.5", "press 395 480", "move 275 385 0.6", "wait 0.6",
+                                   "move 275 330 0.2", "wait 1.2", "release", "wait 2.5",
+                                   "press 395 480", "move 279 385 0.6", "wait 0.6",
+                                   "move 279 330 0.2", "wait 1.2", "release", "wait 2"}))
+               .withFrames(900),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_09_shuangyanpifinish_"), 1);
+             StepDone(r, "ShuangYanPi");
+           }},
+          // juese_04 (roster 2), level 2: the roller rolled onto the cheek.
+          {"RollerSlimsTheFace",
+           PlayRun()
+               .withPrepare(SavedProgress("2,1"))
+               .withScript(
+                   Script({"wait 0.5", "press 440 800", "move 400 600 0.5", "release", "wait 2.5"}))
+               .withFrames(420),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_04/face/weipanglian"));
+             StepDone(r, "XiuZhengLianXing");
+           }},
+          // ---- home, gallery and viewer ----
+          {"HomeToGalleryInOneTapThenViewerAndBack",
+           PlayRun()
+               .withPrepare(SeedGalleryLook)
+               .withScript(HomeScript(
+                   {"dump {run}/home.jsonl", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
+                    "dump {run}/gallery.jsonl",
+                    "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6",
+                    "dump {run}/viewer.jsonl", "tap @UICanvas/GalleryUI/Viewer/Panel/CloseBtn",
+                    "wait 0.6", "dump {run}/closed.jsonl", "tap @UICanvas/GalleryUI/Header/BackBtn",
+                    "wait 1"}))
+               .withFrames(330),
+           [](const PlayResult& r) {
+             auto home = r.scriptDump("home.jsonl");
+             EXPECT_TRUE(home.shown("UICanvas/HomePage/GalleryBtn"));
+             // One tap: the gallery is in place with the look and its likes, the home screen gone.
+             auto gallery = r.scriptDump("gallery.jsonl");
+             EXPECT_TRUE(gallery.shown("UICanvas/GalleryUI"));
+             EXPECT_FALSE(gallery.shown("UICanvas/HomePage"));
+             ASSERT_FALSE(gallery.rect("UICanvas/GalleryUI").empty());
+             EXPECT_EQ(gallery.rect("UICanvas/GalleryUI")[0], 0.0f) << "not slid in";
+             EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/PostNum"), "1");
+             EXPECT_EQ(gallery.text("UICanvas/GalleryUI/Header/LikesNum"), "2997");
+             // The viewer frames the look with its character's artwork.
+             auto viewer = r.scriptDump("viewer.jsonl");
+             EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/RawImage"));
+             EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Background"));
+             EXPECT_TRUE(viewer.shown("UICanvas/GalleryUI/Viewer/Panel/Front"));
+             auto closed = r.scriptDump("closed.jsonl");
+             EXPECT_FALSE(closed.shown("UICanvas/GalleryUI/Viewer"));
+             EXPECT_TRUE(closed.shown("UICanvas/GalleryUI"));
+             // Back: the home screen again, with its gallery button; the look is still kept.
+             EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/GalleryUI"));
+             EXPECT_EQ(r.gallery.size(), 1u);
+             EXPECT_EQ(r.pref(keys::Likes(kLook)), 2997);
+           }},
+          // ---- character select ----
+          {"CharacterSelectShowsTheFinishedOneBesideTheCurrentAndSwitches",
+           PlayRun()
+               .withPrepare(SeedFinishedFirstCharacter)
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 2",
+                               "tap @UICanvas/SelectCharBtn", "wait 0.5", "dump {run}/select.jsonl",
+                               "tap @UICanvas/SelectCharUI/Panel/Content/juese_01/Toggle",
+                               "wait 0.3", "dump {run}/picked.jsonl",
+                               "tap @UICanvas/SelectCharUI/Panel/OKBtn", "wait 1.5"}))
+               .withFrames(330),
+           [](const PlayResult& r) {
+             const std::string row = "UICanvas/SelectCharUI/Panel/Content/";
+             // One tap opens the screen with the current character first, the finished one beside
+             // it.
+             auto select = r.scriptDump("select.jsonl");
+             ASSERT_TRUE(select.shown(row + "juese_06"));
+             ASSERT_TRUE(select.shown(row + "juese_01"));
+             std::vector<float> current = select.rect(row + "juese_06"),
+                                finished = select.rect(row + "juese_01");
+             ASSERT_EQ(current.size(), 4u);
+             ASSERT_EQ(finished.size(), 4u);
+             EXPECT_EQ(current[1], finished[1]) << "not on one row";
+             EXPECT_GE(finished[0], current[0] + current[2]) << "the icons overlap";
+             EXPECT_TRUE(select.shown(row + "juese_06/BackSelect"));
+             EXPECT_FALSE(select.shown(row + "juese_01/BackSelect"));
+             auto picked = r.scriptDump("picked.jsonl");
+             EXPECT_FALSE(picked.shown(row + "juese_06/BackSelect"));
+             EXPECT_TRUE(picked.shown(row + "juese_01/BackSelect"));
+             // OK plays the picked character from its first level.
+             EXPECT_FALSE(r.dump.shown("UICanvas/SelectCharUI"));
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
+             EXPECT_EQ(r.dump.node("LevelBase/juese_06"), nullptr);
+             EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,0");
+           }},
+          // ---- update prompt and the version name ----
+          {"UpdatePromptWhenTheChannelPublishedANewerVersion",
+           PlayRun()
+               .withRemoteConfig()
+               .withPrepare([](const fs::path& data) { WritePrefs(data, {}); })
+               .withArgs({"--config-url", NewerChannelConfigBase()})
+               .withScript(HomeScript({"dump {run}/prompt.jsonl",
+                                       "tap @UICanvas/UpdateUI/Panel/CancelBtn", "wait 0.5"}))
+               .withFrames(90),
+           [](const PlayResult& r) {
+             auto prompt = r.scriptDump("prompt.jsonl");
+             EXPECT_TRUE(prompt.shown("UICanvas/UpdateUI/Panel/OkBtn"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
+             EXPECT_TRUE(r.bridgeCalls("openURL").empty());
+           }},
+          {"SameVersionShowsNoUpdatePromptAndTheBridgeNamesTheVersion", PlayRun().withFrames(60),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/UpdateUI"));
+             std::vector<std::string> answers = VersionAnswers(r);
+             ASSERT_FALSE(answers.empty());
+             for (const std::string& v : answers)
+               EXPECT_EQ(v, bb::kAppVersion);
+           }},
 
-      // ---- consent, ads and the tab bar ----
-      // The dialog's policy and terms buttons hand their pages to the browser (recorded, not
-      // opened, in a headless run), and the dialog stays up.
-      {"ConsentOpensThePolicyAndTermsPages",
-       PlayRun()
-           .withScript("wait 0.5\ntap @UICanvas/Consent/Panel/PolicyBtn\nwait 0.2\n"
-                       "tap @UICanvas/Consent/Panel/TermsBtn\nwait 0.2\n")
-           .withFrames(120),
-       [](const PlayResult& r) {
-         std::vector<nlohmann::json> opened = r.bridgeCalls("openURL");
-         ASSERT_EQ(opened.size(), 2u);
-         EXPECT_NE(opened[0]["args"][0], opened[1]["args"][0]);
-         for (const nlohmann::json& o : opened)
-           EXPECT_TRUE(o["args"][0].get<std::string>().rfind("http", 0) == 0) << o.dump();
-         EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
-         EXPECT_EQ(r.log.find("has no receiver"), std::string::npos);
-       }},
-      {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
-         EXPECT_TRUE(ControllerStarted(r));
-         EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
-         EXPECT_FALSE(r.dump.shown("AdOverlay/Banner"));
-       }},
-      {"RefusingQuitsWithNothingTracked",
-       PlayRun().withScript("wait 0.5\ntap @UICanvas/Consent/Panel/RefuseBtn\nwait 2\n"),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
-         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
-         EXPECT_TRUE(r.pref("FirstEnter").is_null());
-       }},
-      {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
-       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
-         EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
-         EXPECT_TRUE(Before(r, "initThinkingData", "logThinkingDataEvent"));
-         ASSERT_FALSE(r.bridgeCalls("logThinkingDataEvent").empty());
-         EXPECT_EQ(r.bridgeCalls("logThinkingDataEvent")[0]["args"][0], "app_open");
-         EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
-         TabBarClearOfTheBanner(r, true);
-       }},
-      {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
-       [](const PlayResult& r) {
-         for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
-                             {"updateAdImpressionData", "setUserProperty"},
-                             {"setUserProperty", "logTaskEventWithPage"},
-                             {"logTaskEventWithPage", "saveAttribution"},
-                             {"saveAttribution", "updateTrackerNetwork"}})
-           EXPECT_TRUE(Before(r, a, b)) << a << " before " << b;
-         auto tasks = r.bridgeCalls("logTaskEventWithPage");
-         ASSERT_EQ(tasks.size(), 2u);
-         EXPECT_EQ(
-             tasks[0]["args"],
-             nlohmann::json::parse(R"(["adjust","content","adjuststart",true,{"tech":"1"}])"));
-         EXPECT_EQ(tasks[1]["args"][2], "adjustresult");
-         EXPECT_TRUE(tasks[1]["args"][4].contains("duration"));
-         auto ids = r.bridgeCalls("setUserProperty");
-         ASSERT_EQ(ids.size(), 2u);
-         EXPECT_EQ(ids[0]["args"][0], nlohmann::json({{"attribution_id", ""}}));
-         std::string adid = ids[1]["args"][0]["attribution_id"];
-         EXPECT_FALSE(adid.empty());
-         nlohmann::json once;
-         for (auto& l : r.bridgeCalls("setThinkingDataUserOnce"))
-           if (l["args"][0].contains("adid")) once = l["args"][0];
-         for (const char* key : {"adid", "network", "adgroup", "campaign", "creative", "clickLabel",
-                                 "trackerName", "trackerToken"})
-           EXPECT_TRUE(once.contains(key)) << key;
-         EXPECT_EQ(once["adid"], adid);
-         bool source = false;
-         for (auto& l : r.bridgeCalls("setThinkingDataUserProperty"))
-           source |= l["args"][0].contains("USER_SOURCE") && l["args"][0].contains("USER_CAMPAIGN");
-         EXPECT_TRUE(source);
-       }},
-      {"AnEarlierAgreementIsNotAskedAgainAndTracksFromTheStart",
-       PlayRun()
-           .withScript("wait 8\n")
-           .withFrames(600)
-           .withPrepare([](const std::filesystem::path& data) {
-             std::ofstream(data / "prefs.json") << AgreedBefore().dump();
-           }),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
-         EXPECT_TRUE(ControllerStarted(r));
-         EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
-         EXPECT_EQ(r.bridgeCalls("checkPermission").size(), 0u);  // no new request
-       }},
-      {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
-       PlayRun()
-           .withArgs({"--ads", "none"})
-           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
-           .withFrames(800),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
-         TabBarClearOfTheBanner(r, false);
-         EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));  // the next tool is at work
-       }},
-      {"FailingAdsAreHandledAndTheLevelPlaysOn",
-       PlayRun()
-           .withArgs({"--ads", "fail"})
-           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
-           .withFrames(800),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         TabBarClearOfTheBanner(r, false);
-         EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
-       }},
-      {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
-       PlayRun()
-           .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
-                               "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
-           .withFrames(520),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
-         EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
-         // The makeup tab stays the selected one; the story tab is locked.
-         EXPECT_FALSE(r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
-         EXPECT_TRUE(r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
-         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
-       }},
-      // ---- story mode ----
-      // From the makeup tab to the story menu, the first story level played through with the
-      // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the menu
-      // with the next level revealed, and back to the makeup level where it was left.
-      {"StoryLevelWonAndTheMakeupLevelKept",
-       PlayRun()
-           .withScript(
-               HomeScript({"tap @UICanvas/HomePage/StartBtn",
-                           "wait 1.5",
-                           "tap @UICanvas/BottomBar/TabStory",
-                           "wait 0.6",
-                           "dump {run}/menu.jsonl",
-                           "tap @UICanvas/Story/MenuStory/Icon1",
-                           "wait 1.6",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.3",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.2",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.3",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.6",
-                           "tap @UICanvas/Story/Level1/Glasses",
-                           "wait 0.9",
-                           "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
-                           "@UICanvas/Story/Level1/Grandma 0.5",
-                           "wait 1.3",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.3",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.2",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.3",
-                           "tap @UICanvas/Story/Dialog",
-                           "wait 0.6",
-                           "press @UICanvas/Story/Level1/Draw/From",
-                           "move 420 640 0.3",
-                           "move @UICanvas/Story/Level1/Draw/To 0.3",
-                           "release",
-                           "wait 2.5",
-                           "dump {run}/win.jsonl",
-                           "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
-                           "wait 0.8",
-                           "dump {run}/back.jsonl",
-                           "tap @UICanvas/Story/MenuStory/Icon1",
-                           "wait 0.5",
-                           "dump {run}/replay.jsonl",
-                           "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
-                           "wait 0.5",
-                           "tap @UICanvas/BottomBar/TabMakeup",
-                           "wait 0.5"}))
-           .withFrames(1280)
-           .withPrepare(
-               WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
-       [](const PlayResult& r) {
-         auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
-           const nlohmann::json* n = d.node(path);
-           return n ? n->value("alpha", -1.0) : -1.0;
-         };
-         const std::string menuStory = "UICanvas/Story/MenuStory";
-         auto menu = r.scriptDump("menu.jsonl");
-         EXPECT_DOUBLE_EQ(alpha(menu, menuStory), 1);
-         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon1"), 1);
-         EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon2"), 0);
-         EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
-         auto win = r.scriptDump("win.jsonl");
-         EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
-         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
-         EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
-         EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
-                   "Grandma can see the flowers again!");
-         auto back = r.scriptDump("back.jsonl");
-         EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
-         EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
-         EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
-         EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
-         // Played again, the level starts over: the glasses lie where they were found.
-         auto replay = r.scriptDump("replay.jsonl");
-         EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
-         EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
-         EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
-         EXPECT_EQ(r.pref("maxStoryLevel"), 1);
-         EXPECT_EQ(r.pref("EnterStory"), 1);
-         int storyEvents = 0;
-         for (const auto& call : r.bridgeCalls("logThinkingDataEvent")) {
-           std::string name = call["args"][0];
-           if (name == "storyfinish") {
-             EXPECT_EQ(call["args"][1]["story_index"], 1);
-             EXPECT_GT(call["args"][1]["duration"].get<double>(), 5.0);
-           }
-           storyEvents += name == "storyshow" || name == "storyfinish";
-         }
-         EXPECT_EQ(storyEvents, 2);
-         // Back on the makeup tab, at the level the player left.
-         EXPECT_EQ(r.pref("makeup_progress"), "0,1");
-         EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
-       }},
-      // ---- settings ----
-      {"SettingsSwitchesTurnOffAndMarkIt", PlayRun().withScript(TapEverySwitch()).withFrames(300),
-       [](const PlayResult& r) { ExpectSwitches(r, 0); }},
-      // Stored switches apply at start (the marks show at once) and turn back on.
-      {"SettingsSwitchesTurnBackOn",
-       PlayRun()
-           .withScript(TapEverySwitch())
-           .withFrames(300)
-           .withPrepare(WithPrefs({{"SoundOn", 0}, {"MusicOn", 0}, {"VibrateOn", 0}})),
-       [](const PlayResult& r) { ExpectSwitches(r, 1); }},
-      {"RazorVibrates",
-       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(1))),
-       [](const PlayResult& r) {
-         ExpectRazorDone(r);
-         EXPECT_GT(r.bridgeCalls("vibrator").size(), 10u);
-       }},
-      // Switched off in an earlier run: the razor never asks the phone to vibrate.
-      {"StoredVibrationOffSilencesTheRazor",
-       PlayRun().withScript(kFoamThenRazor).withFrames(1000).withPrepare(WithPrefs(RazorLevel(0))),
-       [](const PlayResult& r) {
-         ExpectRazorDone(r);
-         EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
-       }},
-      {"ResetAsksFirst",
-       PlayRun()
-           .withScript(AskToReset({}))
-           .withFrames(330)
-           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
-         EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
-                   "Reset all progress?\nYour looks and characters start over.");
-         EXPECT_EQ(r.pref("MusicOn"), 0);
-         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
-       }},
-      {"ResetCancelKeepsEverything",
-       PlayRun()
-           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
-           .withFrames(420)
-           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
-       [](const PlayResult& r) {
-         EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
-         EXPECT_EQ(r.pref("MusicOn"), 0);
-         EXPECT_EQ(r.pref("UserChooseAgree"), 1);
-         EXPECT_EQ(r.pref("makeup_progress"), "0,0");
-       }},
-      // OK wipes every preference and starts the game over, at the consent dialog.
-      {"ResetOkWipesAndStartsOver",
-       PlayRun()
-           .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/OkBtn", "wait 1"}))
-           .withFrames(400),
-       [](const PlayResult& r) {
-         EXPECT_TRUE(r.dump.shown("UICanvas/Consent"));
-         EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
-         EXPECT_TRUE(r.pref("MusicOn").is_null());
-         EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
-         EXPECT_TRUE(r.pref("makeup_progress").is_null());
-       }},
-
-      // ---- languages: by code and by name ----
-      {"ChineseByCode",
-       PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700).withArgs({"--lang", "zh"}),
-       ExpectChinese},
-      {"ChineseByRegionCode",
-       PlayRun()
-           .withScript(Script({}) + kTweezersStep)
-           .withFrames(700)
-           .withArgs({"--lang", "zh-CN"}),
-       ExpectChinese},
-      {"ChineseByName",
-       PlayRun()
-           .withScript(Script({}) + kTweezersStep)
-           .withFrames(700)
-           .withArgs({"--lang", "Chinese"}),
-       ExpectChinese},
-      {"EnglishByCode", PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-         EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
-       }},
-      // ---- spot tools and dressing ----
-      // The first level to its last step, the acne tool: three pricks and three squeezes count
-      // to 3/3 twice, each pimple leaves its pit, and the level is done.
-      {"FirstLevelThroughTheAcneStep",
-       PlayRun()
-           .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 2.5\n" +
-                       kChinStrokes + "tap @UICanvas/NextToolBtn\nwait 2.5\n" + kChinStrokes +
-                       "tap @UICanvas/NextToolBtn\nwait 1.5\n" + kPrickAndSqueeze + "wait 1\n")
-           .withFrames(2400),
-       [](const PlayResult& r) {
-         bbtest::SceneDump ring = r.scriptDump("ring.jsonl");
-         EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
-         const nlohmann::json* tool = ring.node("ToolParent/FenCiZhen");
-         ASSERT_NE(tool, nullptr);
-         EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan")
-             << "the needle became the ring";
-         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
-         EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
-         for (const char* step : {"NieZi", "PaoMo", "GuaDao"}) {
-           auto [done, of] =
-               Counter(r.dump.text("UICanvas/TitleBar/" + std::string(step) + "/StepText"));
-           EXPECT_TRUE(of > 0 && done == of) << step << ": " << done << "/" << of;
-         }
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
-         for (int k = 0; k < 3; ++k)
-           EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/mianbu/doukeng_" + std::to_string(k)))
-               << k;
-       }},
-      // Hair on and off again (the own hair back), then hair, earrings, necklace and clothes
-      // chosen: the choices are kept, the dressed look is on screen, and the finished character's
-      // look goes into the gallery.
-      {"DressingLevelIntoTheGallery",
-       PlayRun()
-           .withPrepare(StartAt(kJuese01, 5, kJuese01 + 1))
-           .withScript(Script({}) + kDressUp)
-           .withFrames(1000),
-       [](const PlayResult& r) {
-         bbtest::SceneDump own = r.scriptDump("own_hair.jsonl");
-         EXPECT_TRUE(own.shown("LevelBase/juese_01/hair/toufaoriginal"));
-         EXPECT_FALSE(own.shown("LevelBase/juese_01/hair/toufa/toufa_1"));
-         const nlohmann::json* mark = own.node("UICanvas/DressingSelectPanel/Content/1/Mark/Check");
-         ASSERT_NE(mark, nullptr);
-         EXPECT_TRUE(mark->value("hidden", false)) << "its check mark is off again";
-         bbtest::SceneDump dressed = r.scriptDump("dressed.jsonl");
-         for (const char* layer : {"hair/toufa/toufa_3", "face/erhuan/erhuan_2",
-                                   "body/xianglian/xianglian_0", "body/yifu/yifu_1"})
-           EXPECT_TRUE(dressed.shown(std::string("LevelBase/juese_01/") + layer)) << layer;
-         EXPECT_FALSE(dressed.shown("LevelBase/juese_01/hair/toufaoriginal"));
-         EXPECT_FALSE(dressed.shown("LevelBase/juese_01/body/yifuoriginal"));
-         EXPECT_EQ(r.pref("juese_01_toufa_"), 3);
-         EXPECT_EQ(r.pref("juese_01_erhuan_"), 2);
-         EXPECT_EQ(r.pref("juese_01_xianglian_"), 0);
-         EXPECT_EQ(r.pref("juese_01_yifu_"), 1);
-         ASSERT_EQ(r.gallery.size(), 1u);
-         EXPECT_NE(r.gallery[0].filename().string().find("juese_01"), std::string::npos);
-         eng::Image look = eng::Image::LoadFile(r.gallery[0].string());
-         EXPECT_EQ(look.width(), 512);
-         EXPECT_EQ(look.height(), 421);
-       }},
-      // ---- the look of the face ----
-      // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
-      // are flat skin over the top of the eye, the eye itself still shows.
-      {"PowderLeavesTheEyesRelaxed",
-       PlayRun()
-           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-           .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
-                       "wait 3\n")
-           .withFrames(800),
-       [](const PlayResult& r) {
-         bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
-         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "10/10");
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
-         for (std::string side : {"Right", "Left"}) {
-           EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
-           EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
-           EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
-           EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
-           EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
-         }
-       }},
-      // A face restored with eye makeup from earlier levels (juese_05 at level 3: shadow and
-      // lashes of level 2) shows it on half-closed lids, not over open eyeballs.
-      {"RestoredEyeMakeupSitsOnHalfClosedLids",
-       PlayRun().withPrepare(StartAt(3, 2, 4)).withScript(Script({"wait 1"})).withFrames(240),
-       [](const PlayResult& r) {
-         const std::string eyes = "LevelBase/juese_05/face/eyes/";
-         EXPECT_TRUE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
-         EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
-         for (std::string side : {"Right", "Left"}) {
-           EXPECT_TRUE(r.dump.shown(eyes + "yanpi" + side)) << side;
-           EXPECT_FALSE(r.dump.shown(eyes + "biyan" + side)) << side;
-         }
-       }},
-      // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
-      // clear of it on bare skin).
-      {"PimplesDrawUnderTheHair",
-       PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
-       [](const PlayResult& r) {
-         const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
-         ASSERT_TRUE(hair && hair->contains("order"));
-         for (int i = 0; i < 3; ++i) {
-           std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
-           ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
-           EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
-         }
-       }},
-      // ---- two-sided painting and attach tools ----
-      // juese_08, level 3: the eyeliner on the half-open right eye; once it is covered the right
-      // eye opens with its liner while the view moves to the left eye, which is half open again.
-      {"EyelinerPaintsTheRightEyeThenMovesToTheLeft",
-       PlayRun()
-           .withPrepare(StartAt(kJuese08, 2, kJuese08 + 1))
-           .withFrames(660)
-           .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(160, 486, 380, 520, 5, 0.4f),
-                               "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
-       [](const PlayResult& r) {
-         const std::string eyes = "LevelBase/juese_08/face/eyes/";
-         EXPECT_EQ(r.pref("juese_08_yanxian_"), 1);
-         bbtest::SceneDump sw = r.scriptDump("switch.jsonl");
-         EXPECT_TRUE(sw.shown(eyes + "yanxian/zhengdayanxianRight_1"));
-         EXPECT_FALSE(sw.shown(eyes + "yanpiRight"));
-         EXPECT_TRUE(r.dump.shown(eyes + "yanpiRight"));
-         EXPECT_TRUE(r.dump.shown(eyes + "yanxian/banzhengyanxianRight_1"));
-         EXPECT_FALSE(r.dump.shown(eyes + "yanxian/zhengdayanxianRight_1"));
-         EXPECT_EQ(r.pref("juese_08_yanxianfinish_"), 0);
-       }},
-      // juese_03, level 3: the eye shadow on the closed right eye; the right eye opens with its
-      // shadow while the view moves over, then both close for the left eye.
-      {"EyeShadowPaintsTheClosedRightEye",
-       PlayRun()
-           .withPrepare(StartAt(kJuese03, 2, kJuese03 + 1))
-           .withFrames(660)
-           .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(175, 445, 365, 515, 5, 0.4f),
-                               "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
-       [](const PlayResult& r) {
-         const std::string eyes = "LevelBase/juese_03/face/eyes/";
-         EXPECT_EQ(r.pref("juese_03_yanying_"), 1);
-         EXPECT_TRUE(r.scriptDump("switch.jsonl").shown(eyes + "yanying/zhengdayanyingRight_1"));
-         EXPECT_TRUE(r.dump.shown(eyes + "biyanRight"));
-         EXPECT_TRUE(r.dump.shown(eyes + "yanying/biyanyingRight_1"));
-       }},
-      // juese_05, level 3: the right brow drawn; the pencil comes back for the left one with the
-      // same shape.
-      {"BrowPencilDrawsTheRightBrowThenTheLeftGetsTheSameShape",
-       PlayRun()
-           .withPrepare(StartAt(kJuese05, 2, kJuese05 + 1))
-           .withFrames(640)
-           .withScript(Script({PickThenWait(2), kGrabEyeTool, Rows(185, 460, 355, 500, 4, 0.4f),
-                               "release", "wait 2"})),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.pref("juese_05_huameiRight_"), 2);
-         EXPECT_EQ(r.pref("juese_05_huameiLeft_"), 2);
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiRight_2"));
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiLeft_2"));
-       }},
-      // juese_07, level 4: the tweezers' tip brought up to the right lash line takes over and
-      // sticks the lash on; the brush that follows is brought to the lower lash line.
-      {"FalseLashesStickOnTheRightEyeThenTheBrushDoesTheLowerLash",
-       PlayRun()
-           .withPrepare(StartAt(kJuese07, 3, kJuese07 + 1))
-           .withFrames(760)
-           .withScript(Script({PickThenWait(1), "press 443 730", "move 270 672 0.6", "wait 0.2",
-                               "release", "wait 2.8", "press 424 586", "move 221 507 0.6",
-                               "wait 0.2", "release", "wait 1.6"})),
-       [](const PlayResult& r) {
-         const std::string lashes = "LevelBase/juese_07/face/eyes/jiajiemao/";
-         EXPECT_EQ(r.pref("juese_07_jiajiemao_"), 1);
-         EXPECT_TRUE(r.dump.shown(lashes + "shangbanzhengRight_1"));
-         EXPECT_TRUE(r.dump.shown(lashes + "xiaRight_1"));
-         EXPECT_FALSE(r.dump.shown(lashes + "xiaLeft_1"));
-         EXPECT_EQ(r.pref("juese_07_jiajiemaofinish_"), 0);
-       }},
-      // juese_04, level 4: the highlighter's tip on the nose, then the sponge, which sweeps the
-      // highlight by itself and ends the step.
-      {"HighlighterThenSpongeFinishTheNose",
-       PlayRun()
-           .withPrepare(StartAt(kJuese04, 3, kJuese04 + 1))
-           .withFrames(900)
-           .withScript(Script({PickThenWait(2), "press 462 792", "move 309 649 0.6", "wait 0.2",
-                               "release", "wait 3.2", "press 452 720", "move 270 576 0.6",
-                               "wait 0.2", "release", "wait 3.7"})),
-       [](const PlayResult& r) {
-         EXPECT_EQ(r.pref("juese_04_bizigaoguang_"), 2);
-         EXPECT_TRUE(r.dump.shown("LevelBase/juese_04/face/nose/bizigaoguang/bizigaoguang_2"));
-         EXPECT_EQ(r.dump.node("ToolParent/MeiZhuangDan"), nullptr);
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
-       }},
-      // ---- painting tools ----
-      // juese_02, level 3: powder, blush and lipstick. Each tool rests with its tip where the
-      // pointer presses; the lipstick is held by its gold base, 57 px below its tip, and only the
-      // tip ever passes over the lips.
-      {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
-       PlayRun()
-           .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
-           .withFrames(2000)
-           .withScript(Script({"wait 0.5",
-                               "press 270 475",
-                               Rows(120, 320, 420, 620, 2, 0.4f),
-                               "dump {run}/powder.jsonl",
-                               Rows(120, 320, 420, 620, 6, 0.4f),
-                               "release",
+          // ---- a hostile data folder and network ----
+          // A roster of characters this build lacks, cached by an earlier run: the game still
+          // starts, on the shipped roster.
+          {"PlantedRosterCacheFallsBackToTheShippedRoster",
+           PlayRun()
+               .withRemoteConfig()
+               .withArgs({"--config-url", bbtest::TestHttpServer::DeadBase()})
+               .withPrepare([](const fs::path& data) {
+                 WriteFile(data / "download/googlechar_config.json",
+                           R"({"levels":["juese_10","zzz"]})");
+               })
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_01"));
+           }},
+          {"FifoInTheGalleryDoesNotHangStartUp",
+           PlayRun()
+               .withPrepare([](const fs::path& data) {
+                 fs::create_directories(data / "gallery");
+                 ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
+                 WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
+               })
+               .withFrames(120),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/HomePage/GalleryBtn"));
+           }},
+          // One bad byte costs nothing: the store comes back from its last good copy, and the
+          // damaged file joins the earlier backup instead of replacing it.
+          {"DamagedPrefsAreRestoredFromTheLastGoodCopy",
+           PlayRun()
+               .withPrepare(
+                   [](const fs::path& data) {
+                     WriteFile(data / "prefs.json", "{\"makeup_progress\": \"0,1\", \x01");
+                     WriteFile(data / "prefs.json.good",
+                               R"({"makeup_progress": "0,1", "UserChooseAgree": 1})");
+                     WriteFile(data / "prefs.json.bad", "an older backup");
+                   })
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Consent")) << "the agreement was restored too";
+             EXPECT_EQ(ReadFile(r.dataDir / "prefs.json.bad"), "an older backup");
+             EXPECT_EQ(ReadFile(r.dataDir / "prefs.json.bad.1"),
+                       "{\"makeup_progress\": \"0,1\", \x01");
+           }},
+          // Numbers at the end of int in a damaged store start the game cleanly (the sanitizer
+          // build stops on any overflow).
+          {"HugeSavedNumbersStartCleanly",
+           PlayRun()
+               .withPrepare(
+                   [](const fs::path& data) {
+                     WriteFile(data / "prefs.json", R"({"makeup_progress": "0,2147483647",
+                 "last_gallery_num": 2147483647, "player_role_num": 2147483647})");
+                   })
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.pref("last_gallery_num"), 2147483647);
+           }},
+          // A server that never answers is waited for once (one timeout), not once per document;
+          // the game then starts on its shipped copies.
+          {"SilentServerIsAskedOnce",
+           PlayRun()
+               .withRemoteConfig()
+               .withArgs({"--config-url", SilentServer().base()})
+               .withScript(Script({}))
+               .withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(SilentServer().requests(), 1);
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+           }},
+          // The version comes from outside; bytes that are not UTF-8 must not cut the start-up.
+          {"AppVersionThatIsNotUtf8KeepsTheStartUpAnalytics",
+           PlayRun().withArgs({"--app-version", "1.0\xff"}).withScript(Script({})).withFrames(240),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.log.find("exception"), std::string::npos);
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             bool version = false;
+             for (auto& call : r.bridgeCalls("setThinkingDataUserProperty"))
+               version = version || call.dump().find("app_version") != std::string::npos;
+             EXPECT_TRUE(version);
+           }},
+          // ---- consent, ads and the tab bar ----
+          // The dialog's policy and terms buttons hand their pages to the browser (recorded, not
+          // opened, in a headless run), and the dialog stays up.
+          {"ConsentOpensThePolicyAndTermsPages",
+           PlayRun()
+               .withScript("wait 0.5\ntap @UICanvas/Consent/Panel/PolicyBtn\nwait 0.2\n"
+                           "tap @UICanvas/Consent/Panel/TermsBtn\nwait 0.2\n")
+               .withFrames(120),
+           [](const PlayResult& r) {
+             std::vector<nlohmann::json> opened = r.bridgeCalls("openURL");
+             ASSERT_EQ(opened.size(), 2u);
+             EXPECT_NE(opened[0]["args"][0], opened[1]["args"][0]);
+             for (const nlohmann::json& o : opened)
+               EXPECT_TRUE(o["args"][0].get<std::string>().rfind("http", 0) == 0) << o.dump();
+             EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+             EXPECT_EQ(r.log.find("has no receiver"), std::string::npos);
+           }},
+          {"BeforeTheConsentTapNothingIsTracked", PlayRun().withScript("wait 8\n").withFrames(600),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/Consent/Panel/AgreeBtn"));
+             EXPECT_TRUE(ControllerStarted(r));
+             EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
+             EXPECT_FALSE(r.dump.shown("AdOverlay/Banner"));
+           }},
+          {"RefusingQuitsWithNothingTracked",
+           PlayRun().withScript("wait 0.5\ntap @UICanvas/Consent/Panel/RefuseBtn\nwait 2\n"),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(Tracking(r).empty()) << Tracking(r).front().dump();
+             EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+             EXPECT_TRUE(r.pref("FirstEnter").is_null());
+           }},
+          {"AgreeingStartsTrackingAndTheBannerClearOfTheTabBar",
+           PlayRun().withScript(Script({}) + kTweezersStep).withFrames(700),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
+             EXPECT_TRUE(Before(r, "checkPermission", "initEventTracker"));  // after the tap
+             EXPECT_TRUE(Before(r, "initThinkingData", "logThinkingDataEvent"));
+             ASSERT_FALSE(r.bridgeCalls("logThinkingDataEvent").empty());
+             EXPECT_EQ(r.bridgeCalls("logThinkingDataEvent")[0]["args"][0], "app_open");
+             EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
+             TabBarClearOfTheBanner(r, true);
+           }},
+          {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
+           [](const PlayResult& r) {
+             for (auto [a, b] : {std::pair{"start", "updateAdImpressionData"},
+                                 {"updateAdImpressionData", "setUserProperty"},
+                                 {"setUserProperty", "logTaskEventWithPage"},
+                                 {"logTaskEventWithPage", "saveAttribution"},
+                                 {"saveAttribution", "updateTrackerNetwork"}})
+               EXPECT_TRUE(Before(r, a, b)) << a << " before " << b;
+             auto tasks = r.bridgeCalls("logTaskEventWithPage");
+             ASSERT_EQ(tasks.size(), 2u);
+             EXPECT_EQ(
+                 tasks[0]["args"],
+                 nlohmann::json::parse(R"(["adjust","content","adjuststart",true,{"tech":"1"}])"));
+             EXPECT_EQ(tasks[1]["args"][2], "adjustresult");
+             EXPECT_TRUE(tasks[1]["args"][4].contains("duration"));
+             auto ids = r.bridgeCalls("setUserProperty");
+             ASSERT_EQ(ids.size(), 2u);
+             EXPECT_EQ(ids[0]["args"][0], nlohmann::json({{"attribution_id", ""}}));
+             std::string adid = ids[1]["args"][0]["attribution_id"];
+             EXPECT_FALSE(adid.empty());
+             nlohmann::json once;
+             for (auto& l : r.bridgeCalls("setThinkingDataUserOnce"))
+               if (l["args"][0].contains("adid")) once = l["args"][0];
+             for (const char* key : {"adid", "network", "adgroup", "campaign", "creative",
+                                     "clickLabel", "trackerName", "trackerToken"})
+               EXPECT_TRUE(once.contains(key)) << key;
+             EXPECT_EQ(once["adid"], adid);
+             bool source = false;
+             for (auto& l : r.bridgeCalls("setThinkingDataUserProperty"))
+               source |=
+                   l["args"][0].contains("USER_SOURCE") && l["args"][0].contains("USER_CAMPAIGN");
+             EXPECT_TRUE(source);
+           }},
+          {"AnEarlierAgreementIsNotAskedAgainAndTracksFromTheStart",
+           PlayRun()
+               .withScript("wait 8\n")
+               .withFrames(600)
+               .withPrepare([](const std::filesystem::path& data) {
+                 std::ofstream(data / "prefs.json") << AgreedBefore().dump();
+               }),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/Consent"));
+             EXPECT_TRUE(ControllerStarted(r));
+             EXPECT_EQ(r.bridgeCalls("initEventTracker").size(), 1u);
+             EXPECT_EQ(r.bridgeCalls("checkPermission").size(), 0u);  // no new request
+           }},
+          {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
+           PlayRun()
+               .withArgs({"--ads", "none"})
+               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+               .withFrames(800),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
+             TabBarClearOfTheBanner(r, false);
+             EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));  // the next tool is at work
+           }},
+          {"FailingAdsAreHandledAndTheLevelPlaysOn",
+           PlayRun()
+               .withArgs({"--ads", "fail"})
+               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+               .withFrames(800),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             TabBarClearOfTheBanner(r, false);
+             EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
+          {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
+           PlayRun()
+               .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
+                                   "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+               .withFrames(520),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
+             EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
+             // The makeup tab stays the selected one; the story tab is locked.
+             EXPECT_FALSE(
+                 r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
+             EXPECT_TRUE(
+                 r.dump.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
+             EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
+           }},
+          // ---- story mode ----
+          // From the makeup tab to the story menu, the first story level played through with the
+          // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the
+          // menu
+          // with the next level revealed, and back to the makeup level where it was left.
+          {"StoryLevelWonAndTheMakeupLevelKept",
+           PlayRun()
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn",
                                "wait 1.5",
-                               "tap @UICanvas/NextToolBtn",
-                               "wait 1",
-                               "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
-                               "wait 2.7",
-                               "press 270 475",
-                               Rows(135, 505, 405, 565, 5, 0.4f),
-                               "release",
-                               "wait 1.5",
-                               "tap @UICanvas/NextToolBtn",
-                               "wait 1",
-                               "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
-                               "wait 1.5",
-                               "press @ToolParent/KouHong",
-                               Rows(242, 631, 298, 651, 8, 0.4f),
+                               "tap @UICanvas/BottomBar/TabStory",
+                               "wait 0.6",
+                               "dump {run}/menu.jsonl",
+                               "tap @UICanvas/Story/MenuStory/Icon1",
+                               "wait 1.6",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.2",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.6",
+                               "tap @UICanvas/Story/Level1/Glasses",
+                               "wait 0.9",
+                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "@UICanvas/Story/Level1/Grandma 0.5",
+                               "wait 1.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.2",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.6",
+                               "press @UICanvas/Story/Level1/Draw/From",
+                               "move 420 640 0.3",
+                               "move @UICanvas/Story/Level1/Draw/To 0.3",
                                "release",
                                "wait 2.5",
-                               "dump {run}/done.jsonl",
-                               "tap @UICanvas/NextLevelBtn",
-                               "wait 2.5",
-                               "tap @UICanvas/FinishUI/Panel/NextBtn",
-                               "wait 1"})),
-       [](const PlayResult& r) {
-         // The counter fills while the puff is still on the face.
-         auto [k, n] =
-             Counter(r.scriptDump("powder.jsonl").text("UICanvas/TitleBar/FenBing/StepText"));
-         EXPECT_GT(k, 0);
-         EXPECT_LT(k, n);
-         const std::string face = "LevelBase/juese_02/face/";
-         auto done = r.scriptDump("done.jsonl");
-         EXPECT_TRUE(done.shown(face + "fenbing"));
-         EXPECT_TRUE(done.shown(face + "saihong/saihong_1"));
-         EXPECT_TRUE(done.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
-         EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
-         EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
-         EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
-         // A finished makeup level opens the story tab, marked until its first visit.
-         EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
-         EXPECT_EQ(r.pref("UnlockStory"), 1);
-         EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
-       }},
-      // juese_02, level 1: the foam, then the electric razor shaves it off.
-      {"ElectricRazorShavesTheFoamOff",
-       PlayRun()
-           .withPrepare(StartAt(kJuese02, 0, kJuese02 + 1))
-           .withFrames(840)
-           .withScript(
-               Script({"wait 1.5", "press 471 739", Rows(170, 550, 375, 645, 6, 0.3f), "release",
-                       "wait 0.5", "tap @UICanvas/NextToolBtn", "wait 1.5", "press 471 739",
-                       Rows(170, 550, 375, 635, 2, 0.3f), "dump {run}/shaving.jsonl",
-                       Rows(170, 550, 375, 635, 4, 0.3f), "release", "wait 1"})),
-       [](const PlayResult& r) {
-         bbtest::SceneDump shaving = r.scriptDump("shaving.jsonl");
-         auto [k, n] = Counter(shaving.text("UICanvas/TitleBar/DianDongGuaDao/StepText"));
-         EXPECT_GT(k, 0);
-         EXPECT_EQ(n, 10);
-         const std::string beard = "LevelBase/juese_02/face/huzi/";
-         EXPECT_TRUE(shaving.shown(beard + "paomo"));
-         EXPECT_FALSE(r.dump.shown(beard + "paomo"));
-         EXPECT_FALSE(r.dump.shown(beard + "shenghucha"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
-         EXPECT_EQ(r.pref("makeup_progress"), "5,0");
-       }},
-      // juese_01, level 2: the cream mask. Pulled sideways off the face the strip slides back and
-      // the hand shows the gesture again, on screen; pulled up over the forehead it comes off.
-      {"PeelOffMaskMissShowsTheHandAndAPullUpPeelsIt",
-       PlayRun()
-           .withPrepare(StartAt(0, 1, 1))
-           .withFrames(960)
-           .withScript(
-               Script({"wait 1.5", "press 471 739", Rows(130, 320, 410, 620, 10, 0.3f), "release",
-                       "wait 1.5", "dump {run}/strip.jsonl", "drag 270 614 520 614 0.6", "wait 1",
-                       "dump {run}/miss.jsonl", "drag 270 614 270 200 0.6", "wait 1.5"})),
-       [](const PlayResult& r) {
-         bbtest::SceneDump strip = r.scriptDump("strip.jsonl"), miss = r.scriptDump("miss.jsonl");
-         // Spread: the last step of the counter is the peel.
-         EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "9/10");
-         ExpectOnScreen(strip, "ToolParent/Tutorial/Hand");
-         ExpectOnScreen(miss, "ToolParent/Tutorial/Hand");
-         EXPECT_EQ(miss.rect("ToolParent/MianMo"), strip.rect("ToolParent/MianMo"));
-         EXPECT_FALSE(miss.shown("UICanvas/NextToolBtn"));
-         EXPECT_FALSE(r.dump.shown("ToolParent/MianMo"));
-         EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/mianmo"));
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
-       }},
-      // Story puzzle fixture levels (assets/Scenes), each won with the pointer.
-      // The pen canvas: twelve strokes rub the cover picture away; the release after the share
-      // passes 0.73 ends the element.
-      {"StoryPenRubsThePictureAway",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryPenFixture"})
-           .withScript(PenStrokes())
-           .withFrames(420),
-       [](const PlayResult& r) {
-         ASSERT_NE(r.dump.node("Cover"), nullptr);
-         EXPECT_EQ(r.dump.node("Cover")->value("puzzleState", ""), "End");
-       }},
-      // Tap elements: each tapped once; the box slides onto the shelf and stops being an element.
-      {"StoryTapElementsAct",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryTapFixture"})
-           .withScript("wait 0.3\ntap @Star\nwait 0.2\ntap @Lamp\nwait 0.2\ntap @Box\nwait 0.8\n"
-                       "tap @Box\nwait 0.2\ntap @Key\nwait 0.2\ntap @Note\nwait 0.3\n")
-           .withFrames(200),
-       [](const PlayResult& r) {
-         for (const char* done : {"Star", "Key"}) {
-           ASSERT_NE(r.dump.node(done), nullptr) << done;
-           EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
-         }
-         EXPECT_TRUE(r.dump.shown("Light"));
-         const nlohmann::json* box = r.dump.node("Box");
-         ASSERT_NE(box, nullptr);
-         EXPECT_FALSE(box->contains("puzzleState")) << "the box is no element any more";
-         auto rect = r.dump.rect("Box");
-         ASSERT_EQ(rect.size(), 4u);
-         EXPECT_NEAR(rect[0] + rect[2] / 2, 420, 1) << "on the shelf";
-         EXPECT_NEAR(rect[1] + rect[3] / 2, 530, 1);
-         EXPECT_EQ(r.dump.node("UICanvas/Letter")->value("alpha", 0.0), 1.0);
-       }},
-      // The button sequence (2, 0, 1): a wrong first press turns red, the buttons reset after
-      // 0.3 s, and the sequence pressed from its first step then wins.
-      {"StoryButtonSequenceWinsAfterAWrongPress",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryButtonsFixture"})
-           .withScript("wait 1.3\ntap @UICanvas/Game/Btn0\nwait 0.6\ntap @UICanvas/Game/Btn2\n"
-                       "wait 0.1\ntap @UICanvas/Game/Btn0\nwait 0.1\ntap @UICanvas/Game/Btn1\n"
-                       "wait 0.3\n")
-           .withFrames(200),
-       [](const PlayResult& r) {
-         ASSERT_NE(r.dump.node("UICanvas/Game"), nullptr);
-         EXPECT_EQ(r.dump.node("UICanvas/Game")->value("puzzleState", ""), "End");
-         for (std::string b : {"Btn0", "Btn1", "Btn2"}) {
-           const nlohmann::json* right = r.dump.node("UICanvas/Game/" + b + "/Right");
-           ASSERT_NE(right, nullptr);
-           EXPECT_FALSE(right->value("hidden", false)) << b << " shows Right";
-         }
-       }},
-      // Drop-to-combine: two ingredients worth 4 take the recipe from 16 to 24 (the pepper, 14,
-      // stays out), and two seeds take the bowl through its three pictures.
-      {"StoryPotsCombineDroppedIngredients",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryPotFixture"})
-           .withScript("wait 0.3\ndrag 120 330 270 580 0.4\nwait 0.2\ndrag 270 330 270 580 0.4\n"
-                       "wait 0.2\ndrag 120 730 420 805 0.4\nwait 0.2\ndrag 120 880 420 805 0.4\n"
-                       "wait 0.3\n")
-           .withFrames(240),
-       [](const PlayResult& r) {
-         for (const char* pot : {"Pot", "Bowl"}) {
-           ASSERT_NE(r.dump.node(pot), nullptr) << pot;
-           EXPECT_EQ(r.dump.node(pot)->value("puzzleState", ""), "End") << pot;
-         }
-         for (const char* used : {"Egg", "Milk", "Seed1", "Seed2"})
-           EXPECT_EQ(r.dump.node(used), nullptr) << used << " went into the pot";
-         EXPECT_TRUE(r.dump.shown("Pepper"));
-         for (int sum : {16, 20, 24, 30}) {
-           const nlohmann::json* n = r.dump.node("UICanvas/Recipe/Sum" + std::to_string(sum));
-           ASSERT_NE(n, nullptr);
-           EXPECT_EQ(!n->value("hidden", false), sum == 24) << sum;
-         }
-         EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
-       }},
-      // Timing shots: a press outside the window misses (one marker of the counted range goes)
-      // and the loop resumes where it was; the press when the targets are in the ring hits both.
-      {"StoryShotsHitAfterAMiss",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryShootFixture"})
-           .withScript("wait 0.3\ntap @UICanvas/ShootBtn\nwait 1.1\ntap @UICanvas/ShootBtn\n"
-                       "wait 0.8\n")
-           .withFrames(160),
-       [](const PlayResult& r) {
-         // The intro's one-off animation ended its element by itself.
-         for (const char* game : {"Intro", "Gallery", "Range"}) {
-           ASSERT_NE(r.dump.node(game), nullptr) << game;
-           EXPECT_EQ(r.dump.node(game)->value("puzzleState", ""), "End") << game;
-         }
-         EXPECT_FALSE(r.dump.shown("Range/Shots/Shot1")) << "the miss took a shot";
-         EXPECT_TRUE(r.dump.shown("Range/Shots/Shot2"));
-       }},
-      // The focus ring narrows onto the lock, lets its hint pop up, widens and fades, and ends;
-      // a tap on the lock then pops the hint again.
-      {"StoryFocusThenTapPopsTheHint",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryFocusFixture"})
-           .withScript("wait 5\ntap @Clue\nwait 0.8\n")
-           .withFrames(350),
-       [](const PlayResult& r) {
-         ASSERT_NE(r.dump.node("Focus"), nullptr);
-         EXPECT_EQ(r.dump.node("Focus")->value("puzzleState", ""), "End");
-         EXPECT_EQ((*r.dump.node("FocusRing"))["color"][3], 0.0) << "the ring has faded";
-         EXPECT_EQ((*r.dump.node("UICanvas/Bubble"))["color"][3], 1.0) << "the hint pops";
-       }},
-      // Items used through the scene's buttons: the door takes its item, the key dragged onto the
-      // lock unlocks it, the gate hides a wrong rock and takes the gem, and the board collects
-      // both shells and lights their markers; the level element started itself.
-      {"StoryItemsUsedAndCollected",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryUseFixture"})
-           .withScript("wait 0.3\ntap @UICanvas/UseBtn\nwait 0.1\ndrag 120 380 370 380 0.4\n"
-                       "wait 0.1\ntap @UICanvas/CombineBtn\nwait 0.1\ndrag 120 680 370 580 0.4\n"
-                       "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 580 370 580 0.4\n"
-                       "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 780 340 805 0.4\n"
-                       "wait 0.1\ndrag 220 880 400 805 0.4\nwait 0.1\ntap @UICanvas/CheckBtn\n"
-                       "wait 0.2\n")
-           .withFrames(300),
-       [](const PlayResult& r) {
-         for (const char* done : {"Door", "Lock", "Gate", "Board"}) {
-           ASSERT_NE(r.dump.node(done), nullptr) << done;
-           EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
-         }
-         EXPECT_EQ(r.dump.node("Level")->value("puzzleState", ""), "Start");
-         EXPECT_FALSE(r.dump.shown("Rock")) << "the wrong object is hidden";
-         EXPECT_TRUE(r.dump.shown("Gem"));
-         for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
-           EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
-       }},
-      // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
-      // replaces two lines, and 2-2 then wins.
-      {"StoryPairsWinAfterAWrongJudgement",
-       PlayRun()
-           .withArgs({"--scene", "Scenes/StoryPairsFixture"})
-           .withScript("wait 0.3\ntap @UICanvas/A0\ntap @UICanvas/B0\ntap @UICanvas/A1\n"
-                       "tap @UICanvas/B2\ntap @UICanvas/A2\ntap @UICanvas/B1\nwait 0.3\n"
-                       "tap @UICanvas/A1\ntap @UICanvas/B1\ntap @UICanvas/A2\n"
-                       "tap @UICanvas/B2\nwait 0.3\n")
-           .withFrames(150),
-       [](const PlayResult& r) {
-         const nlohmann::json* game = r.dump.node("Lines");
-         ASSERT_NE(game, nullptr);
-         EXPECT_EQ(game->value("puzzleState", ""), "End");
-         EXPECT_EQ(game->value("puzzleLast", ""), "OnWrong") << "the first judgement was wrong";
-       }},
-  };
+                               "dump {run}/win.jsonl",
+                               "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                               "wait 0.8",
+                               "dump {run}/back.jsonl",
+                               "tap @UICanvas/Story/MenuStory/Icon1",
+                               "wait 0.5",
+                               "dump {run}/replay.jsonl",
+                               "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
+                               "wait 0.5",
+                               "tap @UICanvas/BottomBar/TabMakeup",
+                               "wait 0.5"}))
+               .withFrames(1280)
+               .withPrepare(WithPrefs(
+                   {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
+           [](const PlayResult& r) {
+             auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value("alpha", -1.0) : -1.0;
+             };
+             const std::string menuStory = "UICanvas/Story/MenuStory";
+             auto menu = r.scriptDump("menu.jsonl");
+             EXPECT_DOUBLE_EQ(alpha(menu, menuStory), 1);
+             EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon1"), 1);
+             EXPECT_DOUBLE_EQ(alpha(menu, menuStory + "/Icon2"), 0);
+             EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             auto win = r.scriptDump("win.jsonl");
+             EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
+             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
+             EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                       "Grandma can see the flowers again!");
+             auto back = r.scriptDump("back.jsonl");
+             EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
+             EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
+             EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
+             EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
+             // Played again, the level starts over: the glasses lie where they were found.
+             auto replay = r.scriptDump("replay.jsonl");
+             EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
+             EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
+             EXPECT_EQ(r.pref("maxStoryLevel"), 1);
+             EXPECT_EQ(r.pref("EnterStory"), 1);
+             int storyEvents = 0;
+             for (const auto& call : r.bridgeCalls("logThinkingDataEvent")) {
+               std::string name = call["args"][0];
+               if (name == "storyfinish") {
+                 EXPECT_EQ(call["args"][1]["story_index"], 1);
+                 EXPECT_GT(call["args"][1]["duration"].get<double>(), 5.0);
+               }
+               storyEvents += name == "storyshow" || name == "storyfinish";
+             }
+             EXPECT_EQ(storyEvents, 2);
+             // Back on the makeup tab, at the level the player left.
+             EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+           }},
+          // ---- settings ----
+          {"SettingsSwitchesTurnOffAndMarkIt",
+           PlayRun().withScript(TapEverySwitch()).withFrames(300),
+           [](const PlayResult& r) { ExpectSwitches(r, 0); }},
+          // Stored switches apply at start (the marks show at once) and turn back on.
+          {"SettingsSwitchesTurnBackOn",
+           PlayRun()
+               .withScript(TapEverySwitch())
+               .withFrames(300)
+               .withPrepare(WithPrefs({{"SoundOn", 0}, {"MusicOn", 0}, {"VibrateOn", 0}})),
+           [](const PlayResult& r) { ExpectSwitches(r, 1); }},
+          {"RazorVibrates",
+           PlayRun()
+               .withScript(kFoamThenRazor)
+               .withFrames(1000)
+               .withPrepare(WithPrefs(RazorLevel(1))),
+           [](const PlayResult& r) {
+             ExpectRazorDone(r);
+             EXPECT_GT(r.bridgeCalls("vibrator").size(), 10u);
+           }},
+          // Switched off in an earlier run: the razor never asks the phone to vibrate.
+          {"StoredVibrationOffSilencesTheRazor",
+           PlayRun()
+               .withScript(kFoamThenRazor)
+               .withFrames(1000)
+               .withPrepare(WithPrefs(RazorLevel(0))),
+           [](const PlayResult& r) {
+             ExpectRazorDone(r);
+             EXPECT_TRUE(r.bridgeCalls("vibrator").empty());
+           }},
+          {"ResetAsksFirst",
+           PlayRun()
+               .withScript(AskToReset({}))
+               .withFrames(330)
+               .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/ConfirmUI"));
+             EXPECT_EQ(r.dump.text("UICanvas/ConfirmUI/Panel/Message"),
+                       "Reset all progress?\nYour looks and characters start over.");
+             EXPECT_EQ(r.pref("MusicOn"), 0);
+             EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+           }},
+          {"ResetCancelKeepsEverything",
+           PlayRun()
+               .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/CancelBtn", "wait 1.2"}))
+               .withFrames(420)
+               .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
+           [](const PlayResult& r) {
+             EXPECT_FALSE(r.dump.shown("UICanvas/ConfirmUI"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Settings"));
+             EXPECT_EQ(r.pref("MusicOn"), 0);
+             EXPECT_EQ(r.pref("UserChooseAgree"), 1);
+             EXPECT_EQ(r.pref("makeup_progress"), "0,0");
+           }},
+          // OK wipes every preference and starts the game over, at the consent dialog.
+          {"ResetOkWipesAndStartsOver",
+           PlayRun()
+               .withScript(AskToReset({"tap @UICanvas/ConfirmUI/Panel/OkBtn", "wait 1"}))
+               .withFrames(400),
+           [](const PlayResult& r) {
+             EXPECT_TRUE(r.dump.shown("UICanvas/Consent"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
+             EXPECT_TRUE(r.pref("MusicOn").is_null());
+             EXPECT_TRUE(r.pref("UserChooseAgree").is_null());
+             EXPECT_TRUE(r.pref("makeup_progress").is_null());
+           }},
+
+          // ---- languages: by code and by name ----
+          {"ChineseByCode",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep)
+               .withFrames(700)
+               .withArgs({"--lang", "zh"}),
+           ExpectChinese},
+          {"ChineseByRegionCode",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep)
+               .withFrames(700)
+               .withArgs({"--lang", "zh-CN"}),
+           ExpectChinese},
+          {"ChineseByName",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep)
+               .withFrames(700)
+               .withArgs({"--lang", "Chinese"}),
+           ExpectChinese},
+          {"EnglishByCode",
+           PlayRun().withScript(Script({})).withFrames(240).withArgs({"--lang", "en"}),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_EQ(r.dump.text("UICanvas/HomePage/StartBtn/Label"), "Start");
+           }},
+          // ---- spot tools and dressing ----
+          // The first level to its last step, the acne tool: three pricks and three squeezes count
+          // to 3/3 twice, each pimple leaves its pit, and the level is done.
+          {"FirstLevelThroughTheAcneStep",
+           PlayRun()
+               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 2.5\n" +
+                           kChinStrokes + "tap @UICanvas/NextToolBtn\nwait 2.5\n" + kChinStrokes +
+                           "tap @UICanvas/NextToolBtn\nwait 1.5\n" + kPrickAndSqueeze + "wait 1\n")
+               .withFrames(2400),
+           [](const PlayResult& r) {
+             bbtest::SceneDump ring = r.scriptDump("ring.jsonl");
+             EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+             const nlohmann::json* tool = ring.node("ToolParent/FenCiZhen");
+             ASSERT_NE(tool, nullptr);
+             EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan")
+                 << "the needle became the ring";
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+             EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
+             for (const char* step : {"NieZi", "PaoMo", "GuaDao"}) {
+               auto [done, of] =
+                   Counter(r.dump.text("UICanvas/TitleBar/" + std::string(step) + "/StepText"));
+               EXPECT_TRUE(of > 0 && done == of) << step << ": " << done << "/" << of;
+             }
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextLevelBtn"));
+             for (int k = 0; k < 3; ++k)
+               EXPECT_TRUE(
+                   r.dump.shown("LevelBase/juese_01/face/mianbu/doukeng_" + std::to_string(k)))
+                   << k;
+           }},
+          // Hair on and off again (the own hair back), then hair, earrings, necklace and clothes
+          // chosen: the choices are kept, the dressed look is on screen, and the finished
+          // character's
+          // look goes into the gallery.
+          {"DressingLevelIntoTheGallery",
+           PlayRun()
+               .withPrepare(StartAt(kJuese01, 5, kJuese01 + 1))
+               .withScript(Script({}) + kDressUp)
+               .withFrames(1000),
+           [](const PlayResult& r) {
+             bbtest::SceneDump own = r.scriptDump("own_hair.jsonl");
+             EXPECT_TRUE(own.shown("LevelBase/juese_01/hair/toufaoriginal"));
+             EXPECT_FALSE(own.shown("LevelBase/juese_01/hair/toufa/toufa_1"));
+             const nlohmann::json* mark =
+                 own.node("UICanvas/DressingSelectPanel/Content/1/Mark/Check");
+             ASSERT_NE(mark, nullptr);
+             EXPECT_TRUE(mark->value("hidden", false)) << "its check mark is off again";
+             bbtest::SceneDump dressed = r.scriptDump("dressed.jsonl");
+             for (const char* layer : {"hair/toufa/toufa_3", "face/erhuan/erhuan_2",
+                                       "body/xianglian/xianglian_0", "body/yifu/yifu_1"})
+               EXPECT_TRUE(dressed.shown(std::string("LevelBase/juese_01/") + layer)) << layer;
+             EXPECT_FALSE(dressed.shown("LevelBase/juese_01/hair/toufaoriginal"));
+             EXPECT_FALSE(dressed.shown("LevelBase/juese_01/body/yifuoriginal"));
+             EXPECT_EQ(r.pref("juese_01_toufa_"), 3);
+             EXPECT_EQ(r.pref("juese_01_erhuan_"), 2);
+             EXPECT_EQ(r.pref("juese_01_xianglian_"), 0);
+             EXPECT_EQ(r.pref("juese_01_yifu_"), 1);
+             ASSERT_EQ(r.gallery.size(), 1u);
+             EXPECT_NE(r.gallery[0].filename().string().find("juese_01"), std::string::npos);
+             eng::Image look = eng::Image::LoadFile(r.gallery[0].string());
+             EXPECT_EQ(look.width(), 512);
+             EXPECT_EQ(look.height(), 421);
+           }},
+          // ---- the look of the face ----
+          // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
+          // are flat skin over the top of the eye, the eye itself still shows.
+          {"PowderLeavesTheEyesRelaxed",
+           PlayRun()
+               .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+               .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
+                           "wait 3\n")
+               .withFrames(800),
+           [](const PlayResult& r) {
+             bbtest::SceneDump during = r.scriptDump("powdering.jsonl");
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenBing/StepText"), "10/10");
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_02/face/fenbing"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+             for (std::string side : {"Right", "Left"}) {
+               EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
+               EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
+               EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
+               EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
+               EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
+             }
+           }},
+          // A face restored with eye makeup from earlier levels (juese_05 at level 3: shadow and
+          // lashes of level 2) shows it on half-closed lids, not over open eyeballs.
+          {"RestoredEyeMakeupSitsOnHalfClosedLids",
+           PlayRun().withPrepare(StartAt(3, 2, 4)).withScript(Script({"wait 1"})).withFrames(240),
+           [](const PlayResult& r) {
+             const std::string eyes = "LevelBase/juese_05/face/eyes/";
+             EXPECT_TRUE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
+             EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
+             for (std::string side : {"Right", "Left"}) {
+               EXPECT_TRUE(r.dump.shown(eyes + "yanpi" + side)) << side;
+               EXPECT_FALSE(r.dump.shown(eyes + "biyan" + side)) << side;
+             }
+           }},
+          // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
+          // clear of it on bare skin).
+          {"PimplesDrawUnderTheHair",
+           PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
+           [](const PlayResult& r) {
+             const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
+             ASSERT_TRUE(hair && hair->contains("order"));
+             for (int i = 0; i < 3; ++i) {
+               std::string pimple = "LevelBase/juese_02/face/mianbu/doudou_" + std::to_string(i);
+               ASSERT_TRUE(r.dump.shown(pimple)) << pimple;
+               EXPECT_LT((*r.dump.node(pimple))["order"], (*hair)["order"]) << pimple;
+             }
+           }},
+          // ---- two-sided painting and attach tools ----
+          // juese_08, level 3: the eyeliner on the half-open right eye; once it is covered the
+          // right
+          // eye opens with its liner while the view moves to the left eye, which is half open
+          // again.
+          {"EyelinerPaintsTheRightEyeThenMovesToTheLeft",
+           PlayRun()
+               .withPrepare(StartAt(kJuese08, 2, kJuese08 + 1))
+               .withFrames(660)
+               .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(160, 486, 380, 520, 5, 0.4f),
+                                   "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
+           [](const PlayResult& r) {
+             const std::string eyes = "LevelBase/juese_08/face/eyes/";
+             EXPECT_EQ(r.pref("juese_08_yanxian_"), 1);
+             bbtest::SceneDump sw = r.scriptDump("switch.jsonl");
+             EXPECT_TRUE(sw.shown(eyes + "yanxian/zhengdayanxianRight_1"));
+             EXPECT_FALSE(sw.shown(eyes + "yanpiRight"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanpiRight"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanxian/banzhengyanxianRight_1"));
+             EXPECT_FALSE(r.dump.shown(eyes + "yanxian/zhengdayanxianRight_1"));
+             EXPECT_EQ(r.pref("juese_08_yanxianfinish_"), 0);
+           }},
+          // juese_03, level 3: the eye shadow on the closed right eye; the right eye opens with its
+          // shadow while the view moves over, then both close for the left eye.
+          {"EyeShadowPaintsTheClosedRightEye",
+           PlayRun()
+               .withPrepare(StartAt(kJuese03, 2, kJuese03 + 1))
+               .withFrames(660)
+               .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(175, 445, 365, 515, 5, 0.4f),
+                                   "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
+           [](const PlayResult& r) {
+             const std::string eyes = "LevelBase/juese_03/face/eyes/";
+             EXPECT_EQ(r.pref("juese_03_yanying_"), 1);
+             EXPECT_TRUE(
+                 r.scriptDump("switch.jsonl").shown(eyes + "yanying/zhengdayanyingRight_1"));
+             EXPECT_TRUE(r.dump.shown(eyes + "biyanRight"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanying/biyanyingRight_1"));
+           }},
+          // juese_05, level 3: the right brow drawn; the pencil comes back for the left one with
+          // the
+          // same shape.
+          {"BrowPencilDrawsTheRightBrowThenTheLeftGetsTheSameShape",
+           PlayRun()
+               .withPrepare(StartAt(kJuese05, 2, kJuese05 + 1))
+               .withFrames(640)
+               .withScript(Script({PickThenWait(2), kGrabEyeTool, Rows(185, 460, 355, 500, 4, 0.4f),
+                                   "release", "wait 2"})),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_05_huameiRight_"), 2);
+             EXPECT_EQ(r.pref("juese_05_huameiLeft_"), 2);
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiRight_2"));
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_05/face/brows/huamei/huameiLeft_2"));
+           }},
+          // juese_07, level 4: the tweezers' tip brought up to the right lash line takes over and
+          // sticks the lash on; the brush that follows is brought to the lower lash line.
+          {"FalseLashesStickOnTheRightEyeThenTheBrushDoesTheLowerLash",
+           PlayRun()
+               .withPrepare(StartAt(kJuese07, 3, kJuese07 + 1))
+               .withFrames(760)
+               .withScript(Script({PickThenWait(1), "press 443 730", "move 270 672 0.6", "wait 0.2",
+                                   "release", "wait 2.8", "press 424 586", "move 221 507 0.6",
+                                   "wait 0.2", "release", "wait 1.6"})),
+           [](const PlayResult& r) {
+             const std::string lashes = "LevelBase/juese_07/face/eyes/jiajiemao/";
+             EXPECT_EQ(r.pref("juese_07_jiajiemao_"), 1);
+             EXPECT_TRUE(r.dump.shown(lashes + "shangbanzhengRight_1"));
+             EXPECT_TRUE(r.dump.shown(lashes + "xiaRight_1"));
+             EXPECT_FALSE(r.dump.shown(lashes + "xiaLeft_1"));
+             EXPECT_EQ(r.pref("juese_07_jiajiemaofinish_"), 0);
+           }},
+          // juese_04, level 4: the highlighter's tip on the nose, then the sponge, which sweeps the
+          // highlight by itself and ends the step.
+          {"HighlighterThenSpongeFinishTheNose",
+           PlayRun()
+               .withPrepare(StartAt(kJuese04, 3, kJuese04 + 1))
+               .withFrames(900)
+               .withScript(Script({PickThenWait(2), "press 462 792", "move 309 649 0.6", "wait 0.2",
+                                   "release", "wait 3.2", "press 452 720", "move 270 576 0.6",
+                                   "wait 0.2", "release", "wait 3.7"})),
+           [](const PlayResult& r) {
+             EXPECT_EQ(r.pref("juese_04_bizigaoguang_"), 2);
+             EXPECT_TRUE(r.dump.shown("LevelBase/juese_04/face/nose/bizigaoguang/bizigaoguang_2"));
+             EXPECT_EQ(r.dump.node("ToolParent/MeiZhuangDan"), nullptr);
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
+          // ---- painting tools ----
+          // juese_02, level 3: powder, blush and lipstick. Each tool rests with its tip where the
+          // pointer presses; the lipstick is held by its gold base, 57 px below its tip, and only
+          // the
+          // tip ever passes over the lips.
+          {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
+           PlayRun()
+               .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+               .withFrames(2000)
+               .withScript(Script({"wait 0.5",
+                                   "press 270 475",
+                                   Rows(120, 320, 420, 620, 2, 0.4f),
+                                   "dump {run}/powder.jsonl",
+                                   Rows(120, 320, 420, 620, 6, 0.4f),
+                                   "release",
+                                   "wait 1.5",
+                                   "tap @UICanvas/NextToolBtn",
+                                   "wait 1",
+                                   "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
+                                   "wait 2.7",
+                                   "press 270 475",
+                                   Rows(135, 505, 405, 565, 5, 0.4f),
+                                   "release",
+                                   "wait 1.5",
+                                   "tap @UICanvas/NextToolBtn",
+                                   "wait 1",
+                                   "tap @UICanvas/ToolSelectPanel/Content/1/RawImage",
+                                   "wait 1.5",
+                                   "press @ToolParent/KouHong",
+                                   Rows(242, 631, 298, 651, 8, 0.4f),
+                                   "release",
+                                   "wait 2.5",
+                                   "dump {run}/done.jsonl",
+                                   "tap @UICanvas/NextLevelBtn",
+                                   "wait 2.5",
+                                   "tap @UICanvas/FinishUI/Panel/NextBtn",
+                                   "wait 1"})),
+           [](const PlayResult& r) {
+             // The counter fills while the puff is still on the face.
+             auto [k, n] =
+                 Counter(r.scriptDump("powder.jsonl").text("UICanvas/TitleBar/FenBing/StepText"));
+             EXPECT_GT(k, 0);
+             EXPECT_LT(k, n);
+             const std::string face = "LevelBase/juese_02/face/";
+             auto done = r.scriptDump("done.jsonl");
+             EXPECT_TRUE(done.shown(face + "fenbing"));
+             EXPECT_TRUE(done.shown(face + "saihong/saihong_1"));
+             EXPECT_TRUE(done.shown(face + "mouth/kouhongzhang/kouhongzhang_1"));
+             EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
+             EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
+             EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
+             // A finished makeup level opens the story tab, marked until its first visit.
+             EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             EXPECT_EQ(r.pref("UnlockStory"), 1);
+             EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
+           }},
+          // juese_02, level 1: the foam, then the electric razor shaves it off.
+          {"ElectricRazorShavesTheFoamOff",
+           PlayRun()
+               .withPrepare(StartAt(kJuese02, 0, kJuese02 + 1))
+               .withFrames(840)
+               .withScript(Script({"wait 1.5", "press 471 739", Rows(170, 550, 375, 645, 6, 0.3f),
+                                   "release", "wait 0.5", "tap @UICanvas/NextToolBtn", "wait 1.5",
+                                   "press 471 739", Rows(170, 550, 375, 635, 2, 0.3f),
+                                   "dump {run}/shaving.jsonl", Rows(170, 550, 375, 635, 4, 0.3f),
+                                   "release", "wait 1"})),
+           [](const PlayResult& r) {
+             bbtest::SceneDump shaving = r.scriptDump("shaving.jsonl");
+             auto [k, n] = Counter(shaving.text("UICanvas/TitleBar/DianDongGuaDao/StepText"));
+             EXPECT_GT(k, 0);
+             EXPECT_EQ(n, 10);
+             const std::string beard = "LevelBase/juese_02/face/huzi/";
+             EXPECT_TRUE(shaving.shown(beard + "paomo"));
+             EXPECT_FALSE(r.dump.shown(beard + "paomo"));
+             EXPECT_FALSE(r.dump.shown(beard + "shenghucha"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+             EXPECT_EQ(r.pref("makeup_progress"), "5,0");
+           }},
+          // juese_01, level 2: the cream mask. Pulled sideways off the face the strip slides back
+          // and
+          // the hand shows the gesture again, on screen; pulled up over the forehead it comes off.
+          {"PeelOffMaskMissShowsTheHandAndAPullUpPeelsIt",
+           PlayRun()
+               .withPrepare(StartAt(0, 1, 1))
+               .withFrames(960)
+               .withScript(Script({"wait 1.5", "press 471 739", Rows(130, 320, 410, 620, 10, 0.3f),
+                                   "release", "wait 1.5", "dump {run}/strip.jsonl",
+                                   "drag 270 614 520 614 0.6", "wait 1", "dump {run}/miss.jsonl",
+                                   "drag 270 614 270 200 0.6", "wait 1.5"})),
+           [](const PlayResult& r) {
+             bbtest::SceneDump strip = r.scriptDump("strip.jsonl"),
+                               miss = r.scriptDump("miss.jsonl");
+             // Spread: the last step of the counter is the peel.
+             EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "9/10");
+             ExpectOnScreen(strip, "ToolParent/Tutorial/Hand");
+             ExpectOnScreen(miss, "ToolParent/Tutorial/Hand");
+             EXPECT_EQ(miss.rect("ToolParent/MianMo"), strip.rect("ToolParent/MianMo"));
+             EXPECT_FALSE(miss.shown("UICanvas/NextToolBtn"));
+             EXPECT_FALSE(r.dump.shown("ToolParent/MianMo"));
+             EXPECT_FALSE(r.dump.shown("LevelBase/juese_01/face/mianmo"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+           }},
+          // Story puzzle fixture levels (assets/Scenes), each won with the pointer.
+          // The pen canvas: twelve strokes rub the cover picture away; the release after the share
+          // passes 0.73 ends the element.
+          {"StoryPenRubsThePictureAway",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryPenFixture"})
+               .withScript(PenStrokes())
+               .withFrames(420),
+           [](const PlayResult& r) {
+             ASSERT_NE(r.dump.node("Cover"), nullptr);
+             EXPECT_EQ(r.dump.node("Cover")->value("puzzleState", ""), "End");
+           }},
+          // Tap elements: each tapped once; the box slides onto the shelf and stops being an
+          // element.
+          {"StoryTapElementsAct",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryTapFixture"})
+               .withScript(
+                   "wait 0.3\ntap @Star\nwait 0.2\ntap @Lamp\nwait 0.2\ntap @Box\nwait 0.8\n"
+                   "tap @Box\nwait 0.2\ntap @Key\nwait 0.2\ntap @Note\nwait 0.3\n")
+               .withFrames(200),
+           [](const PlayResult& r) {
+             for (const char* done : {"Star", "Key"}) {
+               ASSERT_NE(r.dump.node(done), nullptr) << done;
+               EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+             }
+             EXPECT_TRUE(r.dump.shown("Light"));
+             const nlohmann::json* box = r.dump.node("Box");
+             ASSERT_NE(box, nullptr);
+             EXPECT_FALSE(box->contains("puzzleState")) << "the box is no element any more";
+             auto rect = r.dump.rect("Box");
+             ASSERT_EQ(rect.size(), 4u);
+             EXPECT_NEAR(rect[0] + rect[2] / 2, 420, 1) << "on the shelf";
+             EXPECT_NEAR(rect[1] + rect[3] / 2, 530, 1);
+             EXPECT_EQ(r.dump.node("UICanvas/Letter")->value("alpha", 0.0), 1.0);
+           }},
+          // The button sequence (2, 0, 1): a wrong first press turns red, the buttons reset after
+          // 0.3 s, and the sequence pressed from its first step then wins.
+          {"StoryButtonSequenceWinsAfterAWrongPress",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryButtonsFixture"})
+               .withScript("wait 1.3\ntap @UICanvas/Game/Btn0\nwait 0.6\ntap @UICanvas/Game/Btn2\n"
+                           "wait 0.1\ntap @UICanvas/Game/Btn0\nwait 0.1\ntap @UICanvas/Game/Btn1\n"
+                           "wait 0.3\n")
+               .withFrames(200),
+           [](const PlayResult& r) {
+             ASSERT_NE(r.dump.node("UICanvas/Game"), nullptr);
+             EXPECT_EQ(r.dump.node("UICanvas/Game")->value("puzzleState", ""), "End");
+             for (std::string b : {"Btn0", "Btn1", "Btn2"}) {
+               const nlohmann::json* right = r.dump.node("UICanvas/Game/" + b + "/Right");
+               ASSERT_NE(right, nullptr);
+               EXPECT_FALSE(right->value("hidden", false)) << b << " shows Right";
+             }
+           }},
+          // Drop-to-combine: two ingredients worth 4 take the recipe from 16 to 24 (the pepper, 14,
+          // stays out), and two seeds take the bowl through its three pictures.
+          {"StoryPotsCombineDroppedIngredients",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryPotFixture"})
+               .withScript(
+                   "wait 0.3\ndrag 120 330 270 580 0.4\nwait 0.2\ndrag 270 330 270 580 0.4\n"
+                   "wait 0.2\ndrag 120 730 420 805 0.4\nwait 0.2\ndrag 120 880 420 805 0.4\n"
+                   "wait 0.3\n")
+               .withFrames(240),
+           [](const PlayResult& r) {
+             for (const char* pot : {"Pot", "Bowl"}) {
+               ASSERT_NE(r.dump.node(pot), nullptr) << pot;
+               EXPECT_EQ(r.dump.node(pot)->value("puzzleState", ""), "End") << pot;
+             }
+             for (const char* used : {"Egg", "Milk", "Seed1", "Seed2"})
+               EXPECT_EQ(r.dump.node(used), nullptr) << used << " went into the pot";
+             EXPECT_TRUE(r.dump.shown("Pepper"));
+             for (int sum : {16, 20, 24, 30}) {
+               const nlohmann::json* n = r.dump.node("UICanvas/Recipe/Sum" + std::to_string(sum));
+               ASSERT_NE(n, nullptr);
+               EXPECT_EQ(!n->value("hidden", false), sum == 24) << sum;
+             }
+             EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
+           }},
+          // Timing shots: a press outside the window misses (one marker of the counted range goes)
+          // and the loop resumes where it was; the press when the targets are in the ring hits
+          // both.
+          {"StoryShotsHitAfterAMiss",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryShootFixture"})
+               .withScript("wait 0.3\ntap @UICanvas/ShootBtn\nwait 1.1\ntap @UICanvas/ShootBtn\n"
+                           "wait 0.8\n")
+               .withFrames(160),
+           [](const PlayResult& r) {
+             // The intro's one-off animation ended its element by itself.
+             for (const char* game : {"Intro", "Gallery", "Range"}) {
+               ASSERT_NE(r.dump.node(game), nullptr) << game;
+               EXPECT_EQ(r.dump.node(game)->value("puzzleState", ""), "End") << game;
+             }
+             EXPECT_FALSE(r.dump.shown("Range/Shots/Shot1")) << "the miss took a shot";
+             EXPECT_TRUE(r.dump.shown("Range/Shots/Shot2"));
+           }},
+          // The focus ring narrows onto the lock, lets its hint pop up, widens and fades, and ends;
+          // a tap on the lock then pops the hint again.
+          {"StoryFocusThenTapPopsTheHint",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryFocusFixture"})
+               .withScript("wait 5\ntap @Clue\nwait 0.8\n")
+               .withFrames(350),
+           [](const PlayResult& r) {
+             ASSERT_NE(r.dump.node("Focus"), nullptr);
+             EXPECT_EQ(r.dump.node("Focus")->value("puzzleState", ""), "End");
+             EXPECT_EQ((*r.dump.node("FocusRing"))["color"][3], 0.0) << "the ring has faded";
+             EXPECT_EQ((*r.dump.node("UICanvas/Bubble"))["color"][3], 1.0) << "the hint pops";
+           }},
+          // Items used through the scene's buttons: the door takes its item, the key dragged onto
+          // the
+          // lock unlocks it, the gate hides a wrong rock and takes the gem, and the board collects
+          // both shells and lights their markers; the level element started itself.
+          {"StoryItemsUsedAndCollected",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryUseFixture"})
+               .withScript(
+                   "wait 0.3\ntap @UICanvas/UseBtn\nwait 0.1\ndrag 120 380 370 380 0.4\n"
+                   "wait 0.1\ntap @UICanvas/CombineBtn\nwait 0.1\ndrag 120 680 370 580 0.4\n"
+                   "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 580 370 580 0.4\n"
+                   "wait 0.1\ntap @UICanvas/GateBtn\nwait 0.1\ndrag 120 780 340 805 0.4\n"
+                   "wait 0.1\ndrag 220 880 400 805 0.4\nwait 0.1\ntap @UICanvas/CheckBtn\n"
+                   "wait 0.2\n")
+               .withFrames(300),
+           [](const PlayResult& r) {
+             for (const char* done : {"Door", "Lock", "Gate", "Board"}) {
+               ASSERT_NE(r.dump.node(done), nullptr) << done;
+               EXPECT_EQ(r.dump.node(done)->value("puzzleState", ""), "End") << done;
+             }
+             EXPECT_EQ(r.dump.node("Level")->value("puzzleState", ""), "Start");
+             EXPECT_FALSE(r.dump.shown("Rock")) << "the wrong object is hidden";
+             EXPECT_TRUE(r.dump.shown("Gem"));
+             for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
+               EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
+           }},
+          // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
+          // replaces two lines, and 2-2 then wins.
+          {"StoryPairsWinAfterAWrongJudgement",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryPairsFixture"})
+               .withScript("wait 0.3\ntap @UICanvas/A0\ntap @UICanvas/B0\ntap @UICanvas/A1\n"
+                           "tap @UICanvas/B2\ntap @UICanvas/A2\ntap @UICanvas/B1\nwait 0.3\n"
+                           "tap @UICanvas/A1\ntap @UICanvas/B1\ntap @UICanvas/A2\n"
+                           "tap @UICanvas/B2\nwait 0.3\n")
+               .withFrames(150),
+           [](const PlayResult& r) {
+             const nlohmann::json* game = r.dump.node("Lines");
+             ASSERT_NE(game, nullptr);
+             EXPECT_EQ(game->value("puzzleState", ""), "End");
+             EXPECT_EQ(game->value("puzzleLast", ""), "OnWrong") << "the first judgement was wrong";
+           }},
+      };
   return cases;
 }
 

@@ -67,7 +67,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& o,
   t.Value("--frames", [&o](const std::string& v, std::string& e) { return TakeFrames(v, o, e); });
   t.Value("--seed", [&o](const std::string& v, std::string& e) { return TakeSeed(v, o, e); });
   t.Value("--size", [&o](const std::string& v, std::string& e) { return TakeSize(v, o, e); });
-  t.Value("--data-dir", &o.dataDir);
+  // An empty folder name would silently mean the default folder (the home folder's).
+  t.Value("--data-dir", [&o](const std::string& v, std::string& e) {
+    if (v.empty()) return e = "--data-dir needs a folder name", false;
+    o.dataDir = v;
+    return true;
+  });
   t.Value("--lang", &o.lang);
   t.Value("--screenshot", &o.screenshot);
   t.Value("--dump-scene", &o.dumpScene);

@@ -1,14 +1,13 @@
 #include "engine/base/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -42,6 +41,21 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Creates the temporary file of a save as a new file. O_EXCL never opens an existing entry, so a
+// link planted under the temporary name is neither followed nor its target truncated; such an
+// entry (or the leftover of a crash) is removed -- unlink takes away the link, not its target --
+// and the file is created afresh.
+int CreateFresh(const std::string& tmp) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(tmp.c_str(), flags, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -1;
+    if (::unlink(tmp.c_str()) == 0) fd = ::open(tmp.c_str(), flags, 0644);
+  }
+  return fd;
+}
+
 void SyncDir(const std::string& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -54,38 +68,75 @@ void SetWriteFaultHook(WriteFaultHook hook) {
   gFaultHook = std::move(hook);
 }
 
-// A folder opens as a stream on Linux and throws on the first read, so only regular files are
-// read; a read error part-way also reads as "no file".
-std::optional<std::string> ReadText(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  try {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  } catch (const std::exception&) {
-    return std::nullopt;
+// Opens a file for reading only when it is a regular file: a FIFO or a device planted under a
+// picture's name would block the open or never end. O_NONBLOCK keeps the open itself from waiting
+// on a FIFO; the descriptor is closed again unless fstat shows a regular file. -1 otherwise.
+int OpenRegular(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
-std::optional<std::vector<unsigned char>> ReadBytes(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  try {
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-  } catch (const std::exception&) {
-    return std::nullopt;
+namespace {
+// Reads up to limit bytes of a regular file; none when it is not one, cannot be read, or is
+// longer than limit.
+template <class Buffer>
+std::optional<Buffer> ReadRegular(const std::string& path, size_t limit) {
+  int fd = OpenRegular(path);
+  if (fd < 0) return std::nullopt;
+  Buffer out;
+  char chunk[64 * 1024];
+  bool ok = true;
+  while (true) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() + static_cast<size_t>(n) > limit) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), chunk, chunk + n);
   }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return out;
+}
+}  // namespace
+
+std::optional<std::string> ReadText(const std::string& path, size_t limit) {
+  return ReadRegular<std::string>(path, limit);
+}
+
+std::optional<std::vector<unsigned char>> ReadBytes(const std::string& path, size_t limit) {
+  return ReadRegular<std::vector<unsigned char>>(path, limit);
+}
+
+std::optional<std::vector<unsigned char>> ReadHead(const std::string& path, size_t count) {
+  int fd = OpenRegular(path);
+  if (fd < 0) return std::nullopt;
+  std::vector<unsigned char> out(count);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd, out.data() + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(done);
+  return out;
 }
 
 bool WriteAtomic(const std::string& path, std::string_view data) {
   std::string dir = fs::path(path).parent_path().string();
   std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = CreateFresh(tmp);
   if (fd < 0) {
     LogError("cannot write '", tmp, "': ", std::strerror(errno));
     return false;

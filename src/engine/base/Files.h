@@ -9,11 +9,20 @@
 
 namespace eng::files {
 
-std::optional<std::string> ReadText(const std::string& path);
-std::optional<std::vector<unsigned char>> ReadBytes(const std::string& path);
+// Whole-file reads of regular files only (a FIFO, a device or a folder reads as "no file"), and
+// only up to limit bytes: a longer file reads as "no file" too.
+constexpr size_t kReadLimit = size_t(64) << 20;
+std::optional<std::string> ReadText(const std::string& path, size_t limit = kReadLimit);
+std::optional<std::vector<unsigned char>> ReadBytes(const std::string& path,
+                                                    size_t limit = kReadLimit);
+// The first count bytes (fewer when the file is shorter) of a regular file.
+std::optional<std::vector<unsigned char>> ReadHead(const std::string& path, size_t count);
+// A read-only descriptor of a regular file, opened without blocking on a FIFO; -1 otherwise.
+int OpenRegular(const std::string& path);
 
 // Writes through a temporary file in the same folder, flushes it to disk, renames it over the
-// old file and flushes the folder, so a crash leaves either the old or the new content.
+// old file and flushes the folder, so a crash leaves either the old or the new content. The
+// temporary file is always created new: an entry planted under its name is never followed.
 bool WriteAtomic(const std::string& path, std::string_view data);
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data);
 

@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
@@ -9,32 +15,72 @@ namespace eng {
 
 using nlohmann::json;
 
+bool Prefs::Parse(std::string_view text, Values& out) {
+  out.clear();
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return false;
+  for (auto& [key, v] : doc.items()) {
+    if (v.is_number_unsigned()) {
+      out[key] = static_cast<int>(std::min<uint64_t>(v.get<uint64_t>(), INT_MAX));
+    } else if (v.is_number_integer()) {
+      out[key] = static_cast<int>(std::clamp<int64_t>(v.get<int64_t>(), INT_MIN, INT_MAX));
+    } else if (v.is_number_float()) {
+      double d = v.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= FLT_MAX)
+        out[key] = static_cast<float>(d);
+      else
+        LogWarning("preference '", key, "' is out of range; ignored");
+    } else if (v.is_string()) {
+      out[key] = v.get<std::string>();
+    } else {
+      LogWarning("preference '", key, "' has an unsupported value; ignored");
+    }
+  }
+  return true;
+}
+
+std::string Prefs::Serialize(const Values& values) {
+  json doc = json::object();
+  for (auto& entry : values)
+    std::visit([&](auto& x) { doc[entry.first] = x; }, entry.second);
+  // Strings the game stores may come from outside (names, versions): bytes that are not UTF-8
+  // are written as replacement characters rather than failing the save.
+  return doc.dump(1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Prefs::MoveAside(const std::string& file) {
+  std::string bad = file + ".bad";
+  for (int n = 1; files::Exists(bad); ++n)
+    bad = file + ".bad." + std::to_string(n);
+  return files::Rename(file, bad) ? bad : std::string();
+}
+
 void Prefs::Open(const std::string& dataDir) {
   values_.clear();
   dirty_ = false;
   files::EnsureDir(dataDir);
   path_ = files::Join(dataDir, "prefs.json");
   auto text = files::ReadText(path_);
-  if (!text) return;
-  json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    std::string bad = path_ + ".bad";
-    files::Rename(path_, bad);
-    LogWarning("preference file '", path_, "' is damaged; moved to '", bad,
-               "' and starting with an empty store");
+  if (!text) {
+    if (!files::Exists(path_)) return;  // a fresh data folder (or one the player cleared)
+    LogWarning("preference file '", path_, "' cannot be read");
+  } else if (Parse(*text, values_)) {
+    return;
+  } else {
+    std::string bad = MoveAside(path_);
+    LogWarning("preference file '", path_, "' is damaged; ",
+               bad.empty() ? std::string("it could not be moved aside") : "kept as '" + bad + "'");
+  }
+  // The last good copy is what the latest successful save wrote.
+  auto good = files::ReadText(goodPath());
+  if (good && Parse(*good, values_)) {
+    LogWarning("preferences restored from the last good copy '", goodPath(), "'");
+    dirty_ = true;
+    Save();
     return;
   }
-  for (auto& [key, v] : doc.items()) {
-    if (v.is_number_integer()) {
-      values_[key] = v.get<int>();
-    } else if (v.is_number_float()) {
-      values_[key] = v.get<float>();
-    } else if (v.is_string()) {
-      values_[key] = v.get<std::string>();
-    } else {
-      LogWarning("preference '", key, "' has an unsupported value; ignored");
-    }
-  }
+  values_.clear();
+  LogWarning("no good copy of the preferences; starting with an empty store");
 }
 
 int Prefs::GetInt(std::string_view key, int def) const {
@@ -91,10 +137,12 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
   if (path_.empty() || !dirty_) return true;
-  json doc = json::object();
-  for (auto& [key, v] : values_)
-    std::visit([&](auto& x) { doc[key] = x; }, v);
-  if (!files::WriteAtomic(path_, doc.dump(1))) return false;
+  std::string text = Serialize(values_);
+  if (!files::WriteAtomic(path_, text)) return false;
+  // The copy follows the store: a crash between the two writes leaves the store newer than the
+  // copy, never the other way round.
+  if (!files::WriteAtomic(goodPath(), text))
+    LogWarning("the last good copy of the preferences could not be written");
   dirty_ = false;
   return true;
 }

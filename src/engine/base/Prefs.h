@@ -1,6 +1,8 @@
 // The preference store: int, float and string values by key, kept as one JSON object in
-// "prefs.json" of the data folder. A damaged file is moved aside to "prefs.json.bad" and the
-// store starts empty; saving never leaves a half-written file behind.
+// "prefs.json" of the data folder. Every save also refreshes the last good copy beside it
+// ("prefs.json.good"). A damaged file is moved aside to a backup of its own ("prefs.json.bad",
+// then "prefs.json.bad.1", ".2"... -- none is ever overwritten) and the store is restored from
+// the last good copy, or starts empty without one. Saving never leaves a half-written file.
 #pragma once
 
 #include <map>
@@ -13,10 +15,13 @@ namespace eng {
 class Prefs {
  public:
   using Value = std::variant<int, float, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
 
   // Loads dataDir/prefs.json (a missing file is an empty store); later saves go there.
   void Open(const std::string& dataDir);
   const std::string& path() const { return path_; }
+  // The last good copy of the store and the name the next damaged file is moved to.
+  std::string goodPath() const { return path_ + ".good"; }
 
   // A value of another type than asked for reads as the default.
   int GetInt(std::string_view key, int def = 0) const;
@@ -32,10 +37,19 @@ class Prefs {
   // file is then intact).
   bool Save();
   bool dirty() const { return dirty_; }
-  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  const Values& values() const { return values_; }
+
+  // The values of a store file; false when the text is not a JSON object. Values of a kind the
+  // store does not hold are skipped with a warning; integers beyond int are clamped.
+  static bool Parse(std::string_view text, Values& out);
+  // The text a save writes.
+  static std::string Serialize(const Values& values);
 
  private:
-  std::map<std::string, Value, std::less<>> values_;
+  // Moves a damaged file to the first free backup name; the name, or "" when it stayed.
+  static std::string MoveAside(const std::string& file);
+
+  Values values_;
   std::string path_;
   bool dirty_ = false;
 };

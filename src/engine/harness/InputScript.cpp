@@ -1,5 +1,6 @@
 #include "engine/harness/InputScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -16,8 +17,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Durations are refused beyond this: a run that long is a typing error, and the frame count of
+// any accepted duration stays far inside int.
+constexpr double kMaxSeconds = 3600;
+
 int FramesOf(double seconds) {
-  return static_cast<int>(std::lround(seconds / kFrame));
+  return static_cast<int>(std::lround(std::clamp(seconds, 0.0, kMaxSeconds) / kFrame));
 }
 
 bool ParseNumber(const std::string& s, double& out) {
@@ -50,6 +55,9 @@ class LineParser {
   bool Seconds(double& s, std::string& why) {
     if (i_ >= t_.size()) return Fail(why, "a duration in seconds is missing");
     if (!ParseNumber(t_[i_], s) || s < 0) return Fail(why, "'" + t_[i_] + "' is not a duration");
+    if (s > kMaxSeconds)
+      return Fail(why, "'" + t_[i_] + "' seconds is longer than an input script plays (at most " +
+                           std::to_string(static_cast<int>(kMaxSeconds)) + ")");
     ++i_;
     return true;
   }

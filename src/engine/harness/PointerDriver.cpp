@@ -13,23 +13,26 @@ namespace eng {
 
 PointerDriver::PointerDriver(Input& input) : input_(input), pointer_(input.pointerPosition()) {}
 
+void PointerDriver::Queue(int frames, std::function<void(int k)> act) {
+  if (frames > 0) runs_.push_back({frames, 0, std::move(act)});
+}
+
 void PointerDriver::Press(Vec2 at, int button) {
   pointer_ = at;
-  frames_.push_back([this, at, button] { input_.SimulatePress(at, button); });
+  Queue(1, [this, at, button](int) { input_.SimulatePress(at, button); });
 }
 
 void PointerDriver::Glide(Vec2 to, int frames) {
   frames = std::max(1, frames);
   Vec2 from = pointer_;
-  for (int k = 1; k <= frames; ++k) {
-    Vec2 at = Lerp(from, to, static_cast<float>(k) / static_cast<float>(frames));
-    frames_.push_back([this, at] { input_.SimulateMove(at); });
-  }
+  Queue(frames, [this, from, to, frames](int k) {
+    input_.SimulateMove(Lerp(from, to, static_cast<float>(k) / static_cast<float>(frames)));
+  });
   pointer_ = to;
 }
 
 void PointerDriver::Release() {
-  frames_.push_back([this] { input_.SimulateRelease(); });
+  Queue(1, [this](int) { input_.SimulateRelease(); });
 }
 
 void PointerDriver::Tap(Vec2 at) {
@@ -38,19 +41,26 @@ void PointerDriver::Tap(Vec2 at) {
 }
 
 void PointerDriver::Wait(int frames) {
-  for (int k = 0; k < frames; ++k)
-    frames_.push_back([] {});
+  Queue(frames, nullptr);
 }
 
 void PointerDriver::Frame(std::function<void()> action) {
-  frames_.push_back(std::move(action));
+  Queue(1, [action = std::move(action)](int) { action(); });
 }
 
 bool PointerDriver::Advance() {
-  if (frames_.empty()) return false;
-  auto act = std::move(frames_.front());
-  frames_.pop_front();
-  act();
+  if (runs_.empty()) return false;
+  Run& run = runs_.front();
+  int k = ++run.done;
+  if (k < run.frames) {
+    // Queuing more input keeps references into the deque valid.
+    if (run.act) run.act(k);
+    return true;
+  }
+  // The entry goes before its last frame plays, so the action may queue more input.
+  std::function<void(int)> act = std::move(run.act);
+  runs_.pop_front();
+  if (act) act(k);
   return true;
 }
 

@@ -35,14 +35,23 @@ class PointerDriver {
 
   // Plays the input of the coming frame; false when nothing is queued.
   bool Advance();
-  bool idle() const { return frames_.empty(); }
-  void Clear() { frames_.clear(); }
+  bool idle() const { return runs_.empty(); }
+  void Clear() { runs_.clear(); }
   // Where the queued input leaves the pointer.
   Vec2 position() const { return pointer_; }
 
  private:
+  // A run of frames played one at a time: a long wait or glide holds one entry, not one per
+  // frame. act gets the frame's number within the run, from 1; empty for frames that only pass.
+  struct Run {
+    int frames = 1;
+    int done = 0;
+    std::function<void(int k)> act;
+  };
+  void Queue(int frames, std::function<void(int k)> act);
+
   Input& input_;
-  std::deque<std::function<void()>> frames_;
+  std::deque<Run> runs_;
   Vec2 pointer_;
 };
 

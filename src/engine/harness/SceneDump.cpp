@@ -85,7 +85,7 @@ std::vector<Json> SceneDump::Describe(const World& world) {
 std::string SceneDump::ToJsonLines(const World& world) {
   std::string out;
   for (auto& j : Describe(world))
-    out += j.dump() + "\n";
+    out += j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
   return out;
 }
 

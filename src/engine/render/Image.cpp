@@ -4,11 +4,16 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_NO_STDIO_WARNINGS
+// Only the format the game writes and ships: the other readers are more code for outside bytes
+// to reach, and two of them fail on crafted headers (found by fuzzing): the PNM reader overflows
+// an int on a long number, the JPEG reader writes past its Huffman table.
+#define STBI_ONLY_PNG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -50,16 +55,14 @@ void Image::FlipVertically() {
                      pixels_.begin() + static_cast<ptrdiff_t>(height_ - 1 - y) * width_);
 }
 
-Image Image::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+Image Image::LoadFile(const std::string& path, Limits limits) {
+  auto bytes = files::ReadBytes(path);
+  if (!bytes) {
     LogWarning("image: cannot open ", path);
     return {};
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  Image img = Decode(bytes.data(), bytes.size());
-  if (img.empty()) LogWarning("image: not a picture: ", path);
+  Image img = Decode(bytes->data(), bytes->size(), limits);
+  if (img.empty()) LogWarning("image: not a picture, or too large: ", path);
   return img;
 }
 
@@ -80,15 +83,83 @@ void Image::BleedIntoTransparent() {
   pixels_ = std::move(out);
 }
 
-Image Image::Decode(const uint8_t* bytes, size_t size) {
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Walks a PNG's chunks before the decoder sees them. A chunk that claims more bytes than the
+// file holds makes it false: the decoder would reserve the claimed size (up to 2 GB from a file
+// of a few bytes) before finding the data missing. Empty IDAT chunks carry nothing, but the
+// decoder copies them from a buffer it has not allocated yet (a null pointer handed to memcpy):
+// they are left out of the copy put in cleaned (made only when there is one to drop). Anything
+// that is not a PNG passes as it is.
+bool CheckPngChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& cleaned) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  cleaned.clear();
+  if (size < 8 || !std::equal(kSignature, kSignature + 8, bytes)) return true;
+  bool dropped = false;
+  size_t at = 8;
+  while (at < size) {
+    if (size - at < 12) return false;
+    uint32_t length = BigEndian32(bytes + at);
+    if (length > size - at - 12) return false;
+    size_t next = at + 12 + length;
+    bool emptyData = length == 0 && std::equal(bytes + at + 4, bytes + at + 8, "IDAT");
+    if (emptyData && !dropped) {
+      cleaned.assign(bytes, bytes + at);
+      dropped = true;
+    } else if (dropped && !emptyData) {
+      cleaned.insert(cleaned.end(), bytes + at, bytes + next);
+    }
+    if (std::equal(bytes + at + 4, bytes + at + 8, "IEND")) break;
+    at = next;
+  }
+  return true;
+}
+
+}  // namespace
+
+Image Image::Decode(const uint8_t* bytes, size_t size, Limits limits) {
   if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
+  std::vector<uint8_t> cleaned;
+  if (!CheckPngChunks(bytes, size, cleaned)) return {};
+  if (!cleaned.empty()) {
+    bytes = cleaned.data();
+    size = cleaned.size();
+  }
   int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return {};
+  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
+      int64_t(w) * h > limits.maxPixels)
+    return {};
   stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
   if (!data) return {};
   Image img(w, h);
   std::memcpy(img.data(), data, static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);
   return img;
+}
+
+Image Image::ShrunkToFit(int maxWidth, int maxHeight) const {
+  if (empty() || maxWidth <= 0 || maxHeight <= 0) return *this;
+  int step = std::max((width_ + maxWidth - 1) / maxWidth, (height_ + maxHeight - 1) / maxHeight);
+  if (step <= 1) return *this;
+  Image out(std::max(1, width_ / step), std::max(1, height_ / step));
+  for (int y = 0; y < out.height_; ++y)
+    for (int x = 0; x < out.width_; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < step; ++dy)
+        for (int dx = 0; dx < step; ++dx) {
+          Pixel p = At(x * step + dx, y * step + dy);
+          sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a;
+        }
+      uint32_t n = static_cast<uint32_t>(step * step);
+      out.Set(x, y,
+              {uint8_t(sum[0] / n), uint8_t(sum[1] / n), uint8_t(sum[2] / n), uint8_t(sum[3] / n)});
+    }
+  return out;
 }
 
 std::vector<uint8_t> Image::EncodePng() const {

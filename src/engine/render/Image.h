@@ -1,4 +1,5 @@
-// A CPU picture: 8-bit RGBA pixels, row 0 at the top. PNG decode and encode (stb_image).
+// A CPU picture: 8-bit RGBA pixels, row 0 at the top. PNG decode and encode (stb_image); no
+// other format is read.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,13 @@ struct Pixel {
   constexpr bool operator==(const Pixel&) const = default;
   static Pixel From(const Color& c);
   Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+};
+
+// Pictures larger than this on either side, or with more pixels in all, are not decoded: the
+// header is read first, so a small file that claims a huge picture costs nothing.
+struct ImageLimits {
+  int maxSide = 4096;
+  int64_t maxPixels = int64_t(4096) * 4096;
 };
 
 class Image {
@@ -41,9 +49,14 @@ class Image {
   // skin of its own colour).
   void BleedIntoTransparent();
 
-  // Empty image (and a warning) when the file is missing or not a picture.
-  static Image LoadFile(const std::string& path);
-  static Image Decode(const uint8_t* bytes, size_t size);
+  using Limits = ImageLimits;
+  // Empty image (and a warning) when the file is missing, not a regular file, not a picture or
+  // beyond the limits.
+  static Image LoadFile(const std::string& path, Limits limits = {});
+  static Image Decode(const uint8_t* bytes, size_t size, Limits limits = {});
+  // A copy no larger than maxWidth x maxHeight, shrunk by whole pixel boxes (averaged) keeping
+  // the aspect; the picture itself when it already fits.
+  Image ShrunkToFit(int maxWidth, int maxHeight) const;
   std::vector<uint8_t> EncodePng() const;
   bool SavePng(const std::string& path) const;
 

@@ -299,12 +299,13 @@ Node* Clone(Node* original, Node* parent) {
   return root;
 }
 
-bool LoadScene(World& world, const Json& doc, const std::string& file) {
-  LoadContext ctx(world, file);
+namespace {
+// Builds every top-level node of a scene under a staged container and resolves its references;
+// the container, or nullptr (nothing left behind) on a load error.
+Node* BuildSceneStaged(World& world, const Json& doc, LoadContext& ctx) {
   if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array()) {
     ctx.Error("a scene must be an object with a 'nodes' array");
-    Report(ctx);
-    return false;
+    return nullptr;
   }
   Node* container = world.CreateStagedNode("<scene>");
   TreeBuilder b(world, ctx);
@@ -314,6 +315,16 @@ bool LoadScene(World& world, const Json& doc, const std::string& file) {
   ctx.Resolve(container);
   if (ctx.failed()) {
     world.DiscardStaged(container);
+    return nullptr;
+  }
+  return container;
+}
+}  // namespace
+
+bool LoadScene(World& world, const Json& doc, const std::string& file) {
+  LoadContext ctx(world, file);
+  Node* container = BuildSceneStaged(world, doc, ctx);
+  if (!container) {
     Report(ctx);
     return false;
   }
@@ -321,6 +332,12 @@ bool LoadScene(World& world, const Json& doc, const std::string& file) {
     container->child(0)->SetParent(nullptr, false);
   world.DiscardStaged(container);
   return true;
+}
+
+std::vector<std::string> ValidateScene(World& world, const Json& doc, const std::string& file) {
+  LoadContext ctx(world, file);
+  if (Node* container = BuildSceneStaged(world, doc, ctx)) world.DiscardStaged(container);
+  return ctx.errors();
 }
 
 std::vector<std::string> Validate(World& world, const Json& doc, const std::string& file) {

@@ -36,5 +36,7 @@ Json Serialize(const Node* root, std::vector<Object*>* externals = nullptr);
 bool LoadScene(World& world, const Json& doc, const std::string& file);
 // The load errors a document would give, without waking anything (used by content checks).
 std::vector<std::string> Validate(World& world, const Json& doc, const std::string& file);
+// The same for a scene document.
+std::vector<std::string> ValidateScene(World& world, const Json& doc, const std::string& file);
 
 }  // namespace eng

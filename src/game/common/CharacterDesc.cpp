@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <sstream>
 
@@ -28,8 +31,10 @@ class Reader {
   }
   void Read(const char* key, int& out) const {
     if (const Json* v = Find(key)) {
-      if (v->is_number())
-        out = v->get<int>();
+      if (v->is_number_integer())
+        out = static_cast<int>(std::clamp<int64_t>(v->get<int64_t>(), INT_MIN, INT_MAX));
+      else if (v->is_number_float() && std::isfinite(v->get<double>()))
+        out = static_cast<int>(std::clamp<double>(v->get<double>(), INT_MIN, INT_MAX));
       else if (!v->is_null())
         Warn(key);
     }
@@ -211,8 +216,10 @@ void CharacterDesc::Init() {
   for (auto& entry : plan) {
     auto parts = Split(entry);
     int level = 0;
-    if (parts.size() < 2 || !ParseInt(parts[1], level) || level < 1) {
-      eng::LogWarning("level plan: entry '", entry, "' has no level number; the plan is rejected");
+    // A level number past any real plan would size the level list by it.
+    if (parts.size() < 2 || !ParseInt(parts[1], level) || level < 1 || level > kMaxLevels) {
+      eng::LogWarning("level plan: entry '", entry.substr(0, 80), "' has no level number in 1..",
+                      kMaxLevels, "; the plan is rejected");
       entries.clear();
       count = 0;
       break;

@@ -81,7 +81,9 @@ class CharacterDesc {
   static CharacterDesc FromJson(const eng::Json& doc, const std::string& name = "");
 
   // Builds levelList and unlockDict from levels and unlock. The level count is the highest level
-  // number in the plan; a plan with an entry that has no level number yields no levels.
+  // number in the plan; a plan with an entry that has no level number in 1..kMaxLevels yields no
+  // levels.
+  static constexpr int kMaxLevels = 100;
   void Init();
   std::vector<std::string> GetLevelTools(int levelIndex) const;
   int GetLevelCount() const { return static_cast<int>(levelList.size()); }

@@ -1,7 +1,7 @@
 #include "game/common/GalleryStore.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -21,10 +21,14 @@ std::string Stem(const std::string& path) {
 
 bool GalleryStore::IsPng(const std::string& path) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::ifstream in(path, std::ios::binary);
-  unsigned char head[8] = {};
-  if (!in.read(reinterpret_cast<char*>(head), 8)) return false;
-  return std::equal(std::begin(head), std::end(head), std::begin(kSignature));
+  // Only a regular file is opened, without blocking: a FIFO named like a picture would hold the
+  // home screen in open() forever.
+  auto head = eng::files::ReadHead(path, 8);
+  return head && head->size() == 8 && std::equal(head->begin(), head->end(), kSignature);
+}
+
+eng::Image GalleryStore::LoadPicture(const std::string& path) {
+  return eng::Image::LoadFile(path, kPictureLimits);
 }
 
 int GalleryStore::LikesOf(const std::string& path) const {

@@ -31,6 +31,11 @@ class GalleryStore {
   // The gallery's likes text: the number, or above 9999 thousands rounded up with "k".
   static std::string LikesText(long long likes);
   static bool IsPng(const std::string& path);
+  // The gallery writes 512 x 421 pictures; anything in the folder much larger than that is not
+  // one of its looks and is not decoded.
+  static constexpr eng::Image::Limits kPictureLimits{2048, int64_t(2048) * 2048};
+  // A stored look decoded within kPictureLimits; empty (with a warning) otherwise.
+  static eng::Image LoadPicture(const std::string& path);
 
  private:
   const eng::Prefs& prefs_;

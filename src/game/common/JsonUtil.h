@@ -127,15 +127,19 @@ std::optional<T> JsonUtil::fromJson(std::string_view json) {
   }
 }
 
+// Texts from outside may hold bytes that are not UTF-8; they are written as replacement
+// characters instead of throwing.
+inline constexpr auto kReplaceBadUtf8 = eng::Json::error_handler_t::replace;
+
 template <class T>
 std::string JsonUtil::toJson(const T& obj) {
   if constexpr (IsList<T>::value) {
     // Written as {"data":[...]}; the list is what lies between the 8-character opening and the
     // closing brace.
-    std::string text = WriteValue(Pack<T>{obj}).dump();
+    std::string text = WriteValue(Pack<T>{obj}).dump(-1, ' ', false, kReplaceBadUtf8);
     return text.substr(8, text.size() - 9);
   } else {
-    return WriteValue(obj).dump();
+    return WriteValue(obj).dump(-1, ' ', false, kReplaceBadUtf8);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "game/makeup/CanvasController.h"
 
+#include <climits>
+
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -189,15 +191,22 @@ void CanvasController::OnStart() {
 void CanvasController::LoadProgress() {
   std::string saved = Prefs().GetString(progress_key, "");
   int character = 0, level = 0;
-  if (!saved.empty()) {
-    auto comma = saved.find(',');
-    if (comma == std::string::npos || !ParseInt(saved.substr(0, comma), character) ||
-        !ParseInt(saved.substr(comma + 1), level)) {
-      Fun::LogWarning("saved progress '" + saved + "' is unreadable; starting from the beginning");
-      character = level = 0;
-    }
+  if (!saved.empty() && !ParseProgress(saved, character, level)) {
+    Fun::LogWarning("saved progress '" + saved.substr(0, 64) +
+                    "' is unreadable; starting from the beginning");
+    character = level = 0;
   }
   StartFromSavedProgress(character, level);
+}
+
+bool CanvasController::ParseProgress(const std::string& saved, int& character, int& level) {
+  auto comma = saved.find(',');
+  if (comma == std::string::npos || !ParseInt(saved.substr(0, comma), character) ||
+      !ParseInt(saved.substr(comma + 1), level))
+    return false;
+  // No character has anywhere near this many levels: a larger number is damage, and the level
+  // arithmetic (the title's "Level N", the next level) must stay far from int's end.
+  return character >= 0 && level >= 0 && level <= kMaxSavedLevel;
 }
 
 void CanvasController::StartFromSavedProgress(int characterIndex, int levelIndex) {
@@ -520,7 +529,15 @@ std::string CanvasController::GetCurrentGalleryName() const {
 }
 
 void CanvasController::UpdateCurrentGalleryNum() {
-  Prefs().SetInt(SaveKeys::kLastGalleryNum, Prefs().GetInt(SaveKeys::kLastGalleryNum, 0) + 1);
+  int num = Prefs().GetInt(SaveKeys::kLastGalleryNum, 0);
+  // A damaged store may hold any number; the running number never wraps to a negative one.
+  if (num < 0 || num == INT_MAX) {
+    Fun::LogWarning("gallery number " + std::to_string(num) + " is out of range; it stays");
+    num = std::max(num, 0);
+  } else {
+    num += 1;
+  }
+  Prefs().SetInt(SaveKeys::kLastGalleryNum, num);
   Prefs().Save();
 }
 

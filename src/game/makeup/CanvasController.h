@@ -86,6 +86,9 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void InitController();
   void OnStart();
   void LoadProgress();
+  // Reads a saved "character,level"; false when it is not two numbers in range.
+  static bool ParseProgress(const std::string& saved, int& character, int& level);
+  static constexpr int kMaxSavedLevel = 9999;
   void SaveProgress();
   void LoadCharacter(const std::string& charName);
   void LoadCharacterFromIndex(int index);

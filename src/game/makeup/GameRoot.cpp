@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include "engine/base/Files.h"
 #include "engine/base/WebRequest.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "game/common/Fun.h"
 #include "game/common/StartupSettings.h"
@@ -34,8 +36,16 @@ eng::Routine GameRoot::Boot() {
   // Callables are named before co_await: GCC 12 mishandles lambda temporaries there.
   DocumentCallback parseConfig = [this](const std::string& d) { ParseConfig(d); };
   DocumentCallback parseLevels = [this](const std::string& d) { ParseLevels(d); };
-  co_await LoadRemoteFile(config_json_name, loadLocal, parseConfig);
-  co_await LoadRemoteFile(character_json_name, loadLocal, parseLevels);
+  DocumentReader readsAsConfig = [](const std::string& d) { return ReadConfig(d).has_value(); };
+  DocumentReader readsAsRoster = [this](const std::string& d) {
+    return ReadRoster(d, KnownCharacters()).has_value();
+  };
+  // Both fetches together wait at most one request timeout: a server that does not answer the
+  // first is not asked again, and the second gets only what is left of the time.
+  bootStart_ = std::chrono::steady_clock::now();
+  networkDown_ = false;
+  co_await LoadRemoteFile(config_json_name, loadLocal, parseConfig, readsAsConfig);
+  co_await LoadRemoteFile(character_json_name, loadLocal, parseLevels, readsAsRoster);
   configured_ = true;
   if (CanvasController* controller = CanvasController::Instance())
     controller->InitController();
@@ -43,41 +53,60 @@ eng::Routine GameRoot::Boot() {
     eng::LogWarning("GameRoot: no makeup flow controller in the scene to start");
 }
 
+double GameRoot::TimeLeft() const {
+  std::chrono::duration<double> spent = std::chrono::steady_clock::now() - bootStart_;
+  return settings().requestTimeout - spent.count();
+}
+
 eng::Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
-                                      DocumentCallback callback) {
+                                      DocumentCallback callback, DocumentReader reads) {
   const StartupSettings& s = settings();
+  // Every copy must read into its record before it is used or kept: a portal page, a cut-off
+  // answer or a document of another shape falls through to the next copy.
+  auto usable = [&reads](const std::string& text) { return !reads || reads(text); };
   std::string target = local ? "file://" + eng::files::Join(s.streamingAssets, remoteFileName)
                              : net_url + remoteFileName;
   std::string cache = CachePath(remoteFileName);
-  eng::WebRequestOptions options;
-  options.connectTimeout = s.connectTimeout;
-  options.totalTimeout = s.requestTimeout;
-  options.fileRoot = s.streamingAssets;
-  auto request = eng::WebRequest::Get(target, options);
-  auto finished = [request] { return request->isDone(); };
-  co_await eng::Until(finished);
-
-  if (request->succeeded()) {
-    std::string text = request->text();
-    // A portal page or a cut-off answer is not kept: it would replace the last good copy.
-    if (!local && !cache.empty()) {
-      if (!eng::Json::accept(text))
-        eng::LogWarning("GameRoot: ", target, " is not JSON; the cached copy is kept");
-      else if (!eng::files::WriteAtomic(cache, text))
-        eng::LogWarning("GameRoot: cannot write the cached copy ", cache);
-    }
-    callback(text);
-    co_return;
+  // What is left of the start-up's one timeout; nothing when the server already failed to
+  // answer this run.
+  double budget = local ? s.requestTimeout : (networkDown_ ? 0 : TimeLeft());
+  std::shared_ptr<eng::WebRequest> request;
+  if (budget >= kMinRequestSeconds) {
+    eng::WebRequestOptions options;
+    options.connectTimeout = std::min(s.connectTimeout, budget);
+    options.totalTimeout = budget;
+    options.fileRoot = s.streamingAssets;
+    request = eng::WebRequest::Get(target, options);
+    auto finished = [request] { return request->isDone(); };
+    co_await eng::Until(finished);
   }
-  Fun::Log("GameRoot: " + target + " failed: " + request->error());
-  if (!cache.empty() && eng::files::Exists(cache)) {
-    if (auto text = eng::files::ReadText(cache)) {
-      callback(*text);
+
+  if (request && request->succeeded()) {
+    std::string text = request->text();
+    if (usable(text)) {
+      if (!local && !cache.empty() && !eng::files::WriteAtomic(cache, text))
+        eng::LogWarning("GameRoot: cannot write the cached copy ", cache);
+      callback(text);
       co_return;
     }
+    eng::LogWarning("GameRoot: ", target, " does not read as its document; not kept");
+  } else if (request) {
+    Fun::Log("GameRoot: " + target + " failed: " + request->error());
+    // No answer at all (not an HTTP error): the next document would wait the same way.
+    if (!local && request->responseCode() == 0) networkDown_ = true;
+  } else {
+    Fun::Log("GameRoot: " + target + " not asked: the server did not answer in time");
   }
+  bool cached = !local && !cache.empty() && eng::files::Exists(cache);
+  std::optional<std::string> copy =
+      cached ? eng::files::ReadText(cache, kMaxDocumentBytes) : std::nullopt;
+  if (copy && usable(*copy)) {
+    callback(*copy);
+    co_return;
+  }
+  if (cached) eng::LogWarning("GameRoot: the cached copy ", cache, " is unreadable; not used");
   if (!local) {
-    co_await LoadRemoteFile(remoteFileName, true, callback);
+    co_await LoadRemoteFile(remoteFileName, true, callback, reads);
     co_return;
   }
   // Neither network, cache nor shipped copy: trying the shipped copy again would fail the same
@@ -91,9 +120,71 @@ std::string GameRoot::CachePath(const std::string& loadName) {
   return folder.empty() ? std::string() : eng::files::Join(folder, loadName);
 }
 
+namespace {
+// Whether a document is an object with at least one of the keys of its record: "{}" or an
+// object of another kind reads as all defaults, which is no configuration at all.
+bool HasAnyKey(std::string_view text, std::initializer_list<const char*> keys) {
+  eng::Json doc = eng::Json::parse(text, nullptr, false);
+  if (!doc.is_object()) return false;
+  for (const char* key : keys)
+    if (doc.contains(key)) return true;
+  eng::LogWarning("GameRoot: the document has none of the keys of its record");
+  return false;
+}
+}  // namespace
+
+std::optional<Config> GameRoot::ReadConfig(std::string_view text) {
+  if (!HasAnyKey(text,
+                 {"showInter", "showBanner", "showReward", "interStartLevel", "interCountFreq",
+                  "interTimeFreq", "bannerPos", "latestVersion", "channelConfigs"}))
+    return std::nullopt;
+  return JsonUtil::fromJson<Config>(text);
+}
+
+std::optional<CharacterConfig> GameRoot::ReadRoster(std::string_view text,
+                                                    const NameFilter& known) {
+  if (!HasAnyKey(text, {"levels"})) return std::nullopt;
+  auto roster = JsonUtil::fromJson<CharacterConfig>(text);
+  if (!roster) return std::nullopt;
+  if (roster->levels.size() > kMaxRosterNames) {
+    eng::LogWarning("GameRoot: the roster lists ", roster->levels.size(), " names; only the first ",
+                    kMaxRosterNames, " are read");
+    roster->levels.resize(kMaxRosterNames);
+  }
+  // Names become resource paths ("CharacterPrefab/" + name), so only plain names are kept, and
+  // only those of characters this build has: a newer roster may name characters it lacks.
+  std::erase_if(roster->levels, [&known](const std::string& name) {
+    if (!CharacterConfig::IsValidName(name)) {
+      eng::LogWarning("GameRoot: roster name '", name.substr(0, 64),
+                      "' dropped: not a plain character name");
+      return true;
+    }
+    if (known && !known(name)) {
+      eng::LogWarning("GameRoot: roster name '", name, "' dropped: no such character here");
+      return true;
+    }
+    return false;
+  });
+  if (roster->levels.empty()) return std::nullopt;
+  return roster;
+}
+
+GameRoot::NameFilter GameRoot::KnownCharacters() {
+  // Looked up once per name: a roster may repeat names.
+  auto seen = std::make_shared<std::map<std::string, bool>>();
+  eng::World* w = &world();
+  return [w, seen](const std::string& name) {
+    auto it = seen->find(name);
+    if (it != seen->end()) return it->second;
+    bool exists = w->resources().Exists("CharacterPrefab/" + name) &&
+                  w->resources().Exists("CharacterDesc/" + name);
+    return (*seen)[name] = exists;
+  };
+}
+
 void GameRoot::ParseConfig(const std::string& data) {
   Config& config = records_.config;
-  config = JsonUtil::fromJson<Config>(data).value_or(Config{});
+  config = ReadConfig(data).value_or(Config{});
 
   std::string channel = CommonUtils::GetChannelName("CHANNEL_NAME");
   if (channel.empty()) channel = "default";
@@ -114,17 +205,13 @@ void GameRoot::ParseConfig(const std::string& data) {
 
 void GameRoot::ParseLevels(const std::string& data) {
   CharacterConfig& charConfig = records_.charConfig;
-  charConfig = JsonUtil::fromJson<CharacterConfig>(data).value_or(CharacterConfig{});
-  // Names become resource paths ("CharacterPrefab/" + name), so only plain names are kept.
-  std::erase_if(charConfig.levels, [](const std::string& name) {
-    if (CharacterConfig::IsValidName(name)) return false;
-    eng::LogWarning("GameRoot: roster name '", name, "' dropped: not a plain character name");
-    return true;
-  });
-  if (charConfig.levels.empty()) {
-    eng::LogWarning("GameRoot: the roster lists no characters; using the default roster");
-    charConfig.levels = CharacterConfig::DefaultLevels();
+  if (auto roster = ReadRoster(data, KnownCharacters())) {
+    charConfig = std::move(*roster);
+    return;
   }
+  if (data != "null")
+    eng::LogWarning("GameRoot: the roster names no character of this build; using the default");
+  charConfig = CharacterConfig{};
 }
 
 bool GameRoot::ParsingChannelConfig(const std::string&) {
@@ -140,13 +227,9 @@ GalleryStore GameRoot::Gallery(eng::World& world) {
 }
 
 std::shared_ptr<eng::Texture> GameRoot::LoadImageFromFile(const std::string& filePath) {
-  auto bytes = eng::files::ReadBytes(filePath);
-  if (!bytes) return nullptr;
-  eng::Image image = eng::Image::Decode(bytes->data(), bytes->size());
-  if (image.empty()) {
-    eng::LogWarning("GameRoot: ", filePath, " is not a picture");
-    return nullptr;
-  }
+  if (!eng::files::Exists(filePath)) return nullptr;
+  eng::Image image = GalleryStore::LoadPicture(filePath);
+  if (image.empty()) return nullptr;
   auto texture = std::make_shared<eng::Texture>(std::move(image));
   texture->SetName(filePath);
   return texture;

@@ -4,11 +4,13 @@
 // hands over to the makeup flow controller. It also offers the file helpers of the gallery.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -22,6 +24,14 @@ namespace bb {
 class GameRoot : public QimSingleMono<GameRoot> {
  public:
   using DocumentCallback = std::function<void(const std::string&)>;
+  // Whether a copy of a document reads into its record; a copy that does not is neither used
+  // nor cached.
+  using DocumentReader = std::function<bool(const std::string&)>;
+  using NameFilter = std::function<bool(const std::string&)>;
+  static constexpr size_t kMaxRosterNames = 1000;
+  static constexpr size_t kMaxDocumentBytes = 4 << 20;
+  // A request with less time than this left is not sent.
+  static constexpr double kMinRequestSeconds = 0.05;
 
   PublicVersion publicVersion = PublicVersion::Android;  // not read by the game
   // Read both documents from the streaming assets folder instead of the network.
@@ -45,10 +55,18 @@ class GameRoot : public QimSingleMono<GameRoot> {
   // True once both documents are in and the controller has been started.
   bool configured() const { return configured_; }
 
-  eng::Routine LoadRemoteFile(std::string remoteFileName, bool local, DocumentCallback callback);
+  eng::Routine LoadRemoteFile(std::string remoteFileName, bool local, DocumentCallback callback,
+                              DocumentReader reads = {});
   // The cached copy of a document in <data>/download/, the folder created on demand; "" when
   // there is no data folder.
   std::string CachePath(const std::string& loadName);
+  // The configuration record of a document; none when it is not a JSON object.
+  static std::optional<Config> ReadConfig(std::string_view text);
+  // The roster of a document with only the plain names that known accepts (all plain names
+  // without a filter); none when it is not a roster object or keeps no name.
+  static std::optional<CharacterConfig> ReadRoster(std::string_view text, const NameFilter& known);
+  // Accepts the names of characters whose template and description this build has.
+  NameFilter KnownCharacters();
   void ParseConfig(const std::string& data);
   void ParseLevels(const std::string& data);
   bool ParsingChannelConfig(const std::string& str);
@@ -58,8 +76,8 @@ class GameRoot : public QimSingleMono<GameRoot> {
   static std::string GetFolderInPersist(const std::string& folderName);
   // The stored looks of the data folder, with their likes in the world's preferences.
   static GalleryStore Gallery(eng::World& world);
-  // A new texture with the picture in a PNG or JPEG file; nullptr when the file is missing or not
-  // a picture.
+  // A new texture with the picture in a PNG file; nullptr when the file is missing, not a PNG
+  // picture or far larger than the gallery's.
   static std::shared_ptr<eng::Texture> LoadImageFromFile(const std::string& filePath);
 
   // Orders version names by their dot-separated numbers ("1.0.10" after "1.0.9"); parts that are
@@ -72,8 +90,12 @@ class GameRoot : public QimSingleMono<GameRoot> {
 
  private:
   eng::Routine Boot();  // the start routine
+  // Seconds left of the one request timeout the start-up fetches share.
+  double TimeLeft() const;
 
   bool configured_ = false;
+  bool networkDown_ = false;  // a request of this start-up got no answer at all
+  std::chrono::steady_clock::time_point bootStart_ = std::chrono::steady_clock::now();
   static inline StartupRecords records_;
 };
 

@@ -12,9 +12,11 @@ void Call(std::string_view method, Json args) {
   if (PlatformBridge* bridge = PlatformBridge::Instance()) bridge->Call("analytics", method, args);
 }
 
-// A missing map is sent as an empty object, as the platform side expects JSON text.
+// A missing map is sent as an empty object, as the platform side expects JSON text. Values come
+// from outside (the app's version, the channel): bytes that are not UTF-8 are sent as
+// replacement characters, never an exception in the middle of start-up.
 std::string Text(const Json& params) {
-  return params.is_null() ? "{}" : params.dump();
+  return params.is_null() ? "{}" : params.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace

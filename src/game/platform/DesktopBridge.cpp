@@ -1,10 +1,11 @@
 #include "game/platform/DesktopBridge.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -125,9 +126,13 @@ void DesktopBridge::Record(std::string_view object, std::string_view method, con
   if (path.empty()) return;
   Json line = {{"object", object}, {"method", method}, {"args", ForRecord(args)}};
   if (!result.is_null()) line["result"] = result;
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  if (!out) eng::LogWarning("platform bridge: cannot append to ", path);
+  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+  // The log is in the data folder, which is not trusted: a link planted under its name is not
+  // followed.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0) ::close(fd);
+  if (!ok) eng::LogWarning("platform bridge: cannot append to ", path);
 }
 
 }  // namespace bb

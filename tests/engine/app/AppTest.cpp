@@ -44,10 +44,16 @@ TEST(AppOptions, ParsesItsOwnOptionsAndHandsTheRestOnInOrder) {
   struct Bad {
     std::vector<std::string> args;
     const char* mentions;
-  } bad[] = {{{"--frames"}, "--frames"},         {{"--frames", "ten"}, "ten"},
-             {{"--frames", "-3"}, "-3"},         {{"--size", "12"}, "--size"},
-             {{"--seed", "1e3"}, "1e3"},         {{"--headless=1"}, "--headless"},
-             {{"--bogus", "--scene"}, "--scene"}};
+  } bad[] = {{{"--frames"}, "--frames"},
+             {{"--frames", "ten"}, "ten"},
+             {{"--frames", "-3"}, "-3"},
+             {{"--size", "12"}, "--size"},
+             {{"--seed", "1e3"}, "1e3"},
+             {{"--headless=1"}, "--headless"},
+             {{"--bogus", "--scene"}, "--scene"},
+             // An empty folder would silently mean the home folder's default one.
+             {{"--data-dir", ""}, "--data-dir"},
+             {{"--data-dir="}, "--data-dir"}};
   for (auto& b : bad) {
     AppOptions x;
     rest.clear();

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "engine/base/Files.h"
 #include "support/TempDir.h"
@@ -14,6 +17,32 @@ TEST(FilesRead, OnlyRegularFilesRead) {
     EXPECT_FALSE(eng::files::ReadText(path)) << path;  // a folder used to throw here
     EXPECT_FALSE(eng::files::ReadBytes(path)) << path;
   }
+}
+
+// A FIFO or a device under a file's name is no file: opening one must not block.
+TEST(FilesRead, AFifoIsNeitherOpenedNorWaitedFor) {
+  bbtest::TempDir dir;
+  std::string fifo = dir / "look.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(eng::files::ReadText(fifo));
+  EXPECT_FALSE(eng::files::ReadBytes(fifo));
+  EXPECT_FALSE(eng::files::ReadHead(fifo, 8));
+  EXPECT_FALSE(eng::files::ReadText("/dev/zero"));
+  ASSERT_TRUE(eng::files::WriteAtomic(dir / "big.txt", std::string(100, 'x')));
+  EXPECT_FALSE(eng::files::ReadText(dir / "big.txt", 99)) << "longer than the limit";
+  EXPECT_EQ(eng::files::ReadHead(dir / "big.txt", 8)->size(), 8u);
+}
+
+// The temporary file of an atomic write is always a new file: an entry planted under its name
+// (a link to a file outside, a leftover) is replaced, its target untouched.
+TEST(FilesRead, AtomicWritesNeverFollowAPlantedTemporaryLink) {
+  bbtest::TempDir dir, outside;
+  ASSERT_TRUE(eng::files::WriteAtomic(outside / "victim.txt", "keep me"));
+  std::filesystem::create_symlink(outside / "victim.txt", dir / "doc.json.tmp");
+  ASSERT_TRUE(eng::files::WriteAtomic(dir / "doc.json", "new"));
+  EXPECT_EQ(eng::files::ReadText(outside / "victim.txt"), "keep me");
+  EXPECT_EQ(eng::files::ReadText(dir / "doc.json"), "new");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "doc.json.tmp")));
 }
 
 }  // namespace

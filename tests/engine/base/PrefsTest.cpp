@@ -144,6 +144,52 @@ INSTANTIATE_TEST_SUITE_P(Prefs, DamagedPrefsTest,
                          ::testing::Values("{\"coins\": 5,", "[1, 2, 3]", "", "\"text\"",
                                            std::string("{\"a\":\0\x01}", 8)));
 
+// A save leaves the last good copy beside the store: damage costs nothing, and every damaged file
+// is kept under a name of its own.
+TEST(Prefs, DamageIsRestoredFromTheLastGoodCopyAndNoBackupIsOverwritten) {
+  TempDir dir;
+  LogCapture log;
+  eng::Prefs prefs;
+  prefs.Open(dir.path());
+  prefs.SetString("makeup_progress", "3,1");
+  prefs.SetInt("coins", 5);
+  ASSERT_TRUE(prefs.Save());
+  const std::string damage[] = {"{\"makeup_progress\": \"3,1\", \"coins\": 5\x01", "[]"};
+  const char* backups[] = {"prefs.json.bad", "prefs.json.bad.1"};
+  for (int i = 0; i < 2; ++i) {
+    dir.Write("prefs.json", damage[i]);
+    eng::Prefs reopened;
+    reopened.Open(dir.path());
+    EXPECT_EQ(reopened.GetString("makeup_progress"), "3,1") << i;
+    EXPECT_EQ(reopened.GetInt("coins"), 5) << i;
+    EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"damaged", backups[i]})) << i;
+    EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"restored", "prefs.json.good"})) << i;
+  }
+  EXPECT_EQ(ReadFile(dir / "prefs.json.bad"), damage[0]);
+  EXPECT_EQ(ReadFile(dir / "prefs.json.bad.1"), damage[1]);
+  // The restored store is on disk again, in the format it always had.
+  eng::Prefs plain;
+  plain.Open(dir.path());
+  EXPECT_EQ(plain.GetInt("coins"), 5);
+  EXPECT_EQ(ReadFile(dir / "prefs.json"), ReadFile(dir / "prefs.json.good"));
+}
+
+TEST(Prefs, SavesNeverFollowALinkPlantedAtTheTemporaryFile) {
+  TempDir dir, outside;
+  outside.Write("victim.txt", "keep me");
+  fs::create_symlink(outside / "victim.txt", dir / "prefs.json.tmp");
+  fs::create_symlink(outside / "victim.txt", dir / "prefs.json.good.tmp");
+  eng::Prefs prefs;
+  prefs.Open(dir.path());
+  prefs.SetInt("coins", 7);
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(ReadFile(outside / "victim.txt"), "keep me");
+  eng::Prefs reader;
+  reader.Open(dir.path());
+  EXPECT_EQ(reader.GetInt("coins"), 7);
+  EXPECT_FALSE(fs::is_symlink(dir / "prefs.json"));
+}
+
 TEST(Prefs, UnsupportedValuesAreSkippedWithAWarning) {
   TempDir dir;
   LogCapture log;

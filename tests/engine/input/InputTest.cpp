@@ -163,9 +163,28 @@ TEST(InputScriptParse, GoodLinesParseAndBadLinesNameTheirLine) {
   EXPECT_EQ(s.commands[1].text, "level # 2 starts");
 
   const char* bad[] = {
-      "jump 1 2",      "wait",         "wait -1",    "wait soon",    "press 10",     "press 1 x",
-      "press 1 2 up",  "release 3",    "tap @",      "drag 1 2 3 4", "key",          "touches 1 2",
-      "tilt sideways", "battery full", "screenshot", "shake hard",   "move 1 2 inf",
+      "jump 1 2",
+      "wait",
+      "wait -1",
+      "wait soon",
+      "press 10",
+      "press 1 x",
+      "press 1 2 up",
+      "release 3",
+      "tap @",
+      "drag 1 2 3 4",
+      "key",
+      "touches 1 2",
+      "tilt sideways",
+      "battery full",
+      "screenshot",
+      "shake hard",
+      "move 1 2 inf",
+      // Longer than a script plays: refused, not queued or wrapped to nothing.
+      "wait 1e9",
+      "wait 3600.5",
+      "move 1 2 1e7",
+      "drag 1 2 3 4 1e7",
   };
   for (const char* line : bad) {
     std::string src = std::string("# header\nwait 1\n") + line + "\n";
@@ -211,6 +230,23 @@ TEST_F(ScriptPlayback, CommandsTakeExactFrames) {
   EXPECT_EQ(positions[0], (Vec2{10, 940}));
   EXPECT_EQ(positions[6], (Vec2{10, 960}));
   EXPECT_EQ(positions[8], (Vec2{30, 960}));
+}
+
+// Long commands are played a frame at a time, not queued up front: an hour's wait plays its
+// frames (216000) as they come.
+TEST_F(ScriptPlayback, LongCommandsPlayLazily) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse("wait 3600\ntap 1 2\n", "t", s, error)) << error;
+  InputScriptPlayer player(world, *input, s);
+  int frames = 0;
+  while (player.Advance())
+    ++frames;
+  EXPECT_EQ(frames, 216000 + 2);
+  auto glide = Play("drag 0 0 60 0 0.05\n");
+  EXPECT_EQ(glide, (std::vector<std::string>{"D", "H", "H", "H", "U"}));
+  EXPECT_EQ(positions[1], (Vec2{20, 960}));
+  EXPECT_EQ(positions[3], (Vec2{60, 960}));
 }
 
 TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {

@@ -1,6 +1,8 @@
 // Pictures from files: PNG round trips, sprite sidecars, and what broken files fall back to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/Resources.h"
 #include "support/GraphicsFixture.h"
 #include "support/TempDir.h"
@@ -27,6 +29,89 @@ TEST_F(SpriteLoading, PngRoundTripKeepsEveryPixelAndRowOrder) {
   EXPECT_EQ(back.pixels(), img.pixels());
   EXPECT_TRUE(Image::Decode(bytes.data(), 10).empty()) << "a truncated file is no picture";
   EXPECT_TRUE(Image::Decode(nullptr, 0).empty());
+}
+
+// A small file may claim a huge picture in its header: it is refused before anything is decoded,
+// at the engine's limit and at the tighter one a caller gives.
+TEST_F(SpriteLoading, PicturesBeyondTheLimitsAreNotDecoded) {
+  auto bytes = Image(2, 2, {9, 9, 9, 255}).EncodePng();
+  auto claiming = [&](uint32_t w, uint32_t h) {
+    auto b = bytes;  // IHDR width and height sit at bytes 16..23, big-endian
+    for (int i = 0; i < 4; ++i) {
+      b[16 + i] = uint8_t(w >> (24 - 8 * i));
+      b[20 + i] = uint8_t(h >> (24 - 8 * i));
+    }
+    return b;
+  };
+  auto huge = claiming(16384, 16384);
+  EXPECT_TRUE(Image::Decode(huge.data(), huge.size()).empty());
+  auto wide = claiming(5000, 2);
+  EXPECT_TRUE(Image::Decode(wide.data(), wide.size()).empty());
+  EXPECT_EQ(Image::Decode(bytes.data(), bytes.size()).width(), 2);
+  auto big = Image(600, 300).EncodePng();
+  EXPECT_TRUE(Image::Decode(big.data(), big.size(), {512, 512 * 512}).empty());
+  EXPECT_EQ(Image::Decode(big.data(), big.size()).width(), 600);
+}
+
+// Found by fuzzing: an empty IDAT chunk before the picture's data made the decoder copy from a
+// null buffer (undefined behaviour, which the sanitizer build stops on).
+TEST_F(SpriteLoading, EmptyImageDataChunksDecodeCleanly) {
+  Image img(3, 2, {10, 20, 30, 255});
+  img.Set(1, 1, {200, 0, 0, 255});
+  auto bytes = img.EncodePng();
+  auto idat = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, bytes.end());
+  const uint8_t empty[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+  bytes.insert(idat - 4, std::begin(empty), std::end(empty));
+  bytes.insert(bytes.end() - 12, std::begin(empty), std::end(empty));  // and one before IEND
+  Image back = Image::Decode(bytes.data(), bytes.size());
+  ASSERT_EQ(back.width(), 3);
+  EXPECT_EQ(back.pixels(), img.pixels());
+}
+
+// The fuzzer's JPEG: a start of image, then a Huffman table whose code counts add up past 256.
+std::string JpegWithBadHuffmanTable() {
+  const unsigned char bytes[] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                 0xd8, 0xff, 0xff, 0xc4, 0xe0, 0x60, 0x00, 0x07, 0xff,
+                                 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// Found by fuzzing: a chunk that claims 2 GB in a file of a few bytes made the decoder reserve
+// the claimed size; a file whose chunks run past its end is no picture. A truncated one neither.
+TEST_F(SpriteLoading, ChunksLongerThanTheFileAreRefused) {
+  auto bytes = Image(2, 2, {1, 2, 3, 255}).EncodePng();
+  auto idat = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, bytes.end());
+  auto claiming = bytes;
+  std::fill(claiming.begin() + (idat - bytes.begin()) - 4,
+            claiming.begin() + (idat - bytes.begin()), 0x7f);
+  EXPECT_TRUE(Image::Decode(claiming.data(), claiming.size()).empty());
+  EXPECT_TRUE(Image::Decode(bytes.data(), bytes.size() - 13).empty()) << "cut inside IDAT";
+  EXPECT_EQ(Image::Decode(bytes.data(), bytes.size()).width(), 2);
+}
+
+// Found by fuzzing: a PNM header with a long number overflowed an int in the decoder, and a
+// JPEG Huffman table whose code counts add up past 256 was written out of bounds. Only PNG is
+// read.
+TEST_F(SpriteLoading, OtherFormatsAreNotRead) {
+  for (std::string bytes : {std::string("P66666666666666666666666666666665\n1\n255\n") + "xyz",
+                            std::string("P6\n2 1\n255\n") + std::string(6, '\x7f'),
+                            std::string("BM") + std::string(60, '\0'), JpegWithBadHuffmanTable()}) {
+    auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_TRUE(Image::Decode(data, bytes.size()).empty()) << bytes.substr(0, 8);
+  }
+}
+
+TEST_F(SpriteLoading, ShrunkToFitAveragesWholeBoxes) {
+  Image img(4, 2, {0, 0, 0, 255});
+  img.Set(0, 0, {200, 100, 0, 255});
+  Image small = img.ShrunkToFit(2, 2);
+  ASSERT_EQ(small.width(), 2);
+  ASSERT_EQ(small.height(), 1);
+  EXPECT_EQ(small.At(0, 0), (Pixel{50, 25, 0, 255}));
+  EXPECT_EQ(small.At(1, 0), (Pixel{0, 0, 0, 255}));
+  EXPECT_EQ(img.ShrunkToFit(8, 8).width(), 4) << "a picture that fits stays as it is";
 }
 
 TEST_F(SpriteLoading, SidecarSetsPivotScaleBorderAndFilter) {

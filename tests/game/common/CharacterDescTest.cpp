@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/scene/World.h"
 
 namespace {
@@ -44,10 +46,24 @@ TEST(CharacterDesc, LevelPlanFollowsDocumentOrder) {
 TEST(CharacterDesc, MalformedPlanGivesNoLevels) {
   for (auto levels : std::vector<std::vector<std::string>>{{"A,1", "B"},  // no level number
                                                            {"A,x"},
-                                                           {"A,0"}}) {
+                                                           {"A,0"},
+                                                           // found by fuzzing: the level list
+                                                           // was sized by the number (8 GB)
+                                                           {"A,1", "0,2147483647"},
+                                                           {"A,101"}}) {
     EXPECT_EQ(Planned(levels).GetLevelCount(), 0) << levels.back();
   }
   EXPECT_TRUE(Planned({"A,1"}).GetLevelTools(5).empty());
+  EXPECT_EQ(Planned({"A,100"}).GetLevelCount(), 100);
+}
+
+// Numbers of any size in a document are read within int.
+TEST(CharacterDesc, HugeNumbersAreClamped) {
+  for (auto [text, expected] : std::vector<std::pair<const char*, int>>{
+           {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"99999999999", INT_MAX}, {"7.9", 7}}) {
+    Json doc = Json::parse(std::string(R"({"mianmo":{"mianmoType":)") + text + "}}");
+    EXPECT_EQ(CharacterDesc::FromJson(doc).mianmo.mianmoType, expected) << text;
+  }
 }
 
 TEST(CharacterDesc, UnlockTable) {

@@ -77,7 +77,8 @@ TEST_F(FlowTest, SetLevelStateTable) {
 }
 
 TEST_F(FlowTest, UnreadableOrOutOfRosterProgressStartsAtTheBeginning) {
-  for (auto saved : {"x,y", "7,0", "1", "-1,0"}) {
+  // The largest level numbers a damaged store may hold must not reach the level arithmetic.
+  for (auto saved : {"x,y", "7,0", "1", "-1,0", "0,2147483647", "0,10000"}) {
     world.prefs().SetString("makeup_progress", saved);
     controller->OnStart();
     EXPECT_EQ(controller->curCharacterName, "c0") << saved;
@@ -131,6 +132,13 @@ TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
   EXPECT_EQ(controller->curCharacterName, "c0");
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 1);
   EXPECT_EQ(controller->GetCurrentGalleryName(), "00000001-c0");
+  // A damaged store's running number stays where it is rather than wrapping.
+  world.prefs().SetInt("last_gallery_num", 2147483647);
+  controller->OnNextCharacter();
+  EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 2147483647);
+  world.prefs().SetInt("last_gallery_num", -5);
+  controller->OnNextCharacter();
+  EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 0);
 }
 
 TEST_F(FlowTest, ChooseCharacterButtonRule) {

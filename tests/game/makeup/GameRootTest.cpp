@@ -9,6 +9,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "engine/scene/World.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
@@ -25,11 +26,12 @@ using bbtest::TestHttpServer;
 const char* kConfigName = "googleconfig.json";
 const char* kRosterName = "googlechar_config.json";
 const std::string kNetConfig = R"({"showInter":2,"bannerPos":"top"})";
-const std::string kNetRoster = R"({"levels":["net_a","net_b"]})";
+// Roster names must be characters of this build.
+const std::string kNetRoster = R"({"levels":["juese_02","juese_03"]})";
 const std::string kCacheConfig = R"({"showInter":3})";
-const std::string kCacheRoster = R"({"levels":["cache_a"]})";
+const std::string kCacheRoster = R"({"levels":["juese_04"]})";
 const std::string kShippedConfig = R"({"showInter":4})";
-const std::string kShippedRoster = R"({"levels":["shipped_a"]})";
+const std::string kShippedRoster = R"({"levels":["juese_05"]})";
 
 // Runs start-up against a server, a data folder and a shipped folder of the test's own.
 class StartupRun : public ::testing::Test {
@@ -120,7 +122,7 @@ const SourceCase kSourceCases[] = {
      .cached = true,
      .showInter = 2,
      .bannerPos = "top",
-     .levels = {"net_a", "net_b"},
+     .levels = {"juese_02", "juese_03"},
      .cachedConfig = kNetConfig,
      .cachedRoster = kNetRoster,
      .warnings = 0},
@@ -128,7 +130,7 @@ const SourceCase kSourceCases[] = {
      .server = Server::Down,
      .cached = true,
      .showInter = 3,
-     .levels = {"cache_a"},
+     .levels = {"juese_04"},
      .cachedConfig = kCacheConfig,
      .cachedRoster = kCacheRoster,
      .warnings = 0},
@@ -136,20 +138,23 @@ const SourceCase kSourceCases[] = {
     {.name = "ServerDownWithoutCache",
      .server = Server::Down,
      .showInter = 4,
-     .levels = {"shipped_a"}},
+     .levels = {"juese_05"}},
     {.name = "NotFoundWithoutCache",
      .server = Server::Answers,
      .showInter = 4,
-     .levels = {"shipped_a"}},
+     .levels = {"juese_05"}},
+    // A server that never answers is waited for once: the roster is not asked for after the
+    // configuration timed out, so start-up waits one timeout, not two.
     {.name = "SilentServerWithoutCache",
      .server = Server::Silent,
      .showInter = 4,
-     .levels = {"shipped_a"}},
+     .levels = {"juese_05"},
+     .requests = 1},
     // A redirect off http must not be followed to a local file.
     {.name = "RedirectToAFileWithoutCache",
      .server = Server::RedirectsToAFile,
      .showInter = 4,
-     .levels = {"shipped_a"}},
+     .levels = {"juese_05"}},
     {.name = "NothingReadableGoesOnWithDefaults",
      .server = Server::Down,
      .shipped = false,
@@ -161,19 +166,50 @@ const SourceCase kSourceCases[] = {
      .config = kNetConfig.c_str(),
      .local = true,
      .showInter = 4,
-     .levels = {"shipped_a"},
+     .levels = {"juese_05"},
      .requests = 0},
-    // The portal page does not replace the last good copy; "null" is a document and is kept.
-    {.name = "UnusableDocumentsFromTheNetworkYieldDefaults",
+    // A download that does not read into its record (a portal page, any other JSON, a roster
+    // of characters this build lacks) neither replaces the last good copy nor is used: the
+    // session runs on the cached copy.
+    {.name = "UnusableDocumentsFromTheNetworkFallBackToTheCache",
      .server = Server::Answers,
      .config = "<html>captive portal</html>",
      .roster = "null",
      .cached = true,
-     .showInter = 1,
+     .showInter = 3,
      .bannerPos = "bottom",
-     .levels = bb::CharacterConfig::DefaultLevels(),
+     .levels = {"juese_04"},
      .cachedConfig = kCacheConfig,
-     .cachedRoster = "null",
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
+    {.name = "OtherJsonFromTheNetworkKeepsTheCache",
+     .server = Server::Answers,
+     .config = "[1,2,3]",
+     .roster = "{}",
+     .cached = true,
+     .showInter = 3,
+     .levels = {"juese_04"},
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
+    {.name = "RosterOfUnknownCharactersKeepsTheCache",
+     .server = Server::Answers,
+     .config = kNetConfig.c_str(),
+     .roster = R"({"levels":["juese_10","zzz"]})",
+     .cached = true,
+     .showInter = 2,
+     .levels = {"juese_04"},
+     .cachedConfig = kNetConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
+    {.name = "UnknownNamesAreDroppedFromAGoodRoster",
+     .server = Server::Answers,
+     .config = kNetConfig.c_str(),
+     .roster = R"({"levels":["juese_10","juese_02","zzz"]})",
+     .showInter = 2,
+     .levels = {"juese_02"},
+     .cachedConfig = kNetConfig,
+     .cachedRoster = R"({"levels":["juese_10","juese_02","zzz"]})",
      .warnings = kSomeWarnings},
 };
 
@@ -321,9 +357,11 @@ TEST_F(Parsing, RosterDocuments) {
       {"{}", def},
       {R"({"levels":[]})", def},
       {R"({"levels":["juese_02","juese_01"]})", {"juese_02", "juese_01"}},
-      {R"({"levels":["../etc","a/b","a\\b","","..","ok-1","x y","é",7,"juese_03"]})",
-       {"ok-1", "juese_03"}},
+      {R"({"levels":["../etc","a/b","a\\b","","..","ok-1","x y","é",7,"juese_03"]})", {"juese_03"}},
       {R"({"levels":["../../secret"]})", def},
+      // Plain names of characters this build lacks: a newer roster, or a planted one.
+      {R"({"levels":["juese_10","zzz"]})", def},
+      {R"({"levels":[")" + std::string(100000, 'a') + R"(","juese_06"]})", {"juese_06"}},
   };
   for (auto& c : cases) {
     Root().ParseLevels(c.doc);
@@ -370,6 +408,10 @@ TEST_F(StartupRun, LoadImageFromFile) {
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "missing.png"));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "broken.png"));
   EXPECT_FALSE(GameRoot::LoadImageFromFile(data.path()));  // a folder
+  // The gallery writes 512 x 421: a picture far larger is not decoded.
+  auto big = eng::Image(2049, 4).EncodePng();
+  eng::files::WriteAtomic(data / "big.png", big);
+  EXPECT_FALSE(GameRoot::LoadImageFromFile(data / "big.png"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/common/CharacterDesc.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/CanvasController.h"
@@ -56,6 +57,33 @@ TEST(MainScene, StartButtonLoadsTheFirstCharacter) {
   EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
   ASSERT_TRUE(controller->curCharacterT);
   EXPECT_EQ(controller->curCharacterT->parent(), world.Find("LevelBase"));
+  bb::GameRoot::ResetRecords();
+}
+
+// A start tap before the configuration is in (a slow server) says that the game is getting
+// ready, and the game starts by itself once start-up hands over to the controller.
+TEST(MainScene, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
+  bbtest::TempDir data;
+  eng::World world;
+  world.prefs().Open(data.path());
+  bb::GameRoot::ResetRecords();
+  bb::GameRoot::settings().dataDir = data.path();
+  ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
+  world.Step(1.0 / 60);
+  eng::Node* home = world.Find("UICanvas/HomePage");
+  auto* label = world.Find("UICanvas/HomePage/StartBtn/Label")->GetComponent<eng::Text>();
+  std::string start = label->text;
+  home->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
+  world.Step(1.0 / 60);
+  EXPECT_TRUE(home->activeSelf());
+  EXPECT_NE(label->text, start);
+  EXPECT_NE(label->text.find("…"), std::string::npos) << label->text;
+  bb::CanvasController* controller = bb::CanvasController::Instance();
+  controller->InitController();
+  world.Step(1.0 / 60);
+  EXPECT_FALSE(home->activeSelf());
+  EXPECT_EQ(label->text, start);
+  EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
   bb::GameRoot::ResetRecords();
 }
 

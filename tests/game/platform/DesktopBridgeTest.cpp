@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <sstream>
 
@@ -132,6 +134,15 @@ TEST_F(Bridge, RecordsEveryFacadeCall) {
     EXPECT_EQ(lines.back(), c.expected);
   }
   EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/a?b=c"});
+}
+
+// The log lives in the data folder: a link planted under its name is not followed.
+TEST_F(Bridge, NeverAppendsThroughAPlantedLink) {
+  bbtest::TempDir outside;
+  outside.Write("victim.txt", "keep me");
+  std::filesystem::create_symlink(outside / "victim.txt", bridge->logPath());
+  bb::Analytics::SetThinkTrackEvent("enter");
+  EXPECT_EQ(eng::files::ReadText(outside / "victim.txt"), "keep me");
 }
 
 TEST_F(Bridge, DropsEmptyNamesAndMasksSecrets) {

@@ -151,6 +151,19 @@ TEST_F(Vocabulary, StartUpEventsOverSeveralLaunches) {
   EXPECT_EQ(world.prefs().GetString("FirstLaunchDate"), "2026-12-22 23:50:00");
 }
 
+// The version comes from outside: bytes that are not UTF-8 must not end the start-up's analytics
+// half-way (the next-day event comes after the version).
+TEST_F(Vocabulary, AVersionThatIsNotUtf8StillSendsEveryStartUpEvent) {
+  bridge = std::make_shared<bb::DesktopBridge>(
+      bb::DesktopBridgeOptions{"", "2.0\xff", "available", data.path()});
+  bb::PlatformBridge::Install(bridge);
+  int64_t day = bb::DateText::FromFields(2026, 12, 22, 23, 50);
+  Launch(day);
+  auto next = Launch(day + 20 * 60);
+  EXPECT_TRUE(Has(next, Json{"setThinkingDataUserProperty", {{"app_version", "2.0\uFFFD"}}}));
+  EXPECT_TRUE(Has(next, Json{"logAdjustEvent", "aaaaaa"}));
+}
+
 TEST_F(Vocabulary, SecretsNeverReachTheRecord) {
   bb::AnalyticsSettings ids;
   ids.attributionSecretId = 424242;

@@ -75,7 +75,14 @@ void GalleryGridAdapter::UpdateCellViewsHolder(eng::GridCell& cell) {
   const std::string& path = Data[cell.itemIndex].imagePath;
   views->imagePath = path;
   if (views->cellImage) {
-    eng::Image picture = eng::Image::LoadFile(path);
+    // A cell keeps its picture at the size it shows it (in canvas units, at most the size the
+    // gallery writes): the data folder may hold pictures of any size.
+    eng::Image picture = GalleryStore::LoadPicture(path);
+    if (auto* rect = eng::RectTransform::Of(views->cellImage->node())) {
+      eng::Vec2 size = rect->size();
+      picture = picture.ShrunkToFit(std::max(1, static_cast<int>(size.x)),
+                                    std::max(1, static_cast<int>(size.y)));
+    }
     views->cellImage->SetTexture(picture.empty() ? nullptr
                                                  : std::make_shared<eng::Texture>(picture));
   }
@@ -131,6 +138,9 @@ void GalleryUI::OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std
   std::string stem = file.substr(0, file.find_last_of('.'));
   size_t dash = stem.find('-');
   std::string name = dash == std::string::npos ? stem : stem.substr(dash + 1);
+  // The viewer shows the picture whole: the cell's copy is only as large as the cell.
+  eng::Image full = GalleryStore::LoadPicture(path);
+  if (!full.empty()) image = std::make_shared<eng::Texture>(std::move(full));
   if (eng::Node* n = imageViewer->Find("Panel/RawImage"))
     if (auto* raw = n->GetComponent<eng::RawImage>()) {
       raw->SetTexture(image);

@@ -1,10 +1,14 @@
 #include "game/makeup/screens/HomePageUI.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/common/GalleryStore.h"
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/GameRoot.h"
 #include "game/makeup/screens/GalleryUI.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -19,6 +23,29 @@ ENG_REGISTER(HomePageUI) {
 void HomePageUI::OnShow() {
   if (galleryBtn) galleryBtn->SetActive(!GameRoot::Gallery(world()).ListLooks().empty());
   node()->SetActive(true);
+  // Start-up has finished while a start tap waited: the game starts as the player asked.
+  if (startPending_ && callback) {
+    ShowGettingReady(false);
+    OnClickStartBtn();
+  }
+}
+
+void HomePageUI::ShowGettingReady(bool on) {
+  startPending_ = on;
+  eng::Node* label = node()->Find("StartBtn/Label");
+  auto* text = label ? label->GetComponent<eng::Text>() : nullptr;
+  if (!text) return;
+  if (!on) {
+    if (!startLabel_.empty()) text->SetText(startLabel_);
+    if (startFontSize_ > 0) text->fontSize = startFontSize_;
+    return;
+  }
+  if (startLabel_.empty()) startLabel_ = text->text, startFontSize_ = text->fontSize;
+  // The sign is longer than "Start": smaller, so it stays on one line inside the button.
+  text->fontSize = std::max(1, startFontSize_ * 2 / 3);
+  GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
+  std::string sign = texts ? texts->GetLocalizedValue("ID_GettingReady") : std::string();
+  text->SetText(sign.empty() ? "Getting ready…" : sign);
 }
 
 void HomePageUI::OnQuit() {
@@ -26,7 +53,12 @@ void HomePageUI::OnQuit() {
 }
 
 void HomePageUI::OnClickStartBtn() {
-  if (callback) callback();
+  if (!callback) {
+    // The configuration is still on its way (a slow server): say so, and start once it is in.
+    ShowGettingReady(true);
+    return;
+  }
+  callback();
   OnQuit();
 }
 

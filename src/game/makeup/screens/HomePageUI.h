@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
@@ -17,6 +18,16 @@ class HomePageUI : public eng::Component {
   void OnQuit();
   void OnClickStartBtn();
   void OnClickShowGalleryBtn();
+  // Whether a start tap is waiting for start-up to finish (the configuration fetch).
+  bool startPending() const { return startPending_; }
+
+ private:
+  // The start button's label says that the game is getting ready until it can start.
+  void ShowGettingReady(bool on);
+
+  bool startPending_ = false;
+  std::string startLabel_;  // the label's own text and size while the sign shows
+  int startFontSize_ = 0;
 };
 
 }  // namespace bb

@@ -1,5 +1,7 @@
 #include "game/makeup/screens/UnlockUI.h"
 
+#include <climits>
+
 #include "engine/base/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -93,7 +95,7 @@ void UnlockUI::CountUnlockedRole() {
     if (k == 3) TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenThirdCharacter);
     TGAEvent::TrackUserUpdateProperty("role_num", k);
   }
-  prefs.SetInt(role_num_key, k + 1);
+  prefs.SetInt(role_num_key, k < INT_MAX ? k + 1 : k);  // a damaged store may hold any number
   prefs.Save();
 }
 
