@@ -1102,6 +1102,8 @@ const std::vector<PlayCase>& Cases() {
              eng::Image look = eng::Image::LoadFile(r.gallery[0].string());
              EXPECT_EQ(look.width(), 512);
              EXPECT_EQ(look.height(), 421);
+             // The emptied dressing panel does not stay over what comes next.
+             EXPECT_FALSE(r.dump.shown("UICanvas/DressingSelectPanel"));
            }},
           // ---- the look of the face ----
           // The powder closes the eyes while it works and leaves them relaxed, half open: the lids

@@ -421,7 +421,7 @@ void CanvasController::OnFinishTool() {
 }
 
 void CanvasController::OnClickNextToolBtn() {
-  if (DressingSelectPanel* dressing = DressingSelectPanel::Instance()) dressing->ClearIcons();
+  if (DressingSelectPanel* dressing = DressingSelectPanel::Instance()) dressing->Close();
   if (nextToolBtn) nextToolBtn->node()->SetActive(false);
   int count = charDesc.GetLevelToolCount(curLevelIndex);
   if (curToolIndex < count) {
@@ -509,7 +509,7 @@ bool CanvasController::IsHaveNoPermission(int nidx) const {
 // ---- capture and gallery ------------------------------------------------------------------------
 
 void CanvasController::OnCaptureImage() {
-  if (DressingSelectPanel* dressing = DressingSelectPanel::Instance()) dressing->ClearIcons();
+  if (DressingSelectPanel* dressing = DressingSelectPanel::Instance()) dressing->Close();
   eng::Camera* cam = eng::Camera::Main(world());
   CaptureStillImage* capture = cam ? cam->node()->GetComponent<CaptureStillImage>() : nullptr;
   if (!capture) {

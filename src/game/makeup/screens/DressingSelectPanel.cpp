@@ -63,6 +63,11 @@ void DressingSelectPanel::ClearIcons() {
     if (icon != iconTemplate.get()) world().Destroy(icon);
 }
 
+void DressingSelectPanel::Close() {
+  ClearIcons();
+  node()->SetActive(false);
+}
+
 void DressingSelectPanel::OnClickIcon(eng::Node* icon, eng::Node* lockImg) {
   if (!icon) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySoundOnce(sound);

@@ -28,6 +28,9 @@ class DressingSelectPanel : public QimSingleMono<DressingSelectPanel> {
 
   void OnShow(int count, const std::string& toolName);
   void ClearIcons();
+  // Clears the icons and hides the panel: once a dressing step is over, an empty panel would
+  // stay over every later level (and over the lipstick's lower swatches).
+  void Close();
   void OnClickIcon(eng::Node* icon, eng::Node* lockImg);
   void ShowTool(const std::string& iconName);
   void ShowIcon(const std::string& iconName) { ShowTool(iconName); }
