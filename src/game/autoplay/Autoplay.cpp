@@ -1,11 +1,14 @@
 #include "game/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -87,6 +90,18 @@ eng::Node* FindBelow(eng::Node* root, const std::string& name) {
     if (eng::Node* deeper = FindBelow(c, name)) return deeper;
   }
   return nullptr;
+}
+
+// Tools that put a layer on when their tip touches it: the layer waits, shown but not drawn yet,
+// under a group named after the tool, and its picture's place is where the tip must go.
+bool AttachesLayers(const std::string& tool) {
+  return tool == "JiaJieMao";
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 eng::Rect Grow(eng::Rect r, float minSize) {
@@ -415,10 +430,13 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
   std::vector<eng::Rect> out;
   eng::Node* base = Shown(kLevelBase);
   if (!base) return out;
+  eng::Node* character = base->FindChild(character_);
+  // A layer waiting to be put on lies inside the outline around the eye, but only it counts.
+  if (AttachesLayers(tool))
+    if (auto r = WaitingLayer(FindBelow(character, Lower(tool)))) return {*r};
   // The dotted outline the game draws around the part to work on.
   if (eng::Node* outline = FindBelow(base, "DotLineRect"))
     if (auto r = RectOf(outline)) return {*r};
-  eng::Node* character = base->FindChild(character_);
   auto parts = ToolParts().find(tool);
   if (parts != ToolParts().end()) {
     for (const std::string& name : parts->second) {
@@ -434,6 +452,22 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
   if (out.empty())
     if (auto r = RectOf(FindBelow(character, "lian"))) out.push_back(*r);
   return out;
+}
+
+std::optional<eng::Rect> Autoplay::WaitingLayer(const eng::Node* group) const {
+  eng::Camera* cam = eng::Camera::Main(world_);
+  if (!group || !cam) return std::nullopt;
+  for (eng::Node* layer : group->children()) {
+    auto* sprite = layer->GetComponent<eng::SpriteRenderer>();
+    if (!layer->activeInHierarchy() || !sprite || sprite->visible()) continue;
+    auto b = sprite->WorldBounds();
+    if (!b) continue;
+    eng::Vec2 lo = cam->WorldToScreen({b->x, b->y, 0});
+    eng::Vec2 hi = cam->WorldToScreen({b->xMax(), b->yMax(), 0});
+    return eng::Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x),
+                     std::abs(hi.y - lo.y)};
+  }
+  return std::nullopt;
 }
 
 eng::Vec2 Autoplay::GripOf(eng::Node* tool, eng::Vec2 fallback) const {
@@ -455,9 +489,12 @@ bool Autoplay::PlayTool() {
   eng::Node* tool = name.empty() ? nullptr : FindBelow(parent, name);
   // A tool in parts hands over to another part of its template (the trimmer's left half): the
   // part that is shown with a working point of its own.
+  // So does a tool that has put itself away while another part works (the tweezers hand over to
+  // the lower-lash brush).
+  if (tool && !PictureOf(tool)) tool = nullptr;
   if (!tool && !name.empty() && parent)
     for (eng::Node* c : parent->children())
-      if (c->activeInHierarchy() && c->FindChild("Tip")) {
+      if (c->activeInHierarchy() && c->FindChild("Tip") && PictureOf(c)) {
         tool = c;
         break;
       }
