@@ -425,6 +425,7 @@ const std::vector<PlayCase>& Cases() {
           {"FirstCharacterToItsUnlockScreen", PlayRun().withAutoplay("makeup:6").withFrames(17500),
            [](const PlayResult& r) {
              EXPECT_NE(r.log.find("juese_01 Level 3 step 4/4 JiaJieMao done"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_01 Level 6 yifu dressing variant"), std::string::npos);
              EXPECT_NE(r.log.find("juese_01 unlock screen passed"), std::string::npos);
              EXPECT_EQ(r.pref("juese_01_finished"), 1);
              EXPECT_EQ(r.pref("makeup_progress"), "1,0");

@@ -104,6 +104,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// "CharacterIcon/juese_01/xianglian2" -> "xianglian".
+std::string PartOfIcon(const std::string& texture) {
+  std::string name = texture.substr(texture.find_last_of('/') + 1);
+  while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+    name.pop_back();
+  return name;
+}
+
 eng::Rect Grow(eng::Rect r, float minSize) {
   eng::Vec2 c = r.Center();
   float w = std::max(r.w, minSize), h = std::max(r.h, minSize);
@@ -374,12 +382,17 @@ bool Autoplay::PickVariant(const std::string& contentPath, const std::string& st
       icons.push_back(image);
   if (icons.empty()) return false;
   // One choice per set of icons: the panel stays open while the tool works, to change the shade.
-  std::string key = character_ + "/" + levelText_ + "/" + CurrentTool() + "/" + contentPath;
+  // The dressing level has no title bar: its icons' pictures name the part they dress.
+  std::string part = CurrentTool();
+  if (part.empty())
+    if (auto* raw = icons.front()->GetComponent<eng::RawImage>(); raw && raw->texture)
+      part = PartOfIcon(raw->texture->name());
+  std::string key = character_ + "/" + levelText_ + "/" + part + "/" + contentPath;
   for (eng::Node* icon : icons)
     if (auto* raw = icon->GetComponent<eng::RawImage>(); raw && raw->texture)
       key += "/" + raw->texture->name();
   if (picked_.count(key)) return false;
-  waitingFor_ = "the " + step + " icons of " + CurrentTool();
+  waitingFor_ = "the " + step + " icons of " + part;
   // Every icon must have come to rest before the seed picks one of them.
   bool ready = true;
   for (eng::Node* icon : icons)
@@ -393,8 +406,9 @@ bool Autoplay::PickVariant(const std::string& contentPath, const std::string& st
   picked_.insert(key);
   pointer_.Tap(RectOf(icons[pick])->Center());
   pointer_.Wait(10);
-  StepDone(CurrentTool() + " " + step + " " + std::to_string(pick + 1) + "/" +
-           std::to_string(icons.size()) + (lock && lock->activeInHierarchy() ? " (locked)" : ""));
+  StepDone(character_ + " " + levelText_ + " " + part + " " + step + " " +
+           std::to_string(pick + 1) + "/" + std::to_string(icons.size()) +
+           (lock && lock->activeInHierarchy() ? " (locked)" : ""));
   return true;
 }
 
