@@ -421,6 +421,17 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_LE(r.pref("Likes_00000000-juese_01"), 2997);
              EXPECT_TRUE(r.gallery.empty());
            }},
+          // All six levels of juese_01, the lashes and the dressing included, to its unlock screen.
+          {"FirstCharacterToItsUnlockScreen", PlayRun().withAutoplay("makeup:6").withFrames(17500),
+           [](const PlayResult& r) {
+             EXPECT_NE(r.log.find("juese_01 Level 3 step 4/4 JiaJieMao done"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_01 Level 6 yifu dressing variant"), std::string::npos);
+             EXPECT_NE(r.log.find("juese_01 unlock screen passed"), std::string::npos);
+             EXPECT_EQ(r.pref("juese_01_finished"), 1);
+             EXPECT_EQ(r.pref("makeup_progress"), "1,0");
+             ASSERT_EQ(r.gallery.size(), 1u);
+             EXPECT_TRUE(IsPng(r.gallery[0]));
+           }},
           // juese_04's level 3 ends with the powder: an interstitial comes before the finish
           // screen.
           {"FinishScreenOpensAfterTheInterstitialCloses",

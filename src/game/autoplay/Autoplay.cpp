@@ -1,11 +1,14 @@
 #include "game/autoplay/Autoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -87,6 +90,26 @@ eng::Node* FindBelow(eng::Node* root, const std::string& name) {
     if (eng::Node* deeper = FindBelow(c, name)) return deeper;
   }
   return nullptr;
+}
+
+// Tools that put a layer on when their tip touches it: the layer waits, shown but not drawn yet,
+// under a group named after the tool, and its picture's place is where the tip must go.
+bool AttachesLayers(const std::string& tool) {
+  return tool == "JiaJieMao";
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "CharacterIcon/juese_01/xianglian2" -> "xianglian".
+std::string PartOfIcon(const std::string& texture) {
+  std::string name = texture.substr(texture.find_last_of('/') + 1);
+  while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+    name.pop_back();
+  return name;
 }
 
 eng::Rect Grow(eng::Rect r, float minSize) {
@@ -359,12 +382,17 @@ bool Autoplay::PickVariant(const std::string& contentPath, const std::string& st
       icons.push_back(image);
   if (icons.empty()) return false;
   // One choice per set of icons: the panel stays open while the tool works, to change the shade.
-  std::string key = character_ + "/" + levelText_ + "/" + CurrentTool() + "/" + contentPath;
+  // The dressing level has no title bar: its icons' pictures name the part they dress.
+  std::string part = CurrentTool();
+  if (part.empty())
+    if (auto* raw = icons.front()->GetComponent<eng::RawImage>(); raw && raw->texture)
+      part = PartOfIcon(raw->texture->name());
+  std::string key = character_ + "/" + levelText_ + "/" + part + "/" + contentPath;
   for (eng::Node* icon : icons)
     if (auto* raw = icon->GetComponent<eng::RawImage>(); raw && raw->texture)
       key += "/" + raw->texture->name();
   if (picked_.count(key)) return false;
-  waitingFor_ = "the " + step + " icons of " + CurrentTool();
+  waitingFor_ = "the " + step + " icons of " + part;
   // Every icon must have come to rest before the seed picks one of them.
   bool ready = true;
   for (eng::Node* icon : icons)
@@ -378,8 +406,9 @@ bool Autoplay::PickVariant(const std::string& contentPath, const std::string& st
   picked_.insert(key);
   pointer_.Tap(RectOf(icons[pick])->Center());
   pointer_.Wait(10);
-  StepDone(CurrentTool() + " " + step + " " + std::to_string(pick + 1) + "/" +
-           std::to_string(icons.size()) + (lock && lock->activeInHierarchy() ? " (locked)" : ""));
+  StepDone(character_ + " " + levelText_ + " " + part + " " + step + " " +
+           std::to_string(pick + 1) + "/" + std::to_string(icons.size()) +
+           (lock && lock->activeInHierarchy() ? " (locked)" : ""));
   return true;
 }
 
@@ -415,10 +444,13 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
   std::vector<eng::Rect> out;
   eng::Node* base = Shown(kLevelBase);
   if (!base) return out;
+  eng::Node* character = base->FindChild(character_);
+  // A layer waiting to be put on lies inside the outline around the eye, but only it counts.
+  if (AttachesLayers(tool))
+    if (auto r = WaitingLayer(FindBelow(character, Lower(tool)))) return {*r};
   // The dotted outline the game draws around the part to work on.
   if (eng::Node* outline = FindBelow(base, "DotLineRect"))
     if (auto r = RectOf(outline)) return {*r};
-  eng::Node* character = base->FindChild(character_);
   auto parts = ToolParts().find(tool);
   if (parts != ToolParts().end()) {
     for (const std::string& name : parts->second) {
@@ -434,6 +466,22 @@ std::vector<eng::Rect> Autoplay::TargetRects(const std::string& tool) const {
   if (out.empty())
     if (auto r = RectOf(FindBelow(character, "lian"))) out.push_back(*r);
   return out;
+}
+
+std::optional<eng::Rect> Autoplay::WaitingLayer(const eng::Node* group) const {
+  eng::Camera* cam = eng::Camera::Main(world_);
+  if (!group || !cam) return std::nullopt;
+  for (eng::Node* layer : group->children()) {
+    auto* sprite = layer->GetComponent<eng::SpriteRenderer>();
+    if (!layer->activeInHierarchy() || !sprite || sprite->visible()) continue;
+    auto b = sprite->WorldBounds();
+    if (!b) continue;
+    eng::Vec2 lo = cam->WorldToScreen({b->x, b->y, 0});
+    eng::Vec2 hi = cam->WorldToScreen({b->xMax(), b->yMax(), 0});
+    return eng::Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x),
+                     std::abs(hi.y - lo.y)};
+  }
+  return std::nullopt;
 }
 
 eng::Vec2 Autoplay::GripOf(eng::Node* tool, eng::Vec2 fallback) const {
@@ -455,9 +503,12 @@ bool Autoplay::PlayTool() {
   eng::Node* tool = name.empty() ? nullptr : FindBelow(parent, name);
   // A tool in parts hands over to another part of its template (the trimmer's left half): the
   // part that is shown with a working point of its own.
+  // So does a tool that has put itself away while another part works (the tweezers hand over to
+  // the lower-lash brush).
+  if (tool && !PictureOf(tool)) tool = nullptr;
   if (!tool && !name.empty() && parent)
     for (eng::Node* c : parent->children())
-      if (c->activeInHierarchy() && c->FindChild("Tip")) {
+      if (c->activeInHierarchy() && c->FindChild("Tip") && PictureOf(c)) {
         tool = c;
         break;
       }

@@ -89,6 +89,8 @@ class Autoplay {
   bool PeelStrip();
   // The screen rectangles the current tool's tip should sweep, biggest first.
   std::vector<eng::Rect> TargetRects(const std::string& tool) const;
+  // The place of the first layer of a group that is shown but not drawn yet.
+  std::optional<eng::Rect> WaitingLayer(const eng::Node* group) const;
   eng::Vec2 GripOf(eng::Node* tool, eng::Vec2 fallback) const;
   // One stroke: press at the grip, move so that the tip runs along the path, release.
   void Stroke(eng::Vec2 grip, eng::Vec2 tip, const std::vector<eng::Vec2>& path);
