@@ -71,7 +71,8 @@ void Attribution::OnAttributionChanged(const Json& attribution) {
               adgroup = Field(attribution, "adgroup"), campaign = Field(attribution, "campaign"),
               creative = Field(attribution, "creative"),
               trackerName = Field(attribution, "trackerName");
-  eng::LogError("归因回传：", network);
+  // An answer is normal news, not a failure: logged plainly, so a healthy start logs no error.
+  eng::Log("归因回传：", network);
   TaskEvent("adjustresult",
             Json{{"duration", std::to_string(DateText::Now() - startTime)}, {"tech", "1"}});
   EventTracker::SetUserProperty(Json{{"attribution_id", adid}});
