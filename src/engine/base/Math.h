@@ -132,6 +132,17 @@ inline float Clamp01(float v) {
   return std::clamp(v, 0.0f, 1.0f);
 }
 // Wraps an angle in degrees into (-180, 180].
+// Where a ray from the centre of r at angle deg (0 = right, counter-clockwise) leaves it; the
+// rim of radial fills.
+inline Vec2 RectEdgePoint(const Rect& r, float deg) {
+  Vec2 c = r.Center();
+  float dx = std::cos(deg * kDeg2Rad), dy = std::sin(deg * kDeg2Rad);
+  float tx = std::fabs(dx) > 1e-6f ? (r.w / 2) / std::fabs(dx) : 1e30f;
+  float ty = std::fabs(dy) > 1e-6f ? (r.h / 2) / std::fabs(dy) : 1e30f;
+  float t = std::min(tx, ty);
+  return {c.x + dx * t, c.y + dy * t};
+}
+
 inline float WrapAngle(float deg) {
   float a = std::fmod(deg, 360.0f);
   if (a > 180.0f) a -= 360.0f;

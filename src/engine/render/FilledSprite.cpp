@@ -9,20 +9,6 @@
 
 namespace eng {
 
-namespace {
-
-// Where a ray from the centre of r at angle deg (0 = right, counter-clockwise) leaves it.
-Vec2 RimPoint(const Rect& r, float deg) {
-  Vec2 c = r.Center();
-  float dx = std::cos(deg * kDeg2Rad), dy = std::sin(deg * kDeg2Rad);
-  float tx = std::fabs(dx) > 1e-6f ? (r.w / 2) / std::fabs(dx) : 1e30f;
-  float ty = std::fabs(dy) > 1e-6f ? (r.h / 2) / std::fabs(dy) : 1e30f;
-  float t = std::min(tx, ty);
-  return {c.x + dx * t, c.y + dy * t};
-}
-
-}  // namespace
-
 void FilledSprite::Draw(QuadBatch& batch, const Camera& camera) {
   float f = Clamp01(fillAmount);
   if (!sprite || f <= 0) return;
@@ -48,7 +34,7 @@ void FilledSprite::Draw(QuadBatch& batch, const Camera& camera) {
   };
   std::vector<Vertex> verts{vertex(b.Center())};
   for (float d : stops)
-    verts.push_back(vertex(RimPoint(b, start + dir * d)));
+    verts.push_back(vertex(RectEdgePoint(b, start + dir * d)));
   std::vector<uint16_t> idx;
   for (size_t k = 1; k + 1 < verts.size(); ++k)
     idx.insert(idx.end(), {0, static_cast<uint16_t>(k), static_cast<uint16_t>(k + 1)});

@@ -33,16 +33,6 @@ void AddQuadVerts(const Rect& pos, const Rect& uv, std::vector<Vertex>& v,
     idx.push_back(static_cast<uint16_t>(base + k));
 }
 
-// Where a ray from the centre of r at angle deg leaves the rectangle.
-Vec2 EdgePoint(const Rect& r, float deg) {
-  Vec2 c = r.Center();
-  float dx = std::cos(deg * kDeg2Rad), dy = std::sin(deg * kDeg2Rad);
-  float tx = std::fabs(dx) > 1e-6f ? (r.w / 2) / std::fabs(dx) : 1e30f;
-  float ty = std::fabs(dy) > 1e-6f ? (r.h / 2) / std::fabs(dy) : 1e30f;
-  float t = std::min(tx, ty);
-  return {c.x + dx * t, c.y + dy * t};
-}
-
 }  // namespace
 
 // ---- Graphic ----------------------------------------------------------------------------------
@@ -167,7 +157,7 @@ void UIImage::BuildFilled(const Rect& r, std::vector<Vertex>& v, std::vector<uin
   auto base = static_cast<uint16_t>(v.size());
   v.push_back({c, UvAt(r, uv, c), {}});
   for (float d : stops) {
-    Vec2 p = EdgePoint(r, start + dir * d);
+    Vec2 p = RectEdgePoint(r, start + dir * d);
     v.push_back({p, UvAt(r, uv, p), {}});
   }
   for (size_t k = 1; k < stops.size(); ++k) {
