@@ -67,10 +67,12 @@ Image Image::LoadFile(const std::string& path, Limits limits) {
 }
 
 void Image::BleedIntoTransparent() {
-  std::vector<Pixel> out = pixels_;
+  // Only transparent pixels change, and only visible ones are read, so the work is done in
+  // place; a picture with no transparent pixel (a background) is left as it is.
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
-      if (pixels_[size_t(y) * width_ + x].a != 0) continue;
+      Pixel& p = pixels_[size_t(y) * width_ + x];
+      if (p.a != 0) continue;
       int r = 0, g = 0, b = 0, n = 0;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
@@ -78,9 +80,8 @@ void Image::BleedIntoTransparent() {
           if (q.a == 0) continue;
           r += q.r, g += q.g, b += q.b, ++n;
         }
-      if (n > 0) out[size_t(y) * width_ + x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
+      if (n > 0) p = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
     }
-  pixels_ = std::move(out);
 }
 
 namespace {
@@ -121,19 +122,34 @@ bool CheckPngChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& cle
 
 }  // namespace
 
-Image Image::Decode(const uint8_t* bytes, size_t size, Limits limits) {
-  if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return {};
+bool Image::ReadInfo(const uint8_t* bytes, size_t size, int& width, int& height, Limits limits) {
   std::vector<uint8_t> cleaned;
-  if (!CheckPngChunks(bytes, size, cleaned)) return {};
+  return Check(bytes, size, cleaned, width, height, limits);
+}
+
+bool Image::Check(const uint8_t*& bytes, size_t& size, std::vector<uint8_t>& cleaned, int& width,
+                  int& height, Limits limits) {
+  width = height = 0;
+  if (!bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
+  if (!CheckPngChunks(bytes, size, cleaned)) return false;
   if (!cleaned.empty()) {
     bytes = cleaned.data();
     size = cleaned.size();
   }
   int w = 0, h = 0, n = 0;
-  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return {};
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
   if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
       int64_t(w) * h > limits.maxPixels)
-    return {};
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+Image Image::Decode(const uint8_t* bytes, size_t size, Limits limits) {
+  std::vector<uint8_t> cleaned;
+  int w = 0, h = 0, n = 0;
+  if (!Check(bytes, size, cleaned, w, h, limits)) return {};
   stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
   if (!data) return {};
   Image img(w, h);

@@ -54,6 +54,11 @@ class Image {
   // beyond the limits.
   static Image LoadFile(const std::string& path, Limits limits = {});
   static Image Decode(const uint8_t* bytes, size_t size, Limits limits = {});
+  // The size of the picture Decode would make of these bytes, read from the header without
+  // decoding; false where Decode would give an empty image for what the header already shows
+  // (not a picture, chunks past the end of the file, beyond the limits).
+  static bool ReadInfo(const uint8_t* bytes, size_t size, int& width, int& height,
+                       Limits limits = {});
   // A copy no larger than maxWidth x maxHeight, shrunk by whole pixel boxes (averaged) keeping
   // the aspect; the picture itself when it already fits.
   Image ShrunkToFit(int maxWidth, int maxHeight) const;
@@ -61,6 +66,10 @@ class Image {
   bool SavePng(const std::string& path) const;
 
  private:
+  // ReadInfo's checks; bytes and size are pointed at `cleaned` when chunks had to be dropped.
+  static bool Check(const uint8_t*& bytes, size_t& size, std::vector<uint8_t>& cleaned, int& width,
+                    int& height, Limits limits);
+
   int width_ = 0, height_ = 0;
   std::vector<Pixel> pixels_;
 };

@@ -1,7 +1,10 @@
 #include "engine/render/Sprite.h"
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
@@ -32,6 +35,43 @@ void ReadSidecar(const std::string& pngPath, Sprite& s, FilterMode& filter) {
               (*it)[3].get<float>()};
   if (auto it = j.find("filter"); it != j.end() && it->is_string())
     filter = it->get<std::string>() == "Point" ? FilterMode::Point : FilterMode::Bilinear;
+}
+
+// A picture file read and its header checked, not decoded yet.
+struct PictureFile {
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  int width = 0, height = 0;
+};
+
+// Null, with a warning, when the file is missing or no picture: a broken file still gives the
+// placeholder at once.
+std::optional<PictureFile> ReadPicture(const std::string& path) {
+  auto bytes = files::ReadBytes(path);
+  if (!bytes) {
+    LogWarning("image: cannot open ", path);
+    return std::nullopt;
+  }
+  PictureFile f;
+  if (!Image::ReadInfo(bytes->data(), bytes->size(), f.width, f.height)) {
+    LogWarning("image: not a picture, or too large: ", path);
+    return std::nullopt;
+  }
+  f.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+  return f;
+}
+
+// A texture whose pixels are decoded when it is first drawn or read. Smoothly sampled pictures
+// get their edge colour carried into the transparent pixels as they are decoded.
+std::shared_ptr<Texture> DeferredTexture(const PictureFile& f, FilterMode filter, bool bleed) {
+  auto bytes = f.bytes;
+  return std::make_shared<Texture>(
+      f.width, f.height,
+      [bytes, bleed] {
+        Image img = Image::Decode(bytes->data(), bytes->size());
+        if (bleed) img.BleedIntoTransparent();
+        return img;
+      },
+      filter);
 }
 
 }  // namespace
@@ -72,23 +112,22 @@ Rect Sprite::uvRect() const {
 void Sprite::RegisterLoaders(Resources& resources) {
   resources.RegisterLoader<Sprite>(
       {".png"}, [](const std::string& path, const std::string& name) -> std::shared_ptr<Sprite> {
-        Image img = Image::LoadFile(path);
-        if (img.empty()) return nullptr;
+        auto file = ReadPicture(path);
+        if (!file) return nullptr;
         auto s = std::make_shared<Sprite>();
         FilterMode filter = FilterMode::Bilinear;
-        s->rect = {0, 0, float(img.width()), float(img.height())};
+        s->rect = {0, 0, float(file->width), float(file->height)};
         ReadSidecar(path, *s, filter);
-        if (filter == FilterMode::Bilinear) img.BleedIntoTransparent();
-        s->texture = std::make_shared<Texture>(std::move(img), filter);
+        s->texture = DeferredTexture(*file, filter, filter == FilterMode::Bilinear);
         s->texture->SetName(name);
         s->name = name;
         return s;
       });
   resources.RegisterLoader<Texture>(
       {".png"}, [](const std::string& path, const std::string& name) -> std::shared_ptr<Texture> {
-        Image img = Image::LoadFile(path);
-        if (img.empty()) return nullptr;
-        auto t = std::make_shared<Texture>(std::move(img));
+        auto file = ReadPicture(path);
+        if (!file) return nullptr;
+        auto t = DeferredTexture(*file, FilterMode::Bilinear, false);
         t->SetName(name);
         return t;
       });

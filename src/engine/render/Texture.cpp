@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 
 namespace eng {
@@ -21,6 +22,25 @@ Texture::Texture(int width, int height, TextureFormat format, FilterMode filter)
   if (!gpuOnly_) image_ = Image(width_, height_, {255, 255, 255, 255});
 }
 
+Texture::Texture(int width, int height, std::function<Image()> decode, FilterMode filter)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      filter_(filter),
+      decode_(std::move(decode)) {}
+
+void Texture::Decode() const {
+  // Taken out first: a decoder that reaches this texture again finds it decoded.
+  auto decode = std::move(decode_);
+  decode_ = nullptr;
+  image_ = decode();
+  if (image_.width() == width_ && image_.height() == height_) return;
+  LogWarning("texture: cannot decode the picture '", name_, "', drawing a placeholder");
+  image_ = Image(width_, height_);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      image_.Set(x, y, ((x / 8 + y / 8) % 2) ? Pixel{0, 0, 0, 255} : Pixel{255, 0, 255, 255});
+}
+
 Texture::~Texture() {
   if (id_ && context_ == Graphics::context()) glDeleteTextures(1, &id_);
 }
@@ -32,7 +52,7 @@ void Texture::SetFilter(FilterMode filter) {
 }
 
 void Texture::Update(const Image& source, int x, int y) {
-  if (gpuOnly_ || image_.empty()) return;
+  if (gpuOnly_ || image().empty()) return;
   for (int sy = 0; sy < source.height(); ++sy)
     for (int sx = 0; sx < source.width(); ++sx) {
       Pixel p = source.At(sx, sy);
@@ -103,6 +123,7 @@ unsigned Texture::Bind(int unit) const {
 }
 
 void Texture::Upload() const {
+  if (decode_) Decode();
   bool fresh = id_ == 0;
   if (fresh) {
     glGenTextures(1, &id_);

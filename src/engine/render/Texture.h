@@ -1,9 +1,12 @@
 // A GPU texture made from an Image (RGBA8) or an alpha-only canvas. Its pixels stay readable on
 // the CPU (image()); the GL object is created on first use, so a texture can exist before the
-// context does. Texture coordinate v = 0 is the image's top row.
+// context does. A texture can also be made from a decoder whose picture is made on first use
+// (drawing or image()), so pictures loaded with a scene but not shown yet cost neither the time
+// to decode them nor their memory. Texture coordinate v = 0 is the image's top row.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +22,10 @@ class Texture {
   Texture(Image image, FilterMode filter = FilterMode::Bilinear);
   // A texture whose pixels live on the GPU only (render target colour buffers).
   Texture(int width, int height, TextureFormat format, FilterMode filter);
+  // An RGBA texture of the given size whose pixels `decode` makes the first time they are needed.
+  // A decoder that then gives no picture, or one of another size, leaves the missing-picture
+  // checker in its place (with a warning).
+  Texture(int width, int height, std::function<Image()> decode, FilterMode filter);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -34,7 +41,12 @@ class Texture {
 
   // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
   // in each pixel's a (r, g, b are 255).
-  const Image& image() const { return image_; }
+  const Image& image() const {
+    if (decode_) Decode();
+    return image_;
+  }
+  // Whether the pixels are in memory (false only for a texture whose decoder has not run yet).
+  bool decoded() const { return !decode_; }
   // Replaces a region of the CPU copy and uploads it; out-of-range parts are clipped.
   void Update(const Image& source, int x = 0, int y = 0);
   // Replaces every pixel of an alpha-only texture (width() * height() values, row 0 first).
@@ -54,6 +66,7 @@ class Texture {
   static std::shared_ptr<Texture> Placeholder();
 
  private:
+  void Decode() const;
   void Upload() const;
   void UploadAlphaRegion() const;
   bool hasDirtyRegion() const { return dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_; }
@@ -62,7 +75,8 @@ class Texture {
   TextureFormat format_ = TextureFormat::RGBA8;
   FilterMode filter_ = FilterMode::Bilinear;
   bool gpuOnly_ = false;
-  Image image_;
+  mutable Image image_;
+  mutable std::function<Image()> decode_;  // set until the pixels are made
   std::string name_;
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
