@@ -50,7 +50,7 @@ bool Audio::OpenDevice(Device device) {
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, device == Device::Dummy ? 64 : 1024) != 0) {
     LogWarning("the audio device cannot be opened (", Mix_GetError(), "); sound is off");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,11 +1,11 @@
 #include "engine/base/WebRequest.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <mutex>
 
 #include "engine/base/Files.h"
 
@@ -13,9 +13,40 @@ namespace eng {
 
 namespace {
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The transfer library, loaded by the first request that goes over the network: it and the
+// score of libraries it needs (TLS, Kerberos, LDAP...) would otherwise be mapped and bound at every
+// start, though most runs fetch nothing (shipped configuration, local files).
+struct CurlApi {
+  CURLcode (*globalInit)(long);
+  CURL* (*init)();
+  CURLcode (*setopt)(CURL*, CURLoption, ...);
+  CURLcode (*perform)(CURL*);
+  CURLcode (*getinfo)(CURL*, CURLINFO, ...);
+  void (*cleanup)(CURL*);
+  const char* (*strerror)(CURLcode);
+};
+
+template <class F>
+bool Bind(void* lib, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(lib, name));
+  return f != nullptr;
+}
+
+// Null when the library or one of its functions is missing.
+const CurlApi* Curl() {
+  static const CurlApi* api = []() -> const CurlApi* {
+    static CurlApi a;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    bool ok =
+        Bind(lib, "curl_global_init", a.globalInit) && Bind(lib, "curl_easy_init", a.init) &&
+        Bind(lib, "curl_easy_setopt", a.setopt) && Bind(lib, "curl_easy_perform", a.perform) &&
+        Bind(lib, "curl_easy_getinfo", a.getinfo) && Bind(lib, "curl_easy_cleanup", a.cleanup) &&
+        Bind(lib, "curl_easy_strerror", a.strerror);
+    if (!ok || a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return &a;
+  }();
+  return api;
 }
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
@@ -39,7 +70,6 @@ bool Inside(const std::string& path, const std::string& root) {
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
-  InitCurlOnce();
   std::shared_ptr<WebRequest> req(new WebRequest(std::move(url), std::move(options)));
   // A local file is read at once: it cannot stall a frame, and a headless run with fixed frames
   // then sees it at the same frame every time, however busy the machine is.
@@ -96,29 +126,30 @@ void WebRequest::RunFile() {
 }
 
 void WebRequest::RunHttp() {
-  CURL* curl = curl_easy_init();
+  const CurlApi* api = Curl();
+  if (!api) return Finish(false, 0, {}, "the transfer library (libcurl) cannot be loaded");
+  CURL* curl = api->init();
   if (!curl) return Finish(false, 0, {}, "cannot create a transfer");
   char errbuf[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required for timeouts on a worker thread
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(options_.connectTimeout * 1000));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout * 1000));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-  CURLcode rc = curl_easy_perform(curl);
+  api->setopt(curl, CURLOPT_URL, url_.c_str());
+  api->setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  api->setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required for timeouts on a worker thread
+  api->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api->setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  api->setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  api->setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout * 1000));
+  api->setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.totalTimeout * 1000));
+  api->setopt(curl, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
+  api->setopt(curl, CURLOPT_WRITEDATA, this);
+  api->setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api->setopt(curl, CURLOPT_XFERINFOFUNCTION, &WebRequest::OnProgress);
+  api->setopt(curl, CURLOPT_XFERINFODATA, this);
+  CURLcode rc = api->perform(curl);
   long code = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-  curl_easy_cleanup(curl);
-  if (rc != CURLE_OK) return Finish(false, code, {}, errbuf[0] ? errbuf : curl_easy_strerror(rc));
+  api->getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+  api->cleanup(curl);
+  if (rc != CURLE_OK) return Finish(false, code, {}, errbuf[0] ? errbuf : api->strerror(rc));
   if (code < 200 || code >= 300)
     return Finish(false, code, {}, "HTTP status " + std::to_string(code));
   Finish(true, code, std::move(buffer_), {});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
@@ -24,8 +25,10 @@ Pixel Mix(Pixel a, Pixel b, float t) {
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
-void Add(Resources& res, const std::string& name, Image img, float ppu) {
-  auto tex = std::make_shared<Texture>(std::move(img), FilterMode::Bilinear);
+// The pictures are drawn the first time they are shown: a run of another scene never pays for them.
+void Add(Resources& res, const std::string& name, int w, int h, std::function<Image()> draw,
+         float ppu) {
+  auto tex = std::make_shared<Texture>(w, h, std::move(draw), FilterMode::Bilinear);
   tex->SetName(name);
   res.Provide<Sprite>(name, Sprite::FromTexture(tex, name, {0.5f, 0.5f}, ppu));
   res.Provide<Texture>(name, tex);
@@ -102,11 +105,17 @@ Image DemoArt::Panel(int w, int h, int radius) {
 }
 
 void DemoArt::Provide(Resources& res) {
-  Add(res, "Demo/Backdrop", Backdrop(90, 160), 8);  // 11.25 x 20 units: the whole view
-  Add(res, "Demo/Disc", Disc(256, 6), 100);
-  Add(res, "Demo/Glow", Glow(128), 100);
-  Add(res, "Demo/Star", Star(128), 100);
-  Add(res, "Demo/Panel", Panel(256, 128, 24), 100);
+  // Backdrop: 11.25 x 20 units, the whole view.
+  Add(
+      res, "Demo/Backdrop", 90, 160, [] { return Backdrop(90, 160); }, 8);
+  Add(
+      res, "Demo/Disc", 256, 256, [] { return Disc(256, 6); }, 100);
+  Add(
+      res, "Demo/Glow", 128, 128, [] { return Glow(128); }, 100);
+  Add(
+      res, "Demo/Star", 128, 128, [] { return Star(128); }, 100);
+  Add(
+      res, "Demo/Panel", 256, 128, [] { return Panel(256, 128, 24); }, 100);
 }
 
 }  // namespace eng
