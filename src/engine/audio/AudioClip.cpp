@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -142,7 +144,9 @@ Mix_Chunk* AudioClip::chunk() {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return nullptr;  // no device
-  chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1);
+  chunk_ = PcmChunk(frequency, format, channels);
+  if (!chunk_)
+    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1);
   if (!chunk_) {
     chunkFailed_ = true;
     LogWarning("sound '", name_, "' cannot be decoded: ", Mix_GetError());
@@ -150,9 +154,54 @@ Mix_Chunk* AudioClip::chunk() {
   return chunk_;
 }
 
+// 16-bit PCM at the device's rate, mono or stereo, for a 16-bit stereo device: the samples are
+// laid out here as the mixer's converter would make them (mono through its float form, scaled by
+// 1/32768 and back by 32767, clamped and rounded to the nearest), without its general path through float
+// buffers, which cost several milliseconds for the music as the first screen starts it. Other
+// sounds are left to the mixer (nullptr).
+Mix_Chunk* AudioClip::PcmChunk(int frequency, unsigned format, int channels) {
+  if (format_ != Format::Wav || format != AUDIO_S16LSB || channels != 2 ||
+      frequency != frequency_ || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+    return nullptr;
+  const auto& b = bytes_;
+  int sourceChannels = 0;
+  bool pcm16 = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    uint32_t size = Le32(&b[at + 4]);
+    size_t body = at + 8;
+    if (HasTag(b, at, "fmt ") && body + 16 <= b.size()) {
+      sourceChannels = Le16(&b[body + 2]);
+      pcm16 = Le16(&b[body]) == 1 && Le16(&b[body + 14]) == 16;
+    } else if (HasTag(b, at, "data")) {
+      if (!pcm16 || (sourceChannels != 1 && sourceChannels != 2)) return nullptr;
+      size_t frames = std::min<size_t>(size, b.size() - body) / (2 * size_t(sourceChannels));
+      if (frames == 0 || frames > (size_t(INT32_MAX) / 4)) return nullptr;
+      pcm_.resize(frames * 2);
+      const unsigned char* in = &b[body];
+      if (sourceChannels == 2) {
+        std::memcpy(pcm_.data(), in, frames * 4);
+      } else {
+        for (size_t i = 0; i < frames; ++i) {
+          float f = float(int16_t(Le16(in + 2 * i))) * (1.0f / 32768.0f);
+          f = std::clamp(f, -1.0f, 1.0f);
+          pcm_[2 * i] = pcm_[2 * i + 1] = static_cast<int16_t>(std::lrintf(f * 32767.0f));
+        }
+      }
+      Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm_.data()), Uint32(frames * 4));
+      if (!c) pcm_.clear();
+      return c;
+    }
+    at = body + size + (size & 1);
+    if (at < body) return nullptr;
+  }
+  return nullptr;
+}
+
 void AudioClip::ReleaseChunk() {
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
+  pcm_.clear();
+  pcm_.shrink_to_fit();
   chunkFailed_ = false;
 }
 

@@ -3,6 +3,7 @@
 // is made only when a device is open and the clip is first played.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ class AudioClip {
   AudioClip() = default;
   bool ParseWav();
   bool ParseOgg();
+  Mix_Chunk* PcmChunk(int frequency, unsigned format, int channels);
 
   std::string name_;
   Format format_ = Format::Wav;
@@ -56,6 +58,7 @@ class AudioClip {
   int channels_ = 0;
   Mix_Chunk* chunk_ = nullptr;
   bool chunkFailed_ = false;
+  std::vector<int16_t> pcm_;  // the samples of a chunk made by PcmChunk, which it does not own
 };
 
 // A clip field reads a resource name (null or "" = none).

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -402,6 +403,39 @@ TEST(AudioMixer, ChannelsFollowTheSources) {
   Steps(world, 1);
   EXPECT_EQ(audio.busyChannelCount(), 0);
   EXPECT_EQ(Mix_Playing(musicChannel), 0);
+}
+
+// Sounds the mixer can take as they are (16-bit PCM at the device's rate) are laid out by the
+// clip itself: the samples must be those the mixer's own converter makes, over the whole range of
+// values, for mono and stereo; any other sound (here 8 kHz) still goes through the mixer.
+TEST(AudioMixer, PcmSoundsHoldTheMixersOwnSamples) {
+  eng::World world;
+  eng::Audio audio(world, eng::Audio::Device::Dummy);
+  if (!audio.hasDevice()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  for (int sourceChannels : {1, 2})
+    for (int sourceRate : {rate, 8000}) {
+      const size_t frames = 65536 / size_t(sourceChannels);
+      Bytes wav = Wav(sourceRate, sourceChannels, double(frames) / sourceRate);
+      const size_t data = wav.size() - frames * 2 * size_t(sourceChannels);
+      for (size_t i = 0; i < 65536; ++i) {  // every sample value once, from -32768 up
+        const auto v = static_cast<uint16_t>(i + 32768);
+        wav[data + 2 * i] = static_cast<unsigned char>(v);
+        wav[data + 2 * i + 1] = static_cast<unsigned char>(v >> 8);
+      }
+      auto clip = eng::AudioClip::FromBytes("ramp", wav);
+      ASSERT_TRUE(clip);
+      Mix_Chunk* ours = clip->chunk();
+      Mix_Chunk* mixer = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+      ASSERT_TRUE(ours && mixer);
+      ASSERT_EQ(ours->alen, mixer->alen) << sourceChannels << " channels at " << sourceRate;
+      EXPECT_EQ(std::memcmp(ours->abuf, mixer->abuf, ours->alen), 0)
+          << sourceChannels << " channels at " << sourceRate;
+      EXPECT_EQ(ours->volume, mixer->volume);
+      Mix_FreeChunk(mixer);
+    }
 }
 
 TEST(AudioMixer, OneDeviceAtATime) {
