@@ -179,6 +179,45 @@ TEST_F(SpriteLoading, SmoothPicturesCarryEdgeColourIntoTransparentPixels) {
   EXPECT_EQ(point->texture->image().At(0, 0), (Pixel{0, 0, 0, 0}));
 }
 
+// Pictures are decoded when first drawn or read, not as they load: the size is known at once
+// from the header, the first frame that draws one shows it, and a file whose header is sound but
+// whose picture data is not gives the missing-picture checker at that size, with one warning.
+TEST_F(SpriteLoading, PicturesAreDecodedWhenFirstDrawnOrRead) {
+  bbtest::TempDir dir;
+  WritePng(dir, "Art/Red.png", Image(20, 10, {255, 0, 0, 255}));
+  WritePng(dir, "Art/Blue.png", Image(3, 2, {0, 0, 255, 255}));
+  auto damaged = Image(4, 4, {0, 255, 0, 255}).EncodePng();
+  auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+  ASSERT_NE(idat, damaged.end());
+  const size_t length = size_t(idat[-2]) << 8 | size_t(idat[-1]);
+  std::fill(idat + 4, idat + 4 + ptrdiff_t(length), uint8_t(0));  // no longer a zlib stream
+  dir.Write("Art/Damaged.png", std::string(damaged.begin(), damaged.end()));
+  world->resources().SetRoots({dir.path()});
+  LogCapture log;
+
+  auto red = Sprite::Load(world->resources(), "Art/Red");
+  ASSERT_TRUE(red && !red->placeholder);
+  EXPECT_EQ(red->rect, (Rect{0, 0, 20, 10}));
+  EXPECT_FALSE(red->texture->decoded());
+  AddCamera(Color::Black());
+  world->CreateNode("Red")->AddComponent<SpriteRenderer>()->sprite = red;
+  Image first = Frame();
+  EXPECT_TRUE(red->texture->decoded());
+  EXPECT_TRUE(PixelNear(first.At(50, 50), {255, 0, 0, 255})) << "shown on the first frame";
+
+  auto blue = Sprite::Load(world->resources(), "Art/Blue");
+  EXPECT_FALSE(blue->texture->decoded());
+  EXPECT_EQ(blue->texture->image().pixels(), Image(3, 2, {0, 0, 255, 255}).pixels());
+
+  auto broken = Sprite::Load(world->resources(), "Art/Damaged");
+  ASSERT_TRUE(broken && !broken->placeholder);
+  EXPECT_TRUE(log.warnings.empty());
+  const Image& checker = broken->texture->image();
+  ASSERT_EQ(checker.width(), 4);
+  EXPECT_EQ(checker.At(0, 0), (Pixel{255, 0, 255, 255}));
+  EXPECT_EQ(log.warnings.size(), 1u);
+}
+
 TEST_F(SpriteLoading, TextureRegionUpdatesReachTheGpu) {
   AddCamera(Color::Black());
   auto tex = std::make_shared<Texture>(Image(10, 10, {255, 0, 0, 255}), FilterMode::Point);
