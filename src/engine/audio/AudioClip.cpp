@@ -3,6 +3,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,22 @@ bool ReadOggPage(const std::vector<unsigned char>& b, size_t at, OggPage& page) 
   for (size_t i = 0; i < segments; ++i)
     page.bodySize += b[at + 27 + i];
   return page.bodyStart + page.bodySize <= b.size();
+}
+
+// Each 16-bit sample value (indexed by its bits) as the mixer's converter gives it in a stereo
+// frame made from mono: through its float form, scaled by 1/32768 and back by 32767, clamped and
+// rounded to the nearest.
+const std::array<int16_t, 65536>& MonoToStereoSamples() {
+  static const auto table = [] {
+    std::array<int16_t, 65536> t{};
+    for (size_t bits = 0; bits < t.size(); ++bits) {
+      float f = float(int16_t(uint16_t(bits))) * (1.0f / 32768.0f);
+      f = std::clamp(f, -1.0f, 1.0f);
+      t[bits] = static_cast<int16_t>(std::lrintf(f * 32767.0f));
+    }
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -155,8 +172,7 @@ Mix_Chunk* AudioClip::chunk() {
 }
 
 // 16-bit PCM at the device's rate, mono or stereo, for a 16-bit stereo device: the samples are
-// laid out here as the mixer's converter would make them (mono through its float form, scaled by
-// 1/32768 and back by 32767, clamped and rounded to the nearest), without its general path through float
+// laid out here as the mixer's converter would make them, without its general path through float
 // buffers, which cost several milliseconds for the music as the first screen starts it. Other
 // sounds are left to the mixer (nullptr).
 Mix_Chunk* AudioClip::PcmChunk(int frequency, unsigned format, int channels) {
@@ -176,19 +192,17 @@ Mix_Chunk* AudioClip::PcmChunk(int frequency, unsigned format, int channels) {
       if (!pcm16 || (sourceChannels != 1 && sourceChannels != 2)) return nullptr;
       size_t frames = std::min<size_t>(size, b.size() - body) / (2 * size_t(sourceChannels));
       if (frames == 0 || frames > (size_t(INT32_MAX) / 4)) return nullptr;
-      pcm_.resize(frames * 2);
+      pcm_.reset(new int16_t[frames * 2]);  // left uninitialised: every sample is written below
       const unsigned char* in = &b[body];
       if (sourceChannels == 2) {
-        std::memcpy(pcm_.data(), in, frames * 4);
+        std::memcpy(pcm_.get(), in, frames * 4);
       } else {
-        for (size_t i = 0; i < frames; ++i) {
-          float f = float(int16_t(Le16(in + 2 * i))) * (1.0f / 32768.0f);
-          f = std::clamp(f, -1.0f, 1.0f);
-          pcm_[2 * i] = pcm_[2 * i + 1] = static_cast<int16_t>(std::lrintf(f * 32767.0f));
-        }
+        const auto& stereo = MonoToStereoSamples();
+        for (size_t i = 0; i < frames; ++i)
+          pcm_[2 * i] = pcm_[2 * i + 1] = stereo[Le16(in + 2 * i)];
       }
-      Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm_.data()), Uint32(frames * 4));
-      if (!c) pcm_.clear();
+      Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm_.get()), Uint32(frames * 4));
+      if (!c) pcm_.reset();
       return c;
     }
     at = body + size + (size & 1);
@@ -200,8 +214,7 @@ Mix_Chunk* AudioClip::PcmChunk(int frequency, unsigned format, int channels) {
 void AudioClip::ReleaseChunk() {
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
-  pcm_.clear();
-  pcm_.shrink_to_fit();
+  pcm_.reset();
   chunkFailed_ = false;
 }
 

@@ -58,7 +58,8 @@ class AudioClip {
   int channels_ = 0;
   Mix_Chunk* chunk_ = nullptr;
   bool chunkFailed_ = false;
-  std::vector<int16_t> pcm_;  // the samples of a chunk made by PcmChunk, which it does not own
+  std::unique_ptr<int16_t[]>
+      pcm_;  // the samples of a chunk made by PcmChunk, which it does not own
 };
 
 // A clip field reads a resource name (null or "" = none).
