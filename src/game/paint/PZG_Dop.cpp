@@ -61,7 +61,7 @@ void PZG_Dop::Hit(eng::Collider2D* other) {
   OnRight();
   if (skeleton) skeleton->timeScale = 0;
   eng::Node* touched = other->node();
-  // The broken picture goes onto what touched the goal: a UI image, or a world sprite.
+  // The broken picture goes onto what the ball touched: a UI image, or a world sprite.
   if (brokenBall && brokenBall->sprite) {
     if (auto* img = touched->GetComponent<eng::UIImage>())
       img->sprite = brokenBall->sprite;

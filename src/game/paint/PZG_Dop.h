@@ -1,8 +1,9 @@
 // The draw-a-line ball puzzle. Once the element starts, the player may draw on its line surface;
 // when the stroke is finished ("DrawFinish" from the surface) the ball drops (velocity (0, -10))
-// and rolls along the drawn line, which becomes solid too. When the ball reaches the goal (a
-// "TriggerEnter2D" relayed from the goal's trigger) the element reports OnRight, the ball shows
-// its broken picture and stops. Each reaction happens once in the element's life.
+// and rolls along the drawn line, which becomes solid too. When the ball touches a trigger (the
+// "TriggerEnter2D" its relay sends up) the element reports OnRight, the touched thing shows the
+// brokenBall picture and takes no more contacts, and the ball stops. Each reaction happens once
+// in the element's life.
 #pragma once
 
 #include <any>
@@ -25,13 +26,13 @@ class PZG_Dop : public PZG_Tap {
   eng::Ref<eng::Rigidbody2D> ballRigidbody;
   eng::Ref<eng::Text> countingDown;
   eng::Ref<eng::Node> coutedShow, coutedHide;
-  eng::Ref<eng::UIImage> brokenBall;  // its picture is the broken ball
+  eng::Ref<eng::UIImage> brokenBall;  // its picture shows what the ball did to the target
   eng::Ref<eng::Skeleton> skeleton;
   eng::Ref<eng::Skeleton> toturial;  // the drawing hint
 
   void PZG_Start() override;
   void DrawFinish();
-  // The goal was touched by `other` (a collider, carried by the message).
+  // The ball touched `other` (a collider, carried by the message).
   void TriggerEnter2D(const std::any& other);
   void Hit(eng::Collider2D* other);
 

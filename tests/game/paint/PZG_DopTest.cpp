@@ -1,5 +1,7 @@
 // The draw-a-line ball: a finished stroke drops the ball onto the drawn line, which it rolls down
-// into the goal; without the line it falls past. Each reaction (the drop, the hit) happens once.
+// into the goal (the ball's trigger relay reports the goal, which then shows the ball in it and
+// takes no more contacts); without the line it falls past. Each reaction (the drop, the hit)
+// happens once.
 #include "game/paint/PZG_Dop.h"
 
 #include <gtest/gtest.h>
@@ -47,19 +49,19 @@ class PZG_DopTest : public ::testing::Test {
     dop->paintPanel = panel;
 
     eng::Node* ball = Child("Ball", level, {0, 3});
-    ball->AddComponent<eng::SpriteRenderer>()->sprite = eng::Sprite::Placeholder("Story/egg");
     ball->AddComponent<eng::CircleCollider2D>()->SetRadius(0.4f);
-    ball->AddComponent<bb::TapCallBack>();
+    ball->AddComponent<bb::Collider2DCallBack>();
     dop->ballRigidbody = ball->AddComponent<eng::Rigidbody2D>();
     dop->ballRigidbody->SetSimulated(false);
     dop->brokenBall = Child("Broken", level)->AddComponent<eng::UIImage>();
-    dop->brokenBall->sprite = eng::Sprite::Placeholder("Story/egg_broken");
+    dop->brokenBall->sprite = eng::Sprite::Placeholder("Story/basket_ball");
 
     eng::Node* goal = Child("Goal", level, {6.5f, -3.2f});
     goalCol = goal->AddComponent<eng::BoxCollider2D>();
     goalCol->SetSize({3, 1});
     goalCol->SetTrigger(true);
-    goal->AddComponent<bb::Collider2DCallBack>();
+    goal->AddComponent<eng::SpriteRenderer>()->sprite = eng::Sprite::Placeholder("Story/basket");
+    goal->AddComponent<bb::TapCallBack>();
     level->SetActive(true);
   }
   eng::Node* Child(const std::string& name, eng::Node* parent, eng::Vec2 at = {}) {
@@ -88,9 +90,7 @@ class PZG_DopTest : public ::testing::Test {
     for (double t = 0; t < seconds; t += kDopFrame)
       world.Step(kDopFrame);
   }
-  eng::SpriteRenderer* BallSprite() const {
-    return dop->ballRigidbody->GetComponent<eng::SpriteRenderer>();
-  }
+  eng::SpriteRenderer* GoalSprite() const { return goalCol->GetComponent<eng::SpriteRenderer>(); }
 
   eng::World world;
   std::unique_ptr<eng::Physics> physics;
@@ -124,10 +124,10 @@ TEST_F(PZG_DopTest, AFinishedStrokeDropsTheBallOnceAndTheLineCarriesItIntoTheGoa
   ASSERT_TRUE(dop->hit()) << "the ball rolled down the line into the goal";
   EXPECT_TRUE(scored->activeSelf());
   EXPECT_FALSE(dop->ballRigidbody->simulated());
-  EXPECT_FALSE(dop->ballRigidbody->GetComponent<eng::CircleCollider2D>()->enabled());
-  EXPECT_EQ(BallSprite()->sprite->name, "Story/egg_broken");
+  EXPECT_FALSE(goalCol->enabled());
+  EXPECT_EQ(GoalSprite()->sprite->name, "Story/basket_ball") << "the goal shows the ball in it";
   world.Step(kDopFrame);
-  EXPECT_EQ(dop->ballRigidbody->GetComponent<bb::TapCallBack>(), nullptr);
+  EXPECT_EQ(goalCol->GetComponent<bb::TapCallBack>(), nullptr);
 
   // A second contact changes nothing either.
   scored->SetActive(false);
@@ -136,6 +136,7 @@ TEST_F(PZG_DopTest, AFinishedStrokeDropsTheBallOnceAndTheLineCarriesItIntoTheGoa
   dop->node()->SendMessage("TriggerEnter2D", static_cast<eng::Collider2D*>(otherCol));
   EXPECT_FALSE(scored->activeSelf());
   EXPECT_TRUE(otherCol->enabled());
+  EXPECT_FALSE(dop->ballRigidbody->simulated());
 }
 
 TEST_F(PZG_DopTest, WithoutALineTheBallFallsPastTheGoal) {
