@@ -27,6 +27,11 @@ class DownBannerToggle : public eng::ToggleGroup {
 
  protected:
   void Start() override;
+
+ private:
+  void KeepBarForMode(bool story);
+  bool storyBar_ = false;  // the bar was brought up for the story mode
+  float makeupBarY_ = 0;   // where the makeup mode had it
 };
 
 }  // namespace bb
