@@ -74,6 +74,9 @@ void CutoutMaskUI::Awake() {
   if (!base) return;
   eng::MaterialPtr own = base->Clone();
   own->SetInt("_StencilComp", 6);
+  // The scene's masks ("UI/StencilWrite") write 1; a picture whose material names no reference
+  // of its own is left out where they drew.
+  if (!own->HasProperty("_Stencil")) own->SetInt("_Stencil", 1);
   graphic->material = own;
 }
 
