@@ -73,6 +73,8 @@ void DownBannerToggle::ToggleValueChanged(eng::Toggle* toggle) {
   KeepBarForMode(toggle == gushiToggle.get());
   if (auto* element = toggle->GetComponent<PZG_Base>()) element->OnCall(node());
   eng::Prefs& prefs = world().prefs();
+  // The hand pointing at the story tab has done its job once the tab is open.
+  if (toggle == gushiToggle.get() && toturialHand) toturialHand->SetActive(false);
   if (toggle == gushiToggle.get() && prefs.GetInt(SaveKeys::kEnterStory, 0) == 0) {
     if (showLetter) showLetter->SetActive(true);
     prefs.SetInt(SaveKeys::kEnterStory, 1);

@@ -35,6 +35,9 @@ ENG_REGISTER(MenuController) {
 
 void MenuController::Start() {
   if (menuGridAdapter) InitMenuController();
+  // The hand on the menu shows the first level to a player who has not entered one yet.
+  if (storyToturialHand && world().prefs().GetInt(SaveKeys::kMaxStoryLevel, 0) > 0)
+    storyToturialHand->SetActive(false);
 }
 
 void MenuController::StartTimer() {
