@@ -669,11 +669,12 @@ const std::vector<PlayCase>& Cases() {
            }},
           {"FifoInTheGalleryDoesNotHangStartUp",
            PlayRun()
-               .withPrepare([](const fs::path& data) {
-                 fs::create_directories(data / "gallery");
-                 ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
-                 WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
-               })
+               .withPrepare(
+                   [](const fs::path& data) {
+                     fs::create_directories(data / "gallery");
+                     ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
+                     WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
+                   })
                .withFrames(120),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
@@ -862,10 +863,10 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
            }},
           // ---- story mode ----
-          // From the makeup tab to the story menu, the first story level played through with the
-          // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the
-          // menu
-          // with the next level revealed, and back to the makeup level where it was left.
+          // From the makeup tab to the story menu (Grandma's letter put away), the first story
+          // level played through with the pointer (talk, find the glasses, hand them over, draw
+          // the path), its win screen, the menu with the next level revealed, and back to the
+          // makeup level where it was left.
           {"StoryLevelWonAndTheMakeupLevelKept",
            PlayRun()
                .withScript(
@@ -873,6 +874,8 @@ const std::vector<PlayCase>& Cases() {
                                "wait 1.5",
                                "tap @UICanvas/BottomBar/TabStory",
                                "wait 0.6",
+                               "tap @UICanvas/Story/Letter",
+                               "wait 0.1",
                                "dump {run}/menu.jsonl",
                                "tap @UICanvas/Story/MenuStory/Icon1",
                                "wait 1.6",
@@ -913,7 +916,7 @@ const std::vector<PlayCase>& Cases() {
                                "wait 0.5",
                                "tap @UICanvas/BottomBar/TabMakeup",
                                "wait 0.5"}))
-               .withFrames(1280)
+               .withFrames(1290)
                .withPrepare(WithPrefs(
                    {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
            [](const PlayResult& r) {
@@ -959,6 +962,100 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_EQ(r.pref("makeup_progress"), "0,1");
              EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
              EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+           }},
+          // The numbered level grid, opened from the story menu: scrolled down and back to the
+          // top (reaching an end lets the next tap through), the newest open cell tapped, its
+          // hide-and-seek level won, and the grid back with the next number open. The story tab is
+          // tapped as the first tool starts sliding the tab bar away: the story mode keeps the bar.
+          {"LevelGridCellWonOpensTheNextNumber",
+           PlayRun()
+               .withScript(HomeScript(
+                   {"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                    "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                    "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
+                    "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3", "wait 1.0",
+                    "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5", "dump {run}/level.jsonl",
+                    "tap @UICanvas/Story/GridLevel/Heart", "wait 0.6"}))
+               .withFrames(400)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1},
+                                       {"UnlockStory", 1},
+                                       {"EnterStory", 1},
+                                       {"UnlockLevel", 3}})),
+           [](const PlayResult& r) {
+             const std::string grid = "UICanvas/Story/GridMenu/Grid/Content";
+             // The lock and the marks of the cell showing a number, as the player sees them. Every
+             // cell has the same parts, so the k-th copy of one part belongs to the k-th cell.
+             auto cell = [&](const bbtest::SceneDump& d, const std::string& title) {
+               struct Seen {
+                 bool found = false, lock = false, zhua1 = false, zhua2 = false;
+               } seen;
+               for (const std::string& p : d.shownBelow(grid)) {
+                 size_t at = p.find("/LevelName");
+                 if (at == std::string::npos || d.text(p) != title) continue;
+                 std::string base = p.substr(0, at), copy = p.substr(at + 10);
+                 auto drawn = [&](const char* part) {
+                   const nlohmann::json* n = d.node(base + part + copy);
+                   return n && n->value("active", false) && !n->value("hidden", false);
+                 };
+                 seen.found = true;
+                 seen.lock = drawn("/Lock");
+                 seen.zhua1 = drawn("/zhua1");
+                 seen.zhua2 = drawn("/zhua2");
+               }
+               return seen;
+             };
+             auto before = r.scriptDump("grid.jsonl");
+             EXPECT_TRUE(cell(before, "Lv.3").zhua2);
+             EXPECT_FALSE(cell(before, "Lv.3").lock);
+             EXPECT_TRUE(cell(before, "Lv.4").lock);
+             // The tab bar stands above the ad banner in the story mode.
+             std::vector<float> bar = before.rect("UICanvas/BottomBar");
+             ASSERT_EQ(bar.size(), 4u);
+             EXPECT_LT(bar[1] + bar[3], 960 - 70);
+             auto level = r.scriptDump("level.jsonl");
+             EXPECT_TRUE(level.shown("UICanvas/Story/GridLevel"));
+             EXPECT_EQ(level.text("UICanvas/Story/GridLevel/Title"), "Lv.3");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridLevel"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu"));
+             auto three = cell(r.dump, "Lv.3"), four = cell(r.dump, "Lv.4");
+             EXPECT_TRUE(three.zhua1 && !three.zhua2 && !three.lock);
+             EXPECT_TRUE(four.found && four.zhua2 && !four.lock);
+             EXPECT_TRUE(cell(r.dump, "Lv.5").lock);
+             EXPECT_EQ(r.pref("UnlockLevel"), 4);
+             EXPECT_EQ(r.pref("CompleteNum"), 4);
+             int reported = 0;
+             for (const auto& call : r.bridgeCalls("setThinkingDataUserProperty")) {
+               const nlohmann::json& arg = call["args"][0];
+               auto props = arg.is_string()
+                                ? nlohmann::json::parse(arg.get<std::string>(), nullptr, false)
+                                : arg;
+               if (props.is_object() && props.contains("complete_num"))
+                 reported = props["complete_num"].get<int>();
+             }
+             EXPECT_EQ(reported, 4);
+           }},
+          // The first visit of the story tab brings Grandma's letter, a tap puts it away, and a
+          // later visit does not bring it again; the hand points at the first story level.
+          {"StoryLetterShowsOnTheFirstVisitOnly",
+           PlayRun()
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                               "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                               "dump {run}/first.jsonl", "tap @UICanvas/Story/Letter", "wait 0.3",
+                               "dump {run}/read.jsonl", "tap @UICanvas/BottomBar/TabMakeup",
+                               "wait 0.5", "tap @UICanvas/BottomBar/TabStory", "wait 0.6"}))
+               .withFrames(260)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}})),
+           [](const PlayResult& r) {
+             auto first = r.scriptDump("first.jsonl");
+             EXPECT_TRUE(first.shown("UICanvas/Story/Letter"));
+             EXPECT_FALSE(first.shown("UICanvas/BottomBar/TabStory/RedDot"));
+             auto read = r.scriptDump("read.jsonl");
+             EXPECT_FALSE(read.shown("UICanvas/Story/Letter"));
+             EXPECT_TRUE(read.shown("UICanvas/Story/StoryHand"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/Letter"));
+             EXPECT_EQ(r.pref("EnterStory"), 1);
            }},
           // ---- settings ----
           {"SettingsSwitchesTurnOffAndMarkIt",

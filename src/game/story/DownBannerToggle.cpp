@@ -58,14 +58,23 @@ void DownBannerToggle::KeepBarForMode(bool story) {
   auto* rect = eng::RectTransform::Of(node());
   if (!rect) return;
   if (story) {
+    // A slide the tool started runs to its end first: where it ends is where the makeup mode
+    // wants the bar.
     eng::tw::Kill(rect, true);
-    if (!storyBar_) makeupBarY_ = rect->anchoredPosition.y;
+    makeupBarY_ = rect->anchoredPosition.y;
     storyBar_ = true;
     rect->SetAnchoredPosition({rect->anchoredPosition.x, 0});
   } else if (storyBar_) {
     storyBar_ = false;
     rect->SetAnchoredPosition({rect->anchoredPosition.x, makeupBarY_});
   }
+}
+
+// A tool that was starting as the player switched may slide the bar away a moment later.
+void DownBannerToggle::LateUpdate() {
+  if (!storyBar_) return;
+  auto* rect = eng::RectTransform::Of(node());
+  if (rect && rect->anchoredPosition.y != 0) KeepBarForMode(true);
 }
 
 void DownBannerToggle::ToggleValueChanged(eng::Toggle* toggle) {

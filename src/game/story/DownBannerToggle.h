@@ -27,6 +27,7 @@ class DownBannerToggle : public eng::ToggleGroup {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
 
  private:
   void KeepBarForMode(bool story);
