@@ -945,6 +945,8 @@ const std::vector<PlayCase>& Cases() {
              auto replay = r.scriptDump("replay.jsonl");
              EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
              EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             // No empty task panel is left over from the last play while Grandma talks.
+             EXPECT_DOUBLE_EQ(alpha(replay, "UICanvas/Story/GammingUI/MainUI/Task"), 0);
              EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
              EXPECT_EQ(r.pref("maxStoryLevel"), 1);
              EXPECT_EQ(r.pref("EnterStory"), 1);
