@@ -1007,6 +1007,7 @@ const std::vector<PlayCase>& Cases() {
                return seen;
              };
              auto before = r.scriptDump("grid.jsonl");
+             EXPECT_FALSE(before.shown("UICanvas/Story/Letter"));  // visited before
              EXPECT_TRUE(cell(before, "Lv.3").zhua2);
              EXPECT_FALSE(cell(before, "Lv.3").lock);
              EXPECT_TRUE(cell(before, "Lv.4").lock);
@@ -1036,17 +1037,16 @@ const std::vector<PlayCase>& Cases() {
              }
              EXPECT_EQ(reported, 4);
            }},
-          // The first visit of the story tab brings Grandma's letter, a tap puts it away, and a
-          // later visit does not bring it again; the hand points at the first story level.
+          // The first visit of the story tab brings Grandma's letter and a tap puts it away (the
+          // grid row, a later visit, sees none); the hand points at the first story level.
           {"StoryLetterShowsOnTheFirstVisitOnly",
            PlayRun()
-               .withScript(
-                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
-                               "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
-                               "dump {run}/first.jsonl", "tap @UICanvas/Story/Letter", "wait 0.3",
-                               "dump {run}/read.jsonl", "tap @UICanvas/BottomBar/TabMakeup",
-                               "wait 0.5", "tap @UICanvas/BottomBar/TabStory", "wait 0.6"}))
-               .withFrames(260)
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                                       "dump {run}/first.jsonl", "tap @UICanvas/Story/Letter",
+                                       "wait 0.3", "dump {run}/read.jsonl",
+                                       "tap @UICanvas/BottomBar/TabMakeup", "wait 0.5"}))
+               .withFrames(200)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}})),
            [](const PlayResult& r) {
              auto first = r.scriptDump("first.jsonl");
@@ -1055,9 +1055,12 @@ const std::vector<PlayCase>& Cases() {
              auto read = r.scriptDump("read.jsonl");
              EXPECT_FALSE(read.shown("UICanvas/Story/Letter"));
              EXPECT_TRUE(read.shown("UICanvas/Story/StoryHand"));
-             EXPECT_TRUE(r.dump.shown("UICanvas/Story"));
-             EXPECT_FALSE(r.dump.shown("UICanvas/Story/Letter"));
-             EXPECT_EQ(r.pref("EnterStory"), 1);
+             EXPECT_EQ(r.pref("EnterStory"), 1);  // the next visit brings no letter
+             // Back in the makeup mode the running tool has the tab bar out of the way again.
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+             std::vector<float> bar = r.dump.rect("UICanvas/BottomBar");
+             ASSERT_EQ(bar.size(), 4u);
+             EXPECT_GE(bar[1], 960);
            }},
           // ---- settings ----
           {"SettingsSwitchesTurnOffAndMarkIt",
