@@ -137,11 +137,16 @@ TEST_F(LevelGridTest, CellsShowTheirNumberLockAndMark) {
   EXPECT_EQ(menu->curLevelIndex, 3);
 }
 
-// The grid opens on the row of the highest unlocked level, 0.2 of the view from the top.
-TEST_F(LevelGridTest, OpensOnTheRowOfTheUnlockedLevel) {
+// The grid opens on the row of the highest unlocked level, and comes back from a grid level on
+// the row of the level played next, 0.2 of the view from the top.
+TEST_F(LevelGridTest, OpensAndComesBackOnTheRowOfItsLevel) {
   Build(15, 40);
   EXPECT_FLOAT_EQ(grid->scrollOffset(), 7 * 120 - 0.2f * 400);
   EXPECT_NE(CellOf(14), nullptr);
+  menu->curLevelIndex = 25;
+  menu->ShowMenu();
+  EXPECT_FLOAT_EQ(grid->scrollOffset(), 12 * 120 - 0.2f * 400);
+  EXPECT_NE(CellOf(24), nullptr);
 }
 
 TEST_F(LevelGridTest, TheFirstTapIsSwallowedUnlessSomethingClearedTheGuard) {
