@@ -967,8 +967,9 @@ const std::vector<PlayCase>& Cases() {
            }},
           // The numbered level grid, opened from the story menu: scrolled down and back to the
           // top (reaching an end lets the next tap through), the newest open cell tapped, its
-          // hide-and-seek level won, and the grid back with the next number open. The story tab is
-          // tapped as the first tool starts sliding the tab bar away: the story mode keeps the bar.
+          // hide-and-seek level won, and the grid back with the next number open and the cat
+          // badge popped. The story tab is tapped as the first tool starts sliding the tab bar
+          // away: the story mode keeps the bar.
           {"LevelGridCellWonOpensTheNextNumber",
            PlayRun()
                .withScript(HomeScript(
@@ -977,7 +978,7 @@ const std::vector<PlayCase>& Cases() {
                     "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
                     "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3", "wait 1.0",
                     "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5", "dump {run}/level.jsonl",
-                    "tap @UICanvas/Story/GridLevel/Heart", "wait 0.6"}))
+                    "tap @UICanvas/Story/GridLevel/Heart", "wait 0.8"}))
                .withFrames(400)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                        {"UnlockStory", 1},
@@ -1026,6 +1027,11 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_TRUE(cell(r.dump, "Lv.5").lock);
              EXPECT_EQ(r.pref("UnlockLevel"), 4);
              EXPECT_EQ(r.pref("CompleteNum"), 4);
+             // The win asked the cat badge for its pop, which it played once.
+             EXPECT_FALSE(before.shown("UICanvas/Story/GridMenu/CatDex/Anim"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu/CatDex/Anim"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridMenu/CatDex/Icon"));
+             EXPECT_EQ(r.pref("AnimCatDex"), 0);
              int reported = 0;
              for (const auto& call : r.bridgeCalls("setThinkingDataUserProperty")) {
                const nlohmann::json& arg = call["args"][0];
