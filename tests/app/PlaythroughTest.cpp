@@ -669,11 +669,12 @@ const std::vector<PlayCase>& Cases() {
            }},
           {"FifoInTheGalleryDoesNotHangStartUp",
            PlayRun()
-               .withPrepare([](const fs::path& data) {
-                 fs::create_directories(data / "gallery");
-                 ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
-                 WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
-               })
+               .withPrepare(
+                   [](const fs::path& data) {
+                     fs::create_directories(data / "gallery");
+                     ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
+                     WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
+                   })
                .withFrames(120),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
@@ -959,6 +960,79 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_EQ(r.pref("makeup_progress"), "0,1");
              EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
              EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+           }},
+          // The second story level, unlocked by the first: the fish and the milk found and dragged
+          // onto Kitty's bowls, then a slide drawn for the yarn ball, which rolls into her basket;
+          // its win unlocks the third icon.
+          {"StoryLevelTwoFeedsKittyAndRollsHerYarnHome",
+           PlayRun()
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn",
+                               "wait 1.5",
+                               "tap @UICanvas/BottomBar/TabStory",
+                               "wait 0.5",
+                               "tap @UICanvas/Story/MenuStory/Icon2",
+                               "wait 1.6",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.2",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.6",
+                               "tap @UICanvas/Story/Level2/Fish",
+                               "wait 0.9",
+                               "tap @UICanvas/Story/Level2/Milk",
+                               "wait 0.9",
+                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "@UICanvas/Story/Level2/Bowls/FishBowl 0.4",
+                               "wait 0.2",
+                               "dump {run}/fed.jsonl",
+                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "@UICanvas/Story/Level2/Bowls/MilkBowl 0.4",
+                               "wait 0.5",
+                               "press @UICanvas/Story/Level2/Slide/Draw/From",
+                               "move @UICanvas/Story/Level2/Slide/Draw/To 0.5",
+                               "release",
+                               "wait 3.4",
+                               "dump {run}/win.jsonl",
+                               "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                               "wait 0.8"}))
+               .withFrames(1000)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1},
+                                       {"UnlockStory", 1},
+                                       {"UnlockStoryLevel", 2},
+                                       {"makeup_progress", "0,1"}})),
+           [](const PlayResult& r) {
+             const std::string level = "UICanvas/Story/Level2/";
+             auto hidden = [](const bbtest::SceneDump& d, const std::string& path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value("hidden", false) : true;
+             };
+             auto state = [](const bbtest::SceneDump& d, const std::string& path,
+                             const char* key = "puzzleState") {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value(key, "") : "missing";
+             };
+             auto fed = r.scriptDump("fed.jsonl");
+             EXPECT_FALSE(hidden(fed, level + "Bowls/FishBowl/Full"));
+             EXPECT_TRUE(hidden(fed, level + "Bowls/MilkBowl/Full"));
+             EXPECT_EQ(state(fed, level + "Bowls"), "Start") << "one bowl still waits";
+             EXPECT_EQ(state(fed, level + "Slide"), "Wait");
+             auto win = r.scriptDump("win.jsonl");
+             EXPECT_EQ(state(win, level + "Bowls"), "End");
+             EXPECT_EQ(state(win, level + "Slide", "puzzleLast"), "OnRight");
+             EXPECT_EQ(state(win, level + "Slide/World/Basket", "sprite"), "Story/basket_yarn");
+             EXPECT_TRUE(win.shown(level + "Kitty/Happy"));
+             EXPECT_FALSE(win.shown(level + "Slide/World/Yarn"));
+             EXPECT_EQ(win.node("UICanvas/Story/GammingUI/WinUI")->value("alpha", 0.0), 1);
+             EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                       "Kitty is full and has her yarn ball back!");
+             EXPECT_EQ(r.dump.node("UICanvas/Story/MenuStory/Icon3")->value("alpha", 0.0), 1);
+             EXPECT_EQ(r.dump.node("UICanvas/Story/Level2"), nullptr) << "the level was cleared";
+             EXPECT_EQ(r.pref("UnlockStoryLevel"), 3);
+             EXPECT_EQ(r.pref("maxStoryLevel"), 2);
            }},
           // ---- settings ----
           {"SettingsSwitchesTurnOffAndMarkIt",
@@ -1487,6 +1561,29 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_TRUE(r.dump.shown("Gem"));
              for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
                EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
+           }},
+          // Cover the area: a stroke over the window that touches the forbidden cross does not
+          // count; a second stroke over the window alone cleans it.
+          {"StoryAreaCountsOnlyAStrokeClearOfTheCross",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryAreaFixture"})
+               .withScript("wait 0.3\npress 200 320\nmove 340 320 0.2\nmove 200 360 0.2\n"
+                           "move 340 400 0.2\nmove 270 500 0.2\nrelease\nwait 0.1\n"
+                           "tap @UICanvas/CheckBtn\nwait 0.1\ndump {run}/touched.jsonl\n"
+                           "press 200 320\nmove 340 320 0.2\nmove 200 360 0.2\n"
+                           "move 340 400 0.2\nmove 200 440 0.2\nrelease\nwait 0.1\n"
+                           "tap @UICanvas/CheckBtn\nwait 0.2\n")
+               .withFrames(150),
+           [](const PlayResult& r) {
+             auto alpha = [](const bbtest::SceneDump& d, const char* path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? (*n)["color"][3].get<double>() : -1.0;
+             };
+             auto touched = r.scriptDump("touched.jsonl");
+             EXPECT_EQ(alpha(touched, "Window"), 1) << "still dirty";
+             EXPECT_EQ(alpha(touched, "Window/Clean"), 0);
+             EXPECT_EQ(alpha(r.dump, "Window"), 0);
+             EXPECT_EQ(alpha(r.dump, "Window/Clean"), 1) << "clean";
            }},
           // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
           // replaces two lines, and 2-2 then wins.
