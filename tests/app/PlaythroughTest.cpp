@@ -848,10 +848,13 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
            }},
           {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
+           // The second level's first tool (the cream mask) keeps the tab bar on screen.
            PlayRun()
-               .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
-                                   "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
-               .withFrames(520),
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5",
+                                       "tap @UICanvas/BottomBar/TabMakeup",
+                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+               .withFrames(200)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"makeup_progress", "0,1"}})),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
              EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
@@ -863,10 +866,10 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
            }},
           // ---- story mode ----
-          // From the makeup tab to the story menu, the first story level played through with the
-          // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the
-          // menu
-          // with the next level revealed, and back to the makeup level where it was left.
+          // From the makeup tab to the story menu (Grandma's letter put away), the first story
+          // level played through with the pointer (talk, find the glasses, hand them over, draw
+          // the path), its win screen, the menu with the next level revealed, and back to the
+          // makeup level where it was left.
           {"StoryLevelWonAndTheMakeupLevelKept",
            PlayRun()
                .withScript(
@@ -874,6 +877,8 @@ const std::vector<PlayCase>& Cases() {
                                "wait 1.5",
                                "tap @UICanvas/BottomBar/TabStory",
                                "wait 0.6",
+                               "tap @UICanvas/Story/Letter",
+                               "wait 0.1",
                                "dump {run}/menu.jsonl",
                                "tap @UICanvas/Story/MenuStory/Icon1",
                                "wait 1.6",
@@ -914,7 +919,7 @@ const std::vector<PlayCase>& Cases() {
                                "wait 0.5",
                                "tap @UICanvas/BottomBar/TabMakeup",
                                "wait 0.5"}))
-               .withFrames(1280)
+               .withFrames(1290)
                .withPrepare(WithPrefs(
                    {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
            [](const PlayResult& r) {
@@ -943,6 +948,8 @@ const std::vector<PlayCase>& Cases() {
              auto replay = r.scriptDump("replay.jsonl");
              EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
              EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             // No empty task panel is left over from the last play while Grandma talks.
+             EXPECT_DOUBLE_EQ(alpha(replay, "UICanvas/Story/GammingUI/MainUI/Task"), 0);
              EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
              EXPECT_EQ(r.pref("maxStoryLevel"), 1);
              EXPECT_EQ(r.pref("EnterStory"), 1);
@@ -960,6 +967,109 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_EQ(r.pref("makeup_progress"), "0,1");
              EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
              EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+           }},
+          // The numbered level grid, opened from the story menu: scrolled down and back to the
+          // top (reaching an end lets the next tap through), the newest open cell tapped, its
+          // hide-and-seek level won, and the grid back with the next number open and the cat
+          // badge popped. The story tab is tapped as the first tool starts sliding the tab bar
+          // away: the story mode keeps the bar.
+          {"LevelGridCellWonOpensTheNextNumber",
+           PlayRun()
+               .withScript(HomeScript(
+                   {"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                    "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                    "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
+                    "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3", "wait 1.0",
+                    "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5", "dump {run}/level.jsonl",
+                    "tap @UICanvas/Story/GridLevel/Heart", "wait 0.8"}))
+               .withFrames(400)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1},
+                                       {"UnlockStory", 1},
+                                       {"EnterStory", 1},
+                                       {"UnlockLevel", 3}})),
+           [](const PlayResult& r) {
+             const std::string grid = "UICanvas/Story/GridMenu/Grid/Content";
+             // The lock and the marks of the cell showing a number, as the player sees them. Every
+             // cell has the same parts, so the k-th copy of one part belongs to the k-th cell.
+             auto cell = [&](const bbtest::SceneDump& d, const std::string& title) {
+               struct Seen {
+                 bool found = false, lock = false, zhua1 = false, zhua2 = false;
+               } seen;
+               for (const std::string& p : d.shownBelow(grid)) {
+                 size_t at = p.find("/LevelName");
+                 if (at == std::string::npos || d.text(p) != title) continue;
+                 std::string base = p.substr(0, at), copy = p.substr(at + 10);
+                 auto drawn = [&](const char* part) {
+                   const nlohmann::json* n = d.node(base + part + copy);
+                   return n && n->value("active", false) && !n->value("hidden", false);
+                 };
+                 seen.found = true;
+                 seen.lock = drawn("/Lock");
+                 seen.zhua1 = drawn("/zhua1");
+                 seen.zhua2 = drawn("/zhua2");
+               }
+               return seen;
+             };
+             auto before = r.scriptDump("grid.jsonl");
+             EXPECT_FALSE(before.shown("UICanvas/Story/Letter"));  // visited before
+             EXPECT_TRUE(cell(before, "Lv.3").zhua2);
+             EXPECT_FALSE(cell(before, "Lv.3").lock);
+             EXPECT_TRUE(cell(before, "Lv.4").lock);
+             // The tab bar stands above the ad banner in the story mode.
+             std::vector<float> bar = before.rect("UICanvas/BottomBar");
+             ASSERT_EQ(bar.size(), 4u);
+             EXPECT_LT(bar[1] + bar[3], 960 - 70);
+             auto level = r.scriptDump("level.jsonl");
+             EXPECT_TRUE(level.shown("UICanvas/Story/GridLevel"));
+             EXPECT_EQ(level.text("UICanvas/Story/GridLevel/Title"), "Lv.3");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridLevel"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu"));
+             auto three = cell(r.dump, "Lv.3"), four = cell(r.dump, "Lv.4");
+             EXPECT_TRUE(three.zhua1 && !three.zhua2 && !three.lock);
+             EXPECT_TRUE(four.found && four.zhua2 && !four.lock);
+             EXPECT_TRUE(cell(r.dump, "Lv.5").lock);
+             EXPECT_EQ(r.pref("UnlockLevel"), 4);
+             EXPECT_EQ(r.pref("CompleteNum"), 4);
+             // The win asked the cat badge for its pop, which it played once.
+             EXPECT_FALSE(before.shown("UICanvas/Story/GridMenu/CatDex/Anim"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu/CatDex/Anim"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridMenu/CatDex/Icon"));
+             EXPECT_EQ(r.pref("AnimCatDex"), 0);
+             int reported = 0;
+             for (const auto& call : r.bridgeCalls("setThinkingDataUserProperty")) {
+               const nlohmann::json& arg = call["args"][0];
+               auto props = arg.is_string()
+                                ? nlohmann::json::parse(arg.get<std::string>(), nullptr, false)
+                                : arg;
+               if (props.is_object() && props.contains("complete_num"))
+                 reported = props["complete_num"].get<int>();
+             }
+             EXPECT_EQ(reported, 4);
+           }},
+          // The first visit of the story tab brings Grandma's letter and a tap puts it away (the
+          // grid row, a later visit, sees none); the hand points at the first story level.
+          {"StoryLetterShowsOnTheFirstVisitOnly",
+           PlayRun()
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                                       "dump {run}/first.jsonl", "tap @UICanvas/Story/Letter",
+                                       "wait 0.3", "dump {run}/read.jsonl",
+                                       "tap @UICanvas/BottomBar/TabMakeup", "wait 0.5"}))
+               .withFrames(200)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}})),
+           [](const PlayResult& r) {
+             auto first = r.scriptDump("first.jsonl");
+             EXPECT_TRUE(first.shown("UICanvas/Story/Letter"));
+             EXPECT_FALSE(first.shown("UICanvas/BottomBar/TabStory/RedDot"));
+             auto read = r.scriptDump("read.jsonl");
+             EXPECT_FALSE(read.shown("UICanvas/Story/Letter"));
+             EXPECT_TRUE(read.shown("UICanvas/Story/StoryHand"));
+             EXPECT_EQ(r.pref("EnterStory"), 1);  // the next visit brings no letter
+             // Back in the makeup mode the running tool has the tab bar out of the way again.
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+             std::vector<float> bar = r.dump.rect("UICanvas/BottomBar");
+             ASSERT_EQ(bar.size(), 4u);
+             EXPECT_GE(bar[1], 960);
            }},
           // The second story level, unlocked by the first: the fish and the milk found and dragged
           // onto Kitty's bowls, then a slide drawn for the yarn ball, which rolls into her basket;
@@ -1002,6 +1112,7 @@ const std::vector<PlayCase>& Cases() {
                .withFrames(1000)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                        {"UnlockStory", 1},
+                                       {"EnterStory", 1},  // level 1 was won: no letter now
                                        {"UnlockStoryLevel", 2},
                                        {"makeup_progress", "0,1"}})),
            [](const PlayResult& r) {

@@ -7,20 +7,9 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_NO_STDIO_WARNINGS
-// Only the format the game writes and ships: the other readers are more code for outside bytes
-// to reach, and two of them fail on crafted headers (found by fuzzing): the PNM reader overflows
-// an int on a long number, the JPEG reader writes past its Huffman table.
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
+// The decoder and encoder themselves are compiled in StbImage.cpp.
 #include <stb_image.h>
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace eng {
 
@@ -67,21 +56,29 @@ Image Image::LoadFile(const std::string& path, Limits limits) {
 }
 
 void Image::BleedIntoTransparent() {
-  // Only transparent pixels change, and only visible ones are read, so the work is done in
-  // place; a picture with no transparent pixel (a background) is left as it is.
-  for (int y = 0; y < height_; ++y)
+  // In place, through plain row pointers (every sprite picture passes here as it loads): only
+  // transparent pixels change and they stay transparent, so no changed pixel is ever read as a
+  // neighbour's colour. Neighbours outside the picture count as transparent.
+  Pixel* px = pixels_.data();
+  const size_t w = static_cast<size_t>(width_);
+  for (int y = 0; y < height_; ++y) {
+    const int top = y > 0 ? y - 1 : y, bottom = y + 1 < height_ ? y + 1 : y;
     for (int x = 0; x < width_; ++x) {
-      Pixel& p = pixels_[size_t(y) * width_ + x];
+      Pixel& p = px[y * w + x];
       if (p.a != 0) continue;
+      const int left = x > 0 ? x - 1 : x, right = x + 1 < width_ ? x + 1 : x;
       int r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          Pixel q = At(x + dx, y + dy);
+      for (int ny = top; ny <= bottom; ++ny) {
+        const Pixel* row = px + ny * w;
+        for (int nx = left; nx <= right; ++nx) {
+          const Pixel& q = row[nx];
           if (q.a == 0) continue;
           r += q.r, g += q.g, b += q.b, ++n;
         }
+      }
       if (n > 0) p = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
     }
+  }
 }
 
 namespace {
