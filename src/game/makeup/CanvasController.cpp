@@ -459,8 +459,10 @@ void CanvasController::OnNextCharacter() {
   if (characterList.empty()) return;
   curCharacterIndex = (curCharacterIndex + 1) % GetCharCount();
   curLevelIndex = 0;
-  SaveProgress();
+  // The new character and the number of its look go to disk in one save: a stop between two
+  // saves would otherwise keep the next character with the last look's number.
   UpdateCurrentGalleryNum();
+  SaveProgress();
   LoadCharacter(characterList[curCharacterIndex]);
 }
 
@@ -538,7 +540,6 @@ void CanvasController::UpdateCurrentGalleryNum() {
     num += 1;
   }
   Prefs().SetInt(SaveKeys::kLastGalleryNum, num);
-  Prefs().Save();
 }
 
 // ---- ads and analytics --------------------------------------------------------------------------

@@ -116,6 +116,7 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void OnCaptureImage();
   void OnImageCaptured(const eng::Image& image);
   std::string GetCurrentGalleryName() const;
+  // Counts the look just kept: the next look's number, stored with the next save.
   void UpdateCurrentGalleryNum();
 
   // ---- ads and analytics ------------------------------------------------------------------------

@@ -141,6 +141,20 @@ TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 0);
 }
 
+// A stop right after the first save of the move to the next character (only the store's first
+// write lands) must leave the new character with its own look number, not the last look's.
+TEST_F(FlowTest, NextCharacterSavesItsLookNumberWithTheProgress) {
+  controller->OnStart();
+  int writes = 0;
+  eng::files::SetWriteFaultHook([&writes](size_t written) { return written > 0 || ++writes == 1; });
+  controller->OnNextCharacter();
+  eng::files::SetWriteFaultHook(nullptr);
+  eng::Prefs onDisk;
+  onDisk.Open(data.path());
+  EXPECT_EQ(onDisk.GetString("makeup_progress"), "1,0");
+  EXPECT_EQ(onDisk.GetInt("last_gallery_num"), 1);
+}
+
 TEST_F(FlowTest, ChooseCharacterButtonRule) {
   controller->OnStart();
   EXPECT_FALSE(selectBtn->activeSelf());
