@@ -67,20 +67,46 @@ Image Image::LoadFile(const std::string& path, Limits limits) {
 }
 
 void Image::BleedIntoTransparent() {
-  std::vector<Pixel> out = pixels_;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      if (pixels_[size_t(y) * width_ + x].a != 0) continue;
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          Pixel q = At(x + dx, y + dy);
+  const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
+  if (w == 0 || h == 0) return;
+  // A character's pictures are millions of pixels, most of them visible or far from any visible
+  // one. A byte per pixel first marks those with a visible pixel in their row at x-1..x+1; only a
+  // transparent pixel marked in the rows above, at or below it reads its neighbours. Only visible
+  // pixels are read and only transparent ones written (their alpha stays 0), so the picture is
+  // changed in place.
+  auto markRow = [&](size_t y, std::vector<uint8_t>& out) {
+    if (y >= h) return std::fill(out.begin(), out.end(), uint8_t{0});
+    const Pixel* row = &pixels_[y * w];
+    uint8_t left = 0, here = row[0].a != 0;
+    for (size_t x = 0; x < w; ++x) {
+      const uint8_t right = x + 1 < w && row[x + 1].a != 0;
+      out[x] = left | here | right;
+      left = here, here = right;
+    }
+  };
+  std::vector<uint8_t> above(w, 0), at(w), below(w);
+  markRow(0, at);
+  for (size_t y = 0; y < h; ++y) {
+    markRow(y + 1, below);
+    Pixel* row = &pixels_[y * w];
+    const Pixel* rows[3] = {y > 0 ? row - w : nullptr, row, y + 1 < h ? row + w : nullptr};
+    for (size_t x = 0; x < w; ++x) {
+      if (row[x].a != 0 || !(above[x] | at[x] | below[x])) continue;
+      const size_t from = x > 0 ? x - 1 : 0, to = x + 1 < w ? x + 1 : x;
+      unsigned r = 0, g = 0, b = 0, n = 0;
+      for (const Pixel* line : rows) {
+        if (!line) continue;
+        for (size_t i = from; i <= to; ++i) {
+          const Pixel q = line[i];
           if (q.a == 0) continue;
           r += q.r, g += q.g, b += q.b, ++n;
         }
-      if (n > 0) out[size_t(y) * width_ + x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
+      }
+      row[x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
     }
-  pixels_ = std::move(out);
+    std::swap(above, at);
+    std::swap(at, below);
+  }
 }
 
 namespace {

@@ -1,0 +1,203 @@
+// The makeup screen of the real game, booted in-process as blushbox boots it (the main scene,
+// headless, shipped settings, seed 7, a fresh data folder) and played by the autoplay to the
+// first character's first tool; then held there without input. Each figure is measured against
+// a baseline of the same run:
+// - the draw calls of a drawn frame of that screen (a count; the limit is 30);
+// - loading a character as the flow controller loads it, against decoding the same character's
+//   pictures alone (limit 1.5x);
+// - resident memory after the nine characters were loaded one after another, against after the
+//   first (limit 1.1x).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/InputSetup.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Resources.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/common/QimRandomize.h"
+#include "game/makeup/CanvasController.h"
+#include "game/makeup/Startup.h"
+#include "game/services/GPLocalizeMgr.h"
+#include "game/services/SceneLoader.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint32_t kSeed = 7;
+
+double Micros(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Resident memory of the process now, in MiB.
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  std::ifstream statm("/proc/self/statm");
+  statm >> pages >> resident;
+  return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class Game {
+ public:
+  Game() : app_(Options(data_.path())) {
+    eng::SetLogSink([](eng::LogLevel, std::string_view) {});
+    if (!app_.Init()) return;
+    eng::World& world = app_.world();
+    app_.AddSystem<eng::Physics>(world);
+    app_.AddSystem<eng::Audio>(world, eng::Audio::Device::Dummy);
+    eng::Input* input = eng::InputSetup::Install(app_);
+    bb::StartupOptions startup;
+    startup.localConfig = true;
+    startup.dataDir = data_.path();
+    startup.openLinks = false;
+    bb::QimRandomize::Seed(kSeed);
+    bb::Startup::Configure(startup);
+    world.prefs().Open(data_.path());
+    bb::GPLocalizeMgr::SetSystemLanguage("English");
+    if (!bb::SceneLoader::Load(world, "Scenes/Main")) return;
+    bb::Startup::CreateSceneNodes(world);
+    // The autoplay agrees, taps Start and waits for the first tool; it stops once the tool is
+    // there, and the screen settles without input.
+    bb::Autoplay autoplay(world, *input, 1, kSeed);
+    for (int frame = 0; frame < 3000 && !ToolShown(); ++frame) {
+      autoplay.Advance();
+      app_.Frame(eng::App::kFixedFrame);
+    }
+    if (!ToolShown()) return;
+    Frames(90);
+    ready_ = true;
+  }
+  ~Game() { eng::SetLogSink(nullptr); }
+
+  bool ready() const { return ready_; }
+  eng::App& app() { return app_; }
+  bb::CanvasController& controller() { return *bb::CanvasController::Instance(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      app_.Frame(eng::App::kFixedFrame);
+  }
+
+  // The files of the pictures the character's template draws.
+  std::vector<std::string> PicturesOf(const std::string& character) {
+    eng::Resources& res = app_.world().resources();
+    std::set<std::string> names;
+    if (auto prefab = res.LoadJson("CharacterPrefab/" + character)) Collect(*prefab, names);
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+      if (auto file = res.FindFile(name, {".png"})) files.push_back(*file);
+    return files;
+  }
+
+ private:
+  static eng::AppOptions Options(const std::string& data) {
+    eng::AppOptions o;
+    o.headless = true;
+    o.seed = kSeed;
+    o.dataDir = data;
+    return o;
+  }
+  bool ToolShown() {
+    bb::CanvasController* c = bb::CanvasController::Instance();
+    return c && c->curCharacterT && c->toolParent && c->toolParent->childCount() > 0;
+  }
+  static void Collect(const eng::Json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+      if (auto it = j.find("sprite"); it != j.end() && it->is_string())
+        out.insert(it->get<std::string>());
+      for (auto& [key, value] : j.items())
+        Collect(value, out);
+    } else if (j.is_array()) {
+      for (auto& value : j)
+        Collect(value, out);
+    }
+  }
+
+  bbtest::TempDir data_;
+  eng::App app_;
+  bool ready_ = false;
+};
+
+void BM_MakeupScreenDrawCalls(benchmark::State& state) {
+  Game game;
+  if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
+  // Headless frames draw the screen only on demand; here every frame draws it.
+  game.app().renderer().SetScreenOnDemand(false);
+  game.Frames(1);
+  for (auto _ : state)
+    game.Frames(1);
+  state.counters["drawCalls"] = game.app().renderer().drawCalls();
+  state.counters["limit"] = 30;
+}
+BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);
+
+// Each iteration decodes one character's pictures (the baseline), then loads that character
+// through the flow controller and lets one frame pass (the previous character goes at its end;
+// the frame itself is in neither figure). The roster is walked in turn, so every load finds its
+// pictures uncached.
+void BM_LoadCharacterOverDecode(benchmark::State& state) {
+  Game game;
+  if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
+  bb::CanvasController& controller = game.controller();
+  const int count = controller.GetCharCount();
+  Clock::duration decode{}, load{};
+  int next = 1;
+  for (auto _ : state) {
+    const std::string name = controller.characterList[next % count];
+    std::vector<std::string> files = game.PicturesOf(name);
+    auto t0 = Clock::now();
+    for (const std::string& file : files)
+      benchmark::DoNotOptimize(eng::Image::LoadFile(file));
+    auto t1 = Clock::now();
+    controller.LoadCharacter(name);
+    auto t2 = Clock::now();
+    game.Frames(1);
+    decode += t1 - t0;
+    load += t2 - t1;
+    ++next;
+  }
+  const double n = double(state.iterations());
+  state.counters["decode_ms"] = Micros(decode) / n / 1000;
+  state.counters["load_ms"] = Micros(load) / n / 1000;
+  state.counters["ratio"] = double(load.count()) / double(std::max<Clock::rep>(decode.count(), 1));
+  state.counters["limit"] = 1.5;
+}
+BENCHMARK(BM_LoadCharacterOverDecode)->Unit(benchmark::kMillisecond)->Iterations(18);
+
+// Resident memory with the first character loaded (the makeup screen as it came up, after a few
+// frames), then after each of the other eight was loaded in roster order, as the unlock screen
+// moves on, with a few frames between them.
+void BM_ResidentAfterNineCharacters(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game;
+    if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
+    bb::CanvasController& controller = game.controller();
+    game.Frames(10);
+    const double first = ResidentMiB();
+    for (int i = 1; i < controller.GetCharCount(); ++i) {
+      controller.LoadCharacter(controller.characterList[i]);
+      game.Frames(10);
+    }
+    const double nine = ResidentMiB();
+    state.counters["first_MiB"] = first;
+    state.counters["nine_MiB"] = nine;
+    state.counters["ratio"] = nine / first;
+    state.counters["limit"] = 1.1;
+  }
+}
+BENCHMARK(BM_ResidentAfterNineCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
