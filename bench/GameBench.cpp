@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -146,14 +147,15 @@ BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);
 
 // Each iteration decodes one character's pictures (the baseline), then loads that character
 // through the flow controller and lets one frame pass (the previous character goes at its end;
-// the frame itself is in neither figure). The roster is walked in turn, so every load finds its
-// pictures uncached.
+// the frame itself is in neither figure). The roster is walked three times in turn, so every
+// load finds its pictures uncached.
 void BM_LoadCharacterOverDecode(benchmark::State& state) {
   Game game;
   if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
   bb::CanvasController& controller = game.controller();
   const int count = controller.GetCharCount();
   Clock::duration decode{}, load{};
+  std::vector<double> ratios;
   int next = 1;
   for (auto _ : state) {
     const std::string name = controller.characterList[next % count];
@@ -167,15 +169,18 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
     game.Frames(1);
     decode += t1 - t0;
     load += t2 - t1;
+    ratios.push_back(Micros(t2 - t1) / std::max(Micros(t1 - t0), 1.0));
     ++next;
   }
   const double n = double(state.iterations());
   state.counters["decode_ms"] = Micros(decode) / n / 1000;
   state.counters["load_ms"] = Micros(load) / n / 1000;
-  state.counters["ratio"] = double(load.count()) / double(std::max<Clock::rep>(decode.count(), 1));
+  // The median of the pairs' ratios: a pair that another process interrupted does not move it.
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
   state.counters["limit"] = 1.5;
 }
-BENCHMARK(BM_LoadCharacterOverDecode)->Unit(benchmark::kMillisecond)->Iterations(18);
+BENCHMARK(BM_LoadCharacterOverDecode)->Unit(benchmark::kMillisecond)->Iterations(27);
 
 // Resident memory with the first character loaded (the makeup screen as it came up, after a few
 // frames), then after each of the other eight was loaded in roster order, as the unlock screen

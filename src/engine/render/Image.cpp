@@ -70,42 +70,61 @@ void Image::BleedIntoTransparent() {
   const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
   if (w == 0 || h == 0) return;
   // A character's pictures are millions of pixels, most of them visible or far from any visible
-  // one. A byte per pixel first marks those with a visible pixel in their row at x-1..x+1; only a
-  // transparent pixel marked in the rows above, at or below it reads its neighbours. Only visible
-  // pixels are read and only transparent ones written (their alpha stays 0), so the picture is
-  // changed in place.
-  auto markRow = [&](size_t y, std::vector<uint8_t>& out) {
+  // one. Byte rows mark first, in loops the compiler vectorises, the visible pixels, then those
+  // with a visible pixel at x-1..x+1 of their row; only a transparent pixel marked in the row
+  // above, at or below it reads its neighbours, and runs of eight unmarked pixels are skipped at
+  // once. Only visible pixels are read and only transparent ones written (their alpha stays 0),
+  // so the picture is changed in place.
+  std::vector<uint8_t> visible(w),
+      near[3] = {std::vector<uint8_t>(w + 8, 0), std::vector<uint8_t>(w + 8, 0),
+                 std::vector<uint8_t>(w + 8, 0)};
+  std::vector<uint8_t> visibleHere(w), need(w + 8, 0);
+  auto mark = [&](size_t y, std::vector<uint8_t>& vis, std::vector<uint8_t>& out) {
     if (y >= h) return std::fill(out.begin(), out.end(), uint8_t{0});
     const Pixel* row = &pixels_[y * w];
-    uint8_t left = 0, here = row[0].a != 0;
-    for (size_t x = 0; x < w; ++x) {
-      const uint8_t right = x + 1 < w && row[x + 1].a != 0;
-      out[x] = left | here | right;
-      left = here, here = right;
-    }
+    for (size_t x = 0; x < w; ++x)
+      vis[x] = row[x].a != 0;
+    out[0] = vis[0] | (w > 1 ? vis[1] : 0);
+    for (size_t x = 1; x + 1 < w; ++x)
+      out[x] = vis[x - 1] | vis[x] | vis[x + 1];
+    if (w > 1) out[w - 1] = vis[w - 2] | vis[w - 1];
   };
-  std::vector<uint8_t> above(w, 0), at(w), below(w);
-  markRow(0, at);
+  std::vector<uint8_t>*above = &near[0], *at = &near[1], *below = &near[2];
+  mark(0, visibleHere, *at);
   for (size_t y = 0; y < h; ++y) {
-    markRow(y + 1, below);
+    // This row's visibility before the next row's marks overwrite the scratch row.
     Pixel* row = &pixels_[y * w];
+    for (size_t x = 0; x < w; ++x)
+      visibleHere[x] = row[x].a != 0;
+    mark(y + 1, visible, *below);
+    const uint8_t *a = above->data(), *m = at->data(), *b = below->data();
+    for (size_t x = 0; x < w; ++x)
+      need[x] = uint8_t((visibleHere[x] ^ 1) & (a[x] | m[x] | b[x]));
     const Pixel* rows[3] = {y > 0 ? row - w : nullptr, row, y + 1 < h ? row + w : nullptr};
     for (size_t x = 0; x < w; ++x) {
-      if (row[x].a != 0 || !(above[x] | at[x] | below[x])) continue;
+      if ((x & 7) == 0) {
+        uint64_t eight;
+        std::memcpy(&eight, &need[x], sizeof eight);
+        if (eight == 0) {
+          x += 7;
+          continue;
+        }
+      }
+      if (!need[x]) continue;
       const size_t from = x > 0 ? x - 1 : 0, to = x + 1 < w ? x + 1 : x;
-      unsigned r = 0, g = 0, b = 0, n = 0;
+      unsigned r = 0, g = 0, bl = 0, n = 0;
       for (const Pixel* line : rows) {
         if (!line) continue;
         for (size_t i = from; i <= to; ++i) {
           const Pixel q = line[i];
           if (q.a == 0) continue;
-          r += q.r, g += q.g, b += q.b, ++n;
+          r += q.r, g += q.g, bl += q.b, ++n;
         }
       }
-      row[x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
+      row[x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(bl / n), 0};
     }
-    std::swap(above, at);
-    std::swap(at, below);
+    std::vector<uint8_t>* done = above;
+    above = at, at = below, below = done;
   }
 }
 

@@ -78,8 +78,8 @@ void Sprite::RegisterLoaders(Resources& resources) {
         FilterMode filter = FilterMode::Bilinear;
         s->rect = {0, 0, float(img.width()), float(img.height())};
         ReadSidecar(path, *s, filter);
-        if (filter == FilterMode::Bilinear) img.BleedIntoTransparent();
         s->texture = std::make_shared<Texture>(std::move(img), filter);
+        if (filter == FilterMode::Bilinear) s->texture->BleedBordersOnFirstUse();
         s->texture->SetName(name);
         s->name = name;
         return s;

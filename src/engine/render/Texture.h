@@ -34,7 +34,11 @@ class Texture {
 
   // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
   // in each pixel's a (r, g, b are 255).
-  const Image& image() const { return image_; }
+  const Image& image() const { return pixels(); }
+  // Carries the colour of the visible pixels into their transparent neighbours
+  // (Image::BleedIntoTransparent) when the pixels are first needed: read, changed or uploaded.
+  // A character's many variant pictures that are never shown never pay for it.
+  void BleedBordersOnFirstUse() { bleedPending_ = true; }
   // Replaces a region of the CPU copy and uploads it; out-of-range parts are clipped.
   void Update(const Image& source, int x = 0, int y = 0);
   // Replaces every pixel of an alpha-only texture (width() * height() values, row 0 first).
@@ -54,6 +58,8 @@ class Texture {
   static std::shared_ptr<Texture> Placeholder();
 
  private:
+  // The CPU copy, bled first when that is pending.
+  Image& pixels() const;
   void Upload() const;
   void UploadAlphaRegion() const;
   bool hasDirtyRegion() const { return dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_; }
@@ -62,7 +68,8 @@ class Texture {
   TextureFormat format_ = TextureFormat::RGBA8;
   FilterMode filter_ = FilterMode::Bilinear;
   bool gpuOnly_ = false;
-  Image image_;
+  mutable Image image_;
+  mutable bool bleedPending_ = false;
   std::string name_;
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
