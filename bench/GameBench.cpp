@@ -8,6 +8,7 @@
 // - resident memory after the nine characters were loaded one after another, against after the
 //   first (limit 1.1x).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,10 +146,10 @@ void BM_MakeupScreenDrawCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);
 
-// Each iteration decodes one character's pictures (the baseline), then loads that character
-// through the flow controller and lets one frame pass (the previous character goes at its end;
-// the frame itself is in neither figure). The roster is walked three times in turn, so every
-// load finds its pictures uncached.
+// Each iteration loads a character through the flow controller and decodes the same pictures
+// into memory of its own (the baseline), then lets one frame pass (the previous character goes at
+// its end; the frame is in neither figure).
+// The roster is walked four times in turn, so every load finds its pictures uncached.
 void BM_LoadCharacterOverDecode(benchmark::State& state) {
   Game game;
   if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
@@ -160,19 +161,39 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
   for (auto _ : state) {
     const std::string name = controller.characterList[next % count];
     std::vector<std::string> files = game.PicturesOf(name);
-    auto t0 = Clock::now();
-    for (const std::string& file : files)
-      benchmark::DoNotOptimize(eng::Image::LoadFile(file));
-    auto t1 = Clock::now();
-    controller.LoadCharacter(name);
-    auto t2 = Clock::now();
+    std::vector<eng::Image> decoded;
+    decoded.reserve(files.size());
+    // Each part starts from a heap that has handed its free pages back, as the game's own release
+    // leaves it after a switch, and keeps what it decoded; the parts take turns going first.
+    auto timed = [](auto&& work) {
+      malloc_trim(0);
+      auto t0 = Clock::now();
+      work();
+      return Clock::now() - t0;
+    };
+    auto loading = [&] { controller.LoadCharacter(name); };
+    auto decoding = [&] {
+      for (const std::string& file : files)
+        decoded.push_back(eng::Image::LoadFile(file));
+    };
+    Clock::duration l{}, d{};
+    if (next % 2) {
+      l = timed(loading);
+      d = timed(decoding);
+    } else {
+      d = timed(decoding);
+      l = timed(loading);
+    }
+    benchmark::DoNotOptimize(decoded.data());
+    decoded.clear();
     game.Frames(1);
-    decode += t1 - t0;
-    load += t2 - t1;
-    ratios.push_back(Micros(t2 - t1) / std::max(Micros(t1 - t0), 1.0));
+    load += l;
+    decode += d;
+    ratios.push_back(Micros(l) / std::max(Micros(d), 1.0));
     ++next;
   }
   const double n = double(state.iterations());
+  state.counters["pictures"] = double(game.PicturesOf(controller.curCharacterName).size());
   state.counters["decode_ms"] = Micros(decode) / n / 1000;
   state.counters["load_ms"] = Micros(load) / n / 1000;
   // The median of the pairs' ratios: a pair that another process interrupted does not move it.
@@ -180,7 +201,7 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
   state.counters["ratio"] = ratios[ratios.size() / 2];
   state.counters["limit"] = 1.5;
 }
-BENCHMARK(BM_LoadCharacterOverDecode)->Unit(benchmark::kMillisecond)->Iterations(27);
+BENCHMARK(BM_LoadCharacterOverDecode)->Unit(benchmark::kMillisecond)->Iterations(36);
 
 // Resident memory with the first character loaded (the makeup screen as it came up, after a few
 // frames), then after each of the other eight was loaded in roster order, as the unlock screen
@@ -192,13 +213,17 @@ void BM_ResidentAfterNineCharacters(benchmark::State& state) {
     bb::CanvasController& controller = game.controller();
     game.Frames(10);
     const double first = ResidentMiB();
+    double most = first;
     for (int i = 1; i < controller.GetCharCount(); ++i) {
       controller.LoadCharacter(controller.characterList[i]);
       game.Frames(10);
+      most = std::max(most, ResidentMiB());
     }
     const double nine = ResidentMiB();
     state.counters["first_MiB"] = first;
     state.counters["nine_MiB"] = nine;
+    state.counters["most_MiB"] = most;
+    state.counters["characters"] = controller.GetCharCount();
     state.counters["ratio"] = nine / first;
     state.counters["limit"] = 1.1;
   }

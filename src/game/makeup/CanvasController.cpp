@@ -234,9 +234,14 @@ void CanvasController::SaveProgress() {
 
 void CanvasController::LoadCharacter(const std::string& charName) {
   eng::World& w = world();
+  const eng::Ref<eng::Node> replaced = curLevel;
   if (curLevel) w.Destroy(curLevel.get());
   DestroyChildren(toolParent);
   w.resources().UnloadUnused();
+  // The replaced character holds its pictures until it goes at the end of the frame: without a
+  // second release, each character's would stay cached until the next one loads, two
+  // characters' worth.
+  if (replaced && node()->activeInHierarchy()) StartRoutine(ReleaseReplacedPictures(replaced));
   LogEnter("enter");
 
   curCharacterName = charName;
@@ -278,6 +283,12 @@ void CanvasController::LoadCharacter(const std::string& charName) {
   }
   if (HasConsent()) ShowBanner();
   if (curCharacterT) StartGame();
+}
+
+eng::Routine CanvasController::ReleaseReplacedPictures(eng::Ref<eng::Node> replaced) {
+  while (replaced)
+    co_await eng::NextFrame();
+  world().resources().UnloadUnused(true);
 }
 
 void CanvasController::LoadCharacterFromIndex(int index) {
