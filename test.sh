@@ -23,4 +23,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # Every loader of outside bytes under libFuzzer (clang, ASan + UBSan) for a few seconds each: a
 # smoke test that the targets build and run; scripts/fuzz.sh runs them as long as asked.
 echo "== fuzz =="
-scripts/fuzz.sh -t 3 -j "$jobs"
+scripts/fuzz.sh -s -t 3 -j "$jobs"

@@ -32,7 +32,9 @@ struct LipstickScene {
   static bbtest::ToolSceneOptions Options() {
     // The offscreen video driver unless one is set, as the test program picks for itself.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return {.character = "juese_01", .graphics = true, .screens = true};
+    // Both phases draw the screen as a window does: painting is measured against a frame the
+    // player sees.
+    return {.character = "juese_01", .graphics = true, .screens = true, .screenEveryFrame = true};
   }
 
   bbtest::ToolScene scene{Options()};

@@ -1,21 +1,17 @@
 // A character description document: read, its plan and unlock table built, every level asked.
-#include <cstddef>
-#include <cstdint>
 #include <random>
-#include <string>
 
-#include "engine/base/Log.h"
+#include "DocumentTarget.h"
 #include "game/common/CharacterDesc.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::SetLogSink([](eng::LogLevel, std::string_view) {});
-  return 0;
+  return bbfuzz::SilenceLog();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  eng::Json doc = eng::Json::parse(data, data + size, nullptr, false, true);
-  if (doc.is_discarded()) return 0;
-  bb::CharacterDesc desc = bb::CharacterDesc::FromJson(doc, "fuzz");
+  std::optional<eng::Json> doc = bbfuzz::ParseDocument(data, size);
+  if (!doc) return 0;
+  bb::CharacterDesc desc = bb::CharacterDesc::FromJson(*doc, "fuzz");
   desc.Init();
   std::mt19937 rng(1);
   for (int level = -1; level <= desc.GetLevelCount(); ++level) {

@@ -1,30 +1,15 @@
 // A prefab document: parsed as the resource loader parses it (comments allowed) and built with
 // every component type the game registers, without waking it.
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include "DocumentTarget.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Prefab.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/World.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  eng::SetLogSink([](eng::LogLevel, std::string_view) {});
-  return 0;
+  return bbfuzz::SilenceLog();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  eng::Json doc = eng::Json::parse(data, data + size, nullptr, false, true);
-  if (doc.is_discarded()) return 0;
-  // The documents' own folder only: templates and scenes are found, pictures are not (a
-  // missing picture is a placeholder), so runs stay short.
-  static eng::World* world = [] {
-    auto* w = new eng::World();
-    w->resources().SetRoots({BLUSHBOX_SOURCE_ASSETS});
-    return w;
-  }();
-  eng::Validate(*world, doc, "fuzz");
-  world->Step(1.0 / 60);  // end-of-frame work: the discarded staging trees go
-  return 0;
+  return bbfuzz::BuildDocument(data, size, [](eng::World& world, const eng::Json& doc) {
+    eng::Validate(world, doc, "fuzz");
+  });
 }

@@ -6,7 +6,9 @@
 #
 #   scripts/fuzz.sh                     every target for 60 s, as many at once as there are cores
 #   scripts/fuzz.sh -t 600 -j 4 png     one target for ten minutes
-#   scripts/fuzz.sh -t 3                the smoke run ./test.sh does
+#   scripts/fuzz.sh -s -t 3             the smoke run ./test.sh does (unoptimised build: it
+#                                       compiles in about half the time, and 3 s only checks
+#                                       that every target builds and runs)
 #   scripts/fuzz.sh -r 1000000 -t 900   stop each at a million executions (or 900 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,12 +16,14 @@ cd "$(dirname "$0")/.."
 seconds=60
 runs=-1
 jobs=$(nproc)
-while getopts "t:r:j:" opt; do
+preset=fuzz
+while getopts "st:r:j:" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     r) runs=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) echo "usage: $0 [-t seconds] [-r runs] [-j parallel] [target...]" >&2; exit 2 ;;
+    s) preset=fuzz-smoke ;;
+    *) echo "usage: $0 [-s] [-t seconds] [-r runs] [-j parallel] [target...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -29,11 +33,11 @@ if [ ${#targets[@]} -eq 0 ]; then
     plan_strings)
 fi
 
-cmake --preset fuzz >/dev/null
+cmake --preset "$preset" >/dev/null
 build=("${targets[@]/#/fuzz_}")
-cmake --build --preset fuzz -j "$jobs" --target "${build[@]}" | grep -v '^\[' || true
+cmake --build --preset "$preset" -j "$jobs" --target "${build[@]}" | grep -v '^\[' || true
 
-out=build/fuzz
+out=build/$preset
 mkdir -p "$out/logs"
 run_one() {
   local t=$1 corpus=$out/corpus/$1 artifacts=$out/artifacts/$1

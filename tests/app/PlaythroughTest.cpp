@@ -669,11 +669,12 @@ const std::vector<PlayCase>& Cases() {
            }},
           {"FifoInTheGalleryDoesNotHangStartUp",
            PlayRun()
-               .withPrepare([](const fs::path& data) {
-                 fs::create_directories(data / "gallery");
-                 ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
-                 WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
-               })
+               .withPrepare(
+                   [](const fs::path& data) {
+                     fs::create_directories(data / "gallery");
+                     ::mkfifo((data / "gallery/00000000-juese_01.png").c_str(), 0644);
+                     WriteFile(data / "prefs.json", R"({"Likes_00000000-juese_01": 900})");
+                   })
                .withFrames(120),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/HomePage"));
@@ -862,10 +863,10 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi/Lock"));
            }},
           // ---- story mode ----
-          // From the makeup tab to the story menu, the first story level played through with the
-          // pointer (talk, find the glasses, hand them over, draw the path), its win screen, the
-          // menu
-          // with the next level revealed, and back to the makeup level where it was left.
+          // From the makeup tab to the story menu (Grandma's letter put away), the first story
+          // level played through with the pointer (talk, find the glasses, hand them over, draw
+          // the path), its win screen, the menu with the next level revealed, and back to the
+          // makeup level where it was left.
           {"StoryLevelWonAndTheMakeupLevelKept",
            PlayRun()
                .withScript(
@@ -873,6 +874,8 @@ const std::vector<PlayCase>& Cases() {
                                "wait 1.5",
                                "tap @UICanvas/BottomBar/TabStory",
                                "wait 0.6",
+                               "tap @UICanvas/Story/Letter",
+                               "wait 0.1",
                                "dump {run}/menu.jsonl",
                                "tap @UICanvas/Story/MenuStory/Icon1",
                                "wait 1.6",
@@ -913,7 +916,7 @@ const std::vector<PlayCase>& Cases() {
                                "wait 0.5",
                                "tap @UICanvas/BottomBar/TabMakeup",
                                "wait 0.5"}))
-               .withFrames(1280)
+               .withFrames(1290)
                .withPrepare(WithPrefs(
                    {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
            [](const PlayResult& r) {
@@ -942,6 +945,8 @@ const std::vector<PlayCase>& Cases() {
              auto replay = r.scriptDump("replay.jsonl");
              EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
              EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
+             // No empty task panel is left over from the last play while Grandma talks.
+             EXPECT_DOUBLE_EQ(alpha(replay, "UICanvas/Story/GammingUI/MainUI/Task"), 0);
              EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
              EXPECT_EQ(r.pref("maxStoryLevel"), 1);
              EXPECT_EQ(r.pref("EnterStory"), 1);
@@ -959,6 +964,183 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_EQ(r.pref("makeup_progress"), "0,1");
              EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
              EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+           }},
+          // The numbered level grid, opened from the story menu: scrolled down and back to the
+          // top (reaching an end lets the next tap through), the newest open cell tapped, its
+          // hide-and-seek level won, and the grid back with the next number open and the cat
+          // badge popped. The story tab is tapped as the first tool starts sliding the tab bar
+          // away: the story mode keeps the bar.
+          {"LevelGridCellWonOpensTheNextNumber",
+           PlayRun()
+               .withScript(HomeScript(
+                   {"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                    "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                    "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
+                    "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3", "wait 1.0",
+                    "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5", "dump {run}/level.jsonl",
+                    "tap @UICanvas/Story/GridLevel/Heart", "wait 0.8"}))
+               .withFrames(400)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1},
+                                       {"UnlockStory", 1},
+                                       {"EnterStory", 1},
+                                       {"UnlockLevel", 3}})),
+           [](const PlayResult& r) {
+             const std::string grid = "UICanvas/Story/GridMenu/Grid/Content";
+             // The lock and the marks of the cell showing a number, as the player sees them. Every
+             // cell has the same parts, so the k-th copy of one part belongs to the k-th cell.
+             auto cell = [&](const bbtest::SceneDump& d, const std::string& title) {
+               struct Seen {
+                 bool found = false, lock = false, zhua1 = false, zhua2 = false;
+               } seen;
+               for (const std::string& p : d.shownBelow(grid)) {
+                 size_t at = p.find("/LevelName");
+                 if (at == std::string::npos || d.text(p) != title) continue;
+                 std::string base = p.substr(0, at), copy = p.substr(at + 10);
+                 auto drawn = [&](const char* part) {
+                   const nlohmann::json* n = d.node(base + part + copy);
+                   return n && n->value("active", false) && !n->value("hidden", false);
+                 };
+                 seen.found = true;
+                 seen.lock = drawn("/Lock");
+                 seen.zhua1 = drawn("/zhua1");
+                 seen.zhua2 = drawn("/zhua2");
+               }
+               return seen;
+             };
+             auto before = r.scriptDump("grid.jsonl");
+             EXPECT_FALSE(before.shown("UICanvas/Story/Letter"));  // visited before
+             EXPECT_TRUE(cell(before, "Lv.3").zhua2);
+             EXPECT_FALSE(cell(before, "Lv.3").lock);
+             EXPECT_TRUE(cell(before, "Lv.4").lock);
+             // The tab bar stands above the ad banner in the story mode.
+             std::vector<float> bar = before.rect("UICanvas/BottomBar");
+             ASSERT_EQ(bar.size(), 4u);
+             EXPECT_LT(bar[1] + bar[3], 960 - 70);
+             auto level = r.scriptDump("level.jsonl");
+             EXPECT_TRUE(level.shown("UICanvas/Story/GridLevel"));
+             EXPECT_EQ(level.text("UICanvas/Story/GridLevel/Title"), "Lv.3");
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridLevel"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu"));
+             auto three = cell(r.dump, "Lv.3"), four = cell(r.dump, "Lv.4");
+             EXPECT_TRUE(three.zhua1 && !three.zhua2 && !three.lock);
+             EXPECT_TRUE(four.found && four.zhua2 && !four.lock);
+             EXPECT_TRUE(cell(r.dump, "Lv.5").lock);
+             EXPECT_EQ(r.pref("UnlockLevel"), 4);
+             EXPECT_EQ(r.pref("CompleteNum"), 4);
+             // The win asked the cat badge for its pop, which it played once.
+             EXPECT_FALSE(before.shown("UICanvas/Story/GridMenu/CatDex/Anim"));
+             EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu/CatDex/Anim"));
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridMenu/CatDex/Icon"));
+             EXPECT_EQ(r.pref("AnimCatDex"), 0);
+             int reported = 0;
+             for (const auto& call : r.bridgeCalls("setThinkingDataUserProperty")) {
+               const nlohmann::json& arg = call["args"][0];
+               auto props = arg.is_string()
+                                ? nlohmann::json::parse(arg.get<std::string>(), nullptr, false)
+                                : arg;
+               if (props.is_object() && props.contains("complete_num"))
+                 reported = props["complete_num"].get<int>();
+             }
+             EXPECT_EQ(reported, 4);
+           }},
+          // The first visit of the story tab brings Grandma's letter and a tap puts it away (the
+          // grid row, a later visit, sees none); the hand points at the first story level.
+          {"StoryLetterShowsOnTheFirstVisitOnly",
+           PlayRun()
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
+                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                                       "dump {run}/first.jsonl", "tap @UICanvas/Story/Letter",
+                                       "wait 0.3", "dump {run}/read.jsonl",
+                                       "tap @UICanvas/BottomBar/TabMakeup", "wait 0.5"}))
+               .withFrames(200)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"UnlockStory", 1}})),
+           [](const PlayResult& r) {
+             auto first = r.scriptDump("first.jsonl");
+             EXPECT_TRUE(first.shown("UICanvas/Story/Letter"));
+             EXPECT_FALSE(first.shown("UICanvas/BottomBar/TabStory/RedDot"));
+             auto read = r.scriptDump("read.jsonl");
+             EXPECT_FALSE(read.shown("UICanvas/Story/Letter"));
+             EXPECT_TRUE(read.shown("UICanvas/Story/StoryHand"));
+             EXPECT_EQ(r.pref("EnterStory"), 1);  // the next visit brings no letter
+             // Back in the makeup mode the running tool has the tab bar out of the way again.
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
+             std::vector<float> bar = r.dump.rect("UICanvas/BottomBar");
+             ASSERT_EQ(bar.size(), 4u);
+             EXPECT_GE(bar[1], 960);
+           }},
+          // The second story level, unlocked by the first: the fish and the milk found and dragged
+          // onto Kitty's bowls, then a slide drawn for the yarn ball, which rolls into her basket;
+          // its win unlocks the third icon.
+          {"StoryLevelTwoFeedsKittyAndRollsHerYarnHome",
+           PlayRun()
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn",
+                               "wait 1.5",
+                               "tap @UICanvas/BottomBar/TabStory",
+                               "wait 0.5",
+                               "tap @UICanvas/Story/MenuStory/Icon2",
+                               "wait 1.6",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.2",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.3",
+                               "tap @UICanvas/Story/Dialog",
+                               "wait 0.6",
+                               "tap @UICanvas/Story/Level2/Fish",
+                               "wait 0.9",
+                               "tap @UICanvas/Story/Level2/Milk",
+                               "wait 0.9",
+                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "@UICanvas/Story/Level2/Bowls/FishBowl 0.4",
+                               "wait 0.2",
+                               "dump {run}/fed.jsonl",
+                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "@UICanvas/Story/Level2/Bowls/MilkBowl 0.4",
+                               "wait 0.5",
+                               "press @UICanvas/Story/Level2/Slide/Draw/From",
+                               "move @UICanvas/Story/Level2/Slide/Draw/To 0.5",
+                               "release",
+                               "wait 3.4",
+                               "dump {run}/win.jsonl",
+                               "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                               "wait 0.8"}))
+               .withFrames(1000)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1},
+                                       {"UnlockStory", 1},
+                                       {"EnterStory", 1},  // level 1 was won: no letter now
+                                       {"UnlockStoryLevel", 2},
+                                       {"makeup_progress", "0,1"}})),
+           [](const PlayResult& r) {
+             const std::string level = "UICanvas/Story/Level2/";
+             auto hidden = [](const bbtest::SceneDump& d, const std::string& path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value("hidden", false) : true;
+             };
+             auto state = [](const bbtest::SceneDump& d, const std::string& path,
+                             const char* key = "puzzleState") {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value(key, "") : "missing";
+             };
+             auto fed = r.scriptDump("fed.jsonl");
+             EXPECT_FALSE(hidden(fed, level + "Bowls/FishBowl/Full"));
+             EXPECT_TRUE(hidden(fed, level + "Bowls/MilkBowl/Full"));
+             EXPECT_EQ(state(fed, level + "Bowls"), "Start") << "one bowl still waits";
+             EXPECT_EQ(state(fed, level + "Slide"), "Wait");
+             auto win = r.scriptDump("win.jsonl");
+             EXPECT_EQ(state(win, level + "Bowls"), "End");
+             EXPECT_EQ(state(win, level + "Slide", "puzzleLast"), "OnRight");
+             EXPECT_EQ(state(win, level + "Slide/World/Basket", "sprite"), "Story/basket_yarn");
+             EXPECT_TRUE(win.shown(level + "Kitty/Happy"));
+             EXPECT_FALSE(win.shown(level + "Slide/World/Yarn"));
+             EXPECT_EQ(win.node("UICanvas/Story/GammingUI/WinUI")->value("alpha", 0.0), 1);
+             EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+                       "Kitty is full and has her yarn ball back!");
+             EXPECT_EQ(r.dump.node("UICanvas/Story/MenuStory/Icon3")->value("alpha", 0.0), 1);
+             EXPECT_EQ(r.dump.node("UICanvas/Story/Level2"), nullptr) << "the level was cleared";
+             EXPECT_EQ(r.pref("UnlockStoryLevel"), 3);
+             EXPECT_EQ(r.pref("maxStoryLevel"), 2);
            }},
           // ---- settings ----
           {"SettingsSwitchesTurnOffAndMarkIt",
@@ -1487,6 +1669,29 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_TRUE(r.dump.shown("Gem"));
              for (const char* mark : {"UICanvas/M1/On", "UICanvas/M2/On"})
                EXPECT_FALSE(r.dump.node(mark)->value("hidden", false)) << mark;
+           }},
+          // Cover the area: a stroke over the window that touches the forbidden cross does not
+          // count; a second stroke over the window alone cleans it.
+          {"StoryAreaCountsOnlyAStrokeClearOfTheCross",
+           PlayRun()
+               .withArgs({"--scene", "Scenes/StoryAreaFixture"})
+               .withScript("wait 0.3\npress 200 320\nmove 340 320 0.2\nmove 200 360 0.2\n"
+                           "move 340 400 0.2\nmove 270 500 0.2\nrelease\nwait 0.1\n"
+                           "tap @UICanvas/CheckBtn\nwait 0.1\ndump {run}/touched.jsonl\n"
+                           "press 200 320\nmove 340 320 0.2\nmove 200 360 0.2\n"
+                           "move 340 400 0.2\nmove 200 440 0.2\nrelease\nwait 0.1\n"
+                           "tap @UICanvas/CheckBtn\nwait 0.2\n")
+               .withFrames(150),
+           [](const PlayResult& r) {
+             auto alpha = [](const bbtest::SceneDump& d, const char* path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? (*n)["color"][3].get<double>() : -1.0;
+             };
+             auto touched = r.scriptDump("touched.jsonl");
+             EXPECT_EQ(alpha(touched, "Window"), 1) << "still dirty";
+             EXPECT_EQ(alpha(touched, "Window/Clean"), 0);
+             EXPECT_EQ(alpha(r.dump, "Window"), 0);
+             EXPECT_EQ(alpha(r.dump, "Window/Clean"), 1) << "clean";
            }},
           // Connect the pairs: 0-0, 1-2, 2-1 joins every picture wrongly (OnWrong); re-joining 1-1
           // replaces two lines, and 2-2 then wins.

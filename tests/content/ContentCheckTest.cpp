@@ -681,7 +681,9 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       // the story's lines, task, message and win text
       "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
       "UICanvas/Story/GammingUI/MainUI/Task/Text", "UICanvas/Story/GammingUI/WinUI/Panel/Message",
-      "UICanvas/Story/Message/Text"};
+      "UICanvas/Story/Message/Text",
+      // the level grid's numbers
+      "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title"};
   ASSERT_GT(textKeys.size(), filledByCode.size());
   for (auto& [path, own] : textKeys) {
     if (filledByCode.count(path)) continue;

@@ -46,6 +46,11 @@ struct ToolSceneOptions {
   bool graphics = false;  // an offscreen GL context, so the renderer and the paint canvases draw
   bool physics = false;   // colliders and their contacts
   bool screens = false;   // the tool select panel (one icon per variant) and the step caption
+  // The screen drawn every frame, as a window shows it. Otherwise frames draw only what feeds
+  // the game (paint canvases, cameras with their own targets) and a screenshot draws the screen,
+  // as headless runs of the game do: the software rasteriser would spend nearly all of a tool
+  // test's time on screens nobody looks at.
+  bool screenEveryFrame = false;
 };
 
 class ToolScene {
@@ -70,6 +75,7 @@ class ToolScene {
     bb::GameRoot::charConfig().levels = {character};
 
     renderer = std::make_unique<eng::Renderer>(world, 540, 960);
+    renderer->SetScreenOnDemand(!options.screenEveryFrame);
     input = std::make_unique<eng::Input>(world);
     events = std::make_unique<eng::EventSystem>(world, *input);
     if (options.physics) physics = std::make_unique<eng::Physics>(world);

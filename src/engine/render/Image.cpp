@@ -7,20 +7,9 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_NO_STDIO_WARNINGS
-// Only the format the game writes and ships: the other readers are more code for outside bytes
-// to reach, and two of them fail on crafted headers (found by fuzzing): the PNM reader overflows
-// an int on a long number, the JPEG reader writes past its Huffman table.
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
+// The decoder and encoder themselves are compiled in StbImage.cpp.
 #include <stb_image.h>
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace eng {
 

@@ -182,6 +182,14 @@ std::shared_ptr<Material> Material::Named(const std::string& name, Resources* re
     m->name = name;
     m->SetInt("_StencilComp", 6);
     m->SetInt("_Stencil", 1);
+  } else if (name == "UI/StencilWrite") {
+    // The mask of a see-through hole: writes 1 into the stencil where it draws, and no colour.
+    m = DefaultUI()->Clone();
+    m->name = name;
+    m->SetInt("_StencilComp", 8);
+    m->SetInt("_StencilOp", 2);
+    m->SetInt("_Stencil", 1);
+    m->SetInt("_ColorMask", 0);
   } else if (auto shader = Shader::Find(name)) {
     m = std::make_shared<Material>(shader);
     m->name = name;

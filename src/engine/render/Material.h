@@ -50,7 +50,8 @@ class Material {
   static std::shared_ptr<Material> DefaultUI();
   // A built-in shader or a material resource (looked up in resources when given) by name:
   // "Sprites/Masked" gives a fresh material of that shader; "UI/SeeThrough" gives the UI material
-  // with "_StencilComp" 6. nullptr (and a warning) for an unknown name.
+  // with "_StencilComp" 6; "UI/StencilWrite" the UI material that only writes 1 into the stencil
+  // (the mask the see-through materials leave out). nullptr (and a warning) for an unknown name.
   static std::shared_ptr<Material> Named(const std::string& name, Resources* resources = nullptr);
 
  private:

@@ -41,7 +41,6 @@ constexpr const char* kRewardWatch = "AdOverlay/RewardVideo/WatchBtn";
 constexpr const char* kLevelBase = "LevelBase";
 constexpr const char* kToolParent = "ToolParent";
 
-constexpr double kFrame = 1.0 / 60.0;
 // Tiny parts are swept over at least this much (screen points), so that a stroke moves the tool
 // far enough to count (pulls, rubs) and covers a brush's width around the part.
 constexpr float kMinSweep = 70.0f;

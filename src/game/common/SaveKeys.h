@@ -143,5 +143,15 @@ inline constexpr const char* kEnterStory = "EnterStory";
 inline constexpr const char* kUnlockStoryLevel = "UnlockStoryLevel";
 // int, default 0: the highest level number of a story level entered.
 inline constexpr const char* kMaxStoryLevel = "maxStoryLevel";
+// int, default 1: the highest unlocked level of the numbered level grid.
+inline constexpr const char* kUnlockLevel = "UnlockLevel";
+// int, default 0: the highest grid level reached.
+inline constexpr const char* kCompleteNum = "CompleteNum";
+// int, default 0: non-zero once the hint of grid level k + 1 was used ("hint_used0" is level 1).
+inline std::string HintUsed(int k) {
+  return "hint_used" + std::to_string(k);
+}
+// int, default 0: a one-shot request, set by the scene, to play the cat badge's animation.
+inline constexpr const char* kAnimCatDex = "AnimCatDex";
 
 }  // namespace bb::SaveKeys

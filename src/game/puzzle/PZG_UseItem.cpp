@@ -1,6 +1,8 @@
 #include "game/puzzle/PZG_UseItem.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "game/puzzle/ItemUser.h"
 
 namespace bb {
 
@@ -10,8 +12,26 @@ bool PZG_UseItem::OnUse() {
   return true;
 }
 
+void PZG_UsetItemAllChildren::Start() {
+  PZG_UseItem::Start();
+  allItemUser.clear();
+  for (ItemUser* user : node()->GetComponentsInChildren<ItemUser>(true))
+    allItemUser.emplace_back(user);
+}
+
+bool PZG_UsetItemAllChildren::OnUse() {
+  if (gameState != GameState::Start) return false;
+  ++usedCount_;
+  if (usedCount_ == static_cast<int>(allItemUser.size())) PZG_End();
+  return true;
+}
+
 ENG_REGISTER(PZG_UseItem) {
   t.Base<PZG_Base>().Method("OnUse", &PZG_UseItem::UseMessage);
+}
+
+ENG_REGISTER(PZG_UsetItemAllChildren) {
+  t.Base<PZG_UseItem>();
 }
 
 }  // namespace bb

@@ -2,7 +2,9 @@
 
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/SaveKeys.h"
 #include "game/puzzle/PZG_Base.h"
 
@@ -49,10 +51,39 @@ void DownBannerToggle::ShowStory() {
   ToggleValueChanged(gushiToggle.get());
 }
 
+// A makeup tool slides the bar away while the player works and back when the tool is done. The
+// story mode has no such tool, and without the bar its player could not get back: the bar shows
+// there, and returns to where the tool left it when the makeup tab is back on.
+void DownBannerToggle::KeepBarForMode(bool story) {
+  auto* rect = eng::RectTransform::Of(node());
+  if (!rect) return;
+  if (story) {
+    // A slide the tool started runs to its end first: where it ends is where the makeup mode
+    // wants the bar.
+    eng::tw::Kill(rect, true);
+    makeupBarY_ = rect->anchoredPosition.y;
+    storyBar_ = true;
+    rect->SetAnchoredPosition({rect->anchoredPosition.x, 0});
+  } else if (storyBar_) {
+    storyBar_ = false;
+    rect->SetAnchoredPosition({rect->anchoredPosition.x, makeupBarY_});
+  }
+}
+
+// A tool that was starting as the player switched may slide the bar away a moment later.
+void DownBannerToggle::LateUpdate() {
+  if (!storyBar_) return;
+  auto* rect = eng::RectTransform::Of(node());
+  if (rect && rect->anchoredPosition.y != 0) KeepBarForMode(true);
+}
+
 void DownBannerToggle::ToggleValueChanged(eng::Toggle* toggle) {
   if (!toggle || !toggle->isOn) return;
+  KeepBarForMode(toggle == gushiToggle.get());
   if (auto* element = toggle->GetComponent<PZG_Base>()) element->OnCall(node());
   eng::Prefs& prefs = world().prefs();
+  // The hand pointing at the story tab has done its job once the tab is open.
+  if (toggle == gushiToggle.get() && toturialHand) toturialHand->SetActive(false);
   if (toggle == gushiToggle.get() && prefs.GetInt(SaveKeys::kEnterStory, 0) == 0) {
     if (showLetter) showLetter->SetActive(true);
     prefs.SetInt(SaveKeys::kEnterStory, 1);

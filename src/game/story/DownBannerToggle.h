@@ -27,6 +27,12 @@ class DownBannerToggle : public eng::ToggleGroup {
 
  protected:
   void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void KeepBarForMode(bool story);
+  bool storyBar_ = false;  // the bar was brought up for the story mode
+  float makeupBarY_ = 0;   // where the makeup mode had it
 };
 
 }  // namespace bb

@@ -50,6 +50,7 @@ class GammingUI : public QimSingleMono<GammingUI>, public IItemBanner {
   // Flies the element's node into the first empty slot, without a new icon.
   void MovingItem(PZG_Base* element) override;
   bool Busy() const override { return doing; }
+  eng::Node* Scratch() override { return temp.get(); }
   // Flies item into the first empty slot in 0.6 s, scaled to fit it; with itemIcon the item
   // then shows that picture at its native size. Nothing happens while every slot is full.
   void MovingItem(eng::Node* item, const eng::SpritePtr& itemIcon, bool canUseOnDrag);

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/puzzle/ItemUser.h"
 #include "game/story/GammingUI.h"
 #include "game/story/StoryHookComponents.h"
 #include "game/story/StoryLevelStuff.h"
@@ -95,6 +96,12 @@ bool ItemContainer::DropTest() {
       node()->SetParent(nullptr, true);
       world().Destroy(node());
       if (auto* element = other->GetComponent<PZG_Base>()) element->OnRight();
+      BannerReset();
+      return true;
+    }
+    // An item user takes the item itself (out of the banner and destroyed) when it wants it.
+    if (auto* itemUser = other->GetComponent<ItemUser>();
+        itemUser && itemUser->UseItem(myImg.get())) {
       BannerReset();
       return true;
     }

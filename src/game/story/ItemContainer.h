@@ -1,7 +1,7 @@
 // A collected item in the story level's item banner. The player drags it out of its slot; on the
 // drop (or during the drag, with useItemOnDrag) it combines with the other half of a pair of the
-// level's combination table, or is used on an item user that accepts its picture; otherwise it
-// snaps back into its slot.
+// level's combination table, or is used on an item user (the story's item-user component or an
+// ItemUser) that accepts its picture; otherwise it snaps back into its slot.
 #pragma once
 
 #include "engine/physics/Collider2D.h"

@@ -1,9 +1,12 @@
 #include "game/story/MenuController.h"
 
+#include <algorithm>
+
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/common/SaveKeys.h"
 #include "game/platform/TGAEvent.h"
@@ -15,11 +18,26 @@ namespace bb {
 
 ENG_REGISTER(MenuController) {
   t.Field("uiGroup", &MenuController::uiGroup)
+      .Field("menuGridAdapter", &MenuController::menuGridAdapter)
+      .Field("levelCount", &MenuController::levelCount)
       .Field("curLevelIndex", &MenuController::curLevelIndex)
+      .Field("unlockLevelIndex", &MenuController::unlockLevelIndex)
+      .Field("groupCount", &MenuController::groupCount)
+      .Field("stoped", &MenuController::stoped)
       .Field("storyToturialHand", &MenuController::storyToturialHand)
+      .Field("gridLevel", &MenuController::gridLevel)
       .Method("ShowMenu", &MenuController::ShowMenu)
       .Method("StartTimer", &MenuController::StartTimer)
-      .Method("TestStoryLevel", &MenuController::TestStoryLevel);
+      .Method("TestStoryLevel", &MenuController::TestStoryLevel)
+      .Method("InitMenuController", &MenuController::InitMenuController)
+      .Method("SetToNextLevel", &MenuController::SetToNextLevel);
+}
+
+void MenuController::Start() {
+  if (menuGridAdapter) InitMenuController();
+  // The hand on the menu shows the first level to a player who has not entered one yet.
+  if (storyToturialHand && world().prefs().GetInt(SaveKeys::kMaxStoryLevel, 0) > 0)
+    storyToturialHand->SetActive(false);
 }
 
 void MenuController::StartTimer() {
@@ -28,6 +46,10 @@ void MenuController::StartTimer() {
 
 void MenuController::MenuStartLevel(int startIndex, bool story) {
   storyMode = story;
+  if (!storyMode && stoped) {
+    stoped = false;
+    return;
+  }
   if (fading) return;
   fading = true;
   curLevelIndex = startIndex;
@@ -39,7 +61,10 @@ void MenuController::MenuStartLevel(int startIndex, bool story) {
   } else {
     fading = false;
   }
-  if (!storyMode) return;
+  if (!storyMode) {
+    if (gridLevel) gridLevel->SetActive(true);
+    return;
+  }
   if (GammingUI* ui = GammingUI::Instance()) ui->CleanItems();
   StartTimer();
   if (storyToturialHand) storyToturialHand->SetActive(false);
@@ -69,8 +94,11 @@ void MenuController::StoryLevelFinish(int finishLevel) {
 
 void MenuController::ShowMenu() {
   if (fading) return;
-  if (storyMode)
+  if (storyMode) {
     if (GammingUI* ui = GammingUI::Instance()) ui->CleanItems();
+  } else {
+    ScrollGridToCurrent();
+  }
   fading = true;
   if (uiGroup) uiGroup->blocksRaycasts = true;
   if (storyMode)
@@ -91,6 +119,49 @@ void MenuController::TestStoryLevel(int finishLevel) {
   }
   world().prefs().SetInt(SaveKeys::kUnlockStoryLevel, finishLevel);
   if (StoryMenu* menu = StoryMenu::Instance()) menu->Refresh(false);
+}
+
+void MenuController::InitMenuController() {
+  curLevelIndex = unlockLevelIndex = world().prefs().GetInt(SaveKeys::kUnlockLevel, 1);
+  if (!menuGridAdapter) return;
+  menuGridAdapter->SetUpMenu(levelCount);
+  groupCount = 0;
+  if (auto* content = menuGridAdapter->content.get())
+    if (!content->node()->children().empty())
+      groupCount = static_cast<int>(content->node()->children().front()->children().size());
+  // The rows are made when the grid starts; until then its column count stands for them.
+  if (groupCount <= 0) groupCount = std::max(1, menuGridAdapter->columns);
+  ScrollGridToCurrent();
+}
+
+void MenuController::ScrollGridToCurrent() {
+  if (menuGridAdapter) menuGridAdapter->JumpToRow((curLevelIndex - 1) / std::max(1, groupCount));
+}
+
+void MenuController::SetToNextLevel() {
+  ++curLevelIndex;
+  if (curLevelIndex > levelCount) curLevelIndex = 1;
+  if (curLevelIndex < 1) curLevelIndex = levelCount;
+  eng::Prefs& prefs = world().prefs();
+  if (prefs.GetInt(SaveKeys::kCompleteNum, 0) < curLevelIndex) {
+    prefs.SetInt(SaveKeys::kCompleteNum, curLevelIndex);
+    TGAEvent::TrackUserUpdateProperty("complete_num", curLevelIndex);
+  }
+  if (unlockLevelIndex < curLevelIndex) {
+    unlockLevelIndex = curLevelIndex;
+    prefs.SetInt(SaveKeys::kUnlockLevel, unlockLevelIndex);
+  }
+  prefs.Save();
+  if (menuGridAdapter) menuGridAdapter->Refresh();
+}
+
+bool MenuController::IsCurLevelHintUsed() const {
+  return world().prefs().GetInt(SaveKeys::HintUsed(curLevelIndex - 1), 0) != 0;
+}
+
+eng::Routine MenuController::PushOther() {
+  co_await eng::NextFrame();
+  stoped = false;
 }
 
 }  // namespace bb

@@ -2,22 +2,36 @@
 // is emptied, the level timed), recording a won level (the next one unlocks) and bringing the menu
 // back (the newly unlocked icon plays its reveal). A start or return asked for while a fade runs
 // is dropped, not queued.
+//
+// It also drives the numbered level grid: "UnlockLevel" cells are open, a won grid level moves
+// on to the next number (wrapping after the last), and a tap that stopped a fast fling is
+// swallowed rather than starting the cell under the finger (stoped).
 #pragma once
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "game/common/QimSingleMono.h"
+#include "game/story/MenuGridAdapter.h"
 
 namespace bb {
 
 class MenuController : public QimSingleMono<MenuController> {
  public:
   eng::Ref<eng::CanvasGroup> uiGroup;
+  eng::Ref<Grids::MenuGridAdapter> menuGridAdapter;
+  int levelCount = 200;
   int curLevelIndex = 1;
+  int unlockLevelIndex = 1;
+  int groupCount = 0;
   bool showUnlockAnim = false;
   eng::Ref<eng::Node> storyToturialHand;
   bool storyMode = false;
+  bool stoped = true;
   bool fading = false;
+  // What a grid cell plays: shown when a grid level starts (its own behaviours read
+  // curLevelIndex and call SetToNextLevel when it is won).
+  eng::Ref<eng::Node> gridLevel;
 
   void MenuStartLevel(int startIndex, bool storyMode);
   void StoryLevelFinish(int finishLevel);
@@ -25,9 +39,21 @@ class MenuController : public QimSingleMono<MenuController> {
   void StartTimer();
   void TestStoryLevel(int finishLevel);
 
+  void InitMenuController();
+  void SetToNextLevel();
+  bool IsCurLevelHintUsed() const;
+  // One frame later the next grid-cell tap is let through.
+  eng::Routine PushOther();
+
   // Real seconds since start at the level's start and its win (the sum of frame times in
   // headless runs, so a scripted level reports the same duration every time).
   double startTime = 0, endTime = 0;
+
+ protected:
+  void Start() override;
+
+ private:
+  void ScrollGridToCurrent();
 };
 
 }  // namespace bb

@@ -114,6 +114,22 @@ TEST_F(Materials, SeeThroughStencilDrawsEverywhereExceptTheMask) {
   EXPECT_TRUE(PixelNear(img.At(50, 50), {0, 0, 0, 255})) << "the hole shows the background";
 }
 
+// The named mask material leaves the colour alone and lets a see-through picture show the
+// background where it drew.
+TEST_F(Materials, TheNamedStencilWriterMakesTheHole) {
+  auto writeMask = Material::Named("UI/StencilWrite");
+  auto seeThrough = Material::Named("UI/SeeThrough");
+  ASSERT_TRUE(writeMask && seeThrough);
+  renderer->AddUIPainter([&](UIDrawList& ui) {
+    ui.AddQuad({0, 0, 100, 100}, {0, 0, 1, 1}, {0, 1, 0, 1}, Texture::White(), nullptr);
+    ui.AddQuad({40, 40, 20, 20}, {0, 0, 1, 1}, Color::White(), Texture::White(), writeMask);
+    ui.AddQuad({0, 0, 100, 100}, {0, 0, 1, 1}, {1, 0, 0, 1}, Texture::White(), seeThrough);
+  });
+  Image img = Frame();
+  EXPECT_TRUE(PixelNear(img.At(10, 10), {255, 0, 0, 255}));
+  EXPECT_TRUE(PixelNear(img.At(50, 50), {0, 255, 0, 255}));
+}
+
 TEST_F(Materials, AskingForTheMaterialCopiesItOnceAndLeavesTheSharedOneAlone) {
   auto shared = Material::Named("Sprites/Masked")->Clone();
   auto* a = AddSprite("A", Solid(2, 2, {255, 255, 255, 255}));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "engine/scene/Resources.h"
 #include "support/GraphicsFixture.h"
@@ -175,6 +176,16 @@ TEST_F(SpriteLoading, SmoothPicturesCarryEdgeColourIntoTransparentPixels) {
   both.Set(2, 0, {0, 0, 100, 255});
   both.BleedIntoTransparent();
   EXPECT_EQ(both.At(1, 0), (Pixel{100, 0, 50, 0})) << "the mean of the visible neighbours";
+
+  // Diagonal neighbours count; a pixel coloured by the bleed is still transparent, so it passes
+  // nothing on to the next one.
+  Image corner(3, 2);
+  corner.Set(0, 0, {200, 0, 0, 255});
+  corner.BleedIntoTransparent();
+  for (auto [x, y] : {std::pair{1, 0}, {0, 1}, {1, 1}})
+    EXPECT_EQ(corner.At(x, y), (Pixel{200, 0, 0, 0})) << x << "," << y;
+  EXPECT_EQ(corner.At(2, 0), (Pixel{0, 0, 0, 0}));
+  EXPECT_EQ(corner.At(2, 1), (Pixel{0, 0, 0, 0}));
 
   auto point = Sprite::Load(world->resources(), "Art/Pixel");
   EXPECT_EQ(point->texture->image().At(0, 0), (Pixel{0, 0, 0, 0}));

@@ -54,6 +54,16 @@ TEST(SaveKeys, EveryKeyFamilyKeepsItsStoredText) {
       {K::kFirstEnter, "FirstEnter"},
       {K::kFirstLaunchDate, "FirstLaunchDate"},
       {K::kSetFirstLaunchDate, "SetFirstLaunchDate"},
+
+      {K::kUnlockStory, "UnlockStory"},
+      {K::kEnterStory, "EnterStory"},
+      {K::kUnlockStoryLevel, "UnlockStoryLevel"},
+      {K::kMaxStoryLevel, "maxStoryLevel"},
+      {K::kUnlockLevel, "UnlockLevel"},
+      {K::kCompleteNum, "CompleteNum"},
+      {K::HintUsed(0), "hint_used0"},
+      {K::HintUsed(12), "hint_used12"},
+      {K::kAnimCatDex, "AnimCatDex"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.key, c.stored);

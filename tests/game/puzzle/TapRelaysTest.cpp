@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/CDTimer.h"
 #include "game/puzzle/PZG_Base.h"
+#include "game/puzzle/PZG_LevelStart.h"
 #include "game/puzzle/TapRelays.h"
 #include "game/puzzle/VisibilityComponents.h"
 
@@ -35,6 +38,33 @@ TEST(TapRelays, APressInsideAnEndedElementReachesTheElementAbove) {
   EXPECT_TRUE(marker->activeSelf());
   EXPECT_EQ(relay->callBack.get(), outer->GetComponent<bb::PZG_Base>());
   EXPECT_EQ(picture->parent(), outer);
+}
+
+// A picture found through the find-the-picture level's start element stops taking pointer hits, so
+// it is counted once; the element still records the tap.
+TEST(TapRelays, APictureTappedIntoTheLevelBrainTakesNoMoreHits) {
+  eng::World world;
+  world.MakeCurrent();
+  eng::Node* level = world.CreateNode("Level");
+  auto* brain = level->AddComponent<bb::PZG_LevelStartBrain>();
+  eng::Node* found = world.CreateNode("Found");
+  found->SetActive(false);
+  auto* count = level->AddComponent<bb::PZG__Component_Show>();
+  count->activeState = bb::GameState::Tap;
+  count->hideGameobjs.push_back(found);
+  eng::Node* picture = world.CreateNode("Picture");
+  picture->AddComponent<eng::RectTransform>();
+  auto* image = picture->AddComponent<eng::UIImage>();
+  auto* relay = picture->AddComponent<bb::TapCallBack>();
+  relay->callBack = brain;
+  world.Step(1.0 / 60);  // the level element starts itself
+  ASSERT_EQ(brain->gameState, bb::GameState::Start);
+
+  relay->OnPointerDown({});
+  EXPECT_TRUE(found->activeSelf());
+  EXPECT_FALSE(image->raycastTarget);
+  EXPECT_EQ(picture->parent(), level);
+  EXPECT_EQ(brain->lastActiveState, bb::GameState::Tap);
 }
 
 TEST(CDTimer, ARunningTimerIsDoneFromTheFrameItsTimeIsReached) {

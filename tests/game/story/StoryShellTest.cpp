@@ -18,7 +18,9 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/ItemUser.h"
 #include "game/puzzle/PZG_Base.h"
+#include "game/puzzle/PZG_UseItem.h"
 #include "game/puzzle/VisibilityComponents.h"
 #include "game/story/GamingDialogCtr.h"
 #include "game/story/GamingMsgCtr.h"
@@ -345,6 +347,37 @@ TEST_F(ItemDropTest, AnItemIsUsedOnlyOnTheUserThatWantsIt) {
   EXPECT_TRUE(marker->activeSelf());
   world.Step(kFrame);
   EXPECT_FALSE(rightRef);
+}
+
+// An ItemUser takes the item with its picture only while its element is started: the item leaves
+// the banner (the others close up), the user's "done" picture appears and the element ends.
+TEST_F(ItemDropTest, AnItemUserTakesItsItemOnlyWhileItsElementIsStarted) {
+  eng::Node* door = Make("Door");
+  door->SetActive(false);
+  door->AddComponent<eng::UIImage>();
+  door->AddComponent<eng::BoxCollider2D>()->SetSize({100, 100});
+  auto* element = door->AddComponent<bb::PZG_UseItem>();
+  auto* user = door->AddComponent<bb::ItemUser>();
+  user->targetItem = Item("Wanted", "Story/key")->GetComponent<eng::UIImage>();
+  user->actImg = Make("Open", door)->AddComponent<eng::UIImage>();
+  user->actImg->SetEnabled(false);
+  door->SetActive(true);
+  world.Step(kFrame);
+
+  eng::Node* key = BannerItem(0, "Story/key");
+  eng::Node* cup = BannerItem(1, "Story/cup");
+  EXPECT_FALSE(DropAtOrigin(key)) << "the door has not started";
+  element->PZG_Start();
+  EXPECT_FALSE(DropAtOrigin(cup)) << "not the picture it wants";
+  EXPECT_FALSE(user->actImg->enabled());
+
+  eng::Ref<eng::Node> keyRef(key);
+  EXPECT_TRUE(DropAtOrigin(key));
+  EXPECT_EQ(element->gameState, bb::GameState::End);
+  EXPECT_TRUE(user->actImg->enabled());
+  EXPECT_EQ(cup->parent(), Slot(0)) << "the banner closed up";
+  world.Step(kFrame);
+  EXPECT_FALSE(keyRef);
 }
 
 // ---- dialogs and messages ----

@@ -129,6 +129,27 @@ void AttachTool::PlayOpenThenReady(eng::Sequence& seq) {
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
+void AttachTool::MoveIn() {
+  isReady = false;
+  auto seq = MoveInChain();
+  PlayOpenThenReady(seq);
+}
+
+eng::Sequence AttachTool::GlideChain(eng::Vec3 workPlace) {
+  isReady = false;
+  auto seq = NewChain();
+  seq.Append(eng::tw::Move(node(), workPlace, 0.5));
+  return seq;
+}
+
+bool AttachTool::TakeOver() {
+  if (!isReady) return false;
+  isDragging = false;
+  if (takenOver) return false;
+  takenOver = true;
+  return true;
+}
+
 eng::BoxCollider2D* AttachTool::GiveBox(const TargetLayer::Layer& l) {
   if (!l) return nullptr;
   eng::Node* n = l->node();
@@ -211,27 +232,19 @@ void JieMaoJiaTool::OnSelectCallback(int index) {
   }
   FocusOnLayer(AttachLayerNode(layer->yanpiRight), 1, {}, true);
   HalfOpenUpEye();
-  SetPaintOnRight();
+  SetPaintOn(0);
   MoveIn();
 }
 
-void JieMaoJiaTool::SetPaintOnRight() {
-  targetLayer = layer->shangbanzhengjmRight;
+void JieMaoJiaTool::SetPaintOn(int eye) {
+  targetLayer = eye == 0 ? layer->shangbanzhengjmRight : layer->shangbanzhengjmLeft;
   GiveBox(targetLayer);
   Show(targetLayer, true);
   SetDrawing(targetLayer, false);
+  // The choice has already brought the right eye into view.
+  if (eye == 1) FocusOnLayer(AttachLayerNode(layer->yanpiLeft), 1, {}, true);
   animStartPos = {0, -4, 0};  // below the focused eye, where the tip reaches the lash line
-  eyeIndex_ = 0;
-}
-
-void JieMaoJiaTool::SetPaintOnLeft() {
-  targetLayer = layer->shangbanzhengjmLeft;
-  GiveBox(targetLayer);
-  Show(targetLayer, true);
-  SetDrawing(targetLayer, false);
-  FocusOnLayer(AttachLayerNode(layer->yanpiLeft), 1, {}, true);
-  animStartPos = {0, -4, 0};
-  eyeIndex_ = 1;
+  eyeIndex_ = eye;
 }
 
 void JieMaoJiaTool::ShowTool(bool isShow) {
@@ -242,10 +255,7 @@ void JieMaoJiaTool::ShowTool(bool isShow) {
 
 void JieMaoJiaTool::MoveIn() {
   ShowTool(true);
-  // Not ready until it has come in: the drag starts at the resting place.
-  isReady = false;
-  auto seq = MoveInChain();
-  PlayOpenThenReady(seq);
+  AttachTool::MoveIn();
 }
 
 void JieMaoJiaTool::OnTriggerEnter2D(eng::Collider2D*) {
@@ -258,10 +268,8 @@ void JieMaoJiaTool::OnTriggerEnter2D(eng::Collider2D*) {
 void JieMaoJiaTool::Attach() {
   attaching_ = true;
   PlayAudio(sound);
-  isReady = false;
   float t = AnimDuration("action1");
-  auto seq = NewChain();
-  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  auto seq = GlideChain(animStartPos);
   seq.AppendCallback(eng::WhileAlive(this, [this, t] {
     Play("action1", true);
     StartRoutine(PlaySound(t * 1.3f));
@@ -301,7 +309,7 @@ void JieMaoJiaTool::OnFinishJieMaoShua() {
   eyeIndex_ += 1;
   if (done == 0) {
     ShowTool(true);
-    SetPaintOnLeft();
+    SetPaintOn(1);
     MoveIn();
     return;
   }
@@ -335,11 +343,6 @@ void JieMaoShuaTool::InitTool(const std::vector<std::any>& info) {
   MoveIn();
 }
 
-void JieMaoShuaTool::MoveIn() {
-  auto seq = MoveInChain();
-  PlayOpenThenReady(seq);
-}
-
 void JieMaoShuaTool::OnTriggerEnter2D(eng::Collider2D* other) {
   // Only the lash line it brushes: the upper lash or the face around do not count.
   if (attaching_ || !targetLayer || !other) return;
@@ -351,10 +354,8 @@ void JieMaoShuaTool::OnTriggerEnter2D(eng::Collider2D* other) {
 void JieMaoShuaTool::Attach() {
   attaching_ = true;
   PlayAudio(sound);
-  isReady = false;
   float t = AnimDuration("action1");
-  auto seq = NewChain();
-  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  auto seq = GlideChain(animStartPos);
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
   seq.AppendInterval(t);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
@@ -397,7 +398,7 @@ void GaoGuangBiTool::InitTool(const std::vector<std::any>& info) {
 
 void GaoGuangBiTool::OnSelectCallback(int index) {
   if (!layer) return;
-  if (isTrggerEntered) return;  // the pen is at work: the choice is made
+  if (takenOver) return;  // the pen is at work: the choice is made
   eng::tw::Kill(node());
   isDragging = false;
   Show(layer->bizigaoguang, false);  // the shade chosen before, if any
@@ -416,28 +417,16 @@ void GaoGuangBiTool::OnSelectCallback(int index) {
   MoveIn();
 }
 
-void GaoGuangBiTool::MoveIn() {
-  isReady = false;
-  auto seq = MoveInChain();
-  PlayOpenThenReady(seq);
-}
-
 void GaoGuangBiTool::OnTriggerEnter2D(eng::Collider2D*) {
-  if (!isReady) return;
-  isDragging = false;
-  if (isTrggerEntered) return;
-  isTrggerEntered = true;
-  Attach();
+  if (TakeOver()) Attach();
 }
 
 void GaoGuangBiTool::Attach() {
   eng::Vec3 at = targetLayer ? targetLayer->node()->position() : eng::Vec3{};
   animStartPos = {at.x + 0.8f, at.y + SpriteHeight(targetLayer) / 200 - 4, 0};
   PlayAudio(sound);
-  isReady = false;
   float t = AnimDuration("action1");
-  auto seq = NewChain();
-  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  auto seq = GlideChain(animStartPos);
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
   seq.AppendInterval(t);
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action2", true); }));
@@ -470,28 +459,16 @@ void MeiZhuangDanTool::InitTool(const std::vector<std::any>& info) {
   MoveIn();
 }
 
-void MeiZhuangDanTool::MoveIn() {
-  isReady = false;
-  auto seq = MoveInChain();
-  PlayOpenThenReady(seq);
-}
-
 void MeiZhuangDanTool::OnTriggerEnter2D(eng::Collider2D*) {
-  if (!isReady) return;
-  isDragging = false;
-  if (isTrggerEntered) return;
-  isTrggerEntered = true;
-  Attach();
+  if (TakeOver()) Attach();
 }
 
 void MeiZhuangDanTool::Attach() {
   eng::Vec3 at = targetLayer ? targetLayer->node()->position() : eng::Vec3{};
   animStartPos = {at.x, at.y + SpriteHeight(targetLayer) / 200 - 2, 0};
   PlayAudio(sound);
-  isReady = false;
   float t = AnimDuration("action1");
-  auto seq = NewChain();
-  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  auto seq = GlideChain(animStartPos);
   seq.AppendCallback(eng::WhileAlive(this, [this, t] {
     Play("action1", false);
     StartRoutine(PaintingRoutine(t));
@@ -552,11 +529,6 @@ void CommonAnimTool::InitTool(const std::vector<std::any>& info) {
   MoveIn();
 }
 
-void CommonAnimTool::MoveIn() {
-  auto seq = MoveInChain();
-  PlayOpenThenReady(seq);
-}
-
 void CommonAnimTool::OnHeld() {
   if (drawable) drawable->UpdatePaint({0, 0, 0});
 }
@@ -570,10 +542,8 @@ void CommonAnimTool::OnTriggerEnter2D(eng::Collider2D* other) {
 
 void CommonAnimTool::Attach() {
   attaching_ = true;
-  isReady = false;
   float t = AnimDuration("action1");
-  auto seq = NewChain();
-  seq.Append(eng::tw::Move(node(), animStartPos, 0.5));
+  auto seq = GlideChain(animStartPos);
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
   seq.AppendInterval(t);
   seq.AppendCallback(eng::WhileAlive(this, [this] {

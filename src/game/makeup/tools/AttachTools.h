@@ -26,6 +26,9 @@ class AttachTool : public ToolBase {
  public:
   bool ready() const { return isReady; }
   bool dragging() const { return isDragging; }
+  // Comes in from its start to its resting place, opens and is ready: not before it has come
+  // in, so the drag starts at the resting place.
+  virtual void MoveIn();
 
  protected:
   void Update() override;
@@ -39,6 +42,12 @@ class AttachTool : public ToolBase {
   // The moves in and out every attach tool makes, with the steps that follow them.
   eng::Sequence MoveInChain();
   void PlayOpenThenReady(eng::Sequence& seq);
+  // The take-over: no longer ready, and a chain that glides the tool to its working place in
+  // half a second, for the work to follow.
+  eng::Sequence GlideChain(eng::Vec3 workPlace);
+  // For the tools that take over for good: the first touch once ready does (true), and stops
+  // the drag; later touches do nothing.
+  bool TakeOver();
 
   // Gives a layer a box collider of its sprite's size (once) and turns it on.
   static eng::BoxCollider2D* GiveBox(const TargetLayer::Layer& l);
@@ -50,6 +59,7 @@ class AttachTool : public ToolBase {
 
   bool isDragging = false;
   bool isReady = false;
+  bool takenOver = false;  // see TakeOver
   eng::Vec2 offset;
 };
 
@@ -64,7 +74,7 @@ class JieMaoJiaTool : public AttachTool {
 
   void InitTool(const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
-  virtual void MoveIn();
+  void MoveIn() override;
   void ShowTool(bool isShow);
   void Attach();
   void InitJieMaoShua(bool isRight);
@@ -75,8 +85,8 @@ class JieMaoJiaTool : public AttachTool {
  protected:
   void OnTriggerEnter2D(eng::Collider2D* other) override;
   void OnLift();
-  void SetPaintOnRight();
-  void SetPaintOnLeft();
+  // The upper lash of that eye (0 right, 1 left) is the target; the left eye comes into view.
+  void SetPaintOn(int eye);
   eng::Routine PlaySound(float duration);
 
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
@@ -95,7 +105,6 @@ class JieMaoShuaTool : public AttachTool {
 
   // info = [isRight: bool, the tweezers' node]
   void InitTool(const std::vector<std::any>& info) override;
-  virtual void MoveIn();
   void Attach();
 
  protected:
@@ -117,7 +126,6 @@ class GaoGuangBiTool : public AttachTool {
 
   void InitTool(const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
-  virtual void MoveIn();
   void Attach();
 
  protected:
@@ -125,7 +133,6 @@ class GaoGuangBiTool : public AttachTool {
   void MoveOut(eng::Sequence& seq);
 
   TargetLayer::Layer targetLayer;
-  bool isTrggerEntered = false;
 };
 
 // The blending sponge: put on the nose, it sweeps the highlight down by itself.
@@ -134,7 +141,6 @@ class MeiZhuangDanTool : public AttachTool {
   std::shared_ptr<eng::AudioClip> sound;
 
   void InitTool(const std::vector<std::any>& info) override;
-  virtual void MoveIn();
   void Attach();
   bool sweeping() const { return sweeping_; }
 
@@ -146,7 +152,6 @@ class MeiZhuangDanTool : public AttachTool {
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
   eng::Ref<DrawableExt> drawable;
   TargetLayer::Layer targetLayer;
-  bool isTrggerEntered = false;
   bool sweeping_ = false;
 };
 
@@ -159,7 +164,6 @@ class CommonAnimTool : public AttachTool {
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};  // the working place, world
 
   void InitTool(const std::vector<std::any>& info) override;
-  virtual void MoveIn();
   void Attach();
 
  protected:

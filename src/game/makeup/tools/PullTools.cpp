@@ -1,7 +1,5 @@
 #include "game/makeup/tools/PullTools.h"
 
-#include <cmath>
-
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Tween.h"
@@ -9,7 +7,6 @@
 #include "game/makeup/CanvasController.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolSupport.h"
-#include "game/services/VibrateTest.h"
 
 namespace bb {
 
@@ -30,24 +27,8 @@ ENG_REGISTER(ShuangYanPiTool) {
 
 // ---- the pull -------------------------------------------------------------------------------
 
-float PullTool::DistanceToReference() const {
-  eng::Vec3 p = PointerWorld();
-  return std::hypot(p.x - DownSideOfSceen.x, p.y - DownSideOfSceen.y);
-}
-
 bool PullTool::OnDrag() {
-  if (Held() && isOnDragging) {
-    OnDraggingDistance = std::fabs(origDis - DistanceToReference());
-    if (OnDraggingDistance > 0.5f) {
-      VibrateTest::VibrateOnDrag();
-      return true;
-    }
-  }
-  if (Released()) {
-    OnDraggingDistance = 0;
-    isOnDragging = false;
-  }
-  return false;
+  return pull.Pulled(PointerWorld(), Held(), Released());
 }
 
 void PullTool::RecordPositionWhenTap(bool testUI) {
@@ -56,18 +37,17 @@ void PullTool::RecordPositionWhenTap(bool testUI) {
   // The player's grab wins over a move still under way.
   if (!Collided) eng::tw::Kill(node());
   DragOffset = node()->position() - PointerWorld();
-  if (OnDraging) {
-    isOnDragging = true;
-    origDis = DistanceToReference();
-  }
+  if (OnDraging) pull.Grip(PointerWorld());
 }
 
 void PullTool::GripReference() {
   // A pointer still held from the drag pulls from where the tool gripped; otherwise the next
   // press starts the pull.
-  isOnDragging = Held();
-  if (isOnDragging) origDis = DistanceToReference();
-  OnDraggingDistance = 0;
+  if (Held())
+    pull.Grip(PointerWorld());
+  else
+    pull.gripping = false;
+  pull.moved = 0;
 }
 
 void PullTool::Drag() {
@@ -316,7 +296,7 @@ void ShuangYanPiTool::Finish() {
   eng::tw::Kill(node());
   node()->SetPosition(startPos);
   isDragging = false;
-  isOnDragging = false;
+  pull.gripping = false;
   SetPlaybackSpeed(1);
   Play("open", true);
   ResetCountSum();

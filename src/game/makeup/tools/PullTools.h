@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/FilledSprite.h"
 #include "game/makeup/tools/ToolBase.h"
+#include "game/makeup/tools/ToolSupport.h"
 
 namespace bb {
 
@@ -35,13 +36,10 @@ class PullTool : public ToolBase {
   eng::Ref<eng::Node> UIbar;  // the progress ring: the tool's first child
   eng::Ref<eng::Node> collider;
   eng::Vec3 DragOffset;
-  eng::Vec2 DownSideOfSceen{0, 1300};  // the far reference point of the pull test
+  tools::PullGauge pull{{0, 1300}};
   bool Collided = false;
   bool isDragging = true;
-  bool isOnDragging = false;
   bool OnDraging = false;  // pulling has begun: every later press records a reference
-  float OnDraggingDistance = 0;
-  float origDis = 0;
   float countSum = 0;
   bool isReady = false;
 
@@ -55,7 +53,6 @@ class PullTool : public ToolBase {
   // Fills the ring by the share pulled so far (the fill of the frame before this one's pull).
   void ShowPullProgress();
   void ShowRingBackground(bool shown);
-  float DistanceToReference() const;
   eng::FilledSprite* Ring() const;
 };
 
@@ -88,7 +85,7 @@ class ShuangYanPiTool : public PullTool {
   int CameraOtho = 9;
   std::shared_ptr<eng::AudioClip> sound;  // the crease is pressed in
 
-  ShuangYanPiTool() { isOnDragging = true; }
+  ShuangYanPiTool() { pull.gripping = true; }
   void InitTool(const std::vector<std::any>& info) override;
   void MoveIn();
 

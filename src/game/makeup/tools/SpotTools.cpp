@@ -12,7 +12,6 @@
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/puzzle/ItemInfo.h"
 #include "game/services/AudioManager.h"
-#include "game/services/VibrateTest.h"
 
 namespace bb {
 
@@ -153,10 +152,7 @@ void JiDouTool::RecordPositionWhenTap() {
   eng::Vec3 p = PointerWorld();
   isDragging = true;
   DragOffset = node()->position() - p;
-  if (OnDraging) {
-    isOnDragging = true;
-    origDis = eng::Vec2::Distance({p.x, p.y}, DownSideOfSceen);
-  }
+  if (OnDraging) pull.Grip(p);
 }
 
 void JiDouTool::Update() {
@@ -218,20 +214,7 @@ bool JiDouTool::OnDrag() {
     SpotPlayOn(collider.get(), "3_baodou1", false);
     AnimationDisplayed = true;
   }
-  if (Held() && isOnDragging) {
-    eng::Vec3 p = PointerWorld();
-    float d = std::fabs(origDis - eng::Vec2::Distance({p.x, p.y}, DownSideOfSceen));
-    OnDraggingDistance = d;
-    if (d > 0.5f) {
-      VibrateTest::VibrateOnDrag();
-      return true;
-    }
-  }
-  if (Released()) {
-    OnDraggingDistance = 0;
-    isOnDragging = false;
-  }
-  return false;
+  return pull.Pulled(PointerWorld(), Held(), Released());
 }
 
 void JiDouTool::Drag() {

@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/makeup/tools/ToolBase.h"
+#include "game/makeup/tools/ToolSupport.h"
 
 namespace bb {
 
@@ -67,16 +68,13 @@ class JiDouTool : public ToolBase {
   eng::Ref<eng::Skeleton> ZhenAnimation;
   eng::Ref<eng::Node> collider;  // the marker touched
   eng::Vec3 DragOffset;
-  eng::Vec2 DownSideOfSceen{0, -1300};
-  int FinishCounter = 0;  // contacts: 1-3 needle, 4-6 ring
+  tools::PullGauge pull{{0, -1300}};  // the ring phase's pull test
+  int FinishCounter = 0;              // contacts: 1-3 needle, 4-6 ring
   bool Collided = false;
   bool isDragging = true;
-  bool isOnDragging = false;
   bool OnDraging = false;  // the ring phase
   bool isReady = false;
   float countSum = 0;
-  float origDis = 0;
-  float OnDraggingDistance = 0;
   bool AnimationDisplayed = false;
   std::vector<eng::Ref<eng::SpriteRenderer>> Circles;  // the markers' ring sprites
   std::vector<eng::Ref<eng::Collider2D>> colliders;    // the markers' colliders

@@ -1,8 +1,11 @@
 #include "game/makeup/tools/ToolSupport.h"
 
+#include <cmath>
+
 #include "engine/render/SpriteRenderer.h"
 #include "game/makeup/CanvasController.h"
 #include "game/services/AudioManager.h"
+#include "game/services/VibrateTest.h"
 
 namespace bb::tools {
 
@@ -94,6 +97,30 @@ eng::Node* FindNamed(eng::Node* root, const std::string& name) {
 
 void Draw(const TargetLayer::Layer& l, bool on) {
   if (l) l->SetEnabled(on);
+}
+
+float PullGauge::DistanceFrom(eng::Vec3 pointer) const {
+  return eng::Vec2::Distance({pointer.x, pointer.y}, reference);
+}
+
+void PullGauge::Grip(eng::Vec3 pointer) {
+  gripping = true;
+  gripDistance = DistanceFrom(pointer);
+}
+
+bool PullGauge::Pulled(eng::Vec3 pointer, bool held, bool released) {
+  if (held && gripping) {
+    moved = std::fabs(gripDistance - DistanceFrom(pointer));
+    if (moved > 0.5f) {
+      VibrateTest::VibrateOnDrag();
+      return true;
+    }
+  }
+  if (released) {
+    moved = 0;
+    gripping = false;
+  }
+  return false;
 }
 
 }  // namespace bb::tools

@@ -1,5 +1,6 @@
-// Small services the contact and pull tools share: the controller's nodes, sounds, colliders
-// fitted to a face part's picture, the tool's working point and nodes found by name.
+// Small services the contact, pull and spot tools share: the controller's nodes, sounds, colliders
+// fitted to a face part's picture, the tool's working point, nodes found by name and the pull
+// test.
 #pragma once
 
 #include <memory>
@@ -36,5 +37,22 @@ eng::Node* FindNamed(eng::Node* root, const std::string& name);
 
 // Turns a layer's drawing on or off, its node and colliders staying as they are.
 void Draw(const TargetLayer::Layer& l, bool on);
+
+// The pull test of the tools the player pulls or squeezes: the pointer's distance from a far
+// reference point is compared with that distance at the grip, so a movement towards or away
+// from the point counts, either way, and one across it hardly does.
+struct PullGauge {
+  eng::Vec2 reference;     // the far point (world)
+  bool gripping = false;   // a grip is taken and the pointer has not been let go since
+  float gripDistance = 0;  // the pointer's distance from the reference at the grip
+  float moved = 0;         // how far that distance had changed at the last test
+
+  float DistanceFrom(eng::Vec3 pointer) const;
+  // Grips at the pointer: later pulls are measured from here.
+  void Grip(eng::Vec3 pointer);
+  // True (with a buzz) in a frame in which the held pointer is more than half a unit off the
+  // grip distance; a release ends the grip.
+  bool Pulled(eng::Vec3 pointer, bool held, bool released);
+};
 
 }  // namespace bb::tools

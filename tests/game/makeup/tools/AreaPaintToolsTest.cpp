@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +14,7 @@
 #include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/tools/AreaPaintTools.h"
 #include "game/paint/DrawableExt.h"
-#include "support/ToolFixture.h"
+#include "support/ToolTest.h"
 
 namespace {
 
@@ -24,31 +22,20 @@ using eng::Node;
 using eng::Vec2;
 using eng::Vec3;
 
-class AreaPaintToolsTest : public ::testing::Test {
+class AreaPaintToolsTest : public bbtest::ToolTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
-        .character = "juese_01", .graphics = true, .physics = true, .screens = true});
-    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
+  void BeforeFirstFrame() override {
     world = &scene->world;
     input = scene->input.get();
     tools = scene->tools;
     controller = scene->controller;
     panel = scene->panel;
     caption = scene->caption;
-    Frames(1);  // the tool the plan started goes
   }
   void TearDown() override { scene.reset(); }
 
-  void Frames(int n) { scene->Frames(n); }
   Node* Start(const std::string& name) { return scene->Start(name); }
   Node* Part(const std::string& path) { return scene->Part(path); }
-  bool Shown(const std::string& path) {
-    Node* n = Part(path);
-    return n && n->activeInHierarchy();
-  }
-  Vec2 Screen(Vec3 at) { return scene->Screen(at); }
 
   // One stroke: press on the tool, then sweep its tip (the template's "Tip" node) in rows over
   // the rectangle around centre, release. The captions the counter showed while the pointer was
@@ -89,14 +76,6 @@ class AreaPaintToolsTest : public ::testing::Test {
   // The centre of a face part in world units (the character at scale 1 after the reset).
   Vec3 At(const std::string& path) { return Part(path)->position(); }
 
-  void Shot(const std::string& file) {
-    if (const char* dir = std::getenv("BLUSHBOX_SHOTS")) {
-      world->Step(1.0 / 60);
-      scene->renderer->Screenshot().SavePng(std::string(dir) + "/" + file);
-    }
-  }
-
-  std::unique_ptr<bbtest::ToolScene> scene;
   eng::World* world = nullptr;
   eng::Input* input = nullptr;
   Node* tools = nullptr;

@@ -6,8 +6,6 @@
 // tool is played on a small fixture of its own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "engine/physics/Collider2D.h"
@@ -15,28 +13,16 @@
 #include "engine/scene/Prefab.h"
 #include "game/makeup/tools/AttachTools.h"
 #include "game/puzzle/PZG_Base.h"
-#include "support/ToolFixture.h"
+#include "support/ToolTest.h"
 
 namespace {
 
 using eng::Node;
 using eng::Vec3;
 
-class AttachToolsTest : public ::testing::Test {
+class AttachToolsTest : public bbtest::ToolTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
-        .character = "juese_01", .graphics = true, .physics = true, .screens = true});
-    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
-    Frames(1);  // the tool the plan started goes
-  }
-
-  void Frames(int n) { scene->Frames(n); }
-  bb::TargetLayer& L() { return scene->controller->globalLayer; }
-  static bool On(const bb::TargetLayer::Layer& l) { return l && l->node()->activeInHierarchy(); }
   static bool Drawn(const bb::TargetLayer::Layer& l) { return On(l) && l->enabled(); }
-  int Pref(const std::string& key) { return scene->world.prefs().GetInt(key, -1); }
   static Vec3 Centre(const bb::TargetLayer::Layer& l) {
     auto box = l->WorldBounds();
     return {box->Center().x, box->Center().y, 0};
@@ -70,15 +56,6 @@ class AttachToolsTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  void Shot(const std::string& file) {
-    if (const char* dir = std::getenv("BLUSHBOX_SHOTS")) {
-      Frames(1);
-      scene->renderer->Screenshot().SavePng(std::string(dir) + "/" + file);
-    }
-  }
-
-  std::unique_ptr<bbtest::ToolScene> scene;
 };
 
 TEST_F(AttachToolsTest, FalseLashesTakeFourAttachesAndRestartOnANewChoice) {

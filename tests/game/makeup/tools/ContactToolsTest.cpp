@@ -3,36 +3,27 @@
 // the roller clamped when it misses, and each tool played to its end through the controller.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "game/makeup/tools/ContactTools.h"
 #include "game/services/AudioManager.h"
-#include "support/ToolFixture.h"
+#include "support/ToolTest.h"
 
 namespace {
 
 using eng::Node;
 using eng::Vec3;
 
-class ContactToolsTest : public ::testing::Test {
+class ContactToolsTest : public bbtest::ToolTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
-        .character = "juese_01", .graphics = true, .physics = true, .screens = true});
-    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
+  void BeforeFirstFrame() override {
     Node* sound = scene->world.CreateNode("AudioManager");
     source = sound->AddComponent<eng::AudioSource>();
     sound->AddComponent<bb::AudioManager>();
-    scene->Frames(1);  // the tool the plan started goes
   }
 
-  void Frames(int n) { scene->Frames(n); }
-  eng::Input& In() { return *scene->input; }
-  eng::Vec2 Screen(Vec3 at) { return scene->Screen(at); }
-  bb::TargetLayer& Layer() { return scene->controller->globalLayer; }
+  bb::TargetLayer& Layer() { return L(); }
   Vec3 TipOf(Node* tool) { return tool->FindChild("Tip")->position(); }
 
   // Presses beside the tool and drags its tip to a point; release as asked.
@@ -53,7 +44,6 @@ class ContactToolsTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<bbtest::ToolScene> scene;
   eng::AudioSource* source = nullptr;
 };
 

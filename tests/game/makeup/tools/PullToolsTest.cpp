@@ -3,35 +3,22 @@
 // without losing progress) and both tools played to their end through the controller.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "game/makeup/tools/PullTools.h"
-#include "support/ToolFixture.h"
+#include "support/ToolTest.h"
 
 namespace {
 
 using eng::Node;
 using eng::Vec3;
 
-class PullToolsTest : public ::testing::Test {
+// Each test builds the scene of its own character.
+class PullToolsTest : public bbtest::ToolTest {
  protected:
-  void Build(const std::string& character) {
-    ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
-        .character = character, .graphics = true, .physics = true, .screens = true});
-    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
-    scene->Frames(1);  // the tool the plan started goes
-  }
+  void SetUp() override {}
 
-  void Frames(int n) { scene->Frames(n); }
-  eng::Input& In() { return *scene->input; }
-  eng::Vec2 Screen(Vec3 at) { return scene->Screen(at); }
-  bool Shown(const std::string& path) {
-    Node* n = scene->Part(path);
-    return n && n->activeInHierarchy();
-  }
   Vec3 At(const std::string& path) { return scene->Part(path)->position(); }
   Vec3 TipOf(Node* tool) { return tool->FindChild("Tip")->position(); }
 
@@ -54,8 +41,6 @@ class PullToolsTest : public ::testing::Test {
     Frames(frames);
   }
   Vec3 PointerAt() { return scene->camera->ScreenToWorld(In().pointerPosition()); }
-
-  std::unique_ptr<bbtest::ToolScene> scene;
 };
 
 // ---- the pull test ----------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // fixed frames, and the tests read the counters, the caption, the layers and the stored choices.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,30 +11,17 @@
 #include "game/makeup/screens/DressingSelectPanel.h"
 #include "game/makeup/tools/SpotTools.h"
 #include "game/makeup/tools/ZhuangShiTool.h"
-#include "support/ToolFixture.h"
+#include "support/ToolTest.h"
 
 namespace {
 
 using eng::Node;
 using eng::Vec3;
 
-class SpotToolsTest : public ::testing::Test {
+class SpotToolsTest : public bbtest::ToolTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
-        .character = "juese_01", .graphics = true, .physics = true, .screens = true});
-    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
-    controller = scene->controller;
-    scene->Frames(1);  // the tool the plan started goes
-  }
+  void BeforeFirstFrame() override { controller = scene->controller; }
 
-  void Frames(int n) { scene->Frames(n); }
-  eng::Input& In() { return *scene->input; }
-  bool Shown(const std::string& path) {
-    Node* n = scene->Part(path);
-    return n && n->activeInHierarchy();
-  }
   std::string Caption() { return scene->caption->text; }
   Vec3 TipOf(Node* tool) { return tool->Find("Tip")->position(); }
   Node* Marker(const std::string& name) { return scene->tools->Find(name); }
@@ -66,7 +52,6 @@ class SpotToolsTest : public ::testing::Test {
     ASSERT_TRUE(t->collided()) << marker->name();
   }
 
-  std::unique_ptr<bbtest::ToolScene> scene;
   bb::CanvasController* controller = nullptr;
   Vec3 pressedAt;
 };

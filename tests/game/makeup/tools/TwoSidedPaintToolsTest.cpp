@@ -5,13 +5,11 @@
 // step, and the stored choices and finished flags at the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "game/makeup/tools/TwoSidedPaintTools.h"
 #include "game/paint/DrawableExt.h"
-#include "support/ToolFixture.h"
+#include "support/ToolTest.h"
 
 namespace {
 
@@ -19,21 +17,8 @@ using eng::Node;
 using eng::Vec2;
 using eng::Vec3;
 
-class TwoSidedPaintToolsTest : public ::testing::Test {
+class TwoSidedPaintToolsTest : public bbtest::ToolTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(eng::Graphics::EnsureHeadless()) << "no offscreen GL context";
-    scene = std::make_unique<bbtest::ToolScene>(bbtest::ToolSceneOptions{
-        .character = "juese_01", .graphics = true, .physics = true, .screens = true});
-    if (!scene->missing.empty()) GTEST_SKIP() << scene->missing;
-    Frames(1);  // the tool the plan started goes
-  }
-
-  void Frames(int n) { scene->Frames(n); }
-  bb::TargetLayer& L() { return scene->controller->globalLayer; }
-  static bool On(const bb::TargetLayer::Layer& l) { return l && l->node()->activeInHierarchy(); }
-  int Pref(const std::string& key) { return scene->world.prefs().GetInt(key, -1); }
-
   // Sweeps the tool's tip over the layer's on-screen rectangle in rows, then releases.
   void Stroke(Node* tool, const bb::TargetLayer::Layer& target, int rows = 3) {
     auto box = target->WorldBounds();
@@ -71,19 +56,10 @@ class TwoSidedPaintToolsTest : public ::testing::Test {
     return t->ready();
   }
 
-  void Shot(const std::string& file) {
-    if (const char* dir = std::getenv("BLUSHBOX_SHOTS")) {
-      Frames(1);
-      scene->renderer->Screenshot().SavePng(std::string(dir) + "/" + file);
-    }
-  }
-
   // The eye states as the player sees them on the right eye.
   bool HalfOpen() { return On(L().yanpiRight) && !On(L().biyanRight); }
   bool Closed() { return On(L().biyanRight) && !On(L().yanpiRight); }
   bool Open() { return !On(L().biyanRight) && !On(L().yanpiRight); }
-
-  std::unique_ptr<bbtest::ToolScene> scene;
 };
 
 TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRestartsOnANewChoice) {

@@ -1,0 +1,79 @@
+#include "game/paint/PZG_Dop.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "game/puzzle/PZG_LevelStart.h"
+#include "game/puzzle/TapRelays.h"
+
+namespace bb {
+
+ENG_REGISTER(PZG_Dop) {
+  t.Base<PZG_Tap>()
+      .Field("drawOne", &PZG_Dop::drawOne)
+      .Field("paintPanel", &PZG_Dop::paintPanel)
+      .Field("ballRigidbody", &PZG_Dop::ballRigidbody)
+      .Field("countingDown", &PZG_Dop::countingDown)
+      .Field("coutedShow", &PZG_Dop::coutedShow)
+      .Field("coutedHide", &PZG_Dop::coutedHide)
+      .Field("brokenBall", &PZG_Dop::brokenBall)
+      .Field("skeleton", &PZG_Dop::skeleton)
+      .Field("toturial", &PZG_Dop::toturial)
+      .Method("DrawFinish", &PZG_Dop::DrawFinish)
+      .Method("TriggerEnter2D", &PZG_Dop::TriggerEnter2D);
+}
+
+void PZG_Dop::PZG_Start() {
+  PZG_Tap::PZG_Start();
+  if (paintPanel) paintPanel->StartPaint();
+  eng::Node* parent = node()->parent();
+  auto* brain = parent ? parent->GetComponentInParent<PZG_LevelStartBrain>() : nullptr;
+  toFindImg_ = brain ? brain->toFindImg : eng::Ref<eng::UIImage>();
+}
+
+void PZG_Dop::DrawFinish() {
+  if (drawFinish_) return;
+  eng::Log("draw finish");
+  OnCall(node());
+  if (toturial) toturial->node()->SetActive(false);
+  if (ballRigidbody) {
+    ballRigidbody->SetSimulated(true);
+    ballRigidbody->SetVelocity({0, -10});
+  }
+  drawFinish_ = true;
+  if (PaintPanel* panel = paintPanel.get()) {
+    if (panel->line)
+      if (auto* body = panel->line->GetComponent<eng::Rigidbody2D>()) body->SetSimulated(true);
+    if (drawOne) panel->node()->SetActive(false);
+  }
+}
+
+void PZG_Dop::TriggerEnter2D(const std::any& other) {
+  auto* const* col = std::any_cast<eng::Collider2D*>(&other);
+  if (col && *col) Hit(*col);
+}
+
+void PZG_Dop::Hit(eng::Collider2D* other) {
+  if (hit_ || !other) return;
+  eng::Log("hit");
+  hit_ = true;
+  OnRight();
+  if (skeleton) skeleton->timeScale = 0;
+  eng::Node* touched = other->node();
+  // The broken picture goes onto what the ball touched: a UI image, or a world sprite.
+  if (brokenBall && brokenBall->sprite) {
+    if (auto* img = touched->GetComponent<eng::UIImage>())
+      img->sprite = brokenBall->sprite;
+    else if (auto* sprite = touched->GetComponent<eng::SpriteRenderer>())
+      sprite->sprite = brokenBall->sprite;
+  }
+  // Back to the default surface, and out of every later contact.
+  other->SetFriction(0.4f);
+  other->SetBounciness(0);
+  other->SetEnabled(false);
+  if (ballRigidbody) ballRigidbody->SetSimulated(false);
+  if (auto* relay = touched->GetComponent<TapCallBack>()) world().Destroy(relay);
+}
+
+}  // namespace bb
