@@ -31,7 +31,9 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/common/QimRandomize.h"
 #include "game/makeup/CanvasController.h"
+#include "game/makeup/GameRoot.h"
 #include "game/makeup/Startup.h"
+#include "game/platform/PlatformBridge.h"
 #include "game/services/GPLocalizeMgr.h"
 #include "game/services/SceneLoader.h"
 #include "support/TempDir.h"
@@ -83,7 +85,12 @@ class Game {
     Frames(90);
     ready_ = true;
   }
-  ~Game() { eng::SetLogSink(nullptr); }
+  ~Game() {
+    // The bridge and the start-up records would outlive the data folder.
+    bb::PlatformBridge::Install(nullptr);
+    bb::GameRoot::ResetRecords();
+    eng::SetLogSink(nullptr);
+  }
 
   bool ready() const { return ready_; }
   eng::App& app() { return app_; }
