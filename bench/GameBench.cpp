@@ -27,6 +27,7 @@
 #include "engine/base/Prefs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Image.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/scene/Resources.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/common/QimRandomize.h"
@@ -148,7 +149,13 @@ void BM_MakeupScreenDrawCalls(benchmark::State& state) {
   game.Frames(1);
   for (auto _ : state)
     game.Frames(1);
+  // As this machine's driver draws (several textures per draw call with a GPU only), and with
+  // several textures per draw call whatever the driver.
   state.counters["drawCalls"] = game.app().renderer().drawCalls();
+  eng::QuadBatch::SetSeveralTexturesPerDraw(true);
+  game.Frames(1);
+  state.counters["drawCalls_gpu"] = game.app().renderer().drawCalls();
+  eng::QuadBatch::SetSeveralTexturesPerDraw(std::nullopt);
   state.counters["limit"] = 30;
 }
 BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);

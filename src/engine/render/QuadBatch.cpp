@@ -56,6 +56,10 @@ vec4 Texel() {
 void main() { gl_FragColor = Texel() * v_color * _Color; }
 )";
 
+std::optional<bool> gSeveralTextures;
+void* gDecidedFor = nullptr;
+bool gDecided = false;
+
 // The shared sprite and UI materials, which only pick their program and blending: draws with
 // them differ in nothing but the texture.
 bool IsStock(const Material* m) {
@@ -82,12 +86,31 @@ void QuadBatch::Begin(const Mat4& projection, int /*targetWidth*/, int targetHei
   targetHeight_ = targetHeight;
 }
 
+void QuadBatch::SetSeveralTexturesPerDraw(std::optional<bool> on) {
+  gSeveralTextures = on;
+}
+
+bool QuadBatch::SeveralTexturesPerDraw() {
+  if (gSeveralTextures) return *gSeveralTextures;
+  if (gDecidedFor != Graphics::context()) {
+    // A software rasteriser runs every branch of the texture choice for every pixel, which costs
+    // far more than the draw calls saved; a GPU driver takes the branch per quad.
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    gDecided = renderer.find("llvmpipe") == std::string::npos &&
+               renderer.find("softpipe") == std::string::npos &&
+               renderer.find("Software") == std::string::npos;
+    gDecidedFor = Graphics::context();
+  }
+  return gDecided;
+}
+
 float QuadBatch::Join(const Texture* t, const Material* m, const std::optional<Rect>& clip) {
   if (!indices_.empty() && m == material_ && (!m || m->version() == materialVersion_) &&
       clip == clip_) {
     for (int i = 0; i < textureCount_; ++i)
       if (textures_[i] == t) return static_cast<float>(i);
-    if (stock_ && textureCount_ < kTextureUnits) {
+    if (stock_ && textureCount_ < kTextureUnits && SeveralTexturesPerDraw()) {
       textures_[textureCount_] = t;
       return static_cast<float>(textureCount_++);
     }

@@ -1,9 +1,9 @@
 // Batched drawing of textured, coloured triangles into the active target. Consecutive draws that
 // share texture, material (and its version) and clip rectangle go out as one glDrawElements; a
 // change of any of them, or Flush(), ends the batch. Draws with the stock sprite or UI material
-// (or none) also share a batch across textures, up to kTextureUnits of them: each vertex carries
-// its texture's slot, and one program samples the texture of that slot. Every flush counts one
-// draw call.
+// (or none) also share a batch across textures, up to kTextureUnits of them, where the driver
+// draws on a GPU: each vertex carries its texture's slot, and one program samples the texture of
+// that slot. Every flush counts one draw call.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +51,11 @@ class QuadBatch {
 
   // Texture units every GLES 2 implementation offers to a fragment shader.
   static constexpr int kTextureUnits = 8;
+  // Whether stock draws share a batch across textures: on with a GPU driver, off under a software
+  // rasteriser (which pays for every branch of the texture choice at every pixel); a value forces
+  // it (benchmarks, tests), nullopt goes back to the driver's choice.
+  static void SetSeveralTexturesPerDraw(std::optional<bool> on);
+  static bool SeveralTexturesPerDraw();
 
  private:
   // Ends the batch unless the draw can join it; then makes the draw's texture, material and

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/FilledSprite.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
@@ -185,6 +186,11 @@ TEST_F(SpriteDrawing, PrefabFieldsReadSpriteColourLayerAndMaterial) {
 // Consecutive sprites with the stock material share a draw call across up to eight textures;
 // each still shows its own texture.
 TEST_F(SpriteDrawing, ConsecutiveStockSpritesShareADrawCallAcrossEightTextures) {
+  // As with a GPU driver; the offscreen tests draw on a software rasteriser.
+  QuadBatch::SetSeveralTexturesPerDraw(true);
+  struct Reset {
+    ~Reset() { QuadBatch::SetSeveralTexturesPerDraw(std::nullopt); }
+  } reset;
   struct Case {
     const char* pattern;  // one letter per sprite in drawing order, left to right: its texture
     int drawCalls;

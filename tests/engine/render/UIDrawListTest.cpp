@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Material.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/UIDrawList.h"
 #include "support/GraphicsFixture.h"
 
@@ -39,6 +40,10 @@ TEST_F(UIDrawing, ClipRectangleCutsQuadsAndTexturesMapTopRowFirst) {
 
 // Another texture joins the batch of the stock material; a material of its own or a clip ends it.
 TEST_F(UIDrawing, CommandsBatchUntilMaterialOrClipChanges) {
+  QuadBatch::SetSeveralTexturesPerDraw(true);  // as with a GPU driver
+  struct Reset {
+    ~Reset() { QuadBatch::SetSeveralTexturesPerDraw(std::nullopt); }
+  } reset;
   auto atlas = Solid(8, 8, {255, 255, 255, 255});
   auto other = Solid(8, 8, {255, 255, 255, 255});
   auto tinted = Material::DefaultUI()->Clone();
