@@ -848,10 +848,13 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
            }},
           {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
+           // The second level's first tool (the cream mask) keeps the tab bar on screen.
            PlayRun()
-               .withScript(Script({"tap @UICanvas/BottomBar/TabMakeup",
-                                   "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
-               .withFrames(520),
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5",
+                                       "tap @UICanvas/BottomBar/TabMakeup",
+                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
+               .withFrames(200)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"makeup_progress", "0,1"}})),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
              EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");

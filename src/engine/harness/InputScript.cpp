@@ -8,6 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
@@ -246,7 +247,17 @@ std::optional<Vec2> InputScriptPlayer::Resolve(const ScriptPoint& p, int line) c
   if (p.path.empty()) return input_.WindowToScreen(p.window);
   Node* n = world_.Find(p.path);
   std::optional<Vec2> c = n ? NodeCentre(world_, *n) : std::nullopt;
-  if (!c) LogWarning("input script line ", line, ": no node '", p.path, "' on screen; skipped");
+  if (!c) {
+    LogWarning("input script line ", line, ": no node '", p.path, "' on screen; skipped");
+    return c;
+  }
+  // A player cannot touch what has slid off the screen, so neither can a script.
+  if (const Renderer* r = world_.system<Renderer>()) {
+    if (c->x < 0 || c->y < 0 || c->x > r->screenWidth() || c->y > r->screenHeight()) {
+      LogWarning("input script line ", line, ": node '", p.path, "' is off screen; skipped");
+      return std::nullopt;
+    }
+  }
   return c;
 }
 

@@ -252,6 +252,9 @@ TEST_F(ScriptPlayback, LongCommandsPlayLazily) {
 TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {
   Node* btn = AddImage("Btn", {200, -400}, {100, 100})->node();
   btn->AddComponent<ClickRecorder>()->log = &log;
+  // Slid below the screen, as the tab bar is while some tools run: no player can tap it.
+  Node* gone = AddImage("Gone", {200, -1200}, {100, 100})->node();
+  gone->AddComponent<ClickRecorder>()->log = &log;
   std::vector<std::string> warnings;
   auto old = SetLogSink([&](LogLevel l, std::string_view t) {
     if (l == LogLevel::Warning) warnings.emplace_back(t);
@@ -262,15 +265,18 @@ TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {
     shots.push_back(f);
     return true;
   };
-  auto frames = Play("tap @Canvas/Btn\ntap @Canvas/Nope\nscreenshot a.png\ndump d.jsonl\n", hooks);
+  auto frames =
+      Play("tap @Canvas/Btn\ntap @Canvas/Nope\ntap @Canvas/Gone\nscreenshot a.png\ndump d.jsonl\n",
+           hooks);
   SetLogSink(old);
   EXPECT_EQ(log, (std::vector<std::string>{"Btn:Click"}));
   EXPECT_EQ(positions[0], Screen({200, -400}));
-  EXPECT_EQ(frames.size(), 2u);  // the missing node's tap took no frames
+  EXPECT_EQ(frames.size(), 2u);  // the missing and the off-screen node's taps took no frames
   EXPECT_EQ(shots, (std::vector<std::string>{"a.png"}));
-  ASSERT_EQ(warnings.size(), 2u);
+  ASSERT_EQ(warnings.size(), 3u);
   EXPECT_NE(warnings[0].find("line 2"), std::string::npos);
-  EXPECT_NE(warnings[1].find("dump d.jsonl not written"), std::string::npos);
+  EXPECT_NE(warnings[1].find("line 3: node 'Canvas/Gone' is off screen"), std::string::npos);
+  EXPECT_NE(warnings[2].find("dump d.jsonl not written"), std::string::npos);
 }
 
 // The app plays a script headless and ends with it; a malformed script stops it before the run.
