@@ -56,28 +56,64 @@ Image Image::LoadFile(const std::string& path, Limits limits) {
 }
 
 void Image::BleedIntoTransparent() {
-  // In place, through plain row pointers (every sprite picture passes here as it loads): only
-  // transparent pixels change and they stay transparent, so no changed pixel is ever read as a
-  // neighbour's colour. Neighbours outside the picture count as transparent.
-  Pixel* px = pixels_.data();
-  const size_t w = static_cast<size_t>(width_);
-  for (int y = 0; y < height_; ++y) {
-    const int top = y > 0 ? y - 1 : y, bottom = y + 1 < height_ ? y + 1 : y;
-    for (int x = 0; x < width_; ++x) {
-      Pixel& p = px[y * w + x];
-      if (p.a != 0) continue;
-      const int left = x > 0 ? x - 1 : x, right = x + 1 < width_ ? x + 1 : x;
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int ny = top; ny <= bottom; ++ny) {
-        const Pixel* row = px + ny * w;
-        for (int nx = left; nx <= right; ++nx) {
-          const Pixel& q = row[nx];
-          if (q.a == 0) continue;
-          r += q.r, g += q.g, b += q.b, ++n;
+  const size_t w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
+  if (w == 0 || h == 0) return;
+  // A character's pictures are millions of pixels, most of them visible or far from any visible
+  // one. Byte rows mark first, in loops the compiler vectorises, the visible pixels, then those
+  // with a visible pixel at x-1..x+1 of their row; only a transparent pixel marked in the row
+  // above, at or below it reads its neighbours, and runs of eight unmarked pixels are skipped at
+  // once. Only visible pixels are read and only transparent ones written (their alpha stays 0),
+  // so the picture is changed in place.
+  std::vector<uint8_t> visible(w),
+      near[3] = {std::vector<uint8_t>(w + 8, 0), std::vector<uint8_t>(w + 8, 0),
+                 std::vector<uint8_t>(w + 8, 0)};
+  std::vector<uint8_t> visibleHere(w), need(w + 8, 0);
+  auto mark = [&](size_t y, std::vector<uint8_t>& vis, std::vector<uint8_t>& out) {
+    if (y >= h) return std::fill(out.begin(), out.end(), uint8_t{0});
+    const Pixel* row = &pixels_[y * w];
+    for (size_t x = 0; x < w; ++x)
+      vis[x] = row[x].a != 0;
+    out[0] = vis[0] | (w > 1 ? vis[1] : 0);
+    for (size_t x = 1; x + 1 < w; ++x)
+      out[x] = vis[x - 1] | vis[x] | vis[x + 1];
+    if (w > 1) out[w - 1] = vis[w - 2] | vis[w - 1];
+  };
+  std::vector<uint8_t>*above = &near[0], *at = &near[1], *below = &near[2];
+  mark(0, visibleHere, *at);
+  for (size_t y = 0; y < h; ++y) {
+    // This row's visibility before the next row's marks overwrite the scratch row.
+    Pixel* row = &pixels_[y * w];
+    for (size_t x = 0; x < w; ++x)
+      visibleHere[x] = row[x].a != 0;
+    mark(y + 1, visible, *below);
+    const uint8_t *a = above->data(), *m = at->data(), *b = below->data();
+    for (size_t x = 0; x < w; ++x)
+      need[x] = uint8_t((visibleHere[x] ^ 1) & (a[x] | m[x] | b[x]));
+    const Pixel* rows[3] = {y > 0 ? row - w : nullptr, row, y + 1 < h ? row + w : nullptr};
+    for (size_t x = 0; x < w; ++x) {
+      if ((x & 7) == 0) {
+        uint64_t eight;
+        std::memcpy(&eight, &need[x], sizeof eight);
+        if (eight == 0) {
+          x += 7;
+          continue;
         }
       }
-      if (n > 0) p = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
+      if (!need[x]) continue;
+      const size_t from = x > 0 ? x - 1 : 0, to = x + 1 < w ? x + 1 : x;
+      unsigned r = 0, g = 0, bl = 0, n = 0;
+      for (const Pixel* line : rows) {
+        if (!line) continue;
+        for (size_t i = from; i <= to; ++i) {
+          const Pixel q = line[i];
+          if (q.a == 0) continue;
+          r += q.r, g += q.g, bl += q.b, ++n;
+        }
+      }
+      row[x] = {uint8_t(r / n), uint8_t(g / n), uint8_t(bl / n), 0};
     }
+    std::vector<uint8_t>* done = above;
+    above = at, at = below, below = done;
   }
 }
 

@@ -1,6 +1,9 @@
 // Batched drawing of textured, coloured triangles into the active target. Consecutive draws that
 // share texture, material (and its version) and clip rectangle go out as one glDrawElements; a
-// change of any of them, or Flush(), ends the batch. Every flush counts one draw call.
+// change of any of them, or Flush(), ends the batch. Draws with the stock sprite or UI material
+// (or none) also share a batch across textures, up to kTextureUnits of them, where the driver
+// draws on a GPU: each vertex carries its texture's slot, and one program samples the texture of
+// that slot. Every flush counts one draw call.
 #pragma once
 
 #include <cstdint>
@@ -46,12 +49,27 @@ class QuadBatch {
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
 
+  // Texture units every GLES 2 implementation offers to a fragment shader.
+  static constexpr int kTextureUnits = 8;
+  // Whether stock draws share a batch across textures: on with a GPU driver, off under a software
+  // rasteriser (which pays for every branch of the texture choice at every pixel); a value forces
+  // it (benchmarks, tests), nullopt goes back to the driver's choice.
+  static void SetSeveralTexturesPerDraw(std::optional<bool> on);
+  static bool SeveralTexturesPerDraw();
+
  private:
-  bool SameBatch(const Texture* t, const Material* m, const std::optional<Rect>& clip) const;
+  // Ends the batch unless the draw can join it; then makes the draw's texture, material and
+  // clip the batch's and returns the texture's slot.
+  float Join(const Texture* t, const Material* m, const std::optional<Rect>& clip);
   void Reserve(int vertices, int indices);
+  bool DrawSeveralTextures();
 
   std::vector<Vertex> vertices_;
   std::vector<uint16_t> indices_;
+  std::vector<float> slots_;  // per vertex, while the batch is stock
+  bool stock_ = false;        // the batch draws with the stock material, on several textures
+  const Texture* textures_[kTextureUnits] = {};
+  int textureCount_ = 0;
   const Texture* texture_ = nullptr;
   const Material* material_ = nullptr;
   uint64_t materialVersion_ = 0;
@@ -59,7 +77,7 @@ class QuadBatch {
   float projection_[16] = {};
   int targetHeight_ = 0;
   int drawCalls_ = 0;
-  unsigned vbo_ = 0, ibo_ = 0;
+  unsigned vbo_ = 0, ibo_ = 0, slotVbo_ = 0;
   void* context_ = nullptr;
 };
 

@@ -121,6 +121,7 @@ bool Shader::Build() const {
   glBindAttribLocation(p, kPosition, "a_pos");
   glBindAttribLocation(p, kUv, "a_uv");
   glBindAttribLocation(p, kColor, "a_color");
+  glBindAttribLocation(p, kSlot, "a_slot");
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -60,6 +60,8 @@ class Shader {
 
   // Attribute locations shared by every program.
   static constexpr int kPosition = 0, kUv = 1, kColor = 2;
+  // The texture slot of a vertex, read by the quad batch's program of several textures.
+  static constexpr int kSlot = 3;
 
  private:
   bool Build() const;

@@ -45,6 +45,11 @@ Texture::~Texture() {
   if (id_ && context_ == Graphics::context()) glDeleteTextures(1, &id_);
 }
 
+Image& Texture::pixels() const {
+  if (decode_) Decode();
+  return image_;
+}
+
 void Texture::SetFilter(FilterMode filter) {
   if (filter == filter_) return;
   filter_ = filter;
@@ -52,12 +57,14 @@ void Texture::SetFilter(FilterMode filter) {
 }
 
 void Texture::Update(const Image& source, int x, int y) {
-  if (gpuOnly_ || image().empty()) return;
+  if (gpuOnly_) return;
+  Image& image = pixels();
+  if (image.empty()) return;
   for (int sy = 0; sy < source.height(); ++sy)
     for (int sx = 0; sx < source.width(); ++sx) {
       Pixel p = source.At(sx, sy);
       if (format_ == TextureFormat::Alpha8) p = {255, 255, 255, p.a};
-      image_.Set(x + sx, y + sy, p);
+      image.Set(x + sx, y + sy, p);
     }
   dirty_ = true;
 }
@@ -148,7 +155,7 @@ void Texture::Upload() const {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_ALPHA, GL_UNSIGNED_BYTE,
                       a.data());
   } else {
-    const void* data = gpuOnly_ || image_.empty() ? nullptr : image_.data();
+    const void* data = gpuOnly_ || image_.empty() ? nullptr : pixels().data();
     if (fresh)
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     else if (data)

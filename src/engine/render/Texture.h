@@ -41,10 +41,7 @@ class Texture {
 
   // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
   // in each pixel's a (r, g, b are 255).
-  const Image& image() const {
-    if (decode_) Decode();
-    return image_;
-  }
+  const Image& image() const { return pixels(); }
   // Whether the pixels are in memory (false only for a texture whose decoder has not run yet).
   bool decoded() const { return !decode_; }
   // Replaces a region of the CPU copy and uploads it; out-of-range parts are clipped.
@@ -67,6 +64,8 @@ class Texture {
 
  private:
   void Decode() const;
+  // The CPU copy, decoded first when that is pending.
+  Image& pixels() const;
   void Upload() const;
   void UploadAlphaRegion() const;
   bool hasDirtyRegion() const { return dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_; }

@@ -1,5 +1,9 @@
 #include "engine/scene/Resources.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
@@ -128,8 +132,15 @@ void Resources::Release(std::string_view name) {
   std::erase_if(cache_, [&](const auto& e) { return e.first.second == name; });
 }
 
-void Resources::UnloadUnused() {
+void Resources::UnloadUnused(bool returnMemory) {
+  const size_t before = cache_.size();
   std::erase_if(cache_, [](const auto& e) { return e.second.use_count() == 1; });
+#if defined(__GLIBC__)
+  if (returnMemory && cache_.size() < before) malloc_trim(0);
+#else
+  (void)returnMemory;
+  (void)before;
+#endif
 }
 
 }  // namespace eng

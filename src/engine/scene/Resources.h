@@ -60,8 +60,10 @@ class Resources {
   }
 
   void Release(std::string_view name);
-  // Drops cached resources nobody else holds.
-  void UnloadUnused();
+  // Drops cached resources nobody else holds. With returnMemory, the heap pages they held go back
+  // to the system: pictures are megabytes each, and a heap that keeps them lets the moment two
+  // sets of pictures were loaded together set the resident size for the rest of the run.
+  void UnloadUnused(bool returnMemory = false);
   size_t cachedCount() const { return cache_.size(); }
 
  private:

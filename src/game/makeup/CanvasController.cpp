@@ -234,9 +234,14 @@ void CanvasController::SaveProgress() {
 
 void CanvasController::LoadCharacter(const std::string& charName) {
   eng::World& w = world();
+  const eng::Ref<eng::Node> replaced = curLevel;
   if (curLevel) w.Destroy(curLevel.get());
   DestroyChildren(toolParent);
   w.resources().UnloadUnused();
+  // The replaced character holds its pictures until it goes at the end of the frame: without a
+  // second release, each character's would stay cached until the next one loads, two
+  // characters' worth.
+  if (replaced && node()->activeInHierarchy()) StartRoutine(ReleaseReplacedPictures(replaced));
   LogEnter("enter");
 
   curCharacterName = charName;
@@ -278,6 +283,12 @@ void CanvasController::LoadCharacter(const std::string& charName) {
   }
   if (HasConsent()) ShowBanner();
   if (curCharacterT) StartGame();
+}
+
+eng::Routine CanvasController::ReleaseReplacedPictures(eng::Ref<eng::Node> replaced) {
+  while (replaced)
+    co_await eng::NextFrame();
+  world().resources().UnloadUnused(true);
 }
 
 void CanvasController::LoadCharacterFromIndex(int index) {
@@ -459,8 +470,10 @@ void CanvasController::OnNextCharacter() {
   if (characterList.empty()) return;
   curCharacterIndex = (curCharacterIndex + 1) % GetCharCount();
   curLevelIndex = 0;
-  SaveProgress();
+  // The new character and the number of its look go to disk in one save: a stop between two
+  // saves would otherwise keep the next character with the last look's number.
   UpdateCurrentGalleryNum();
+  SaveProgress();
   LoadCharacter(characterList[curCharacterIndex]);
 }
 
@@ -538,7 +551,6 @@ void CanvasController::UpdateCurrentGalleryNum() {
     num += 1;
   }
   Prefs().SetInt(SaveKeys::kLastGalleryNum, num);
-  Prefs().Save();
 }
 
 // ---- ads and analytics --------------------------------------------------------------------------

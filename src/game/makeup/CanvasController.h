@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/common/CharacterDesc.h"
@@ -116,6 +117,7 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void OnCaptureImage();
   void OnImageCaptured(const eng::Image& image);
   std::string GetCurrentGalleryName() const;
+  // Counts the look just kept: the next look's number, stored with the next save.
   void UpdateCurrentGalleryNum();
 
   // ---- ads and analytics ------------------------------------------------------------------------
@@ -152,6 +154,8 @@ class CanvasController : public QimSingleMono<CanvasController> {
   void StartFromSavedProgress(int characterIndex, int levelIndex);
   void LogEnter(const char* event) const;
   void StartAnalyticsOnce();
+  // Releases the pictures of the character just replaced once it is gone (at the frame's end).
+  eng::Routine ReleaseReplacedPictures(eng::Ref<eng::Node> replaced);
   int interCloseSubscription_ = 0;
   bool adsStarted_ = false;
   bool bannerRequested_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/FilledSprite.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
@@ -182,11 +183,23 @@ TEST_F(SpriteDrawing, PrefabFieldsReadSpriteColourLayerAndMaterial) {
   EXPECT_TRUE(log.warnings.empty());
 }
 
-TEST_F(SpriteDrawing, ConsecutiveSpritesSharingTextureAndMaterialGoOutInOneDrawCall) {
+// Consecutive sprites with the stock material share a draw call across up to eight textures;
+// each still shows its own texture.
+TEST_F(SpriteDrawing, ConsecutiveStockSpritesShareADrawCallAcrossEightTextures) {
+  // As with a GPU driver; the offscreen tests draw on a software rasteriser.
+  QuadBatch::SetSeveralTexturesPerDraw(true);
+  struct Reset {
+    ~Reset() { QuadBatch::SetSeveralTexturesPerDraw(std::nullopt); }
+  } reset;
   struct Case {
-    const char* pattern;  // one letter per sprite in drawing order: its texture
+    const char* pattern;  // one letter per sprite in drawing order, left to right: its texture
     int drawCalls;
-  } cases[] = {{"", 0}, {"AAAA", 1}, {"AABB", 2}, {"ABAB", 4}, {"AAAABBBBCCCCDDDD", 4}};
+  } cases[] = {{"", 0},         {"AAAA", 1},      {"AABB", 1},       {"ABAB", 1},
+               {"ABCDEFGH", 1}, {"ABCDEFGHI", 2}, {"ABCDEFGHIA", 2}, {"AAAABBBBCC", 1}};
+  auto colour = [](char letter) {
+    const int k = letter - 'A';
+    return Pixel{uint8_t(30 + 25 * k), uint8_t(255 - 25 * k), uint8_t(k * 70 % 256), 255};
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     renderer.reset();
@@ -195,13 +208,16 @@ TEST_F(SpriteDrawing, ConsecutiveSpritesSharingTextureAndMaterialGoOutInOneDrawC
     renderer = std::make_unique<Renderer>(*world, 100, 100);
     AddCamera();
     std::map<char, std::shared_ptr<Texture>> textures;
-    for (const char* p = c.pattern; *p; ++p) {
+    float x = -0.45f;
+    for (const char* p = c.pattern; *p; ++p, x += 0.1f) {
       auto& t = textures[*p];
-      if (!t) t = Solid(2, 2, {255, 255, 255, 255});
-      AddSprite(std::string(1, *p), t);
+      if (!t) t = Solid(10, 10, colour(*p));
+      AddSprite(std::string(1, *p), t, {x, 0, 0});
     }
-    Frame();
+    Image img = Frame();
     EXPECT_EQ(renderer->drawCalls(), c.drawCalls);
+    for (int i = 0; c.pattern[i]; ++i)
+      EXPECT_TRUE(PixelNear(img.At(5 + 10 * i, 50), colour(c.pattern[i]))) << "sprite " << i;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <utility>
 
 #include "engine/scene/Resources.h"
@@ -227,6 +228,29 @@ TEST_F(SpriteLoading, PicturesAreDecodedWhenFirstDrawnOrRead) {
   ASSERT_EQ(checker.width(), 4);
   EXPECT_EQ(checker.At(0, 0), (Pixel{255, 0, 255, 255}));
   EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+// Every transparent pixel of a speckled picture (edges, corners, lone dots) takes the mean of its
+// visible neighbours, read one by one here; the others keep what they were.
+TEST_F(SpriteLoading, BleedTakesTheMeanOfTheVisibleNeighbours) {
+  std::mt19937 rng(5);
+  Image img(37, 23);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      img.Set(x, y,
+              {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng() % 3 ? 0 : rng())});
+  Image bled = img;
+  bled.BleedIntoTransparent();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      Pixel want = img.At(x, y);
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (Pixel q = img.At(x + dx, y + dy); q.a != 0) r += q.r, g += q.g, b += q.b, ++n;
+      if (want.a == 0 && n > 0) want = {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n), 0};
+      ASSERT_EQ(bled.At(x, y), want) << x << "," << y;
+    }
 }
 
 TEST_F(SpriteLoading, TextureRegionUpdatesReachTheGpu) {

@@ -1,6 +1,8 @@
 // The UI's drawing path: screen-pixel quads drawn after the world, in order, clipped and batched.
 #include <gtest/gtest.h>
 
+#include "engine/render/Material.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/UIDrawList.h"
 #include "support/GraphicsFixture.h"
 
@@ -36,16 +38,23 @@ TEST_F(UIDrawing, ClipRectangleCutsQuadsAndTexturesMapTopRowFirst) {
   EXPECT_TRUE(PixelNear(img.At(50, 80), {0, 0, 255, 255}));
 }
 
-TEST_F(UIDrawing, CommandsBatchUntilTextureMaterialOrClipChanges) {
+// Another texture joins the batch of the stock material; a material of its own or a clip ends it.
+TEST_F(UIDrawing, CommandsBatchUntilMaterialOrClipChanges) {
+  QuadBatch::SetSeveralTexturesPerDraw(true);  // as with a GPU driver
+  struct Reset {
+    ~Reset() { QuadBatch::SetSeveralTexturesPerDraw(std::nullopt); }
+  } reset;
   auto atlas = Solid(8, 8, {255, 255, 255, 255});
   auto other = Solid(8, 8, {255, 255, 255, 255});
+  auto tinted = Material::DefaultUI()->Clone();
   int expected = 0;
   renderer->AddUIPainter([&](UIDrawList& ui) {
     for (int i = 0; i < 50; ++i)
       ui.AddQuad({float(i), 0, 1, 1}, {0, 0, 1, 1}, Color::White(), atlas);
     ui.AddQuad({0, 0, 1, 1}, {0, 0, 1, 1}, Color::White(), other);
+    ui.AddQuad({0, 0, 1, 1}, {0, 0, 1, 1}, Color::White(), other, tinted);
     ui.SetClip(Rect{0, 0, 10, 10});
-    ui.AddQuad({0, 0, 1, 1}, {0, 0, 1, 1}, Color::White(), other);
+    ui.AddQuad({0, 0, 1, 1}, {0, 0, 1, 1}, Color::White(), other, tinted);
     expected = 3;
   });
   Frame();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/Files.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/common/GalleryStore.h"
@@ -139,6 +141,43 @@ TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
   world.prefs().SetInt("last_gallery_num", -5);
   controller->OnNextCharacter();
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 0);
+}
+
+// A stop right after the first save of the move to the next character (only the store's first
+// write lands) must leave the new character with its own look number, not the last look's.
+TEST_F(FlowTest, NextCharacterSavesItsLookNumberWithTheProgress) {
+  controller->OnStart();
+  int writes = 0;
+  eng::files::SetWriteFaultHook([&writes](size_t written) { return written > 0 || ++writes == 1; });
+  controller->OnNextCharacter();
+  eng::files::SetWriteFaultHook(nullptr);
+  eng::Prefs onDisk;
+  onDisk.Open(data.path());
+  EXPECT_EQ(onDisk.GetString("makeup_progress"), "1,0");
+  EXPECT_EQ(onDisk.GetInt("last_gallery_num"), 1);
+}
+
+// The character replaced does not keep its pictures cached once it is gone: otherwise each would
+// stay until the next character loads, two characters' pictures at a time.
+TEST_F(FlowTest, TheReplacedCharactersPicturesAreReleased) {
+  std::filesystem::create_directories(assets / "Art");
+  for (const char* name : {"c0", "c1"}) {
+    ASSERT_TRUE(
+        eng::Image(2, 2, {255, 0, 0, 255}).SavePng(assets / (std::string("Art/") + name + ".png")));
+    Json face{
+        {"name", "face"},
+        {"components",
+         Json::array({Json{{"type", "SpriteRenderer"}, {"sprite", std::string("Art/") + name}}})}};
+    assets.Write(std::string("CharacterPrefab/") + name + ".json",
+                 Json{{"name", "root"}, {"children", Json::array({face})}}.dump());
+  }
+  controller->OnStart();
+  std::weak_ptr<eng::Sprite> first = world.resources().Load<eng::Sprite>("Art/c0");
+  ASSERT_FALSE(first.expired());
+  controller->OnNextCharacter();
+  Frames(2);
+  EXPECT_EQ(controller->curCharacterName, "c1");
+  EXPECT_TRUE(first.expired());
 }
 
 TEST_F(FlowTest, ChooseCharacterButtonRule) {
