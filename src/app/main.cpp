@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,15 @@ void StartGame(eng::App& app) {
   bb::Startup::CreateSceneNodes(app.world());
 }
 
+// Ends the process once the run is over. Everything the player keeps is on disk by then (saves are
+// atomic and synced as they happen, and a kill at any moment loses nothing), so taking the world,
+// the GL context and the sound device apart would only make quitting slower: it cost more than a
+// tenth of start-up to the first screen.
+[[noreturn]] void ExitNow(int rc) {
+  std::fflush(nullptr);
+  std::_Exit(rc);
+}
+
 // The whole usage text: the engine's options, then the game's.
 std::string Usage() {
   return std::string("usage: blushbox [options]\n") + eng::AppOptions::Usage(kDefaultScene) +
@@ -169,6 +179,10 @@ int main(int argc, char** argv) {
   }
   int rc = app.Run();
   app.world().prefs().Save();
-  if (autoplay && autoplay->exitCode() != 0) return autoplay->exitCode();
-  return rc;
+  if (autoplay && autoplay->exitCode() != 0) rc = autoplay->exitCode();
+#if defined(__SANITIZE_ADDRESS__)
+  return rc;  // sanitizer builds tear down, so the leak checker sees the whole teardown
+#else
+  ExitNow(rc);
+#endif
 }
