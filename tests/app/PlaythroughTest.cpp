@@ -1071,6 +1071,40 @@ const std::vector<PlayCase>& Cases() {
              ASSERT_EQ(bar.size(), 4u);
              EXPECT_GE(bar[1], 960);
            }},
+          // While a story level runs the tab bar is dimmed and takes no taps (the level stays,
+          // the story tab stays selected); its home button leaves the level mid-talk for a clean
+          // menu, no dialog left over it, and gives the bar back.
+          {"StoryLevelIsLeftByItsHomeButtonNotByTheTabBar",
+           PlayRun()
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5",
+                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.5",
+                                       "tap @UICanvas/Story/MenuStory/Icon1", "wait 1.6",
+                                       "tap @UICanvas/BottomBar/TabMakeup", "wait 0.5",
+                                       "dump {run}/level.jsonl",
+                                       "tap @UICanvas/Story/GammingUI/MainUI/BackBtn", "wait 0.8",
+                                       "tap 270 480", "wait 0.5"}))
+               .withFrames(340)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1},
+                                       {"UnlockStory", 1},
+                                       {"EnterStory", 1},
+                                       {"makeup_progress", "0,1"}})),
+           [](const PlayResult& r) {
+             auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
+               const nlohmann::json* n = d.node(path);
+               return n ? n->value("alpha", -1.0) : -1.0;
+             };
+             auto level = r.scriptDump("level.jsonl");
+             EXPECT_TRUE(level.shown("UICanvas/Story/Level1"));
+             EXPECT_FALSE(
+                 level.node("UICanvas/BottomBar/TabStory/Selected")->value("hidden", false));
+             EXPECT_LT(alpha(level, "UICanvas/BottomBar"), 1);
+             EXPECT_GT(alpha(level, "UICanvas/Story/Dialog"), 0);
+             // Back on the menu: the talk is gone for good (a later tap brings no line back).
+             EXPECT_FALSE(r.dump.shown("UICanvas/Story/Level1"));
+             EXPECT_DOUBLE_EQ(alpha(r.dump, "UICanvas/Story/MenuStory"), 1);
+             EXPECT_DOUBLE_EQ(alpha(r.dump, "UICanvas/Story/Dialog"), 0);
+             EXPECT_DOUBLE_EQ(alpha(r.dump, "UICanvas/BottomBar"), 1);
+           }},
           // The second story level, unlocked by the first: the fish and the milk found and dragged
           // onto Kitty's bowls, then a slide drawn for the yarn ball, which rolls into her basket;
           // its win unlocks the third icon.

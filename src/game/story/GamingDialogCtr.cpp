@@ -29,7 +29,8 @@ ENG_REGISTER(GamingDialogCtr) {
   t.Field("tapIcon", &GamingDialogCtr::tapIcon)
       .Field("textMsg", &GamingDialogCtr::textMsg)
       .Field("textName", &GamingDialogCtr::textName)
-      .Method("ResetUI", &GamingDialogCtr::ResetUI);
+      .Method("ResetUI", &GamingDialogCtr::ResetUI)
+      .Method("Close", &GamingDialogCtr::Close);
 }
 
 namespace {
@@ -87,6 +88,13 @@ void GamingDialogCtr::ResetUI() {
   if (!uiGroup) return;
   uiGroup->alpha = 0;
   uiGroup->blocksRaycasts = false;
+}
+
+void GamingDialogCtr::Close() {
+  StopAllRoutines();
+  typing_ = {};
+  waiting_ = {};
+  ResetUI();
 }
 
 void GamingDialogCtr::ShowDialogs(const std::vector<DialogStuff>& list) {

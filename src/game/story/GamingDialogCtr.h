@@ -38,6 +38,9 @@ class GamingDialogCtr : public QimSingleMono<GamingDialogCtr> {
   void ShowDialogs(const std::vector<DialogStuff>& list);
   eng::Routine ShowDialogsCtr(std::vector<DialogStuff> list);
   void ResetUI();
+  // Ends a conversation in progress and hides the box: a player who leaves the level leaves its
+  // talk behind with it (the lines left are never shown, and nothing waits for them).
+  void Close();
 
   // The delay after one UTF-16 unit of a line.
   static double DelayAfter(char16_t c);

@@ -26,6 +26,7 @@ ENG_REGISTER(MenuController) {
       .Field("stoped", &MenuController::stoped)
       .Field("storyToturialHand", &MenuController::storyToturialHand)
       .Field("gridLevel", &MenuController::gridLevel)
+      .Field("tabBar", &MenuController::tabBar)
       .Method("ShowMenu", &MenuController::ShowMenu)
       .Method("StartTimer", &MenuController::StartTimer)
       .Method("TestStoryLevel", &MenuController::TestStoryLevel)
@@ -53,6 +54,7 @@ void MenuController::MenuStartLevel(int startIndex, bool story) {
   if (fading) return;
   fading = true;
   curLevelIndex = startIndex;
+  SetTabBarLive(false);
   if (uiGroup) {
     eng::tw::Fade(uiGroup.get(), 0, 0.3).OnComplete(eng::WhileAlive(this, [](MenuController* m) {
       if (m->uiGroup) m->uiGroup->blocksRaycasts = false;
@@ -100,6 +102,7 @@ void MenuController::ShowMenu() {
     ScrollGridToCurrent();
   }
   fading = true;
+  SetTabBarLive(true);
   if (uiGroup) uiGroup->blocksRaycasts = true;
   if (storyMode)
     if (StoryMenu* menu = StoryMenu::Instance()) menu->Refresh(showUnlockAnim);
@@ -110,6 +113,13 @@ void MenuController::ShowMenu() {
   eng::tw::Fade(uiGroup.get(), 1, 0.3).OnComplete(eng::WhileAlive(this, [](MenuController* m) {
     m->fading = false;
   }));
+}
+
+void MenuController::SetTabBarLive(bool live) {
+  if (!tabBar) return;
+  tabBar->alpha = live ? 1.0f : 0.45f;
+  tabBar->interactable = live;
+  tabBar->blocksRaycasts = live;
 }
 
 void MenuController::TestStoryLevel(int finishLevel) {

@@ -32,6 +32,10 @@ class MenuController : public QimSingleMono<MenuController> {
   // What a grid cell plays: shown when a grid level starts (its own behaviours read
   // curLevelIndex and call SetToNextLevel when it is won).
   eng::Ref<eng::Node> gridLevel;
+  // The bottom tab bar: dimmed and deaf to taps while a level runs, so the player leaves a level
+  // through its own home button (which brings the menu back) rather than by switching modes
+  // under it, which left the level and its dialog behind the menu.
+  eng::Ref<eng::CanvasGroup> tabBar;
 
   void MenuStartLevel(int startIndex, bool storyMode);
   void StoryLevelFinish(int finishLevel);
@@ -54,6 +58,7 @@ class MenuController : public QimSingleMono<MenuController> {
 
  private:
   void ScrollGridToCurrent();
+  void SetTabBarLive(bool live);
 };
 
 }  // namespace bb
