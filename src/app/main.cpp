@@ -111,11 +111,14 @@ void StartGame(eng::App& app) {
 // Ends the process once the run is over. Everything the player keeps is on disk by then (saves are
 // atomic and synced as they happen, and a kill at any moment loses nothing), so taking the world,
 // the GL context and the sound device apart would only make quitting slower: it cost more than a
-// tenth of start-up to the first screen.
+// tenth of start-up to the first screen. Sanitizer builds return from main instead, so the leak
+// checker sees the whole teardown.
+#if !defined(__SANITIZE_ADDRESS__)
 [[noreturn]] void ExitNow(int rc) {
   std::fflush(nullptr);
   std::_Exit(rc);
 }
+#endif
 
 // The whole usage text: the engine's options, then the game's.
 std::string Usage() {
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
   app.world().prefs().Save();
   if (autoplay && autoplay->exitCode() != 0) rc = autoplay->exitCode();
 #if defined(__SANITIZE_ADDRESS__)
-  return rc;  // sanitizer builds tear down, so the leak checker sees the whole teardown
+  return rc;
 #else
   ExitNow(rc);
 #endif
