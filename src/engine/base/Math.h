@@ -116,6 +116,25 @@ struct Rect {
   }
 };
 
+// A rectangle of whole pixels, [x0, x1) x [y0, y1): the part of a picture that changed and must
+// go up again. Include grows it to cover another box; an empty box covers nothing.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  constexpr bool operator==(const PixelBox&) const = default;
+  constexpr bool empty() const { return x1 <= x0 || y1 <= y0; }
+  constexpr int width() const { return x1 - x0; }
+  constexpr int height() const { return y1 - y0; }
+  constexpr void Include(const PixelBox& b) {
+    if (b.empty()) return;
+    if (empty()) {
+      *this = b;
+      return;
+    }
+    x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+  }
+};
+
 inline float Lerp(float a, float b, float t) {
   return a + (b - a) * t;
 }

@@ -89,14 +89,7 @@ void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, in
       const size_t i = size_t(row) * size_t(width_) + size_t(col);
       px[i].a = alpha[i];
     }
-  if (hasDirtyRegion()) {
-    dirtyX0_ = std::min(dirtyX0_, x0);
-    dirtyY0_ = std::min(dirtyY0_, y0);
-    dirtyX1_ = std::max(dirtyX1_, x1);
-    dirtyY1_ = std::max(dirtyY1_, y1);
-  } else {
-    dirtyX0_ = x0, dirtyY0_ = y0, dirtyX1_ = x1, dirtyY1_ = y1;
-  }
+  dirtyRegion_.Include({x0, y0, x1, y1});
 }
 
 unsigned Texture::glName() const {
@@ -107,7 +100,7 @@ unsigned Texture::glName() const {
   }
   if (!id_ || dirty_)
     Upload();
-  else if (hasDirtyRegion())
+  else if (!dirtyRegion_.empty())
     UploadAlphaRegion();
   if (filterDirty_) {
     glBindTexture(GL_TEXTURE_2D, id_);
@@ -162,22 +155,23 @@ void Texture::Upload() const {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, data);
   }
   dirty_ = false;
-  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+  dirtyRegion_ = {};
 }
 
 void Texture::UploadAlphaRegion() const {
-  const int w = dirtyX1_ - dirtyX0_, h = dirtyY1_ - dirtyY0_;
+  const PixelBox& r = dirtyRegion_;
+  const int w = r.width(), h = r.height();
   std::vector<uint8_t> a(size_t(w) * size_t(h));
   const auto& px = image_.pixels();
   for (int row = 0; row < h; ++row) {
-    const size_t from = size_t(dirtyY0_ + row) * size_t(width_) + size_t(dirtyX0_);
+    const size_t from = size_t(r.y0 + row) * size_t(width_) + size_t(r.x0);
     for (int col = 0; col < w; ++col)
       a[size_t(row) * size_t(w) + size_t(col)] = px[from + size_t(col)].a;
   }
   glBindTexture(GL_TEXTURE_2D, id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, dirtyX0_, dirtyY0_, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
-  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
+  dirtyRegion_ = {};
 }
 
 std::shared_ptr<Texture> Texture::White() {

@@ -68,7 +68,6 @@ class Texture {
   Image& pixels() const;
   void Upload() const;
   void UploadAlphaRegion() const;
-  bool hasDirtyRegion() const { return dirtyX1_ > dirtyX0_ && dirtyY1_ > dirtyY0_; }
 
   int width_ = 0, height_ = 0;
   TextureFormat format_ = TextureFormat::RGBA8;
@@ -80,7 +79,7 @@ class Texture {
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
   // Bounds of the alpha rectangles changed since the last upload (empty when x1 <= x0).
-  mutable int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+  mutable PixelBox dirtyRegion_;  // alpha pixels changed since the last upload
   mutable bool filterDirty_ = true;
   mutable void* context_ = nullptr;  // the context the GL name belongs to
 };

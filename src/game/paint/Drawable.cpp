@@ -63,7 +63,7 @@ void Drawable::ResetCanvas() {
   if (!drawable_texture) return;
   cur_colors = clean_colours_array;
   drawable_texture->SetAlpha(cur_colors);
-  markX0_ = markY0_ = markX1_ = markY1_ = 0;
+  marked_ = {};
 }
 
 void Drawable::Update() {
@@ -140,7 +140,7 @@ void Drawable::MarkPixelsToColour(eng::Vec2 centre, int t, eng::Color colour) {
     dirtyX0 = std::min(dirtyX0, x0);
     dirtyX1 = std::max(dirtyX1, x1);
   }
-  if (dirtyX1 >= dirtyX0) MarkDirty(dirtyX0, y0, dirtyX1 + 1, y1 + 1);
+  if (dirtyX1 >= dirtyX0) marked_.Include({dirtyX0, y0, dirtyX1 + 1, y1 + 1});
 }
 
 void Drawable::ColourBetween(eng::Vec2 start, eng::Vec2 end, int width, eng::Color colour) {
@@ -158,22 +158,11 @@ void Drawable::ColourBetween(eng::Vec2 start, eng::Vec2 end, int width, eng::Col
   }
 }
 
-void Drawable::MarkDirty(int x0, int y0, int x1, int y1) {
-  if (markX1_ > markX0_ && markY1_ > markY0_) {
-    markX0_ = std::min(markX0_, x0);
-    markY0_ = std::min(markY0_, y0);
-    markX1_ = std::max(markX1_, x1);
-    markY1_ = std::max(markY1_, y1);
-  } else {
-    markX0_ = x0, markY0_ = y0, markX1_ = x1, markY1_ = y1;
-  }
-}
-
 void Drawable::ApplyMarkedPixelChanges() {
-  if (!drawable_texture || markX1_ <= markX0_ || markY1_ <= markY0_) return;
-  drawable_texture->SetAlphaRegion(cur_colors, markX0_, markY0_, markX1_ - markX0_,
-                                   markY1_ - markY0_);
-  markX0_ = markY0_ = markX1_ = markY1_ = 0;
+  if (!drawable_texture || marked_.empty()) return;
+  drawable_texture->SetAlphaRegion(cur_colors, marked_.x0, marked_.y0, marked_.width(),
+                                   marked_.height());
+  marked_ = {};
 }
 
 void Drawable::ColourPixels(eng::Vec2 centre, int t, eng::Color colour) {
@@ -184,7 +173,7 @@ void Drawable::ColourPixels(eng::Vec2 centre, int t, eng::Color colour) {
   for (int x = std::max(0, cx - t); x <= std::min(w - 1, cx + t); ++x)
     for (int y = std::max(0, cy - t); y <= std::min(h - 1, cy + t); ++y) {
       cur_colors[size_t(w) * size_t(y) + size_t(x)] = a;
-      MarkDirty(x, y, x + 1, y + 1);
+      marked_.Include({x, y, x + 1, y + 1});
     }
   ApplyMarkedPixelChanges();
 }

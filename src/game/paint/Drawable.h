@@ -65,8 +65,6 @@ class Drawable : public PZG_Base {
   void Update() override;
 
  private:
-  void MarkDirty(int x0, int y0, int x1, int y1);
-
   eng::Color Pen_Colour = eng::Color::Clear();
   eng::Pixel Reset_Colour{255, 255, 255, 255};
   std::shared_ptr<eng::Texture> drawable_texture;
@@ -79,8 +77,8 @@ class Drawable : public PZG_Base {
   std::vector<eng::Pixel> orig_Colors;
   eng::MaterialPtr myMat;
   eng::Ref<eng::SpriteRenderer> sr;
-  // Bounds of the pixels marked since the last apply (empty when x1 <= x0), canvas pixels.
-  int markX0_ = 0, markY0_ = 0, markX1_ = 0, markY1_ = 0;
+  // Bounds of the pixels marked since the last apply, in canvas pixels.
+  eng::PixelBox marked_;
 };
 
 }  // namespace bb
