@@ -47,8 +47,7 @@ ENG_REGISTER(CommonAnimTool) {
 
 namespace {
 
-// The zooms of the eye and the nose tools.
-constexpr float kAttachEyeZoom = 1.6575f;
+// The zoom of the nose tools.
 constexpr float kAttachNoseZoom = 1.3f;
 
 CanvasController* AttachController() {
@@ -195,7 +194,7 @@ void JieMaoJiaTool::InitTool(const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   CanvasController* c = AttachController();
   PathList variants = c->charDesc.jiajiemao.xiaRight;
-  c->ResetCamera(kAttachEyeZoom,
+  c->ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenPanel(

@@ -36,8 +36,6 @@ ENG_REGISTER(ShouLianQiTool) {
 
 namespace {
 
-constexpr float kEyeZoom = 1.6575f;
-
 eng::Node* LayerNode(const TargetLayer::Layer& l) {
   return l ? l->node() : nullptr;
 }

@@ -231,7 +231,7 @@ void ShuangYanPiTool::MoveIn() {
   auto seq = eng::tw::NewSequence(world());
   seq.AppendInterval(0.5);
   seq.AppendCallback(eng::WhileAlive(this, [] {
-    FocusResize(1.6575f, 1);
+    FocusResize(kEyeZoom, 1);
     HideBottomBar();
   }));
   seq.AppendInterval(1);

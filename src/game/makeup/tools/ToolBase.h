@@ -29,6 +29,9 @@ class ToolSelectPanel;
 
 class ToolBase : public eng::Component {
  public:
+  // The zoom of the level base while a tool works on an eye or a brow.
+  static constexpr float kEyeZoom = 1.6575f;
+
   eng::Vec3 startPos{20, 10, 0};  // where the tool enters from and leaves to (world)
   eng::Vec3 endPos{8, 10, 0};     // where it rests after entering (world)
 

@@ -38,9 +38,6 @@ ENG_REGISTER(HuaMeiTool) {
 
 namespace {
 
-// The zoom of the eye and brow tools.
-constexpr float kTwoSidedZoom = 1.6575f;
-
 CanvasController* TwoSidedController() {
   return CanvasController::Instance();
 }
@@ -117,7 +114,7 @@ void YanXianShuaTool::InitTool(const std::vector<std::any>& info) {
   CanvasController* c = TwoSidedController();
   PathList variants = c->charDesc.yanxian.banzhengyanxianRight;
   HideBottomBar();
-  c->ResetCamera(kTwoSidedZoom,
+  c->ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenVariantPanel(
@@ -216,7 +213,7 @@ void YanYingTool::InitTool(const std::vector<std::any>& info) {
   // The liner goes with the shadow: it is painted again after it.
   SetYanYingFinished(false);
   SetYanXianFinished(false);
-  c->ResetCamera(kTwoSidedZoom,
+  c->ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    HideBottomBar();
@@ -318,7 +315,7 @@ void HuaMeiTool::InitTool(const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   CanvasController* c = TwoSidedController();
   PathList variants = c->charDesc.huameiRight;
-  c->ResetCamera(kTwoSidedZoom,
+  c->ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenVariantPanel(
