@@ -38,13 +38,23 @@ TEST(MainScene, LoadsWithoutErrorsOrWarnings) {
   EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
-TEST(MainScene, StartButtonLoadsTheFirstCharacter) {
+// The main scene loaded as the game starts it, with a fresh data folder and start-up records.
+class MainSceneGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Canvas::SetDefaultScreenSize({540, 960});
+    world.prefs().Open(data.path());
+    bb::GameRoot::ResetRecords();
+    bb::GameRoot::settings().dataDir = data.path();
+    ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
+  }
+  void TearDown() override { bb::GameRoot::ResetRecords(); }
+
   bbtest::TempDir data;
   eng::World world;
-  world.prefs().Open(data.path());
-  bb::GameRoot::ResetRecords();
-  bb::GameRoot::settings().dataDir = data.path();
-  ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
+};
+
+TEST_F(MainSceneGame, StartButtonLoadsTheFirstCharacter) {
   bb::CanvasController* controller = bb::CanvasController::Instance();
   ASSERT_TRUE(controller);
   controller->InitController();  // what start-up does once the configuration is in
@@ -57,18 +67,11 @@ TEST(MainScene, StartButtonLoadsTheFirstCharacter) {
   EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
   ASSERT_TRUE(controller->curCharacterT);
   EXPECT_EQ(controller->curCharacterT->parent(), world.Find("LevelBase"));
-  bb::GameRoot::ResetRecords();
 }
 
 // A start tap before the configuration is in (a slow server) says that the game is getting
 // ready, and the game starts by itself once start-up hands over to the controller.
-TEST(MainScene, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
-  bbtest::TempDir data;
-  eng::World world;
-  world.prefs().Open(data.path());
-  bb::GameRoot::ResetRecords();
-  bb::GameRoot::settings().dataDir = data.path();
-  ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
+TEST_F(MainSceneGame, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
   world.Step(1.0 / 60);
   eng::Node* home = world.Find("UICanvas/HomePage");
   auto* label = world.Find("UICanvas/HomePage/StartBtn/Label")->GetComponent<eng::Text>();
@@ -84,7 +87,6 @@ TEST(MainScene, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
   EXPECT_FALSE(home->activeSelf());
   EXPECT_EQ(label->text, start);
   EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
-  bb::GameRoot::ResetRecords();
 }
 
 bool Overlap(const eng::Rect& a, const eng::Rect& b) {
@@ -116,14 +118,7 @@ std::vector<eng::Rect> SpriteRects(eng::Node* root, const eng::Camera& cam) {
   return out;
 }
 
-TEST(MainScene, TheMakeupViewKeepsItsControlsApart) {
-  bbtest::TempDir data;
-  eng::Canvas::SetDefaultScreenSize({540, 960});
-  eng::World world;
-  world.prefs().Open(data.path());
-  bb::GameRoot::ResetRecords();
-  bb::GameRoot::settings().dataDir = data.path();
-  ASSERT_TRUE(bb::SceneLoader::Load(world, "Scenes/Main"));
+TEST_F(MainSceneGame, TheMakeupViewKeepsItsControlsApart) {
   bb::CanvasController* controller = bb::CanvasController::Instance();
   ASSERT_TRUE(controller);
   controller->InitController();
@@ -184,7 +179,6 @@ TEST(MainScene, TheMakeupViewKeepsItsControlsApart) {
     EXPECT_TRUE(r.y >= panel.y && r.yMax() <= panel.yMax()) << icon->name() << " out of the panel";
   }
   EXPECT_EQ(swatches, 6);
-  bb::GameRoot::ResetRecords();
 }
 
 }  // namespace
