@@ -11,6 +11,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace eng {
 namespace {
@@ -64,6 +65,20 @@ bool gDecided = false;
 // them differ in nothing but the texture.
 bool IsStock(const Material* m) {
   return !m || m == Material::DefaultSprite().get() || m == Material::DefaultUI().get();
+}
+// The atlas slot a draw samples instead of its texture: the stock materials' programs only
+// sample the texture at the vertex uv, so a picture on an atlas page draws from there.
+std::optional<TextureAtlas::Slot> AtlasSlot(const Texture* t, const Material* m) {
+  if (!t || !IsStock(m)) return std::nullopt;
+  return TextureAtlas::Find(*t);
+}
+
+// Moves texture coordinates of the picture's square into its slot on the page.
+void MoveInto(const std::optional<TextureAtlas::Slot>& slot, Vertex* first, Vertex* last) {
+  if (!slot) return;
+  const Rect& r = slot->uv;
+  for (Vertex* v = first; v != last; ++v)
+    v->uv = {r.x + v->uv.x * r.w, r.y + v->uv.y * r.h};
 }
 }  // namespace
 
@@ -133,11 +148,13 @@ void QuadBatch::Reserve(int vertices, int /*indices*/) {
 void QuadBatch::DrawQuads(const Vertex* vertices, int quadCount, const Texture* texture,
                           const Material* material, const std::optional<Rect>& clip) {
   if (!vertices || quadCount <= 0) return;
-  const float slot = Join(texture, material, clip);
+  const auto atlas = AtlasSlot(texture, material);
+  const float slot = Join(atlas ? atlas->page : texture, material, clip);
   for (int q = 0; q < quadCount; ++q) {
     Reserve(4, 6);
     auto base = static_cast<uint16_t>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices + q * 4, vertices + q * 4 + 4);
+    MoveInto(atlas, vertices_.data() + base, vertices_.data() + vertices_.size());
     slots_.insert(slots_.end(), 4, slot);
     for (uint16_t i : {0, 1, 2, 0, 2, 3})
       indices_.push_back(static_cast<uint16_t>(base + i));
@@ -149,10 +166,12 @@ void QuadBatch::DrawMesh(const Vertex* vertices, int vertexCount, const uint16_t
                          const std::optional<Rect>& clip) {
   if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0 || vertexCount > kMaxVertices)
     return;
-  const float slot = Join(texture, material, clip);
+  const auto atlas = AtlasSlot(texture, material);
+  const float slot = Join(atlas ? atlas->page : texture, material, clip);
   Reserve(vertexCount, indexCount);
   auto base = static_cast<uint16_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  MoveInto(atlas, vertices_.data() + base, vertices_.data() + vertices_.size());
   slots_.insert(slots_.end(), static_cast<size_t>(vertexCount), slot);
   for (int i = 0; i < indexCount; ++i) {
     // An index past the mesh would read another mesh's vertices; clamp it to the last vertex.

@@ -111,7 +111,8 @@ Rect Sprite::uvRect() const {
 
 void Sprite::RegisterLoaders(Resources& resources) {
   resources.RegisterLoader<Sprite>(
-      {".png"}, [](const std::string& path, const std::string& name) -> std::shared_ptr<Sprite> {
+      {".png"},
+      [&resources](const std::string& path, const std::string& name) -> std::shared_ptr<Sprite> {
         auto file = ReadPicture(path);
         if (!file) return nullptr;
         auto s = std::make_shared<Sprite>();
@@ -120,15 +121,18 @@ void Sprite::RegisterLoaders(Resources& resources) {
         ReadSidecar(path, *s, filter);
         s->texture = DeferredTexture(*file, filter, filter == FilterMode::Bilinear);
         s->texture->SetName(name);
+        s->texture->SetAtlasGroup(resources.AtlasGroupOf(name));
         s->name = name;
         return s;
       });
   resources.RegisterLoader<Texture>(
-      {".png"}, [](const std::string& path, const std::string& name) -> std::shared_ptr<Texture> {
+      {".png"},
+      [&resources](const std::string& path, const std::string& name) -> std::shared_ptr<Texture> {
         auto file = ReadPicture(path);
         if (!file) return nullptr;
         auto t = DeferredTexture(*file, FilterMode::Bilinear, false);
         t->SetName(name);
+        t->SetAtlasGroup(resources.AtlasGroupOf(name));
         return t;
       });
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace eng {
 
@@ -42,6 +43,7 @@ void Texture::Decode() const {
 }
 
 Texture::~Texture() {
+  if (!atlasGroup_.empty()) TextureAtlas::Forget(*this);
   if (id_ && context_ == Graphics::context()) glDeleteTextures(1, &id_);
 }
 
@@ -67,6 +69,7 @@ void Texture::Update(const Image& source, int x, int y) {
       image.Set(x + sx, y + sy, p);
     }
   dirty_ = true;
+  ++version_;
 }
 
 void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
@@ -76,6 +79,7 @@ void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
   for (size_t i = 0; i < n; ++i)
     px[i].a = alpha[i];
   dirty_ = true;
+  ++version_;
 }
 
 void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, int w, int h) {
@@ -90,6 +94,7 @@ void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, in
       px[i].a = alpha[i];
     }
   dirtyRegion_.Include({x0, y0, x1, y1});
+  ++version_;
 }
 
 unsigned Texture::glName() const {
@@ -156,6 +161,16 @@ void Texture::Upload() const {
   }
   dirty_ = false;
   dirtyRegion_ = {};
+}
+
+void Texture::UploadRegion(const Image& source, int x, int y) {
+  if (!gpuOnly_ || source.empty() || x < 0 || y < 0 || x + source.width() > width_ ||
+      y + source.height() > height_ || !glName())
+    return;
+  glBindTexture(GL_TEXTURE_2D, id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, source.width(), source.height(), GL_RGBA,
+                  GL_UNSIGNED_BYTE, source.data());
 }
 
 void Texture::UploadAlphaRegion() const {

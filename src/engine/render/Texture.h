@@ -39,6 +39,15 @@ class Texture {
   FilterMode filter() const { return filter_; }
   void SetFilter(FilterMode filter);
 
+  // Pictures of one group may share a page of the texture atlas when drawn with the stock
+  // materials (see TextureAtlas); empty (the default) keeps the texture on its own.
+  const std::string& atlasGroup() const { return atlasGroup_; }
+  void SetAtlasGroup(std::string group) { atlasGroup_ = std::move(group); }
+  // Counts the changes to the pixels, so that a copy elsewhere can tell it is out of date.
+  uint64_t version() const { return version_; }
+  // Whether the pixels live on the GPU only (render target colour buffers).
+  bool gpuOnly() const { return gpuOnly_; }
+
   // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
   // in each pixel's a (r, g, b are 255).
   const Image& image() const { return pixels(); }
@@ -52,6 +61,10 @@ class Texture {
   // row 0 first) into an alpha-only texture. Only changed rectangles are uploaded at the next
   // bind: the rectangles changed since the last upload go up as their bounding box.
   void SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, int w, int h);
+
+  // Uploads an RGBA picture into the rectangle at (x, y) of a GPU-only texture, creating its
+  // storage first; a picture that does not lie wholly inside is not uploaded.
+  void UploadRegion(const Image& source, int x, int y);
 
   // Binds to a texture unit, uploading first when needed; returns the GL name (0 without GL).
   unsigned Bind(int unit) const;
@@ -76,6 +89,8 @@ class Texture {
   mutable Image image_;
   mutable std::function<Image()> decode_;  // set until the pixels are made
   std::string name_;
+  std::string atlasGroup_;
+  uint64_t version_ = 0;
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
   // Bounds of the alpha rectangles changed since the last upload (empty when x1 <= x0).

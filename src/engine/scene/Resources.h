@@ -60,6 +60,14 @@ class Resources {
   }
 
   void Release(std::string_view name);
+
+  // Which pictures share pages of the texture atlas: a group name for a picture's resource name,
+  // empty for a picture kept on its own. Without a rule every picture is kept on its own.
+  using AtlasGroups = std::function<std::string(std::string_view name)>;
+  void SetAtlasGroups(AtlasGroups groups) { atlasGroups_ = std::move(groups); }
+  std::string AtlasGroupOf(std::string_view name) const {
+    return atlasGroups_ ? atlasGroups_(name) : std::string();
+  }
   // Drops cached resources nobody else holds. With returnMemory, the heap pages they held go back
   // to the system: pictures are megabytes each, and a heap that keeps them lets the moment two
   // sets of pictures were loaded together set the resident size for the rest of the run.
@@ -76,6 +84,7 @@ class Resources {
   std::vector<std::string> roots_;
   std::map<std::type_index, LoaderEntry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  AtlasGroups atlasGroups_;
 };
 
 }  // namespace eng
