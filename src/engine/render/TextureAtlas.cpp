@@ -117,9 +117,9 @@ std::optional<TextureAtlas::Slot> TextureAtlas::Find(const Texture& picture) {
     p.version = picture.version();
   }
   const float size = float(s.pageSize);
-  return Slot{p.page->texture.get(), {float(p.x) / size, float(p.y) / size,
-                                      float(picture.width()) / size,
-                                      float(picture.height()) / size}};
+  return Slot{p.page->texture.get(),
+              {float(p.x) / size, float(p.y) / size, float(picture.width()) / size,
+               float(picture.height()) / size}};
 }
 
 void TextureAtlas::Forget(const Texture& picture) {
@@ -135,11 +135,9 @@ void TextureAtlas::Forget(const Texture& picture) {
   if (pages.empty()) s.groups.erase(group);
 }
 
-int TextureAtlas::pageCount() {
-  int n = 0;
-  for (const auto& [group, pages] : state().groups)
-    n += int(pages.size());
-  return n;
+int TextureAtlas::pageCount(const std::string& group) {
+  auto it = state().groups.find(group);
+  return it == state().groups.end() ? 0 : int(it->second.size());
 }
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/base/Math.h"
 
@@ -34,8 +35,8 @@ class TextureAtlas {
   static std::optional<Slot> Find(const Texture& picture);
   // Called as a picture goes: its page goes with the last of its pictures.
   static void Forget(const Texture& picture);
-  // Pages held now (benchmarks, tests).
-  static int pageCount();
+  // Pages the group holds now.
+  static int pageCount(const std::string& group);
 };
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderable.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -87,6 +89,32 @@ TEST_F(MainSceneGame, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
   EXPECT_FALSE(home->activeSelf());
   EXPECT_EQ(label->text, start);
   EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
+}
+
+// A character's layers are drawn from atlas pages of its own, which go with it when the next
+// character takes its place; the interface keeps its pages.
+TEST_F(MainSceneGame, ACharactersPicturesShareAtlasPagesThatGoWithIt) {
+  ASSERT_TRUE(eng::Graphics::EnsureHeadless());
+  eng::Renderer renderer(world, 540, 960);
+  bb::CanvasController* controller = bb::CanvasController::Instance();
+  ASSERT_TRUE(controller);
+  controller->InitController();
+  world.Find("UICanvas/HomePage")->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
+  world.Step(1.0 / 60);
+  const std::string first = "Art/" + controller->curCharacterName;
+  renderer.Screenshot();
+  EXPECT_GE(eng::TextureAtlas::pageCount(first), 1);
+  EXPECT_GE(eng::TextureAtlas::pageCount("Interface"), 1);
+
+  controller->OnNextCharacter();
+  world.Step(1.0 / 60);
+  world.Step(1.0 / 60);
+  renderer.Screenshot();
+  const std::string next = "Art/" + controller->curCharacterName;
+  ASSERT_NE(next, first);
+  EXPECT_EQ(eng::TextureAtlas::pageCount(first), 0);
+  EXPECT_GE(eng::TextureAtlas::pageCount(next), 1);
+  EXPECT_GE(eng::TextureAtlas::pageCount("Interface"), 1);
 }
 
 bool Overlap(const eng::Rect& a, const eng::Rect& b) {
