@@ -27,6 +27,7 @@
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolBase.h"
+#include "game/services/SceneLoader.h"
 #include "support/TempDir.h"
 
 namespace bbtest {
@@ -76,6 +77,9 @@ class ToolScene {
 
     renderer = std::make_unique<eng::Renderer>(world, 540, 960);
     renderer->SetScreenOnDemand(!options.screenEveryFrame);
+    screenEveryFrame_ = options.screenEveryFrame;
+    // Pictures share atlas pages as in the game.
+    world.resources().SetAtlasGroups(bb::SceneLoader::AtlasGroupOf);
     input = std::make_unique<eng::Input>(world);
     events = std::make_unique<eng::EventSystem>(world, *input);
     if (options.physics) physics = std::make_unique<eng::Physics>(world);
@@ -107,11 +111,14 @@ class ToolScene {
   ToolScene& operator=(const ToolScene&) = delete;
 
   // Frames as the headless game runs them: each one's drawing is handed to the driver at its
-  // end, so a read-back pays for the current frame only.
+  // end, so a read-back pays for the current frame only. A screen drawn every frame is also
+  // waited for, as a window's present waits: the software rasteriser otherwise draws a frame
+  // while later ones run, and a timed frame would leave its drawing to whichever frame waits.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       world.Step(1.0 / 60);
       eng::Graphics::FinishHeadlessFrame();
+      if (screenEveryFrame_) eng::Graphics::WaitForDrawing();
     }
   }
   eng::Node* Part(const std::string& path) { return controller->curCharacterT->Find(path); }
@@ -155,6 +162,8 @@ class ToolScene {
   eng::Text* caption = nullptr;          // the title's step caption, with the screens only
 
  private:
+  bool screenEveryFrame_ = false;
+
   void BuildScreens() {
     eng::Node* panelNode = world.CreateNode("ToolSelectPanel");
     panel = panelNode->AddComponent<bb::ToolSelectPanel>();

@@ -112,6 +112,10 @@ void Graphics::FinishHeadlessFrame() {
   if (gContext) glFlush();
 }
 
+void Graphics::WaitForDrawing() {
+  if (gContext) glFinish();
+}
+
 bool Graphics::CheckError(const char* where) {
   if (!gContext) return false;
   GLenum e = glGetError();

@@ -36,6 +36,9 @@ class Graphics {
   // Ends a frame that is not presented (headless): hands the queued drawing to the driver, which
   // otherwise keeps every frame's buffers until a present that never comes.
   static void FinishHeadlessFrame();
+  // Waits until the driver has drawn everything queued (as a window's present does): timings of
+  // headless frames that include their drawing.
+  static void WaitForDrawing();
   // Whether the last GL call sequence left an error; logs it with the given context.
   static bool CheckError(const char* where);
   // Identifies the open context; GPU objects made in another (closed) context are recreated.

@@ -31,20 +31,11 @@ class PendingReload : public eng::WorldSystem {
   eng::World& world_;
 };
 
-// A character's pictures ("Art/<character>/...") share atlas pages of their own, which go when the
-// character is replaced; every other picture of the game is drawn with the interface's.
-std::string AtlasGroupOf(std::string_view name) {
-  constexpr std::string_view kArt = "Art/";
-  if (!name.starts_with(kArt)) return "Interface";
-  const size_t end = name.find('/', kArt.size());
-  return end == std::string_view::npos ? "Interface" : std::string(name.substr(0, end));
-}
-
 }  // namespace
 
 bool SceneLoader::Load(eng::World& world, const std::string& sceneName) {
   gCurrent = sceneName;
-  world.resources().SetAtlasGroups(AtlasGroupOf);
+  world.resources().SetAtlasGroups(&SceneLoader::AtlasGroupOf);
   auto doc = world.resources().LoadJson(sceneName);
   if (!doc) {
     eng::LogError("scene '", sceneName, "' not found");
@@ -61,6 +52,13 @@ void SceneLoader::ReloadCurrent(eng::World& world) {
 
 const std::string& SceneLoader::current() {
   return gCurrent;
+}
+
+std::string SceneLoader::AtlasGroupOf(std::string_view name) {
+  constexpr std::string_view kArt = "Art/";
+  if (!name.starts_with(kArt)) return "Interface";
+  const size_t end = name.find('/', kArt.size());
+  return end == std::string_view::npos ? "Interface" : std::string(name.substr(0, end));
 }
 
 }  // namespace bb

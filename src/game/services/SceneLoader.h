@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 class World;
@@ -17,6 +18,10 @@ class SceneLoader {
   static bool Load(eng::World& world, const std::string& sceneName);
   static void ReloadCurrent(eng::World& world);
   static const std::string& current();
+  // The atlas group of a picture by its resource name: a character's pictures ("Art/<character>/
+  // ...") share pages of their own, which go when the character is replaced; every other
+  // picture of the game shares the interface's.
+  static std::string AtlasGroupOf(std::string_view name);
 };
 
 }  // namespace bb
