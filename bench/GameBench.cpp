@@ -149,8 +149,8 @@ void BM_MakeupScreenDrawCalls(benchmark::State& state) {
   game.Frames(1);
   for (auto _ : state)
     game.Frames(1);
-  // As this machine's driver draws (several textures per draw call with a GPU only), and with
-  // several textures per draw call whatever the driver.
+  // As this machine's driver draws (the pictures from their atlas pages; several textures per
+  // draw call with a GPU only), and with several textures per draw call whatever the driver.
   state.counters["drawCalls"] = game.app().renderer().drawCalls();
   eng::QuadBatch::SetSeveralTexturesPerDraw(true);
   game.Frames(1);

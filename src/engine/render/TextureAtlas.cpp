@@ -91,6 +91,7 @@ std::optional<Placement> Place(State& s, const Texture& t) {
   if (!pages.empty()) spot = pages.back()->packer.Place(w, h);
   if (!spot) {
     pages.push_back(std::make_unique<Page>(s.pageSize));
+    pages.back()->texture->SetName("Atlas/" + t.atlasGroup());
     spot = pages.back()->packer.Place(w, h);
   }
   if (!spot) return std::nullopt;
