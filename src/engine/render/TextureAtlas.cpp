@@ -43,8 +43,9 @@ struct State {
   std::unordered_map<const Texture*, Placement> placements;
 };
 
+// Never destroyed: pictures held by other statics may still go after the exit handlers ran.
 State& state() {
-  static State s;
+  static State& s = *new State;
   return s;
 }
 
