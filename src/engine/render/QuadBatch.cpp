@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -73,9 +74,16 @@ bool IsStock(const Material* m) {
   return !m || m == Material::DefaultSprite().get() || m == Material::DefaultUI().get();
 }
 // The atlas slot a draw samples instead of its texture: the stock materials' programs only
-// sample the texture at the vertex uv, so a picture on an atlas page draws from there.
-std::optional<TextureAtlas::Slot> AtlasSlot(const Texture* t, const Material* m) {
-  if (!t || !IsStock(m)) return std::nullopt;
+// sample the texture at the vertex uv, so a picture on an atlas page draws from there. A draw
+// whose coordinates leave the picture's square keeps the picture's own texture, whose edges
+// clamp where a page would show the neighbours.
+std::optional<TextureAtlas::Slot> AtlasSlot(const Texture* t, const Material* m, const Vertex* v,
+                                            int count) {
+  if (!t || !IsStock(m) || t->atlasGroup().empty()) return std::nullopt;
+  constexpr float kSlack = 1e-4f;  // rounding of coordinates at the edges
+  for (int i = 0; i < count; ++i)
+    if (std::min(v[i].uv.x, v[i].uv.y) < -kSlack || std::max(v[i].uv.x, v[i].uv.y) > 1 + kSlack)
+      return std::nullopt;
   return TextureAtlas::Find(*t);
 }
 
@@ -154,7 +162,7 @@ void QuadBatch::Reserve(int vertices, int /*indices*/) {
 void QuadBatch::DrawQuads(const Vertex* vertices, int quadCount, const Texture* texture,
                           const Material* material, const std::optional<Rect>& clip) {
   if (!vertices || quadCount <= 0) return;
-  const auto atlas = AtlasSlot(texture, material);
+  const auto atlas = AtlasSlot(texture, material, vertices, quadCount * 4);
   const float slot = Join(atlas ? atlas->page : texture, material, clip);
   for (int q = 0; q < quadCount; ++q) {
     Reserve(4, 6);
@@ -172,7 +180,7 @@ void QuadBatch::DrawMesh(const Vertex* vertices, int vertexCount, const uint16_t
                          const std::optional<Rect>& clip) {
   if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0 || vertexCount > kMaxVertices)
     return;
-  const auto atlas = AtlasSlot(texture, material);
+  const auto atlas = AtlasSlot(texture, material, vertices, vertexCount);
   const float slot = Join(atlas ? atlas->page : texture, material, clip);
   Reserve(vertexCount, indexCount);
   auto base = static_cast<uint16_t>(vertices_.size());

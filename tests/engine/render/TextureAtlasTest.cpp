@@ -126,10 +126,12 @@ TEST_F(Atlas, PicturesThatCannotShareKeepTheirOwnTexture) {
     int width;
     FilterMode filter;
     bool maskedMaterial;
+    float uvWidth;  // of the sprite's rectangle, in picture widths
   } cases[] = {
-      {"larger than a page takes", TextureAtlas::kMaxPicture + 1, FilterMode::Bilinear, false},
-      {"point sampled", 10, FilterMode::Point, false},
-      {"drawn with a material of its own program", 10, FilterMode::Bilinear, true}};
+      {"larger than a page takes", TextureAtlas::kMaxPicture + 1, FilterMode::Bilinear, false, 1},
+      {"point sampled", 10, FilterMode::Point, false, 1},
+      {"drawn with a material of its own program", 10, FilterMode::Bilinear, true, 1},
+      {"coordinates past the picture's edge", 10, FilterMode::Bilinear, false, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart(world, renderer);
@@ -137,6 +139,7 @@ TEST_F(Atlas, PicturesThatCannotShareKeepTheirOwnTexture) {
     auto texture = std::make_shared<Texture>(Image(c.width, 10, {0, 255, 0, 255}), c.filter);
     texture->SetAtlasGroup("alone");
     auto* sr = AddSprite("Alone", texture);
+    sr->sprite->rect.w *= c.uvWidth;
     sr->node()->SetLocalScale({10.0f / float(c.width), 1, 1});
     if (c.maskedMaterial) {
       // A mask painted all over: the program samples both textures at the same coordinates.
