@@ -28,7 +28,7 @@ const char* kHeader = R"(
 precision mediump float;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
-// Full precision for texture coordinates where the GPU has it: a picture on a 2048-pixel atlas
+// Full precision for texture coordinates where the GPU has it: a picture on a 1024-pixel atlas
 // page needs finer steps than half floats give.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 varying highp vec2 v_uv;

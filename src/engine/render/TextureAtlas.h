@@ -22,8 +22,9 @@ class Texture;
 
 class TextureAtlas {
  public:
-  static constexpr int kPageSize = 2048;  // every GLES 2 driver of a phone samples this size
-  static constexpr int kMaxPicture = 1024;
+  // Small enough that a page half filled wastes little, large enough for a character's face.
+  static constexpr int kPageSize = 1024;
+  static constexpr int kMaxPicture = kPageSize - 2;  // with its frame, one page
 
   struct Slot {
     const Texture* page = nullptr;
