@@ -104,19 +104,25 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) const {
   return std::string(def);
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
-  values_[std::string(key)] = value;
+// A value set to what it already holds (same type) leaves the store clean: the game writes some
+// keys on every start, and a save with nothing new would only cost its syncs.
+void Prefs::Put(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_.insert_or_assign(std::string(key), std::move(value));
   dirty_ = true;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+  Put(key, value);
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
-  values_[std::string(key)] = value;
-  dirty_ = true;
+  Put(key, value);
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
-  values_[std::string(key)] = std::string(value);
-  dirty_ = true;
+  Put(key, std::string(value));
 }
 
 bool Prefs::HasKey(std::string_view key) const {

@@ -48,6 +48,7 @@ class Prefs {
  private:
   // Moves a damaged file to the first free backup name; the name, or "" when it stayed.
   static std::string MoveAside(const std::string& file);
+  void Put(std::string_view key, Value value);
 
   Values values_;
   std::string path_;

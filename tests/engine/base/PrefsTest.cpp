@@ -84,6 +84,40 @@ TEST(Prefs, SaveAndOpenRoundTripEveryType) {
   EXPECT_EQ(again.path(), dir / "prefs.json");
 }
 
+// Only a change makes the store dirty: setting a key to what it holds (same type) writes nothing,
+// so a start that sets the same keys again saves no file.
+TEST(Prefs, SettingTheValueAKeyHoldsLeavesTheStoreClean) {
+  TempDir dir;
+  eng::Prefs prefs;
+  prefs.Open(dir.path());
+  prefs.SetInt("n", 1);
+  prefs.SetFloat("f", 0.5f);
+  prefs.SetString("s", "a");
+  ASSERT_TRUE(prefs.Save());
+  struct Case {
+    const char* name;
+    void (*set)(eng::Prefs&);
+    bool dirty;
+  } cases[] = {
+      {"same int", [](eng::Prefs& p) { p.SetInt("n", 1); }, false},
+      {"same float", [](eng::Prefs& p) { p.SetFloat("f", 0.5f); }, false},
+      {"same string", [](eng::Prefs& p) { p.SetString("s", "a"); }, false},
+      {"other int", [](eng::Prefs& p) { p.SetInt("n", 2); }, true},
+      {"same number as a float", [](eng::Prefs& p) { p.SetFloat("n", 1.0f); }, true},
+      {"new key", [](eng::Prefs& p) { p.SetString("t", "a"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(prefs);
+    EXPECT_EQ(prefs.dirty(), c.dirty);
+    ASSERT_TRUE(prefs.Save());
+  }
+  eng::Prefs again;
+  again.Open(dir.path());
+  EXPECT_FLOAT_EQ(again.GetFloat("n"), 1.0f);
+  EXPECT_EQ(again.GetString("t"), "a");
+}
+
 TEST(Prefs, SaveThatFailsHalfWayKeepsTheOldFile) {
   TempDir dir;
   FaultHookGuard guard;
