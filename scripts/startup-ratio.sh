@@ -6,8 +6,9 @@
 #
 #   scripts/startup-ratio.sh [RUNS [BUILD_DIR]]      (default: 10 runs of build/release)
 #
-# The game starts with --frames 5 from a data folder of a returning player (consent given: the
-# home screen) and from a fresh one (the consent dialog first), each run in a folder of its own.
+# The game starts with --frames 5 from a data folder of a returning player (the folder a first
+# session left after consent: the home screen) and from a fresh one (the consent dialog first),
+# each run in a folder of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "${1:-10}" "${2:-build/release}" <<'PY'
@@ -31,14 +32,20 @@ def measure(args):
 
 work = tempfile.mkdtemp()
 try:
+    # The returning player's folder is what a first session left: consent given, then the home
+    # screen for a second, with the keys a first launch records.
+    returning = os.path.join(work, "returning")
+    os.mkdir(returning)
+    with open(os.path.join(returning, "prefs.json"), "w") as f:
+        f.write('{"UserChooseAgree":1}')
+    measure([game, "--headless", "--local-config", "--frames", "60", "--data-dir", returning])
     results = {"bare": [], "home": [], "fresh": []}
     for i in range(runs):
         results["bare"].append(measure([bare, "--headless"]))
         for kind in ("home", "fresh"):
             data = tempfile.mkdtemp(dir=work)
             if kind == "home":
-                with open(os.path.join(data, "prefs.json"), "w") as f:
-                    f.write('{"UserChooseAgree":1}')
+                shutil.copytree(returning, data, dirs_exist_ok=True)
             results[kind].append(measure([game, "--headless", "--local-config", "--frames", "5",
                                           "--data-dir", data]))
 finally:
