@@ -42,7 +42,7 @@ const char* kSeveralFragment = R"(
 precision mediump float;
 uniform sampler2D u_tex0, u_tex1, u_tex2, u_tex3, u_tex4, u_tex5, u_tex6, u_tex7;
 uniform vec4 _Color;
-// Full precision for texture coordinates where the GPU has it: a picture on a 2048-pixel atlas
+// Full precision for texture coordinates where the GPU has it: a picture on a 1024-pixel atlas
 // page needs finer steps than half floats give.
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 varying highp vec2 v_uv;

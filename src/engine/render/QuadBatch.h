@@ -3,7 +3,9 @@
 // change of any of them, or Flush(), ends the batch. Draws with the stock sprite or UI material
 // (or none) also share a batch across textures, up to kTextureUnits of them, where the driver
 // draws on a GPU: each vertex carries its texture's slot, and one program samples the texture of
-// that slot. Every flush counts one draw call.
+// that slot. A picture on a page of the texture atlas draws from its page with the stock materials
+// (TextureAtlas), so pictures of one page share a batch on any driver. Every flush counts one
+// draw call.
 #pragma once
 
 #include <cstdint>
