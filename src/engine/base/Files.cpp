@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -90,21 +91,38 @@ template <class Buffer>
 std::optional<Buffer> ReadRegular(const std::string& path, size_t limit) {
   int fd = OpenRegular(path);
   if (fd < 0) return std::nullopt;
+  // Read straight into a buffer of the file's size: growing it chunk by chunk copied a music
+  // file several times over into fresh pages. A file that changes meanwhile still reads to its
+  // end, within the limit.
+  const size_t cap = limit < SIZE_MAX ? limit + 1 : limit;  // one byte more tells "too long"
+  struct stat st {};
+  size_t expected = std::min<size_t>(64 * 1024, cap);
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    expected = std::min(static_cast<size_t>(st.st_size) + 1, cap);
   Buffer out;
-  char chunk[64 * 1024];
+  out.resize(expected);
+  size_t size = 0;
   bool ok = true;
   while (true) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (size == out.size()) {
+      if (size > limit) {
+        ok = false;
+        break;
+      }
+      out.resize(std::min(size * 2, cap));
+    }
+    ssize_t n = ::read(fd, out.data() + size, out.size() - size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || out.size() + static_cast<size_t>(n) > limit) {
+    if (n < 0) {
       ok = false;
       break;
     }
     if (n == 0) break;
-    out.insert(out.end(), chunk, chunk + n);
+    size += static_cast<size_t>(n);
   }
   ::close(fd);
-  if (!ok) return std::nullopt;
+  if (!ok || size > limit) return std::nullopt;
+  out.resize(size);
   return out;
 }
 }  // namespace

@@ -33,6 +33,36 @@ TEST(FilesRead, AFifoIsNeitherOpenedNorWaitedFor) {
   EXPECT_EQ(eng::files::ReadHead(dir / "big.txt", 8)->size(), 8u);
 }
 
+// Whole files come back byte for byte whatever their size says: empty, at the limit, larger than
+// a read at a time, and a file whose size is not known beforehand (a /proc file reports 0).
+TEST(FilesRead, FilesReadWholeUpToTheLimit) {
+  bbtest::TempDir dir;
+  std::string large(200 * 1024 + 7, '\0');
+  for (size_t i = 0; i < large.size(); ++i)
+    large[i] = char(i * 7 % 251);
+  struct Case {
+    const char* name;
+    std::string content;
+    size_t limit;
+    bool read;
+  } cases[] = {{"empty", "", 10, true},
+               {"at the limit", std::string(10, 'a'), 10, true},
+               {"one byte over", std::string(11, 'a'), 10, false},
+               {"larger than a read", large, eng::files::kReadLimit, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(eng::files::WriteAtomic(dir / "f.bin", c.content));
+    auto bytes = eng::files::ReadBytes(dir / "f.bin", c.limit);
+    ASSERT_EQ(bytes.has_value(), c.read);
+    if (bytes) {
+      EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.content);
+    }
+  }
+  auto status = eng::files::ReadText("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("Name:"), std::string::npos);
+}
+
 // The temporary file of an atomic write is always a new file: an entry planted under its name
 // (a link to a file outside, a leftover) is replaced, its target untouched.
 TEST(FilesRead, AtomicWritesNeverFollowAPlantedTemporaryLink) {
