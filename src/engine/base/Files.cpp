@@ -85,6 +85,11 @@ int OpenRegular(const std::string& path) {
 }
 
 namespace {
+// The temporary file an atomic write of path goes through.
+std::string TemporaryOf(const std::string& path) {
+  return path + ".tmp";
+}
+
 // Reads up to limit bytes of a regular file; none when it is not one, cannot be read, or is
 // longer than limit.
 template <class Buffer>
@@ -153,7 +158,7 @@ std::optional<std::vector<unsigned char>> ReadHead(const std::string& path, size
 
 bool WriteAtomic(const std::string& path, std::string_view data) {
   std::string dir = fs::path(path).parent_path().string();
-  std::string tmp = path + ".tmp";
+  std::string tmp = TemporaryOf(path);
   int fd = CreateFresh(tmp);
   if (fd < 0) {
     LogError("cannot write '", tmp, "': ", std::strerror(errno));
@@ -196,6 +201,10 @@ bool Exists(const std::string& path) {
 bool IsDir(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+bool RemoveLeftoverTemporary(const std::string& path) {
+  return Remove(TemporaryOf(path));
 }
 
 bool Remove(const std::string& path) {

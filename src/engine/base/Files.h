@@ -25,6 +25,9 @@ int OpenRegular(const std::string& path);
 // temporary file is always created new: an entry planted under its name is never followed.
 bool WriteAtomic(const std::string& path, std::string_view data);
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data);
+// Removes the temporary file a WriteAtomic of path that was cut short (a kill, a crash) left
+// behind; true when there was one. Nothing ever reads it.
+bool RemoveLeftoverTemporary(const std::string& path);
 
 bool EnsureDir(const std::string& path);
 bool Exists(const std::string& path);

@@ -60,6 +60,9 @@ void Prefs::Open(const std::string& dataDir) {
   dirty_ = false;
   files::EnsureDir(dataDir);
   path_ = files::Join(dataDir, "prefs.json");
+  // A save cut short leaves its temporary file; a start that saves nothing would keep it.
+  files::RemoveLeftoverTemporary(path_);
+  files::RemoveLeftoverTemporary(goodPath());
   auto text = files::ReadText(path_);
   if (!text) {
     if (!files::Exists(path_)) return;  // a fresh data folder (or one the player cleared)

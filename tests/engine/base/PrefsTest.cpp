@@ -118,6 +118,21 @@ TEST(Prefs, SettingTheValueAKeyHoldsLeavesTheStoreClean) {
   EXPECT_EQ(again.GetString("t"), "a");
 }
 
+// A save killed half way leaves its temporary files; the next start removes them, even when it
+// saves nothing itself, and keeps the store.
+TEST(Prefs, OpeningRemovesTheTemporaryFilesOfASaveCutShort) {
+  TempDir dir;
+  ASSERT_TRUE(eng::files::WriteAtomic(dir / "prefs.json", R"({"level": 4})"));
+  ASSERT_TRUE(eng::files::WriteAtomic(dir / "prefs.json.tmp", R"({"lev)"));
+  ASSERT_TRUE(eng::files::WriteAtomic(dir / "prefs.json.good.tmp", R"({"level": 5)"));
+  eng::Prefs prefs;
+  prefs.Open(dir.path());
+  EXPECT_EQ(prefs.GetInt("level"), 4);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.good.tmp"));
+  EXPECT_FALSE(prefs.dirty());
+}
+
 TEST(Prefs, SaveThatFailsHalfWayKeepsTheOldFile) {
   TempDir dir;
   FaultHookGuard guard;
