@@ -64,9 +64,9 @@ State* OpenState() {
 
 bool Fits(const Texture& t, int pageSize) {
   return !t.atlasGroup().empty() && !t.gpuOnly() && t.format() == TextureFormat::RGBA8 &&
-         t.filter() == FilterMode::Bilinear && t.width() <= TextureAtlas::kMaxPicture &&
-         t.height() <= TextureAtlas::kMaxPicture && t.width() + 2 * kBorder <= pageSize &&
-         t.height() + 2 * kBorder <= pageSize;
+         t.width() > 0 && t.height() > 0 && t.filter() == FilterMode::Bilinear &&
+         t.width() <= TextureAtlas::kMaxPicture && t.height() <= TextureAtlas::kMaxPicture &&
+         t.width() + 2 * kBorder <= pageSize && t.height() + 2 * kBorder <= pageSize;
 }
 
 // The picture with a one-pixel frame of copies of its edge pixels.
@@ -115,7 +115,10 @@ std::optional<TextureAtlas::Slot> TextureAtlas::Find(const Texture& picture) {
   }
   Placement& p = it->second;
   if (p.version != picture.version()) {
-    p.page->texture->UploadRegion(Framed(picture.image()), p.x - kBorder, p.y - kBorder);
+    // A picture whose pixels are not its size (an empty image) is drawn on its own.
+    const Image& image = picture.image();
+    if (image.width() != picture.width() || image.height() != picture.height()) return std::nullopt;
+    p.page->texture->UploadRegion(Framed(image), p.x - kBorder, p.y - kBorder);
     p.version = picture.version();
   }
   const float size = float(s.pageSize);

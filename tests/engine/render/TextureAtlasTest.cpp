@@ -9,6 +9,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "support/GraphicsFixture.h"
 
@@ -152,6 +153,12 @@ TEST_F(Atlas, PicturesThatCannotShareKeepTheirOwnTexture) {
     EXPECT_EQ(TextureAtlas::pageCount("alone"), 0);
     EXPECT_TRUE(PixelNear(img.At(50, 50), {0, 255, 0, 255}));
   }
+  // A picture without pixels takes no page (and draws nothing to speak of).
+  auto empty = std::make_shared<Texture>(Image(), FilterMode::Bilinear);
+  empty->SetAtlasGroup("alone");
+  RenderTarget target(4, 4, false);
+  DrawTexture(target, {0, 0, 4, 4}, *empty);
+  EXPECT_EQ(TextureAtlas::pageCount("alone"), 0);
 }
 
 }  // namespace
