@@ -38,18 +38,9 @@ void main() {
 }
 )";
 
+// Follows the stock fragment header (precision, _Color, v_uv, v_color).
 const char* kSeveralFragment = R"(
-precision mediump float;
 uniform sampler2D u_tex0, u_tex1, u_tex2, u_tex3, u_tex4, u_tex5, u_tex6, u_tex7;
-uniform vec4 _Color;
-// Full precision for texture coordinates where the GPU has it: a picture on a 1024-pixel atlas
-// page needs finer steps than half floats give.
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-varying highp vec2 v_uv;
-#else
-varying vec2 v_uv;
-#endif
-varying vec4 v_color;
 varying float v_slot;
 vec4 Texel() {
   if (v_slot < 0.5) return texture2D(u_tex0, v_uv);
@@ -200,7 +191,8 @@ bool QuadBatch::DrawSeveralTextures() {
   const Material* m = material_ ? material_ : Material::DefaultSprite().get();
   if (!m->Apply(textures_[0], projection_)) return false;
   static const auto shader =
-      std::make_shared<Shader>("Sprites/SeveralTextures", kSeveralVertex, kSeveralFragment);
+      std::make_shared<Shader>("Sprites/SeveralTextures", kSeveralVertex,
+                               std::string(Shader::StandardFragmentHeader()) + kSeveralFragment);
   if (!shader->Use()) return false;
   glUniformMatrix4fv(shader->Uniform("u_mvp"), 1, GL_FALSE, projection_);
   for (int i = 0; i < kTextureUnits; ++i) {
