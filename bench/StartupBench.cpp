@@ -12,8 +12,8 @@
 #include "engine/scene/World.h"
 #include "game/common/Config.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/makeup/flow/LevelFlow.h"
+#include "game/common/GameRoot.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 

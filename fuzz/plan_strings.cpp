@@ -9,7 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "game/common/CharacterDesc.h"
-#include "game/makeup/CanvasController.h"
+#include "game/makeup/flow/LevelFlow.h"
 #include "game/makeup/screens/RewardVideoRequest.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   eng::SetLogSink([](eng::LogLevel, std::string_view) {});

@@ -31,7 +31,16 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
             "#include \"engine/app/App.h\"\n");
   dir.Write("game/makeup/tools/Tool.cpp",
             "#include \"game/makeup/screens/Panel.h\"\n#include \"game/paint/Canvas.h\"\n"
-            "#include \"../Flow.h\"\n");
+            "#include \"../Flow.h\"\n#include \"game/makeup/flow/LevelFlow.h\"\n");
+  dir.Write("game/makeup/screens/Panel.cpp",
+            "#include \"game/makeup/flow/LevelFlow.h\"\n#include \"game/makeup/tools/Tool.h\"\n"
+            "#include \"game/ui/Dialog.h\"\n");
+  dir.Write("game/makeup/flow/LevelFlow.cpp",
+            "#include \"game/makeup/tools/Tool.h\"\n#include \"game/makeup/screens/Panel.h\"\n"
+            "#include \"game/story/Menu.h\"\n");
+  dir.Write("game/story/Menu.cpp",
+            "#include \"game/makeup/tools/Tool.h\"\n#include \"game/puzzle/PZG_Base.h\"\n");
+  dir.Write("game/makeup/Stray.h", "#include \"engine/base/Log.h\"\n");
   dir.Write("game/extra/Thing.h", "#include \"engine/base/Log.h\"\n");
   dir.Write("app/main.cpp", "#include \"game/story/Menu.h\"\n#include \"engine/app/App.h\"\n");
 
@@ -41,7 +50,11 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
   EXPECT_EQ(found, (std::vector<std::string>{
                        "engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
                        "engine/scene/World.h:2", "game/common/Keys.cpp:2", "game/common/Keys.cpp:3",
-                       "game/extra/Thing.h:1", "game/makeup/tools/Tool.cpp:3"}));
+                       "game/extra/Thing.h:1", "game/makeup/Stray.h:1",
+                       "game/makeup/flow/LevelFlow.cpp:3", "game/makeup/screens/Panel.cpp:1",
+                       "game/makeup/screens/Panel.cpp:2", "game/makeup/tools/Tool.cpp:1",
+                       "game/makeup/tools/Tool.cpp:3", "game/makeup/tools/Tool.cpp:4",
+                       "game/story/Menu.cpp:1"}));
 }
 
 }  // namespace

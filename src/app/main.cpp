@@ -21,7 +21,7 @@
 #include "engine/render/TextLayout.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/common/QimRandomize.h"
-#include "game/makeup/Startup.h"
+#include "game/makeup/flow/Startup.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/services/GPLocalizeMgr.h"
 #include "game/services/SceneLoader.h"

@@ -15,7 +15,7 @@
 
 #include "engine/render/Image.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/Startup.h"
+#include "game/makeup/flow/Startup.h"
 #include "support/Playthrough.h"
 #include "support/TestHttpServer.h"
 

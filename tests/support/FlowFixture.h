@@ -10,8 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/makeup/flow/LevelFlow.h"
+#include "game/common/GameRoot.h"
 #include "game/makeup/tools/ToolBase.h"
 #include "support/TempDir.h"
 

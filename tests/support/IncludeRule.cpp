@@ -35,13 +35,23 @@ const std::map<std::string, Layers>& Table() {
     t["engine/app"] = t["engine/harness"];
     t["engine/app"].insert("engine/harness");
 
-    // The game sees the engine below its harness and app; its own layers form a chain.
+    // The game sees the engine below its harness and app; its shared layers form a chain.
     Layers below = t["engine/harness"];
-    for (const char* layer : {"game/platform", "game/common", "game/services", "game/ui",
-                              "game/puzzle", "game/paint", "game/makeup", "game/story"}) {
+    for (const char* layer :
+         {"game/platform", "game/common", "game/services", "game/ui", "game/paint", "game/puzzle"}) {
       t[layer] = below;
       below.insert(layer);
     }
+    // The makeup mode: its screens and its tools side by side, neither knowing the other (a tool
+    // reaches the screens through its host), and the level flow over both, which starts the
+    // tools and wires the screens.
+    t["game/makeup/screens"] = below;
+    t["game/makeup/tools"] = below;
+    t["game/makeup/flow"] = below;
+    t["game/makeup/flow"].insert({"game/makeup/screens", "game/makeup/tools"});
+    // The story mode stands beside the makeup mode, on the shared layers.
+    t["game/story"] = below;
+    below.insert({"game/makeup/screens", "game/makeup/tools", "game/makeup/flow", "game/story"});
     // The autoplay plays the whole game from above it, through the engine's pointer driving.
     t["game/autoplay"] = below;
     t["game/autoplay"].insert("engine/harness");
@@ -52,7 +62,9 @@ const std::map<std::string, Layers>& Table() {
   return table;
 }
 
-// "engine/scene/World.h" -> "engine/scene"; "app/main.cpp" -> "app"; "" outside any layer.
+// "engine/scene/World.h" -> "engine/scene"; "app/main.cpp" -> "app"; the makeup mode's layers
+// one folder deeper ("game/makeup/tools/ToolBase.h" -> "game/makeup/tools"); "" outside any
+// layer.
 std::string LayerOf(const std::string& path) {
   auto first = path.find('/');
   if (first == std::string::npos) return "";
@@ -61,7 +73,9 @@ std::string LayerOf(const std::string& path) {
   if (top != "engine" && top != "game") return "";
   auto second = path.find('/', first + 1);
   if (second == std::string::npos) return "";
-  return path.substr(0, second);
+  if (path.compare(0, second, "game/makeup") != 0) return path.substr(0, second);
+  auto third = path.find('/', second + 1);
+  return third == std::string::npos ? path.substr(0, second) : path.substr(0, third);
 }
 
 void CheckOne(const std::string& file, int line, const std::string& include,

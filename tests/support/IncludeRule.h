@@ -3,7 +3,9 @@
 //
 //   src/app                         main(): everything below
 //   src/game/<layer>                game layers, each on the ones listed for it, and on the engine
-//                                   (but not on the engine's app and harness layers)
+//                                   (but not on the engine's app and harness layers); the makeup
+//                                   mode's layers are one folder deeper: game/makeup/flow over
+//                                   game/makeup/tools and game/makeup/screens, which stand apart
 //   src/engine/<layer>              engine layers, each on the ones listed for it; never the game
 //
 // Includes are written from src/ ("engine/scene/World.h"); a quoted include that climbs out of its

@@ -23,6 +23,11 @@ std::vector<Graphic*> EventSystem::RaycastAllUI(Vec2 screenPoint) const {
   return Canvas::RaycastAll(world_, screenPoint);
 }
 
+void EventSystem::SetGate(bool closed) {
+  gated_ = closed;
+  frame_.gated = closed;
+}
+
 const PointerFrame& EventSystem::pointer() const {
   if (frameOf_ == world_.frameCount()) return frame_;
   frameOf_ = world_.frameCount();
@@ -37,6 +42,7 @@ const PointerFrame& EventSystem::pointer() const {
   auto hits = RaycastAllUI(f.screen);
   f.overUI = !hits.empty() && std::none_of(hits.begin(), hits.end(),
                                            [](const Graphic* g) { return g->countsAsWorld; });
+  f.gated = gated_;
   return f;
 }
 

@@ -42,6 +42,9 @@ struct PointerFrame {
   Vec3 world;             // the screen point through the main camera, z 0 (origin without one)
   // Over a UI graphic that takes hits, and none of the hits counts as the game area.
   bool overUI = false;
+  // A panel of the game holds the pointer (EventSystem::SetGate): whatever works on the game area
+  // takes no input. It follows the gate at once, also within the frame the gate moves.
+  bool gated = false;
 };
 
 class PointerDownHandler {
@@ -102,6 +105,11 @@ class EventSystem : public WorldSystem {
   const PointerFrame& pointer() const;
   // Whether the pointer is over the interface: pointer().overUI.
   bool IsPointerOverUI() const { return pointer().overUI; }
+  // The input gate: closed while a panel (a settings screen over the game) holds the pointer, so
+  // the game area ignores it; interface events keep flowing, the panel's buttons work. It stays
+  // as set until set again, across scene reloads too.
+  void SetGate(bool closed);
+  bool gated() const { return gated_; }
   // The node the pointer is over: the top-most UI hit, else the world raycast, else nullptr.
   Node* Raycast(Vec2 screenPoint, bool* overUI = nullptr) const;
 
@@ -130,6 +138,7 @@ class EventSystem : public WorldSystem {
   Ref<Node> hoverTarget_;  // receiver of enter/exit
   Vec2 pressPosition_;
   bool dragging_ = false;
+  bool gated_ = false;
 };
 
 // The nearest node from n upwards with an enabled component of handler kind H.

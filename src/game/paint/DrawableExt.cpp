@@ -3,12 +3,10 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "engine/ui/PointerEvents.h"
 #include "game/common/ResMgr.h"
 
 namespace bb {
@@ -88,26 +86,8 @@ void DrawableExt::SetReference(std::vector<eng::Pixel> reference) {
     allSamplesQualify_ = orig_Colors[i].a >= kReferenceMinAlpha;
 }
 
-bool DrawableExt::PointerWorld(eng::Vec3& out) const {
-  const eng::EventSystem* events = world().system<eng::EventSystem>();
-  if (!events || !eng::Camera::Main(world())) return false;
-  out = events->pointer().world;
-  return true;
-}
-
-void DrawableExt::UpdatePaint(eng::Vec3 offset) {
+void DrawableExt::PaintAt(eng::Vec3 world) {
   if (!canPaint) return;
-  eng::Vec3 p;
-  if (!PointerWorld(p)) return;
-  StampAtWorld({p.x - offset.x + brushOffset.x, p.y - offset.y + brushOffset.y, 0});
-}
-
-void DrawableExt::UpdatePaint2(eng::Vec2 pos, eng::Vec2 offset) {
-  if (!canPaint) return;
-  StampAtWorld({pos.x - offset.x, pos.y - offset.y, 0});
-}
-
-void DrawableExt::StampAtWorld(eng::Vec3 world) {
   eng::Node* root = dressRoot.get();
   if (!root || !targetRenderTexture) return;
   if (!brushTex) {

@@ -43,11 +43,9 @@ class DrawableExt : public PZG_Base {
 
   // Prepares the canvas on the layer (or on targetRenderer when null) with a fresh, empty mask.
   void InitPaint(eng::SpriteRenderer* layer = nullptr);
-  // Stamps at the tool tip: the pointer's world point minus offset (the pointer's offset from the
-  // tool recorded at the press) plus brushOffset.
-  void UpdatePaint(eng::Vec3 offset);
-  // Stamps at pos - offset (world), without brushOffset.
-  void UpdatePaint2(eng::Vec2 pos, eng::Vec2 offset);
+  // Stamps the brush at a world point: the tool's working point (its tip), which the tool works
+  // out from where it is; nothing while painting is off.
+  void PaintAt(eng::Vec3 world);
   // Measures coverage; above finishPercent the mask is finished and painting stops.
   bool JudgeWin();
   // Share of every fifth mask pixel whose alpha is at least 11 (of 255), in [0, 1].
@@ -74,9 +72,7 @@ class DrawableExt : public PZG_Base {
   static int stampDrawCalls();
 
  private:
-  bool PointerWorld(eng::Vec3& out) const;
   float MeasureCoverage();
-  void StampAtWorld(eng::Vec3 world);
 
   std::shared_ptr<eng::RenderTarget> targetRenderTexture;
   eng::MaterialPtr mMat;     // the layer's masked-sprite material, this canvas's own copy

@@ -8,7 +8,7 @@
 
 #include "game/common/AnalyticsSettings.h"
 #include "game/common/DateText.h"
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 #include "game/services/Attribution.h"
 #include "support/ScreensFixture.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/Fun.h"
-#include "game/makeup/CanvasController.h"
+#include "game/platform/AdsManager.h"
 #include "game/services/AudioManager.h"
 
 namespace bb {
@@ -33,15 +33,16 @@ void DressingSelectPanel::Start() {
   if (!shown_) node()->SetActive(false);
 }
 
-void DressingSelectPanel::OnShow(int count, const std::string& toolName) {
+void DressingSelectPanel::OnShow(int count, const std::string& toolName,
+                                 const VariantOwner& owner) {
   shown_ = true;
-  if (CanvasController* controller = CanvasController::Instance()) controller->HideBanner();
+  if (AdsManager* ads = AdsManager::Instance()) ads->HideBanenr();
   node()->SetActive(true);
   ClearIcons();
-  std::vector<int> locked = LockedVariants(toolName);
+  std::vector<int> locked = LockedVariants(owner, toolName);
   for (int i = 0; i < count && iconTemplate; ++i) {
-    VariantIconNodes v =
-        AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
+    VariantIconNodes v = AddVariantIcon(world(), iconTemplate.get(), content.get(),
+                                        owner.character, toolName, i, locked);
     if (!v.icon) continue;
     checkboxes.emplace_back(CheckMark(v.icon));
     if (!v.face) continue;

@@ -26,7 +26,8 @@ class DressingSelectPanel : public QimSingleMono<DressingSelectPanel> {
   eng::Ref<eng::Node> tempIcon;
   eng::Ref<eng::Node> tempLockImg;
 
-  void OnShow(int count, const std::string& toolName);
+  // Shows the owner's items of a dressing step; the banner makes room for the panel.
+  void OnShow(int count, const std::string& toolName, const VariantOwner& owner);
   void ClearIcons();
   // Clears the icons and hides the panel: once a dressing step is over, an empty panel would
   // stay over every later level (and over the lipstick's lower swatches).

@@ -11,11 +11,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
-#include "game/common/GalleryStore.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
-#include "game/makeup/screens/UnlockUI.h"
+#include "game/common/CharacterDesc.h"
 #include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
@@ -30,6 +27,7 @@ ENG_REGISTER(FinishUI) {
       .Field("mainIcon", &FinishUI::mainIcon)
       .Field("nextBtn", &FinishUI::nextBtn)
       .Field("sound", &FinishUI::sound)
+      .Field("finishEffect", &FinishUI::finishEffect)
       .Method("OnClickNextBtn", &FinishUI::OnClickNextBtn)
       .Method("OnQuit", &FinishUI::OnQuit);
 }
@@ -48,17 +46,17 @@ void SetPicture(const eng::Ref<eng::UIImage>& image, const std::string& name, bo
   if (nativeSize) image->SetNativeSize();
 }
 
-void StartEffect(CanvasController* controller, bool on) {
-  if (!controller || !controller->finishEffect) return;
+}  // namespace
+
+void FinishUI::StartEffect(bool on) {
+  if (!finishEffect) return;
   if (on) {
-    controller->finishEffect->node()->SetActive(true);
-    controller->finishEffect->Play();
+    finishEffect->node()->SetActive(true);
+    finishEffect->Play();
   } else {
-    controller->finishEffect->Stop();
+    finishEffect->Stop();
   }
 }
-
-}  // namespace
 
 std::string FinishUI::LikesText(long long likes) {
   std::string number = std::to_string(likes);
@@ -102,13 +100,13 @@ void FinishUI::Prepare() {
       SlidingScreen::Park(node(), nextBtn.get(), eng::WhileAlive(this, &FinishUI::OnClickNextBtn));
 }
 
-void FinishUI::OnShow(const eng::Image& image) {
+void FinishUI::OnShow(const eng::Image& image, const Round& round) {
   Prepare();
-  CanvasController* controller = CanvasController::Instance();
+  round_ = round;
   GPLocalizeMgr* texts = GPLocalizeMgr::Instance();
   caption_ = CaptionTemplate(texts ? texts->GetLocalizedValue("ID_8") : std::string());
-  int finished = controller ? controller->curLevelIndex : 0;
-  int levels = controller ? controller->charDesc.GetLevelCount() : 0;
+  int finished = round.levelsDone;
+  int levels = round.levelCount;
   float from = levels > 0 ? std::clamp(static_cast<float>(finished - 1) / levels, 0.f, 1.f) : 0.f;
   float to = levels > 0 ? static_cast<float>(finished) / levels : 0.f;
 
@@ -119,22 +117,19 @@ void FinishUI::OnShow(const eng::Image& image) {
 
   eng::Sequence seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::AnchorPos(panel.get(), {0, 0}, duration));
-  seq.AppendCallback([] { StartEffect(CanvasController::Instance(), true); });
+  seq.AppendCallback(eng::WhileAlive(this, [this] { StartEffect(true); }));
 
   if (progressMaskImg) progressMaskImg->SetFillAmount(1 - from);
   if (progressText) progressText->SetText(ProgressCaption(caption_, from));
-  if (controller) {
-    SetPicture(leanIcon, "FinishIcon/" + controller->curCharacterName + "_s", false);
-    std::string next = controller->GetNextCharName();
-    if (lastCharName != next) LoadProgressPictures(next);
-  }
+  SetPicture(leanIcon, "FinishIcon/" + round.character + "_s", false);
+  if (lastCharName != round.nextCharacter) LoadProgressPictures(round.nextCharacter);
   if (progressMaskImg) seq.Append(eng::tw::Fill(progressMaskImg.get(), 1 - to, 1.0));
   seq.Join(eng::tw::Value(world(), from, to, 1.0, eng::WhileAlive(this, [](FinishUI* f, float v) {
                             if (f->progressText)
                               f->progressText->SetText(ProgressCaption(f->caption_, v));
                           })));
   // The likes count up alongside the progress.
-  seq.Join(CountLikes(finished - 1));
+  seq.Join(CountLikes());
   seq.SetTarget(this);
 }
 
@@ -144,16 +139,12 @@ void FinishUI::LoadProgressPictures(const std::string& nextChar) {
   SetPicture(progressMaskImg, "FinishIcon/" + nextChar, false);
 }
 
-eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
-  CanvasController* controller = CanvasController::Instance();
-  if (!controller) return eng::tw::Delay(world(), 0, nullptr);
+eng::TweenHandle FinishUI::CountLikes() {
   long long sum = 0;
-  const std::vector<std::string>& skipped = controller->skippedTools;
-  for (const std::string& tool : controller->charDesc.GetLevelTools(levelIndex))
-    if (std::find(skipped.begin(), skipped.end(), tool) == skipped.end())
-      sum += CharacterDesc::GetToolLikes(tool, world().random());
+  for (const std::string& tool : round_.likedTools)
+    sum += CharacterDesc::GetToolLikes(tool, world().random());
   eng::Prefs& prefs = world().prefs();
-  std::string key = SaveKeys::Likes(controller->GetCurrentGalleryName());
+  std::string key = SaveKeys::Likes(round_.galleryName);
   int acc = prefs.GetInt(key, 0);
   int total = static_cast<int>(std::min<long long>(acc + sum, INT32_MAX));
   prefs.SetInt(key, total);
@@ -165,20 +156,12 @@ eng::TweenHandle FinishUI::CountLikes(int levelIndex) {
 }
 
 void FinishUI::OnClickNextBtn() {
-  CanvasController* controller = CanvasController::Instance();
-  if (controller && controller->curLevelIndex == controller->charDesc.GetLevelCount()) {
-    // A look that cannot be written is reported in the log by the store; the unlock screen
-    // still opens and the likes stay stored.
-    GameRoot::Gallery(world()).Store(image_, controller->GetCurrentGalleryName());
-    if (UnlockUI* unlock = UnlockUI::Instance()) unlock->OnShow();
-  } else if (controller) {
-    controller->OnNextLevel();
-  }
+  if (onNext) onNext();
   OnQuit();
 }
 
 void FinishUI::OnQuit() {
-  StartEffect(CanvasController::Instance(), false);
+  StartEffect(false);
   eng::tw::Kill(this);
   SlidingScreen::SlideOut(node(), panel.get(), duration);
 }

@@ -8,9 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/common/GalleryStore.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
-#include "game/makeup/screens/HomePageUI.h"
+#include "game/common/GameRoot.h"
 
 namespace bb {
 
@@ -112,15 +110,13 @@ void GalleryUI::OnShow() {
   if (postNumTxt) postNumTxt->SetText(std::to_string(count));
   if (likesNumTxt) likesNumTxt->SetText(GalleryStore::LikesText(likes));
   if (!rect) return;
-  eng::tw::AnchorPos(rect, {0, 0}, 0.5).OnComplete([] {
-    CanvasController* c = CanvasController::Instance();
-    if (c && c->homepageUI) c->homepageUI->OnQuit();
-  });
+  eng::tw::AnchorPos(rect, {0, 0}, 0.5).OnComplete(eng::WhileAlive(this, [](GalleryUI* g) {
+    if (g->onShown) g->onShown();
+  }));
 }
 
 void GalleryUI::OnQuit() {
-  CanvasController* c = CanvasController::Instance();
-  if (c && c->homepageUI) c->homepageUI->OnShow();
+  if (onClosing) onClosing();
   auto* rect = GetComponent<eng::RectTransform>();
   if (!rect) {
     node()->SetActive(false);

@@ -2,6 +2,7 @@
 // that frames one look with its character's artwork.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class GalleryUI : public QimSingleMono<GalleryUI> {
   eng::Ref<eng::Text> postNumTxt;
   eng::Ref<eng::Text> likesNumTxt;
   eng::Ref<eng::Node> panel;
+  // Told once the gallery has slid in over the home screen, and as it starts to slide out.
+  std::function<void()> onShown, onClosing;
 
   void OnShow();
   void OnQuit();

@@ -5,9 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/common/GalleryStore.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
-#include "game/makeup/screens/GalleryUI.h"
+#include "game/common/GameRoot.h"
 #include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
@@ -63,8 +61,7 @@ void HomePageUI::OnClickStartBtn() {
 }
 
 void HomePageUI::OnClickShowGalleryBtn() {
-  CanvasController* c = CanvasController::Instance();
-  if (c && c->galleryUI) c->galleryUI->OnShow();
+  if (onShowGallery) onShowGallery();
 }
 
 }  // namespace bb

@@ -1,4 +1,5 @@
-// The home screen: the start button, and the gallery button once a stored look has likes.
+// The home screen: the start button, and the gallery button once a stored look has likes. It
+// tells the flow what the player chose: start playing, or see the gallery.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,8 @@ namespace bb {
 
 class HomePageUI : public eng::Component {
  public:
-  std::function<void()> callback;
+  std::function<void()> callback;  // start: set once start-up has finished
+  std::function<void()> onShowGallery;
   eng::Ref<eng::Node> galleryBtn;
 
   void OnShow();

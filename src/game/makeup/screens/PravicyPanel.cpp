@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/common/SaveKeys.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 #include "game/platform/CommonUtils.h"
 #include "game/services/GPLocalizeMgr.h"
 

@@ -12,8 +12,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "game/common/Fun.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/TGAEvent.h"
 #include "game/services/AudioManager.h"
 
 namespace bb {
@@ -31,19 +32,14 @@ void Music(bool on) {
 }
 }  // namespace
 
-std::vector<int> LockedVariants(const std::string& unlockName) {
-  CanvasController* controller = CanvasController::Instance();
-  if (GameRoot::config().showReward != 1 || !controller) return {};
-  const auto& table = controller->charDesc.unlockDict;
-  auto found = table.find(unlockName);
-  return found == table.end() ? std::vector<int>{} : found->second;
+std::vector<int> LockedVariants(const VariantOwner& owner, const std::string& unlockName) {
+  if (GameRoot::config().showReward != 1) return {};
+  auto found = owner.unlockTable.find(unlockName);
+  return found == owner.unlockTable.end() ? std::vector<int>{} : found->second;
 }
 
-std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i) {
-  CanvasController* controller = CanvasController::Instance();
-  std::string character = controller && controller->curCharacterT
-                              ? controller->curCharacterT->name()
-                              : (controller ? controller->curCharacterName : std::string());
+std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& character,
+                                          const std::string& toolName, int i) {
   std::string name = "CharacterIcon/" + character + "/" + Lower(toolName) + std::to_string(i);
   eng::Sprite::RegisterLoaders(world.resources());
   auto texture = world.resources().Load<eng::Texture>(name);
@@ -60,10 +56,10 @@ bool VariantIndex(const std::string& iconName, int& index) {
 }
 
 VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng::Node* content,
-                                const std::string& toolName, int index,
-                                const std::vector<int>& locked) {
+                                const std::string& character, const std::string& toolName,
+                                int index, const std::vector<int>& locked) {
   VariantIconNodes v;
-  auto picture = VariantIcon(world, toolName, index);
+  auto picture = VariantIcon(world, character, toolName, index);
   v.icon = eng::Clone(iconTemplate, content);
   if (!v.icon) return v;
   v.icon->SetName(std::to_string(index));
@@ -86,20 +82,30 @@ bool RewardVideoRequest::Start(std::function<void()> onComplete) {
   completeId_ = ads_->onRewardComplete.Add([this, alive, done = std::move(onComplete)] {
     if (alive.expired() || !pending()) return;
     Release();
-    CanvasController::LogRewardVideoCallback();
+    LogWatched();
     if (done) done();
   });
   interruptId_ = ads_->onRewardInterrupt.Add([this, alive] {
     if (!alive.expired()) Cancel();
   });
   AdsRoot::ShowRewardVideo();
-  CanvasController::LogShouldShowRewardVideo();
+  LogRequested();
   return true;
 }
 
 void RewardVideoRequest::Cancel() {
   if (!pending()) return;
   Release();
+}
+
+void RewardVideoRequest::LogRequested() {
+  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenRewardTriggered);
+  Analytics::SetThinkTrackEvent("ad_triger2", eng::Json::object());
+}
+
+void RewardVideoRequest::LogWatched() {
+  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenRewardShown);
+  Analytics::SetThinkTrackEvent("ad_show2", eng::Json::object());
 }
 
 void RewardVideoRequest::Release() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +18,21 @@
 
 namespace bb {
 
-// The locked variant indices for an unlock-table entry: only while reward videos are switched on
-// ("showReward" is 1) and the current character has an unlock table.
-std::vector<int> LockedVariants(const std::string& unlockName);
+// Whose variants a panel offers: the character whose icon pictures it shows, and the unlock table
+// of that character's description (entry name -> locked variant indices).
+struct VariantOwner {
+  std::string character;
+  std::map<std::string, std::vector<int>> unlockTable;
+};
 
-// The icon picture "CharacterIcon/<character>/<lower-case tool><i>" of the current character, or
-// nullptr when there is none (the icon is still created and can be tapped).
-std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& toolName, int i);
+// The locked variant indices for an unlock-table entry: only while reward videos are switched on
+// ("showReward" is 1) and the owner's table has the entry.
+std::vector<int> LockedVariants(const VariantOwner& owner, const std::string& unlockName);
+
+// The icon picture "CharacterIcon/<character>/<lower-case tool><i>", or nullptr when there is none
+// (the icon is still created and can be tapped).
+std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& character,
+                                          const std::string& toolName, int i);
 
 // The variant index an icon is named by; false, with a warning, for any other name.
 bool VariantIndex(const std::string& iconName, int& index);
@@ -38,8 +47,8 @@ struct VariantIconNodes {
   eng::Node* lock = nullptr;
 };
 VariantIconNodes AddVariantIcon(eng::World& world, eng::Node* iconTemplate, eng::Node* content,
-                                const std::string& toolName, int index,
-                                const std::vector<int>& locked);
+                                const std::string& character, const std::string& toolName,
+                                int index, const std::vector<int>& locked);
 
 class RewardVideoRequest {
  public:
@@ -57,6 +66,9 @@ class RewardVideoRequest {
 
  private:
   void Release();
+  // What the analytics hear of reward videos: asked for, then watched to the end.
+  static void LogRequested();
+  static void LogWatched();
   eng::Ref<AdsManager> ads_;
   int completeId_ = 0, interruptId_ = 0;
   std::shared_ptr<int> token_ = std::make_shared<int>(0);

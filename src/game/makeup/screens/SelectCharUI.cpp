@@ -9,14 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
 
 namespace bb {
 
 ENG_REGISTER(SelectCharUI) {
   t.Field("iconTemplate", &SelectCharUI::iconTemplate)
       .Field("content", &SelectCharUI::content)
-      .Method("OnShow", &SelectCharUI::OnShow)
       .Method("OnClickOKBtn", &SelectCharUI::OnClickOKBtn)
       .Method("OnQuit", &SelectCharUI::OnQuit);
 }
@@ -25,24 +23,26 @@ void SelectCharUI::Start() {
   node()->SetActive(false);
 }
 
-void SelectCharUI::OnShow() {
+void SelectCharUI::OnShow(const std::vector<std::string>& roster, int current) {
+  roster_ = roster;
+  current_ = current;
   if (content)
     for (eng::Node* child : content->children())
       world().Destroy(child);
   if (auto* rect = GetComponent<eng::RectTransform>()) rect->anchoredPosition = {0, 0};
   node()->SetActive(true);
-  CanvasController* c = CanvasController::Instance();
-  if (!c) return;
-  AddIcon(c->curCharacterName);
-  for (auto& name : c->characterList)
-    if (name != c->curCharacterName && world().prefs().GetInt(SaveKeys::Finished(name), 0) == 1)
+  if (current < 0 || current >= static_cast<int>(roster.size())) return;
+  const std::string& currentName = roster[current];
+  AddIcon(currentName);
+  for (auto& name : roster)
+    if (name != currentName && world().prefs().GetInt(SaveKeys::Finished(name), 0) == 1)
       AddIcon(name);
   if (!content) return;
   for (eng::Node* icon : content->children()) {
     if (icon->IsDestroying()) continue;
     eng::Node* toggleNode = icon->Find("Toggle");
     if (auto* toggle = toggleNode ? toggleNode->GetComponent<eng::Toggle>() : nullptr)
-      toggle->SetIsOn(icon->name() == c->curCharacterName);
+      toggle->SetIsOn(icon->name() == currentName);
   }
 }
 
@@ -69,18 +69,16 @@ void SelectCharUI::AddIcon(const std::string& name) {
 
 void SelectCharUI::OnValueChanged(bool on, const std::string& name, eng::Node* icon) {
   curCharIndex = -1;
-  if (CanvasController* c = CanvasController::Instance())
-    for (size_t i = 0; i < c->characterList.size(); ++i)
-      if (c->characterList[i] == name) {
-        curCharIndex = static_cast<int>(i);
-        break;
-      }
+  for (size_t i = 0; i < roster_.size(); ++i)
+    if (roster_[i] == name) {
+      curCharIndex = static_cast<int>(i);
+      break;
+    }
   if (eng::Node* frame = icon->Find("BackSelect")) frame->SetActive(on);
 }
 
 void SelectCharUI::OnClickOKBtn() {
-  CanvasController* c = CanvasController::Instance();
-  if (c && curCharIndex != c->curCharacterIndex) c->LoadCharacterFromIndex(curCharIndex);
+  if (curCharIndex != current_ && onChosen) onChosen(curCharIndex);
   OnQuit();
 }
 

@@ -49,12 +49,12 @@ void Apply(const eng::Ref<eng::Toggle>& toggle, bool on) {
 
 // The panel is in the scene from the start, so the stored switches apply before any tool runs
 // (vibration has no other reader); then it waits hidden for the settings button. A panel that
-// first starts because the button opened it (GetMouseButtonOnUse already off) stays open.
+// first starts because the button opened it (the gate already closed) stays open.
 void SettingUI::Start() {
   instance_ = eng::Ref<SettingUI>(this);
   RefreshSounds();
   RefreshVibration();
-  if (GetMouseButtonOnUse) node()->SetActive(false);
+  if (ToolsTakeInput(world())) node()->SetActive(false);
 }
 
 void SettingUI::RefreshSounds() {
@@ -97,6 +97,15 @@ bool SettingUI::IsPointerOverUIObject(const eng::World& world) {
   return events && events->pointer().overUI;
 }
 
+void SettingUI::SetGate(eng::World& world, bool closed) {
+  if (auto* events = world.system<eng::EventSystem>()) events->SetGate(closed);
+}
+
+bool SettingUI::ToolsTakeInput(const eng::World& world) {
+  const eng::EventSystem* events = world.system<eng::EventSystem>();
+  return !events || !events->gated();
+}
+
 void BtnDeleteAllPrefs::Active() {
   // The dialog starts hidden, so it is found through the scene's reference.
   ConfirmUI* dialog = confirm ? confirm.get() : ConfirmUI::Instance();
@@ -112,7 +121,7 @@ void BtnDeleteAllPrefs::DeleteAllAndReload() {
   world().prefs().Save();
   // The settings panel goes with the reload without its close button, which would have given the
   // pointer back to the tools.
-  SettingUI::GetMouseButtonOnUse = true;
+  SettingUI::SetGate(world(), false);
   SceneLoader::ReloadCurrent(world());
 }
 

@@ -1,6 +1,7 @@
 // The settings panel: switches for sound effects, music and vibration, stored in the preference
-// store and applied at once. It also owns the flag with which tools ignore the pointer while the
-// panel is open, and the test whether the pointer is over interface elements.
+// store and applied at once. While it is open it closes the event system's input gate, so the
+// tools ignore the pointer; it also offers the test whether the pointer is over interface
+// elements.
 #pragma once
 
 #include <string>
@@ -18,20 +19,23 @@ namespace bb {
 class SettingUI : public eng::Component {
  public:
   eng::Ref<eng::Toggle> toggleMusic, toggleSound, toggleVibrate;
-  static inline bool GetMouseButtonOnUse = true;
 
   static SettingUI* Instance() { return instance_.get(); }
   void RefreshSounds();
   void RefreshVibration();
   void ChangeSounds();
   void ChangeVibration();
-  void SettingUIOnShow() { GetMouseButtonOnUse = false; }
-  void SettingUIOnHide() { GetMouseButtonOnUse = true; }
+  void SettingUIOnShow() { SetGate(world(), true); }
+  void SettingUIOnHide() { SetGate(world(), false); }
   void OnClickPrivacyBtn();
   void OnClickServiceBtn();
   // The pointer is over interface elements, none of which counts as the game area (the bottom
   // bar and the dressing panel do: their graphics are marked countsAsWorld in the scene).
   static bool IsPointerOverUIObject(const eng::World& world);
+  // Closes or opens the input gate of the world's event system (none: nothing to gate).
+  static void SetGate(eng::World& world, bool closed);
+  // Whether the gate is open: the tools take the pointer.
+  static bool ToolsTakeInput(const eng::World& world);
 
  protected:
   void Start() override;

@@ -6,7 +6,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/makeup/CanvasController.h"
 
 namespace bb {
 
@@ -23,7 +22,6 @@ ENG_REGISTER(TitleUI) {
   t.Field("curTitleTxt", &TitleUI::curTitleTxt)
       .Field("itemOne", &TitleUI::itemOne)
       .Field("line", &TitleUI::line)
-      .Method("InitTile", &TitleUI::InitTile)
       .Method("HilightItem", &TitleUI::HilightItem)
       .Method("SetItemFinished", &TitleUI::SetItemFinished);
 }
@@ -68,16 +66,12 @@ void ProgressItem::InitItem(const std::string& toolName) {
   SetShown(smallBackground, true);
 }
 
-void TitleUI::InitTile(int levelIndex) {
+void TitleUI::InitTile(const std::vector<std::string>& tools, int toolCount) {
   node()->SetActive(true);
   itemList.clear();
   for (eng::Node* child : node()->children())
     if (child->name() != "Line" && child->name() != "Item") world().Destroy(child);
-  CanvasController* controller = CanvasController::Instance();
-  if (!controller) return;
-  int count = controller->charDesc.GetLevelToolCount(levelIndex);
-  auto tools = controller->charDesc.GetLevelTools(levelIndex);
-  SetShown(line, count > 1);
+  SetShown(line, toolCount > 1);
   if (!itemOne) return;
   for (auto& tool : tools) {
     eng::Node* item = eng::Clone(itemOne.get(), node());

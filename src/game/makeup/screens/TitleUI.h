@@ -31,7 +31,8 @@ class TitleUI : public eng::Component {
   eng::Ref<eng::Node> itemOne, line;
   std::vector<eng::Ref<ProgressItem>> itemList;
 
-  void InitTile(int levelIndex);
+  // One item per tool of a level's plan; the line shows when the plan counts more than one.
+  void InitTile(const std::vector<std::string>& tools, int toolCount);
   void HilightItem(int toolIndex);
   void SetItemFinished(int toolIndex);
 

@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/common/Fun.h"
-#include "game/makeup/CanvasController.h"
 
 namespace bb {
 
@@ -51,17 +50,17 @@ std::string ToolSelectPanel::UnlockName(const std::string& toolName) {
   return toolName;
 }
 
-void ToolSelectPanel::OnShow(int count, const std::string& toolName) {
+void ToolSelectPanel::OnShow(int count, const std::string& toolName, const VariantOwner& owner) {
   if (toolBarIcon) {
     toolBarIcon->sprite = eng::Sprite::Load(world().resources(), "ToolBarIcon/" + Lower(toolName));
     toolBarIcon->SetNativeSize();
   }
   node()->SetActive(true);
   ClearIcons();
-  std::vector<int> locked = LockedVariants(UnlockName(toolName));
+  std::vector<int> locked = LockedVariants(owner, UnlockName(toolName));
   for (int i = 0; i < count && iconTemplate; ++i) {
-    VariantIconNodes v =
-        AddVariantIcon(world(), iconTemplate.get(), content.get(), toolName, i, locked);
+    VariantIconNodes v = AddVariantIcon(world(), iconTemplate.get(), content.get(),
+                                        owner.character, toolName, i, locked);
     if (!v.face) continue;
     if (auto* button = v.face->GetComponent<eng::Button>()) {
       eng::Ref<eng::Node> lock(v.lock);

@@ -1,5 +1,5 @@
-// The variant panel of the makeup tools: a row of icons of the current character's variants that
-// slides in from the side and reports the chosen index to the tool. Variants listed in the
+// The variant panel of the makeup tools: a row of icons of a character's variants that slides in
+// from the side and reports the chosen index to the tool. Variants listed in the
 // character's unlock table carry a lock; a locked icon plays a reward video first and is applied
 // when the video completes (or at once when no video can be shown).
 #pragma once
@@ -33,7 +33,7 @@ class ToolSelectPanel : public QimSingleMono<ToolSelectPanel> {
   std::string tempIconName;
   eng::Ref<eng::Node> tempLockImg;
 
-  void OnShow(int count, const std::string& toolName);
+  void OnShow(int count, const std::string& toolName, const VariantOwner& owner);
   void OnQuit();
   void OnExpandOn();
   void OnExpandOff();

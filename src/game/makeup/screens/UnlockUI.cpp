@@ -11,9 +11,9 @@
 #include "engine/ui/UITween.h"
 #include "game/common/AnalyticsSettings.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 #include "game/makeup/screens/FinishUI.h"
+#include "game/platform/Analytics.h"
 #include "game/platform/TGAEvent.h"
 #include "game/services/AudioManager.h"
 
@@ -25,6 +25,7 @@ ENG_REGISTER(UnlockUI) {
       .Field("mainIcon", &UnlockUI::mainIcon)
       .Field("nextBtn", &UnlockUI::nextBtn)
       .Field("finishBGM", &UnlockUI::finishBGM)
+      .Field("finishEffect", &UnlockUI::finishEffect)
       .Method("OnClickNextBtn", &UnlockUI::OnClickNextBtn)
       .Method("OnQuit", &UnlockUI::OnQuit);
 }
@@ -32,18 +33,17 @@ ENG_REGISTER(UnlockUI) {
 namespace {
 constexpr eng::Vec2 kBarParked{2200, -458};
 constexpr eng::Vec2 kBarShown{30, -458};
+}  // namespace
 
-void Effect(bool on) {
-  CanvasController* controller = CanvasController::Instance();
-  if (!controller || !controller->finishEffect) return;
+void UnlockUI::Effect(bool on) {
+  if (!finishEffect) return;
   if (on) {
-    controller->finishEffect->node()->SetActive(true);
-    controller->finishEffect->Play();
+    finishEffect->node()->SetActive(true);
+    finishEffect->Play();
   } else {
-    controller->finishEffect->Stop();
+    finishEffect->Stop();
   }
 }
-}  // namespace
 
 void UnlockUI::Start() {
   Prepare();
@@ -57,17 +57,12 @@ void UnlockUI::Prepare() {
       SlidingScreen::Park(node(), nextBtn.get(), eng::WhileAlive(this, &UnlockUI::OnClickNextBtn));
 }
 
-void UnlockUI::OnShow() {
+void UnlockUI::OnShow(const std::string& character, const std::string& next, int rosterSize) {
   Prepare();
-  CanvasController* controller = CanvasController::Instance();
   eng::Prefs& prefs = world().prefs();
-  std::string next;
-  if (controller) {
-    prefs.SetInt(SaveKeys::Finished(controller->curCharacterName), 1);
-    prefs.Save();
-    next = controller->GetNextCharName();
-    CanvasController::LogCustomEvent("unlock", "role", next);
-  }
+  prefs.SetInt(SaveKeys::Finished(character), 1);
+  prefs.Save();
+  Analytics::SetThinkTrackEvent("unlock", eng::Json{{"role", next}});
   if (mainIcon) {
     mainIcon->sprite = eng::Sprite::Load(world().resources(), "FinishIcon/" + next);
     mainIcon->SetNativeSize();
@@ -78,20 +73,19 @@ void UnlockUI::OnShow() {
   eng::Sequence seq = eng::tw::NewSequence(world());
   if (panel) seq.Append(eng::tw::AnchorPos(panel.get(), {0, 0}, duration));
   if (bar) seq.Append(eng::tw::AnchorPos(bar.get(), kBarShown, 0.5));
-  seq.AppendCallback([] { Effect(true); });
+  seq.AppendCallback(eng::WhileAlive(this, [this] { Effect(true); }));
   seq.SetTarget(this);
 
-  CountUnlockedRole();
+  CountUnlockedRole(rosterSize);
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(finishBGM);
 }
 
 // The count goes on growing after the roster has wrapped around; it is only reported while it
 // names a character of the roster.
-void UnlockUI::CountUnlockedRole() {
+void UnlockUI::CountUnlockedRole(int rosterSize) {
   eng::Prefs& prefs = world().prefs();
   int k = prefs.GetInt(role_num_key, 1);
-  CanvasController* controller = CanvasController::Instance();
-  if (controller && controller->GetCharCount() >= k) {
+  if (rosterSize >= k) {
     if (k == 3) TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenThirdCharacter);
     TGAEvent::TrackUserUpdateProperty("role_num", k);
   }
@@ -100,7 +94,7 @@ void UnlockUI::CountUnlockedRole() {
 }
 
 void UnlockUI::OnClickNextBtn() {
-  if (CanvasController* controller = CanvasController::Instance()) controller->OnNextCharacter();
+  if (onNextCharacter) onNextCharacter();
   OnQuit();
 }
 

@@ -1,11 +1,14 @@
 // The unlock screen shown after the finish screen of a character's last level: it marks the
-// character finished, announces the next one with its picture and, on its button, moves the game
-// on to it.
+// character finished, announces the next one with its picture and, on its button, tells the flow
+// that the player moves on to it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -24,8 +27,11 @@ class UnlockUI : public QimSingleMono<UnlockUI> {
   eng::Ref<eng::UIImage> mainIcon;
   eng::Ref<eng::Button> nextBtn;
   std::shared_ptr<eng::AudioClip> finishBGM;
+  eng::Ref<eng::ParticleEffect> finishEffect;  // bursts once the screen is in
+  std::function<void()> onNextCharacter;        // the button: on to the next character
 
-  void OnShow();
+  // character has just been finished; next comes after it in a roster of rosterSize.
+  void OnShow(const std::string& character, const std::string& next, int rosterSize);
   void OnClickNextBtn();
   void OnQuit();
 
@@ -34,7 +40,8 @@ class UnlockUI : public QimSingleMono<UnlockUI> {
 
  private:
   void Prepare();
-  void CountUnlockedRole();
+  void CountUnlockedRole(int rosterSize);
+  void Effect(bool on);
   bool prepared_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/CommonUtils.h"
 

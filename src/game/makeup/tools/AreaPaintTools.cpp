@@ -14,9 +14,6 @@
 #include "engine/scene/World.h"
 #include "game/common/ResMgr.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/screens/SettingUI.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrateTest.h"
@@ -60,38 +57,8 @@ ENG_REGISTER(SiMianMoTool) {
 
 namespace {
 
-CanvasController* Controller() {
-  return CanvasController::Instance();
-}
-
-void ResetCamera1s() {
-  if (CanvasController* c = Controller()) c->ResetCamera(1, {}, 1, {0, 0, 0});
-}
-
-eng::Node* ToolParent() {
-  CanvasController* c = Controller();
-  return c ? c->toolParent.get() : nullptr;
-}
-
-// Keeps the chosen variant under the character's name, where the layer bindings read it.
-void StoreVariant(SaveKeys::VariantPart part, int index) {
-  CanvasController* c = Controller();
-  if (!c) return;
-  eng::Prefs& prefs = c->world().prefs();
-  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, part), index);
-  prefs.Save();
-}
-
 void PlayOn(const eng::Ref<eng::Skeleton>& s, const std::string& name, bool loop) {
   if (s && s->HasAnimation(name)) s->SetAnimation(0, name, loop);
-}
-
-// A loose part of the template (a case, a hint) moved under the tool parent, so that it stays
-// where it is put while the tool moves, and goes with the tool when the controller clears it.
-void PlaceUnderToolParent(eng::Node* n, eng::Vec3 world) {
-  if (!n) return;
-  if (eng::Node* parent = ToolParent()) n->SetParent(parent, true);
-  n->SetPosition(world);
 }
 
 // Shows the hint hand and plays its gesture from the start, looping.
@@ -138,7 +105,7 @@ int AreaPaintTool::CoverageSteps(float p) const {
 }
 
 void AreaPaintTool::ShowCoverage(float p) {
-  if (CanvasController* c = Controller()) c->SetStepCount(CoverageSteps(p));
+  if (ToolHost* h = host()) h->SetStepCount(CoverageSteps(p));
 }
 
 void AreaPaintTool::MeasureWhileRubbing() {
@@ -154,18 +121,22 @@ void AreaPaintTool::GrabAtOffset() {
   offset = {p.x - pos.x, p.y - pos.y};
 }
 
-void AreaPaintTool::FollowAtOffset() {
-  eng::Vec3 p = PointerWorld();
-  node()->SetPosition({p.x - offset.x, p.y - offset.y, 0});
-}
-
 void AreaPaintTool::GrabKeepingZ() {
   DragOffset = node()->position() - PointerWorld();
 }
 
-void AreaPaintTool::FollowKeepingZ() {
-  eng::Vec3 p = PointerWorld(), pos = node()->position();
-  node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
+eng::Vec3 AreaPaintTool::Follow() {
+  eng::Vec3 p = PointerWorld();
+  eng::Vec3 at = followAtZero_ ? eng::Vec3{p.x - offset.x, p.y - offset.y, 0}
+                               : eng::Vec3{p.x + DragOffset.x, p.y + DragOffset.y,
+                                           node()->position().z};
+  node()->SetPosition(at);
+  return at;
+}
+
+eng::Vec3 AreaPaintTool::Tip(eng::Vec3 toolPosition) const {
+  eng::Vec3 toTip = drawable ? drawable->brushOffset : eng::Vec3{};
+  return {toolPosition.x + toTip.x, toolPosition.y + toTip.y, 0};
 }
 
 void AreaPaintTool::Update() {
@@ -179,13 +150,10 @@ void AreaPaintTool::Update() {
     OnGrab();
   }
   if (Held() && isDragging) {
-    if (followAtZero_)
-      FollowAtOffset();
-    else
-      FollowKeepingZ();
-    // Both offsets put the stamp where the pointer is, less where the tool was grabbed.
-    if (drawable)
-      drawable->UpdatePaint(followAtZero_ ? eng::Vec3{offset.x, offset.y, 0} : DragOffset * -1.0f);
+    // The stamp goes where the tool's tip is as the pointer moves it, before the tool is kept in
+    // view: a tool held at the screen's edge still paints where the finger leads it.
+    eng::Vec3 at = Follow();
+    if (drawable) drawable->PaintAt(Tip(at));
     DragAreaControl();
     OnStroke();
     MeasureWhileRubbing();
@@ -195,17 +163,6 @@ void AreaPaintTool::Update() {
     OnLift();
     if (CanvasWins()) OnCovered();
   }
-}
-
-void AreaPaintTool::OpenVariantPanel(const PathList& variants, const std::string& toolName,
-                                     std::function<void(int)> onSelect) {
-  if (!toolSelectPanel) {
-    eng::LogWarning(toolName, ": no selection panel, the first variant is used");
-    onSelect(0);
-    return;
-  }
-  toolSelectPanel->OnShow(variants ? static_cast<int>(variants->size()) : 0, toolName);
-  toolSelectPanel->callback = std::move(onSelect);
 }
 
 eng::Sequence AreaPaintTool::MoveIn1s() {
@@ -221,6 +178,16 @@ eng::Sequence AreaPaintTool::MoveOut1s() {
   return seq;
 }
 
+void AreaPaintTool::ResetCamera1s() {
+  if (ToolHost* h = host()) h->ResetCamera(1, {}, 1, {0, 0, 0});
+}
+
+void AreaPaintTool::PlaceUnderToolParent(eng::Node* n, eng::Vec3 world) {
+  if (!n) return;
+  if (eng::Node* parent = ToolParent()) n->SetParent(parent, true);
+  n->SetPosition(world);
+}
+
 void AreaPaintTool::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
   if (auto* a = AudioManager::Instance()) a->PlaySound(clip);
 }
@@ -234,13 +201,13 @@ void AreaPaintTool::StopSound() {
 }
 
 void AreaPaintTool::FinishTool() {
-  if (CanvasController* c = Controller()) c->OnFinishTool();
+  if (ToolHost* h = host()) h->OnFinishTool();
 }
 
 // ---- powder puff --------------------------------------------------------------------------------
 
-void FenBingTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void FenBingTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
@@ -298,19 +265,19 @@ void FenBingTool::MoveOut() {
 
 // ---- blush brush --------------------------------------------------------------------------------
 
-void SaiHongTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void SaiHongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
   node()->SetPosition(startPos);
-  OpenVariantPanel(Controller()->charDesc.saihong, "SaiHong",
+  OpenVariantPanel(host.Description().saihong, "SaiHong",
                    eng::WhileAlive(this, &SaiHongTool::OnSelectCallback));
 }
 
 void SaiHongTool::OnSelectCallback(int index) {
   StoreVariant(SaveKeys::Part::saihong, index);
-  ToolBase::InitTool({});
+  Rebind();
   if (!layer) return;
   isReady = false;
   isDragging = false;
@@ -331,8 +298,8 @@ void SaiHongTool::OnWin() {
 
 // ---- foam brush ---------------------------------------------------------------------------------
 
-void PaoMoTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void PaoMoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
   PreparePaint(layer->paomo);
@@ -370,8 +337,8 @@ void PaoMoTool::OnCovered() {
 
 // ---- razor --------------------------------------------------------------------------------------
 
-void GuaDaoTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void GuaDaoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
   PreparePaint(layer->paomo);
@@ -401,8 +368,8 @@ void GuaDaoTool::OnCovered() {
 
 // ---- electric razor -----------------------------------------------------------------------------
 
-void DianDongGuaDaoTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void DianDongGuaDaoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
@@ -447,15 +414,15 @@ std::shared_ptr<eng::AudioClip> KouHongTool::Sound(size_t i) const {
   return i < sounds.size() ? sounds[i] : nullptr;
 }
 
-void KouHongTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void KouHongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
   node()->SetPosition(startPos);
   Play("open", false);
   SetPlaybackSpeed(0);
-  OpenVariantPanel(Controller()->charDesc.kouhong, "KouHong",
+  OpenVariantPanel(host.Description().kouhong, "KouHong",
                    eng::WhileAlive(this, &KouHongTool::OnSelectCallback));
 }
 
@@ -464,7 +431,7 @@ void KouHongTool::OnSelectCallback(int index) {
   Show(layer->kouhong, false);  // the shade chosen before, if any
   ClearDotLineRect();
   StoreVariant(SaveKeys::Part::kouhong, index);
-  ToolBase::InitTool({});
+  Rebind();
   isReady = false;
   eng::tw::Kill(node());
   PreparePaint(layer->kouhong);
@@ -495,7 +462,7 @@ void KouHongTool::OnCovered() {
   Show(layer->kouhong, false);
   Show(layer->zuiba, false);
   isReady = false;
-  MoveOut1s().AppendCallback(eng::WhileAlive(this, [] {
+  MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] {
     FocusReset(1);
     FinishTool();
   }));
@@ -503,8 +470,8 @@ void KouHongTool::OnCovered() {
 
 // ---- cream mask ---------------------------------------------------------------------------------
 
-void RuShuangMianMoTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void RuShuangMianMoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
@@ -557,24 +524,28 @@ void RuShuangMianMoTool::MoveOut() {
 }
 
 void RuShuangMianMoTool::LoadMianmo() {
-  CanvasController* c = Controller();
-  if (!c) return;
-  std::string name = "MianMo/" + c->curCharacterName;
+  ToolHost* h = host();
+  if (!h) return;
+  std::string name = "MianMo/" + h->CharacterName();
   auto prefab = world().resources().LoadPrefab(name);
   eng::Node* strip = prefab ? eng::Instantiate(world(), *prefab, ToolParent()) : nullptr;
   if (!strip) eng::LogWarning("cream mask: no peel-off strip '" + name + "'");
+  SiMianMoTool* peel = strip ? strip->GetComponentInChildren<SiMianMoTool>() : nullptr;
+  if (peel) peel->InitTool(*h, {});
   if (!tutorial) return;
   // The hand starts on the strip's handle, where the gesture begins; without a handle it goes
   // to the lower middle of the screen, where it can be seen.
   eng::Node* handle = strip ? strip->Find("KongZhi") : nullptr;
   PlaceUnderToolParent(tutorial.get(), handle ? handle->position() : eng::Vec3{0, -3, 0});
-  SiMianMoTool* peel = strip ? strip->GetComponentInChildren<SiMianMoTool>() : nullptr;
   if (peel) peel->hint = tutorial;
   PlayHint(tutorial.get());
 }
 
-// ---- peel-off strip
-// -------------------------------------------------------------------------------
+// ---- peel-off strip -----------------------------------------------------------------------------
+
+void SiMianMoTool::InitTool(ToolHost& host, const std::vector<std::any>&) {
+  AdoptHost(host);
+}
 
 void SiMianMoTool::Start() {
   originPos = node()->localPosition();
@@ -601,10 +572,9 @@ bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
 
 void SiMianMoTool::Update() {
   // Once ready, the strip keeps reacting even while the settings screen is open.
-  if (!isReady && !SettingUI::GetMouseButtonOnUse) return;
-  const eng::EventSystem* events = world().system<eng::EventSystem>();
-  if (!events || !eng::Camera::Main(world())) return;
-  const eng::PointerFrame& in = events->pointer();
+  if (!isReady && !ToolInputEnabled()) return;
+  if (!eng::Camera::Main(world())) return;
+  const eng::PointerFrame& in = Pointer();
   eng::Vec3 p = in.world;
   if (in.pressed && GrabbedHandle(p)) {
     eng::Vec3 pos = node()->position();
@@ -625,9 +595,10 @@ void SiMianMoTool::Release() {
   if (thisCollider && targetCollider && thisCollider->IsTouching(targetCollider.get())) {
     eng::Log("touched");
     eng::Ref<eng::Collider2D> target = targetCollider;
-    eng::tw::LocalMove(node(), eng::Vec3{-10, 10, 0}, 0.5).OnComplete([target] {
+    eng::Ref<ToolHost> h(host());
+    eng::tw::LocalMove(node(), eng::Vec3{-10, 10, 0}, 0.5).OnComplete([target, h] {
       if (target) target->world().Destroy(target->node());
-      if (CanvasController* c = CanvasController::Instance()) c->OnFinishTool();
+      if (h) h->OnFinishTool();
     });
   } else {
     // A miss: back to the start, and the hand shows the gesture again.

@@ -64,25 +64,27 @@ class AreaPaintTool : public ToolBase {
 
   // Grab keeping the pointer's offset from the tool; the tool then follows at that offset, z 0.
   void GrabAtOffset();
-  void FollowAtOffset();
   // Grab keeping the tool's offset from the pointer; the tool follows with its z unchanged.
   void GrabKeepingZ();
-  void FollowKeepingZ();
+  // Moves the tool with the pointer, the way it was grabbed; returns where it put the tool.
+  eng::Vec3 Follow();
+  // The working point of the tool at a position: where the canvas stamps (z 0).
+  eng::Vec3 Tip(eng::Vec3 toolPosition) const;
 
   // The move from startPos to endPos over 1 s, followed by the given steps.
   eng::Sequence MoveIn1s();
   // The move back to startPos over 1 s, followed by the given steps.
   eng::Sequence MoveOut1s();
-  // A callback that runs only while this tool still exists.
-  // Offers one icon per variant in the selection panel; onSelect gets the chosen index. Without
-  // a panel the first variant is chosen at once.
-  void OpenVariantPanel(const PathList& variants, const std::string& toolName,
-                        std::function<void(int)> onSelect);
+  // The view back to the whole face at scale 1 over 1 s.
+  void ResetCamera1s();
+  // A loose part of the template (a case, a hint) moved under the tool parent, so that it stays
+  // where it is put while the tool moves, and goes with the tool when the host clears it.
+  void PlaceUnderToolParent(eng::Node* n, eng::Vec3 world);
 
   static void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
   static void PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip);
   static void StopSound();
-  static void FinishTool();
+  void FinishTool();
 
   eng::Vec2 offset;      // pointer - tool at the press
   eng::Vec3 DragOffset;  // tool - pointer at the press
@@ -100,7 +102,7 @@ class FenBingTool : public AreaPaintTool {
   std::shared_ptr<eng::AudioClip> sound;
 
   FenBingTool() { followAtZero_ = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   virtual void MoveIn();
 
  protected:
@@ -120,7 +122,7 @@ class SaiHongTool : public FenBingTool {
   eng::Ref<eng::Skeleton> saihongHe;  // the blush case
   SaiHongTool() { stopSoundOnRelease_ = true; }
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
 
  protected:
@@ -132,7 +134,7 @@ class PaoMoTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
   PaoMoTool() { isDragging = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
 
  protected:
   void OnGrab() override;
@@ -146,7 +148,7 @@ class GuaDaoTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
   GuaDaoTool() { isDragging = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
 
  protected:
   void OnStroke() override;
@@ -160,7 +162,7 @@ class DianDongGuaDaoTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
   DianDongGuaDaoTool() { isDragging = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
 
  protected:
   void OnStroke() override;
@@ -174,7 +176,7 @@ class KouHongTool : public AreaPaintTool {
   // 0 plays when the lipstick arrives, 1 while it is dragged.
   std::vector<std::shared_ptr<eng::AudioClip>> sounds;
   KouHongTool() { isDragging = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
 
  protected:
@@ -192,7 +194,7 @@ class RuShuangMianMoTool : public AreaPaintTool {
   eng::Ref<eng::Node> tutorial;  // the animated hand that shows the peel-off gesture
 
   RuShuangMianMoTool() { followAtZero_ = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void LoadMianmo();
 
  protected:
@@ -204,15 +206,17 @@ class RuShuangMianMoTool : public AreaPaintTool {
   void MoveOut();
 };
 
-// The peel-off strip of the cream mask: dragged by its handle "KongZhi"; released touching its
-// target it flies off and ends the step, otherwise it slides back to try again. The hint that
-// shows the gesture steps aside while the strip is held and plays again after a miss.
-class SiMianMoTool : public eng::Component {
+// The peel-off strip of the cream mask, started by the cream-mask brush with its host: dragged by
+// its handle "KongZhi"; released touching its target it flies off and ends the step, otherwise it
+// slides back to try again. The hint that shows the gesture steps aside while the strip is held
+// and plays again after a miss. The strip stays where its template put it.
+class SiMianMoTool : public ToolBase {
  public:
   eng::Ref<eng::Collider2D> targetCollider;
   std::shared_ptr<eng::AudioClip> sound;
   eng::Ref<eng::Node> hint;  // the animated hand, if the cream-mask brush gave one
 
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   bool ready() const { return isReady; }
   bool dragging() const { return isDragging; }
 

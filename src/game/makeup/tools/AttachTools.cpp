@@ -9,9 +9,6 @@
 #include "engine/scene/World.h"
 #include "game/common/ResMgr.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
-#include "game/puzzle/PZG_Base.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrateTest.h"
 
@@ -50,23 +47,6 @@ namespace {
 // The zoom of the nose tools.
 constexpr float kAttachNoseZoom = 1.3f;
 
-CanvasController* AttachController() {
-  return CanvasController::Instance();
-}
-
-eng::Node* AttachToolParent() {
-  CanvasController* c = AttachController();
-  return c ? c->toolParent.get() : nullptr;
-}
-
-void StoreAttachVariant(SaveKeys::VariantPart part, int index) {
-  CanvasController* c = AttachController();
-  if (!c) return;
-  eng::Prefs& prefs = c->world().prefs();
-  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, part), index);
-  prefs.Save();
-}
-
 eng::Node* AttachLayerNode(const TargetLayer::Layer& l) {
   return l ? l->node() : nullptr;
 }
@@ -74,17 +54,6 @@ eng::Node* AttachLayerNode(const TargetLayer::Layer& l) {
 // The height in pixels of the layer sprite's rectangle; 0 without one.
 float SpriteHeight(const TargetLayer::Layer& l) {
   return l && l->sprite ? l->sprite->rect.h : 0;
-}
-
-void OpenPanel(ToolSelectPanel* panel, const PathList& variants, const std::string& name,
-               std::function<void(int)> onSelect) {
-  if (!panel) {
-    eng::LogWarning(name, ": no selection panel, the first variant is used");
-    onSelect(0);
-    return;
-  }
-  panel->OnShow(variants ? static_cast<int>(variants->size()) : 0, name);
-  panel->callback = std::move(onSelect);
 }
 
 }  // namespace
@@ -188,21 +157,20 @@ float AttachTool::AnimDuration(const char* name) const {
 
 // ---- false-lash tweezers ------------------------------------------------------------------------
 
-void JieMaoJiaTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void JieMaoJiaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  CanvasController* c = AttachController();
-  PathList variants = c->charDesc.jiajiemao.xiaRight;
-  c->ResetCamera(kEyeZoom,
-                 eng::WhileAlive(this,
-                                 [this, variants] {
-                                   OpenPanel(
-                                       toolSelectPanel.get(), variants, "JiaJieMao",
-                                       eng::WhileAlive(this, &JieMaoJiaTool::OnSelectCallback));
-                                   HideBottomBar();
-                                 }),
-                 1, {0, 0, 0});
+  PathList variants = host.Description().jiajiemao.xiaRight;
+  host.ResetCamera(kEyeZoom,
+                   eng::WhileAlive(this,
+                                   [this, variants] {
+                                     OpenVariantPanel(
+                                         variants, "JiaJieMao",
+                                         eng::WhileAlive(this, &JieMaoJiaTool::OnSelectCallback));
+                                     HideBottomBar();
+                                   }),
+                   1, {0, 0, 0});
 }
 
 void JieMaoJiaTool::OnSelectCallback(int index) {
@@ -220,13 +188,13 @@ void JieMaoJiaTool::OnSelectCallback(int index) {
     DestroyBox2D(*l);
   eyeIndex_ = 0;
   ShowTool(false);
-  StoreAttachVariant(SaveKeys::Part::jiajiemao, index);
-  ToolBase::InitTool({});
+  StoreVariant(SaveKeys::Part::jiajiemao, index);
+  Rebind();
   SetJiaJieMaoFinished(false);
   if (jiemaoshua) {
     // A brush already at work on the earlier choice stops where it is.
     eng::tw::Kill(jiemaoshua.get());
-    if (eng::Node* parent = AttachToolParent()) jiemaoshua->SetParent(parent, true);
+    if (eng::Node* parent = ToolParent()) jiemaoshua->SetParent(parent, true);
     jiemaoshua->SetActive(false);
   }
   FocusOnLayer(AttachLayerNode(layer->yanpiRight), 1, {}, true);
@@ -299,8 +267,8 @@ void JieMaoJiaTool::InitJieMaoShua(bool isRight) {
     return;
   }
   jiemaoshua->SetActive(true);
-  if (auto* brush = jiemaoshua->GetComponent<JieMaoShuaTool>())
-    brush->InitTool({std::any(isRight), std::any(eng::Ref<eng::Node>(node()))});
+  if (auto* brush = jiemaoshua->GetComponent<JieMaoShuaTool>(); brush && host())
+    brush->InitTool(*host(), {std::any(isRight), std::any(eng::Ref<eng::Node>(node()))});
 }
 
 void JieMaoJiaTool::OnFinishJieMaoShua() {
@@ -317,13 +285,13 @@ void JieMaoJiaTool::OnFinishJieMaoShua() {
   OpenUpEye();
   ShowBottomBar();
   FocusReset(1);
-  if (CanvasController* c = AttachController()) c->OnFinishTool();
+  if (ToolHost* h = host()) h->OnFinishTool();
 }
 
 // ---- lower-lash brush ---------------------------------------------------------------------------
 
-void JieMaoShuaTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool({});
+void JieMaoShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, {});
   if (!layer) return;
   bool isRight = true;
   if (!info.empty())
@@ -380,19 +348,18 @@ eng::Routine JieMaoShuaTool::PlaySound(float duration) {
 
 // ---- highlighter pen ----------------------------------------------------------------------------
 
-void GaoGuangBiTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void GaoGuangBiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   HideBottomBar();
-  CanvasController* c = AttachController();
-  const PathList& variants = c->charDesc.bizigaoguang;
+  const PathList& variants = host.Description().bizigaoguang;
   int n = variants ? static_cast<int>(variants->size()) : 0;
   if (n < 2) {
     OnSelectCallback(0);
     return;
   }
-  OpenPanel(toolSelectPanel.get(), variants, "BiZiGaoGuang",
-            eng::WhileAlive(this, &GaoGuangBiTool::OnSelectCallback));
+  OpenVariantPanel(variants, "BiZiGaoGuang",
+                   eng::WhileAlive(this, &GaoGuangBiTool::OnSelectCallback));
 }
 
 void GaoGuangBiTool::OnSelectCallback(int index) {
@@ -401,15 +368,15 @@ void GaoGuangBiTool::OnSelectCallback(int index) {
   eng::tw::Kill(node());
   isDragging = false;
   Show(layer->bizigaoguang, false);  // the shade chosen before, if any
-  StoreAttachVariant(SaveKeys::Part::bizigaoguang, index);
-  ToolBase::InitTool({});
+  StoreVariant(SaveKeys::Part::bizigaoguang, index);
+  Rebind();
   targetLayer = layer->bizigaoguang;
   GiveBox(targetLayer);
   FocusOnLayer(AttachLayerNode(targetLayer), 1, {}, true);
   FocusResize(kAttachNoseZoom, 1);
   if (meizhuangdan) {
     meizhuangdan->SetActive(false);
-    if (eng::Node* parent = AttachToolParent()) meizhuangdan->SetParent(parent, true);
+    if (eng::Node* parent = ToolParent()) meizhuangdan->SetParent(parent, true);
   }
   Show(targetLayer, true);
   SetDrawing(targetLayer, false);
@@ -442,14 +409,15 @@ void GaoGuangBiTool::MoveOut(eng::Sequence& seq) {
       return;
     }
     meizhuangdan->SetActive(true);
-    if (auto* sponge = meizhuangdan->GetComponent<MeiZhuangDanTool>()) sponge->InitTool({});
+    if (auto* sponge = meizhuangdan->GetComponent<MeiZhuangDanTool>(); sponge && host())
+      sponge->InitTool(*host(), {});
   }));
 }
 
 // ---- blending sponge ----------------------------------------------------------------------------
 
-void MeiZhuangDanTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void MeiZhuangDanTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
   targetLayer = layer->bizigaoguang;
@@ -488,7 +456,8 @@ eng::Routine MeiZhuangDanTool::PaintingRoutine(float duration) {
   // From the top edge to the bottom edge, the stamp's corner 1.5 units left of the centre.
   while (yEnd < y) {
     y -= world().deltaTime() * speed;
-    if (drawable) drawable->UpdatePaint2({x, y}, {1.5f, 0});
+    // The stamp's corner 1.5 units left of the line down the middle.
+    if (drawable) drawable->PaintAt({x - 1.5f, y, 0});
     co_await eng::NextFrame();
   }
   sweeping_ = false;
@@ -499,7 +468,7 @@ void MeiZhuangDanTool::MoveOut(eng::Sequence& seq) {
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (targetLayer) targetLayer->SetSharedMaterial(ResMgr::Default());
     DestroyBox2D(targetLayer);
-    if (CanvasController* c = AttachController()) c->OnFinishTool();
+    if (ToolHost* h = host()) h->OnFinishTool();
     world().Destroy(node());
     StopAudio();
     ShowBottomBar();
@@ -509,8 +478,9 @@ void MeiZhuangDanTool::MoveOut(eng::Sequence& seq) {
 
 // ---- story attach tool --------------------------------------------------------------------------
 
-void CommonAnimTool::InitTool(const std::vector<std::any>& info) {
+void CommonAnimTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   // Started by a story level, not by the makeup flow: no face layers to bind.
+  AdoptHost(host);
   eng::Node* target = nullptr;
   if (!info.empty()) {
     if (auto* r = std::any_cast<eng::Ref<eng::Node>>(&info[0])) target = r->get();
@@ -529,7 +499,9 @@ void CommonAnimTool::InitTool(const std::vector<std::any>& info) {
 }
 
 void CommonAnimTool::OnHeld() {
-  if (drawable) drawable->UpdatePaint({0, 0, 0});
+  if (!drawable) return;
+  eng::Vec3 p = PointerWorld(), toTip = drawable->brushOffset;
+  drawable->PaintAt({p.x + toTip.x, p.y + toTip.y, 0});
 }
 
 void CommonAnimTool::OnTriggerEnter2D(eng::Collider2D* other) {
@@ -547,8 +519,7 @@ void CommonAnimTool::Attach() {
   seq.AppendInterval(t);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     Play("action2", true);
-    if (onEndReceiver)
-      if (auto* element = onEndReceiver->GetComponent<PZG_Base>()) element->OnRight();
+    if (onEndReceiver) onEndReceiver->SendMessage("OnRight");
   }));
   MoveOut(seq);
 }

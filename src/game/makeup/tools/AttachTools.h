@@ -72,7 +72,7 @@ class JieMaoJiaTool : public AttachTool {
   eng::Ref<eng::Node> jiemaoshua;  // the lower-lash brush, a node of the template
   std::shared_ptr<eng::AudioClip> sound;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
   void MoveIn() override;
   void ShowTool(bool isShow);
@@ -104,7 +104,7 @@ class JieMaoShuaTool : public AttachTool {
   std::shared_ptr<eng::AudioClip> sound;
 
   // info = [isRight: bool, the tweezers' node]
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void Attach();
 
  protected:
@@ -124,7 +124,7 @@ class GaoGuangBiTool : public AttachTool {
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
   std::shared_ptr<eng::AudioClip> sound;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
   void Attach();
 
@@ -140,7 +140,7 @@ class MeiZhuangDanTool : public AttachTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void Attach();
   bool sweeping() const { return sweeping_; }
 
@@ -156,14 +156,16 @@ class MeiZhuangDanTool : public AttachTool {
 };
 
 // The attach tool of the story levels: info = [the target node, the receiver node]. Brought to the
-// target it works there, tells the receiver's puzzle element that it is right, and leaves.
+// target it works there, tells the receiver that it is right (the receiver's puzzle element
+// answers the named message "OnRight"), and leaves. It paints where the pointer leads it, not
+// where it was grabbed.
 class CommonAnimTool : public AttachTool {
  public:
   TargetLayer::Layer targetLayer;
   eng::Ref<eng::Node> onEndReceiver;
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};  // the working place, world
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void Attach();
 
  protected:

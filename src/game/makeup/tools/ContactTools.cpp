@@ -7,8 +7,6 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/ToolSupport.h"
 #include "game/services/VibrateTest.h"
 
@@ -55,24 +53,15 @@ void FollowPointer(ToolBase& tool, eng::Vec3 pointer, eng::Vec3 dragOffset) {
 
 // ---- contact-lens tweezers --------------------------------------------------------------------
 
-void MeiTongTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void MeiTongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   Carry(false);
   OpenUpEye();
   tools::FitCircle(LayerNode(layer->yanQiuRight));
   tools::FitCircle(LayerNode(layer->yanQiuLeft));
-  CanvasController* c = CanvasController::Instance();
-  const PathList& lenses = c->charDesc.yanbu.meitongRight;
-  int count = lenses ? static_cast<int>(lenses->size()) : 0;
-  auto onSelect = eng::WhileAlive(this, &MeiTongTool::OnSelectCallback);
-  if (!toolSelectPanel) {
-    eng::LogWarning("lenses: no selection panel, the first lens is used");
-    onSelect(0);
-    return;
-  }
-  toolSelectPanel->OnShow(count, "meitongRight");
-  toolSelectPanel->callback = onSelect;
+  OpenVariantPanel(host.Description().yanbu.meitongRight, "meitongRight",
+                   eng::WhileAlive(this, &MeiTongTool::OnSelectCallback));
 }
 
 void MeiTongTool::Start() {
@@ -91,7 +80,7 @@ void MeiTongTool::PrepareCase() {
   MeiTongBox = eng::Ref<eng::Skeleton>(box->GetComponent<eng::Skeleton>());
   // The case sits on the face's level base, below the eye being worked on, and goes with the
   // view as it moves from one eye to the other.
-  if (eng::Node* base = tools::LevelBase()) {
+  if (eng::Node* base = LevelBase()) {
     box->SetParent(base, false);
     box->SetLocalScale({0.75f, 0.75f, 0.75f});
     box->SetLocalPosition({-0.7f, -4.6f, 0});
@@ -108,7 +97,7 @@ void MeiTongTool::Carry(bool shown) {
 }
 
 void MeiTongTool::OnSelectCallback(int index) {
-  if (!layer) return;
+  if (!layer || !host()) return;
   PrepareCase();
   Carry(false);
   Show(layer->meitongLeft, false);
@@ -117,14 +106,13 @@ void MeiTongTool::OnSelectCallback(int index) {
   isReady = false;
   node()->SetPosition(startPos);
   ClearDotLineRect();
-  CanvasController* c = CanvasController::Instance();
   eng::Prefs& prefs = world().prefs();
-  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, SaveKeys::Part::meitongRight), index);
-  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, SaveKeys::Part::meitongLeft), index);
+  prefs.SetInt(SaveKeys::Variant(host()->CharacterName(), SaveKeys::Part::meitongRight), index);
+  prefs.SetInt(SaveKeys::Variant(host()->CharacterName(), SaveKeys::Part::meitongLeft), index);
   prefs.Save();
-  ToolBase::InitTool({});
+  Rebind();
   HideBottomBar();
-  if (eng::Node* parent = tools::ToolParent()) node()->SetParent(parent, true);
+  if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
   if (Lens() && layer->meitongRight) Lens()->sprite = layer->meitongRight->sprite;
   if (FinishCounter == 1) ResetSide();
   MoveIn();
@@ -150,7 +138,7 @@ void MeiTongTool::MoveIn() {
       if (gen == generation_) fn();
     });
   };
-  eng::Node* base = tools::LevelBase();
+  eng::Node* base = LevelBase();
   bool zoomed = base && base->localScale().x == kEyeZoom;
   auto seq = eng::tw::NewSequence(world());
   seq.AppendCallback(alive([this] {
@@ -259,7 +247,7 @@ void MeiTongTool::Finish() {
     ShowBottomBar();
     FocusReset(1);
     if (MeiTongBox) world().Destroy(MeiTongBox->node());
-    tools::FinishStep();
+    if (ToolHost* h = host()) h->OnFinishTool();
   }));
 }
 
@@ -319,14 +307,14 @@ TargetLayer::Layer XiuMeiDaoZuo::Brow() const {
   return layer ? layer->huameiLeft : TargetLayer::Layer();
 }
 
-void XiuMeiTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void XiuMeiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   isDragging = false;
   HideBottomBar();
   if (XiuMeiDaoZuo) {
     XiuMeiDaoZuo->SetActive(false);
-    if (eng::Node* parent = tools::ToolParent()) XiuMeiDaoZuo->SetParent(parent, true);
+    if (eng::Node* parent = ToolParent()) XiuMeiDaoZuo->SetParent(parent, true);
   }
   for (size_t i = 0; i < 2 && i < layer->xiumei.size(); ++i)
     Show(layer->xiumei[i], true);
@@ -337,7 +325,7 @@ void XiuMeiTool::InitTool(const std::vector<std::any>& info) {
 void XiuMeiTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
-  seq.AppendCallback(eng::WhileAlive(this, [] { FocusResize(kEyeZoom, 1); }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { FocusResize(kEyeZoom, 1); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (layer->huameiRight) FocusOnLayer(layer->huameiRight->node(), 1, {}, true);
@@ -362,14 +350,15 @@ void XiuMeiTool::MoveOut() {
   eng::tw::Move(node(), startPos, 1).OnComplete(eng::WhileAlive(this, [this] {
     if (XiuMeiDaoZuo) {
       XiuMeiDaoZuo->SetActive(true);
-      if (auto* left = XiuMeiDaoZuo->GetComponent<bb::XiuMeiDaoZuo>()) left->InitTool({});
+      if (auto* left = XiuMeiDaoZuo->GetComponent<bb::XiuMeiDaoZuo>(); left && host())
+        left->InitTool(*host(), {});
     }
     world().Destroy(node());
   }));
 }
 
-void XiuMeiDaoZuo::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void XiuMeiDaoZuo::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   isDragging = false;
   HideBottomBar();
@@ -407,21 +396,20 @@ void XiuMeiDaoZuo::Finish() {
 void XiuMeiDaoZuo::MoveOut() {
   eng::tw::Move(node(), startPos, 1).OnComplete(eng::WhileAlive(this, [this] {
     world().Destroy(node());
-    tools::FinishStep();
+    if (ToolHost* h = host()) h->OnFinishTool();
   }));
 }
 
 // ---- face roller ------------------------------------------------------------------------------
 
-void ShouLianQiTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void ShouLianQiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
   Show(layer->weipanglian, true);
   targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(LayerNode(layer->weipanglian)));
-  if (CanvasController* c = CanvasController::Instance())
-    c->ResetCamera(1, eng::WhileAlive(this, [this] { MoveIn(); }), 1, {0, 0, 0});
+  host.ResetCamera(1, eng::WhileAlive(this, [this] { MoveIn(); }), 1, {0, 0, 0});
 }
 
 void ShouLianQiTool::MoveIn() {
@@ -475,7 +463,7 @@ void ShouLianQiTool::TouchCallback() {
   }
   seq.AppendCallback(eng::WhileAlive(this, [this, self] {
     world().Destroy(self);
-    tools::FinishStep();
+    if (ToolHost* h = host()) h->OnFinishTool();
   }));
 }
 

@@ -26,7 +26,7 @@ class MeiTongTool : public ToolBase {
   int CameraOtho = 9;
   std::shared_ptr<eng::AudioClip> sound;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
   // A new choice after the right lens is in: the right eye gets its own iris back, so the
   // lenses go in from the right eye again.
@@ -90,7 +90,7 @@ class XiuMeiTool : public XiuMeiBlade {
  public:
   eng::Ref<eng::Node> XiuMeiDaoZuo;  // the left-brow half, a node of the template
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
   void MoveOut();
 
@@ -102,7 +102,7 @@ class XiuMeiTool : public XiuMeiBlade {
 // The left brow; it reports the step done for the whole trimmer.
 class XiuMeiDaoZuo : public XiuMeiBlade {
  public:
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
   void MoveOut();
 
@@ -117,7 +117,7 @@ class ShouLianQiTool : public ToolBase {
   std::shared_ptr<eng::AudioClip> sound;
   eng::Vec3 targetScale{0.8f, 0.8f, 0.8f};
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   virtual void MoveIn();
 
   bool ready() const { return isReady; }

@@ -4,7 +4,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/makeup/CanvasController.h"
 
 namespace bb {
 
@@ -18,9 +17,10 @@ std::vector<eng::Vec3> DotLine::Rectangle(eng::Vec2 c, eng::Vec2 size) {
   return {{l, top, 0}, {r, top, 0}, {r, bottom, 0}, {l, bottom, 0}, {l, top, 0}};
 }
 
-float DotLine::LevelBaseScale() {
-  CanvasController* c = CanvasController::Instance();
-  return c && c->curLevelBase ? c->curLevelBase->localScale().x : 1.0f;
+float DotLine::LevelBaseScale() const {
+  // The outline lives on the level base, which zooms the face.
+  eng::Node* base = node()->parent();
+  return base ? base->localScale().x : 1.0f;
 }
 
 eng::LineRenderer* DotLine::Line() {

@@ -24,7 +24,7 @@ class DotLine : public eng::Component {
 
  private:
   eng::LineRenderer* Line();
-  static float LevelBaseScale();
+  float LevelBaseScale() const;
 };
 
 }  // namespace bb

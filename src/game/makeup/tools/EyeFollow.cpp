@@ -4,7 +4,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "game/makeup/CanvasController.h"
 
 namespace bb {
 
@@ -12,14 +11,12 @@ ENG_REGISTER(EyeFollow) {
   t.Field("isActive", &EyeFollow::isActive);
 }
 
-void EyeFollow::Init() {
+void EyeFollow::Init(const TargetLayer& layers) {
   mainCamera = eng::Ref<eng::Camera>(eng::Camera::Main(world()));
-  CanvasController* c = CanvasController::Instance();
-  rightEye = c && c->globalLayer.yanQiuRight
-                 ? eng::Ref<eng::Node>(c->globalLayer.yanQiuRight->node())
-                 : eng::Ref<eng::Node>();
-  leftEye = c && c->globalLayer.yanQiuLeft ? eng::Ref<eng::Node>(c->globalLayer.yanQiuLeft->node())
-                                           : eng::Ref<eng::Node>();
+  rightEye = layers.yanQiuRight ? eng::Ref<eng::Node>(layers.yanQiuRight->node())
+                                : eng::Ref<eng::Node>();
+  leftEye =
+      layers.yanQiuLeft ? eng::Ref<eng::Node>(layers.yanQiuLeft->node()) : eng::Ref<eng::Node>();
   leftEyeOriPos = leftEye ? leftEye->localPosition() : eng::Vec3{};
   rightEyeOriPos = rightEye ? rightEye->localPosition() : eng::Vec3{};
   centerPos = (leftEyeOriPos + rightEyeOriPos) * 0.5f;

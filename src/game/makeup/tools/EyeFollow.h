@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "game/common/QimSingleMono.h"
+#include "game/common/TargetLayer.h"
 
 namespace bb {
 
@@ -17,8 +18,8 @@ class EyeFollow : public QimSingleMono<EyeFollow> {
   eng::Vec3 leftEyeOriPos, rightEyeOriPos;
   eng::Ref<eng::Node> targetGo;
 
-  // Binds the eyes of the loaded character and records their rest positions.
-  void Init();
+  // Takes the eyeballs of the character just loaded and their resting places.
+  void Init(const TargetLayer& layers);
   void StartEyeFollow(eng::Node* target);
   void EndEyeFollow();
 

@@ -4,7 +4,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
-#include "game/makeup/CanvasController.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolSupport.h"
 
@@ -85,12 +84,11 @@ void PullTool::ShowRingBackground(bool shown) {
 
 // ---- nose-hair tweezers -----------------------------------------------------------------------
 
-void NieZiTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void NieZiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   HideBottomBar();
-  CanvasController* c = CanvasController::Instance();
-  eng::Node* face = c ? c->curCharacterT.get() : nullptr;
+  eng::Node* face = host.Character();
   auto hair = [&](const char* name) {
     eng::Node* n = tools::FindNamed(face, name);
     if (!n) {
@@ -111,7 +109,7 @@ void NieZiTool::InitTool(const std::vector<std::any>& info) {
 void NieZiTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
-  seq.AppendCallback(eng::WhileAlive(this, [] { FocusResize(1.3f, 1); }));
+  seq.AppendCallback(eng::WhileAlive(this, [this] { FocusResize(1.3f, 1); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (layer && layer->bimaozz) FocusOnLayer(layer->bimaozz->node(), 1, {}, true);
@@ -160,7 +158,7 @@ void NieZiTool::Update() {
     isReady = false;
     ShowBottomBar();
     FocusReset(1);
-    tools::FinishStep();
+    if (ToolHost* h = host()) h->OnFinishTool();
   }
 }
 
@@ -216,8 +214,8 @@ void ShuangYanPiTool::PrepareCreases() {
   ShowRingBackground(false);
 }
 
-void ShuangYanPiTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void ShuangYanPiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ToolAnimation = toolAnimation;
   HalfOpenUpEye();
@@ -230,7 +228,7 @@ void ShuangYanPiTool::MoveIn() {
   if (FinishCounter != 0) return;
   auto seq = eng::tw::NewSequence(world());
   seq.AppendInterval(0.5);
-  seq.AppendCallback(eng::WhileAlive(this, [] {
+  seq.AppendCallback(eng::WhileAlive(this, [this] {
     FocusResize(kEyeZoom, 1);
     HideBottomBar();
   }));
@@ -327,7 +325,7 @@ void ShuangYanPiTool::Finish() {
     if (layer->shuangyanpi.size() > 1) tools::Draw(layer->shuangyanpi[1], true);
     world().Destroy(node());
     FocusReset(1);
-    tools::FinishStep();
+    if (ToolHost* h = host()) h->OnFinishTool();
   }
 }
 

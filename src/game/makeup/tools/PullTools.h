@@ -63,7 +63,7 @@ class NieZiTool : public PullTool {
   std::shared_ptr<eng::AudioClip> sound_babimao;  // the hair comes out
   std::shared_ptr<eng::AudioClip> jiazi;          // the tweezers grip
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
 
  protected:
@@ -86,7 +86,7 @@ class ShuangYanPiTool : public PullTool {
   std::shared_ptr<eng::AudioClip> sound;  // the crease is pressed in
 
   ShuangYanPiTool() { pull.gripping = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
 
  protected:

@@ -8,7 +8,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
-#include "game/makeup/CanvasController.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/puzzle/ItemInfo.h"
 #include "game/services/AudioManager.h"
@@ -37,20 +36,16 @@ ENG_REGISTER(ZheXiaBlenderTool) {
 // Helper names are unique in the game's unity batches.
 namespace {
 
-CanvasController* SpotController() {
-  return CanvasController::Instance();
+void SpotStepCount(ToolHost* host, int step) {
+  if (host) host->SetStepCount(step);
 }
 
-void SpotStepCount(int step) {
-  if (CanvasController* c = SpotController()) c->SetStepCount(step);
+void SpotFinishTool(ToolHost* host) {
+  if (host) host->OnFinishTool();
 }
 
-void SpotFinishTool() {
-  if (CanvasController* c = SpotController()) c->OnFinishTool();
-}
-
-void SpotResetCamera(std::function<void()> callback) {
-  if (CanvasController* c = SpotController()) c->ResetCamera(1, std::move(callback), 1, {0, 0, 0});
+void SpotResetCamera(ToolHost* host, std::function<void()> callback) {
+  if (host) host->ResetCamera(1, std::move(callback), 1, {0, 0, 0});
 }
 
 void SpotSoundOnce(const std::shared_ptr<eng::AudioClip>& clip) {
@@ -68,11 +63,10 @@ std::vector<eng::Node*> SpotMarkers(eng::Node* tool) {
   return markers;
 }
 
-// Markers stay where they are put while the tool moves, and go with the tool when the controller
+// Markers stay where they are put while the tool moves, and go with the tool when the host
 // clears the tool parent.
-void SpotUnderToolParent(eng::Node* marker) {
-  CanvasController* c = SpotController();
-  if (c && c->toolParent) marker->SetParent(c->toolParent.get(), true);
+void SpotUnderToolParent(ToolHost& host, eng::Node* marker) {
+  if (eng::Node* parent = host.ToolParent()) marker->SetParent(parent, true);
 }
 
 void SpotPlace(eng::Node* marker, const TargetLayer::Layer& at) {
@@ -111,21 +105,21 @@ void SpotShowChild(const eng::Ref<eng::Node>& n, const char* name, bool shown) {
 
 // ---- acne tool ----------------------------------------------------------------------------------
 
-void JiDouTool::InitTool(const std::vector<std::any>& info) {
+void JiDouTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   std::vector<eng::Node*> markers = SpotMarkers(node());
   for (eng::Node* m : markers) {
     eng::Node* ring = m->child(0);
     Circles.emplace_back(ring ? ring->GetComponent<eng::SpriteRenderer>() : nullptr);
     colliders.emplace_back(m->GetComponent<eng::Collider2D>());
-    SpotUnderToolParent(m);
+    SpotUnderToolParent(host, m);
   }
-  ToolBase::InitTool(info);
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   UIbar = eng::Ref<eng::Node>(node()->child(0));
   ZhenAnimation = toolAnimation;
   std::vector<eng::Ref<eng::Node>> placed(markers.begin(), markers.end());
-  SpotResetCamera(eng::WhileAlive(this, [this, placed] {
+  SpotResetCamera(&host, eng::WhileAlive(this, [this, placed] {
     for (size_t k = 0; k < placed.size(); ++k)
       SpotPlace(placed[k].get(), SpotLayerAt(layer->doudou, static_cast<int>(k)));
     Show(layer->doudou, true);
@@ -162,15 +156,15 @@ void JiDouTool::Update() {
     if (countSum > BarRotateSpeed) {
       SpotShowChild(UIbar, "Background", false);
       if (FinishCounter > 3) {
-        SpotStepCount(FinishCounter - 3);
+        SpotStepCount(host(), FinishCounter - 3);
         Finish_2();
       } else {
         Finish();
-        SpotStepCount(FinishCounter);
+        SpotStepCount(host(), FinishCounter);
       }
       if (FinishCounter == 6) {
         if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
-        SpotFinishTool();
+        SpotFinishTool(host());
       }
       SpotSoundOnce(sound);
       Collided = false;
@@ -320,20 +314,21 @@ void JiDouTool::ResetCountSum() {
 
 // ---- concealer ----------------------------------------------------------------------------------
 
-void ZheXiaTool::InitTool(const std::vector<std::any>& info) {
+void ZheXiaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  AdoptHost(host);
   HideBottomBar();
-  SpotResetCamera({});
+  SpotResetCamera(&host, {});
   for (eng::Node* m : SpotMarkers(node())) {
     Circles.emplace_back(m);
-    SpotUnderToolParent(m);
+    SpotUnderToolParent(host, m);
   }
-  ToolBase::InitTool(info);
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   for (int k = 0; k < 3; ++k) {
     TargetLayer::Layer l = SpotLayerAt(layer->zhexia, k);
     ZheXiaArea.emplace_back(l ? l->node() : nullptr);
   }
-  SpotResetCamera(eng::WhileAlive(this, [this] {
+  SpotResetCamera(&host, eng::WhileAlive(this, [this] {
     for (size_t k = 0; k < Circles.size(); ++k)
       SpotPlace(Circles[k].get(), SpotLayerAt(layer->zhexia, static_cast<int>(k)));
     for (auto& m : Circles)
@@ -393,7 +388,7 @@ void ZheXiaTool::DoAction() {
   }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this, marker] {
-    SpotStepCount(FinishCounter);
+    SpotStepCount(host(), FinishCounter);
     int k = SpotIndex(marker.get());
     if (k >= 0 && k < static_cast<int>(ZheXiaArea.size()) && ZheXiaArea[k])
       ZheXiaArea[k]->SetActive(true);
@@ -403,17 +398,17 @@ void ZheXiaTool::DoAction() {
   if (last)
     seq.AppendCallback(eng::WhileAlive(this, [this] {
       world().Destroy(node());
-      SpotFinishTool();
+      SpotFinishTool(host());
     }));
 }
 
 // ---- concealer blender --------------------------------------------------------------------------
 
-void ZheXiaBlenderTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void ZheXiaBlenderTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
-  SpotResetCamera({});
+  SpotResetCamera(&host, {});
   Show(layer->zhexia, true);
   if (TargetLayer::Layer blend = SpotLayerAt(layer->zhexiablender, 0)) {
     Show(blend, true);
@@ -451,7 +446,7 @@ void ZheXiaBlenderTool::Update() {
     Show(layer->zhexia, false);
     if (AudioManager* a = AudioManager::Instance()) a->StopSound();
     world().Destroy(node());
-    SpotFinishTool();
+    SpotFinishTool(host());
   }
 }
 

@@ -35,7 +35,7 @@ class JiDouTool : public ToolBase {
   eng::MaterialPtr HuanMaterial;
   std::shared_ptr<eng::AudioClip> sound;  // a spot is done
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   int GetStepCount() override { return 3; }
   virtual void MoveIn();
   void RecordPositionWhenTap();
@@ -85,7 +85,7 @@ class ZheXiaTool : public ToolBase {
  public:
   std::shared_ptr<eng::AudioClip> sound;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   int GetStepCount() override { return 3; }
   virtual void MoveIn();
   void RecordPositionWhenTap();
@@ -117,7 +117,7 @@ class ZheXiaBlenderTool : public ToolBase {
   float countTime = 2;  // seconds of holding needed
   std::shared_ptr<eng::AudioClip> sound;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   float counted() const { return countsum; }
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/physics/Collider2D.h"
@@ -12,9 +13,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/screens/SettingUI.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/DotLine.h"
 
 namespace bb {
@@ -23,78 +21,89 @@ ENG_REGISTER(ToolBase) {
   t.Field("startPos", &ToolBase::startPos).Field("endPos", &ToolBase::endPos);
 }
 
-namespace {
-
-CanvasController* Controller() {
-  return CanvasController::Instance();
+void ToolBase::InitTool(ToolHost& host, const std::vector<std::any>&) {
+  host_ = eng::Ref<ToolHost>(&host);
+  Rebind();
 }
 
-eng::Node* LevelBase() {
-  CanvasController* c = Controller();
-  return c ? c->curLevelBase.get() : nullptr;
-}
-
-}  // namespace
-
-void ToolBase::InitTool(const std::vector<std::any>&) {
-  CanvasController* c = Controller();
-  if (!c) {
-    eng::LogWarning("tool '" + node()->name() + "' started without a makeup controller");
-    return;
-  }
-  toolSelectPanel = c->toolSelectPanel;
-  layer = &c->globalLayer;
+void ToolBase::Rebind() {
+  ENG_ASSERT(host_, "a tool binds its layers only after InitTool gave it a host");
+  if (!host_) return;
+  layer = &host_->Layers();
   layer->UpdateTargetLayers();
   node()->SetPosition(startPos);
   toolAnimation = eng::Ref<eng::Skeleton>(node()->GetComponent<eng::Skeleton>());
 }
 
-// ---- finished flags ---------------------------------------------------------------------------
-
-bool ToolBase::Flag(SaveKeys::EyeTool tool) {
-  auto* c = Controller();
-  if (!c) return false;
-  return c->world().prefs().GetInt(SaveKeys::EyeFinished(c->curCharacterName, tool), 0) > 0;
+eng::Node* ToolBase::ToolParent() const {
+  return host_ ? host_->ToolParent() : nullptr;
 }
 
-void ToolBase::SetFlag(SaveKeys::EyeTool tool, bool v) {
-  auto* c = Controller();
-  if (!c) return;
-  eng::Prefs& prefs = c->world().prefs();
-  prefs.SetInt(SaveKeys::EyeFinished(c->curCharacterName, tool), v ? 1 : 0);
+eng::Node* ToolBase::LevelBase() const {
+  return host_ ? host_->LevelBase() : nullptr;
+}
+
+void ToolBase::OpenVariantPanel(const PathList& variants, const std::string& toolName,
+                                std::function<void(int)> onSelect) {
+  int count = variants ? static_cast<int>(variants->size()) : 0;
+  if (host_ && host_->OfferVariants(count, toolName, onSelect)) return;
+  eng::LogWarning(toolName, ": no selection panel, the first variant is used");
+  onSelect(0);
+}
+
+void ToolBase::StoreVariant(SaveKeys::VariantPart part, int index) {
+  if (!host_) return;
+  eng::Prefs& prefs = world().prefs();
+  prefs.SetInt(SaveKeys::Variant(host_->CharacterName(), part), index);
   prefs.Save();
 }
 
-bool ToolBase::YanXianFinished() {
+// ---- finished flags ---------------------------------------------------------------------------
+
+bool ToolBase::Flag(SaveKeys::EyeTool tool) const {
+  if (!host_) return false;
+  return world().prefs().GetInt(SaveKeys::EyeFinished(host_->CharacterName(), tool), 0) > 0;
+}
+
+void ToolBase::SetFlag(SaveKeys::EyeTool tool, bool v) {
+  if (!host_) return;
+  eng::Prefs& prefs = world().prefs();
+  prefs.SetInt(SaveKeys::EyeFinished(host_->CharacterName(), tool), v ? 1 : 0);
+  prefs.Save();
+}
+
+bool ToolBase::YanXianFinished() const {
   return Flag(SaveKeys::Eye::yanxian);
 }
 void ToolBase::SetYanXianFinished(bool v) {
   SetFlag(SaveKeys::Eye::yanxian, v);
 }
-bool ToolBase::YanYingFinished() {
+bool ToolBase::YanYingFinished() const {
   return Flag(SaveKeys::Eye::yanying);
 }
 void ToolBase::SetYanYingFinished(bool v) {
   SetFlag(SaveKeys::Eye::yanying, v);
 }
-bool ToolBase::JiaJieMaoFinished() {
+bool ToolBase::JiaJieMaoFinished() const {
   return Flag(SaveKeys::Eye::jiajiemao);
 }
 void ToolBase::SetJiaJieMaoFinished(bool v) {
   SetFlag(SaveKeys::Eye::jiajiemao, v);
 }
-bool ToolBase::ShuangYanPiFinished() {
+bool ToolBase::ShuangYanPiFinished() const {
   return Flag(SaveKeys::Eye::shuangyanpi);
 }
 void ToolBase::SetShuangYanPiFinished(bool v) {
   SetFlag(SaveKeys::Eye::shuangyanpi, v);
 }
 
-void ToolBase::ResetAll() {
-  SetYanXianFinished(false);
-  SetYanYingFinished(false);
-  SetJiaJieMaoFinished(false);
-  SetShuangYanPiFinished(false);
+void ToolBase::ResetAll(eng::Prefs& prefs, const std::string& character) {
+  for (SaveKeys::EyeTool tool :
+       {SaveKeys::Eye::yanxian, SaveKeys::Eye::yanying, SaveKeys::Eye::jiajiemao,
+        SaveKeys::Eye::shuangyanpi}) {
+    prefs.SetInt(SaveKeys::EyeFinished(character, tool), 0);
+    prefs.Save();
+  }
 }
 
 // ---- layers and eyes ----------------------------------------------------------------------------
@@ -114,11 +123,10 @@ void ToolBase::ShowPair(const TargetLayer::Layer& right, const TargetLayer::Laye
   Show(left, shown);
 }
 
-// The eye operations work on the controller's layers even before InitTool has bound `layer`.
+// The eye operations work on the host's layers even before InitTool has bound `layer`.
 #define BB_EYE_LAYERS                                                                     \
-  CanvasController* c = Controller();                                                     \
-  if (!c) return;                                                                         \
-  TargetLayer& g = layer ? *layer : c->globalLayer;                                       \
+  if (!host_) return;                                                                     \
+  TargetLayer& g = layer ? *layer : host_->Layers();                                      \
   auto pair = [&](const TargetLayer::Layer& r, const TargetLayer::Layer& l, bool shown) { \
     ShowPair(r, l, shown);                                                                \
   }
@@ -182,10 +190,9 @@ eng::Node* ToolBase::LoadDotLineRect(eng::Node* target) {
   ClearDotLineRect();
   eng::Node* base = LevelBase();
   if (!target || !base) return nullptr;
-  CanvasController* c = Controller();
   // A scene without its own outline template still gets a plain one.
-  eng::Node* outline = c->dotLineRect ? eng::Clone(c->dotLineRect.get(), base)
-                                      : world().CreateNode("DotLineRect", base);
+  eng::Node* outline = host_->OutlineTemplate() ? eng::Clone(host_->OutlineTemplate(), base)
+                                                : world().CreateNode("DotLineRect", base);
   if (!outline) return nullptr;
   outline->SetAsLastSibling();
   outline->SetActive(true);
@@ -238,15 +245,13 @@ void ToolBase::FocusResize(float size, float duration) {
 // ---- bottom bar ---------------------------------------------------------------------------------
 
 void ToolBase::ShowBottomBar() {
-  CanvasController* c = Controller();
-  if (!c || !c->BottomBar) return;
-  if (auto* rect = eng::RectTransform::Of(c->BottomBar.get())) rect->SetAnchoredPosition({0, 0});
+  eng::Node* bar = host_ ? host_->BottomBar() : nullptr;
+  if (auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr) rect->SetAnchoredPosition({0, 0});
 }
 
 void ToolBase::HideBottomBar() {
-  CanvasController* c = Controller();
-  if (!c || !c->BottomBar) return;
-  if (auto* rect = eng::RectTransform::Of(c->BottomBar.get())) eng::tw::AnchorPosY(rect, -480, 1);
+  eng::Node* bar = host_ ? host_->BottomBar() : nullptr;
+  if (auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr) eng::tw::AnchorPosY(rect, -480, 1);
 }
 
 // ---- drag ---------------------------------------------------------------------------------------
@@ -267,10 +272,6 @@ void ToolBase::DragAreaControl() {
 }
 
 // ---- pointer ------------------------------------------------------------------------------------
-
-bool ToolBase::ToolInputEnabled() {
-  return SettingUI::GetMouseButtonOnUse;
-}
 
 const eng::PointerFrame& ToolBase::Pointer() const {
   static const eng::PointerFrame kNone;

@@ -1,10 +1,12 @@
-// The base of every makeup tool. The flow controller instantiates a tool template, calls InitTool
-// once and GetStepCount, and the tool calls the controller's OnFinishTool once when it is done.
+// The base of every makeup tool. Its host (the level flow, or a story level) instantiates a tool
+// template, calls InitTool once with itself as the host and GetStepCount, and the tool calls the
+// host's OnFinishTool once when it is done.
 //
-// The base gives every tool the same services: the controller's bound face-part layers, a view
-// focused on one face part (by moving and scaling the level base that holds the character, never
-// the camera), a dotted outline around the part to work on, the three eye states, the bottom bar,
-// and a clamp that keeps a dragged tool inside the visible area.
+// The base gives every tool the same services on top of its host: the bound face-part layers, a
+// view focused on one face part (by moving and scaling the level base that holds the character,
+// never the camera), a dotted outline around the part to work on, the three eye states, the
+// bottom bar, the pointer of the frame, and a clamp that keeps a dragged tool inside the visible
+// area.
 //
 // The eye-makeup finished flags live in the preference store per character, so they outlive the
 // tool that set them until the next character is loaded.
@@ -22,10 +24,13 @@
 #include "engine/ui/PointerEvents.h"
 #include "game/common/SaveKeys.h"
 #include "game/common/TargetLayer.h"
+#include "game/makeup/tools/ToolHost.h"
+
+namespace eng {
+class Prefs;
+}
 
 namespace bb {
-
-class ToolSelectPanel;
 
 class ToolBase : public eng::Component {
  public:
@@ -35,19 +40,23 @@ class ToolBase : public eng::Component {
   eng::Vec3 startPos{20, 10, 0};  // where the tool enters from and leaves to (world)
   eng::Vec3 endPos{8, 10, 0};     // where it rests after entering (world)
 
-  virtual void InitTool(const std::vector<std::any>& info);
+  // Starts the tool for its host; info carries what a starting tool passes to a tool it starts.
+  virtual void InitTool(ToolHost& host, const std::vector<std::any>& info);
   virtual int GetStepCount() { return 1; }
+  // The host InitTool was given; null before, or once the host is gone.
+  ToolHost* host() const { return host_.get(); }
 
-  // Finished flags of the eye makeup, stored under the current character's name.
-  static bool YanXianFinished();
-  static void SetYanXianFinished(bool v);
-  static bool YanYingFinished();
-  static void SetYanYingFinished(bool v);
-  static bool JiaJieMaoFinished();
-  static void SetJiaJieMaoFinished(bool v);
-  static bool ShuangYanPiFinished();
-  static void SetShuangYanPiFinished(bool v);
-  static void ResetAll();
+  // Finished flags of the eye makeup, stored under the host character's name.
+  bool YanXianFinished() const;
+  void SetYanXianFinished(bool v);
+  bool YanYingFinished() const;
+  void SetYanYingFinished(bool v);
+  bool JiaJieMaoFinished() const;
+  void SetJiaJieMaoFinished(bool v);
+  bool ShuangYanPiFinished() const;
+  void SetShuangYanPiFinished(bool v);
+  // Clears every eye-makeup finished flag of a character (a character loaded afresh).
+  static void ResetAll(eng::Prefs& prefs, const std::string& character);
 
   // The three eye states, drawn by the stacked lid, liner, shadow and lash layers.
   void OpenUpEye();
@@ -63,11 +72,11 @@ class ToolBase : public eng::Component {
   // appears once the move has ended.
   void FocusOnLayer(eng::Node* target, float duration, std::function<void()> callback = {},
                     bool showDot = false);
-  static void FocusReset(float duration, std::function<void()> callback = {});
-  static void FocusResize(float size, float duration);
+  void FocusReset(float duration, std::function<void()> callback = {});
+  void FocusResize(float size, float duration);
 
-  static void ShowBottomBar();
-  static void HideBottomBar();
+  void ShowBottomBar();
+  void HideBottomBar();
 
   // Keeps the tool's node inside the visible area.
   void DragAreaControl();
@@ -76,10 +85,26 @@ class ToolBase : public eng::Component {
  protected:
   TargetLayer* layer = nullptr;
   eng::Ref<eng::Skeleton> toolAnimation;
-  eng::Ref<ToolSelectPanel> toolSelectPanel;
 
-  // Pointer gating shared by the tools: off while the settings screen is open.
-  static bool ToolInputEnabled();
+  // Binds the host's layers again (after the player chose a variant) and puts the tool at its
+  // start position, as InitTool does.
+  void Rebind();
+  // Takes the host without binding or moving anything (a part that stays where its template put
+  // it).
+  void AdoptHost(ToolHost& host) { host_ = eng::Ref<ToolHost>(&host); }
+  // Offers the variants of the host character in the selection panel; without a panel the
+  // first variant is chosen at once.
+  void OpenVariantPanel(const PathList& variants, const std::string& toolName,
+                        std::function<void(int)> onSelect);
+  // Keeps a variant chosen for a face part under the host character's name, where the layer
+  // bindings read it.
+  void StoreVariant(SaveKeys::VariantPart part, int index);
+  // The host's tool parent and level base; null without a host.
+  eng::Node* ToolParent() const;
+  eng::Node* LevelBase() const;
+
+  // The pointer takes no input while a panel holds it (the settings screen is open).
+  bool ToolInputEnabled() const { return !Pointer().gated; }
   // The pointer of this frame, the same for every tool (nothing pressed without an event
   // system).
   const eng::PointerFrame& Pointer() const;
@@ -100,9 +125,10 @@ class ToolBase : public eng::Component {
   static bool Bound(const TargetLayer::Layer& l) { return static_cast<bool>(l); }
 
  private:
-  static bool Flag(SaveKeys::EyeTool tool);
-  static void SetFlag(SaveKeys::EyeTool tool, bool v);
+  bool Flag(SaveKeys::EyeTool tool) const;
+  void SetFlag(SaveKeys::EyeTool tool, bool v);
   static void ShowPair(const TargetLayer::Layer& right, const TargetLayer::Layer& left, bool shown);
+  eng::Ref<ToolHost> host_;
   static inline eng::Ref<eng::Node> dotLineRect_;
 };
 

@@ -3,25 +3,10 @@
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/makeup/CanvasController.h"
 #include "game/services/AudioManager.h"
 #include "game/services/VibrateTest.h"
 
 namespace bb::tools {
-
-eng::Node* ToolParent() {
-  CanvasController* c = CanvasController::Instance();
-  return c ? c->toolParent.get() : nullptr;
-}
-
-eng::Node* LevelBase() {
-  CanvasController* c = CanvasController::Instance();
-  return c ? c->curLevelBase.get() : nullptr;
-}
-
-void FinishStep() {
-  if (CanvasController* c = CanvasController::Instance()) c->OnFinishTool();
-}
 
 void PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
   if (auto* a = AudioManager::Instance()) a->PlaySound(clip);

@@ -1,6 +1,5 @@
-// Small services the contact, pull and spot tools share: the controller's nodes, sounds, colliders
-// fitted to a face part's picture, the tool's working point, nodes found by name and the pull
-// test.
+// Small services the contact, pull and spot tools share: sounds, colliders fitted to a face part's
+// picture, the tool's working point, nodes found by name and the pull test.
 #pragma once
 
 #include <memory>
@@ -13,10 +12,6 @@
 #include "game/common/TargetLayer.h"
 
 namespace bb::tools {
-
-eng::Node* ToolParent();
-eng::Node* LevelBase();
-void FinishStep();  // the controller's OnFinishTool
 
 void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
 void PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip);

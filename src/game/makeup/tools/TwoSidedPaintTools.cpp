@@ -9,8 +9,6 @@
 #include "engine/scene/World.h"
 #include "game/common/ResMgr.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/tools/EyeFollow.h"
 
 namespace bb {
@@ -37,18 +35,6 @@ ENG_REGISTER(HuaMeiTool) {
 }
 
 namespace {
-
-CanvasController* TwoSidedController() {
-  return CanvasController::Instance();
-}
-
-void StoreTwoSidedVariant(SaveKeys::VariantPart part, int index) {
-  CanvasController* c = TwoSidedController();
-  if (!c) return;
-  eng::Prefs& prefs = c->world().prefs();
-  prefs.SetInt(SaveKeys::Variant(c->curCharacterName, part), index);
-  prefs.Save();
-}
 
 eng::Node* NodeOf(const TargetLayer::Layer& l) {
   return l ? l->node() : nullptr;
@@ -107,14 +93,13 @@ void EyePaintTool::MoveOut() {
 
 // ---- eyeliner -----------------------------------------------------------------------------------
 
-void YanXianShuaTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void YanXianShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  CanvasController* c = TwoSidedController();
-  PathList variants = c->charDesc.yanxian.banzhengyanxianRight;
+  PathList variants = host.Description().yanxian.banzhengyanxianRight;
   HideBottomBar();
-  c->ResetCamera(kEyeZoom,
+  host.ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenVariantPanel(
@@ -134,8 +119,8 @@ void YanXianShuaTool::OnSelectCallback(int index) {
   Show(layer->banzhengyanxianRight, false);
   Show(layer->banzhengyanxianLeft, false);
   eyeIndex_ = 0;
-  StoreTwoSidedVariant(SaveKeys::Part::yanxian, index);
-  ToolBase::InitTool({});
+  StoreVariant(SaveKeys::Part::yanxian, index);
+  Rebind();
   SetYanXianFinished(false);
   OpenUpEye();
   SetPaintOnRight();
@@ -204,16 +189,15 @@ void YanXianShuaTool::FinishPainting() {
 
 // ---- eye shadow ---------------------------------------------------------------------------------
 
-void YanYingTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void YanYingTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  CanvasController* c = TwoSidedController();
-  PathList variants = c->charDesc.yanying.biyanyingRight;
+  PathList variants = host.Description().yanying.biyanyingRight;
   // The liner goes with the shadow: it is painted again after it.
   SetYanYingFinished(false);
   SetYanXianFinished(false);
-  c->ResetCamera(kEyeZoom,
+  host.ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    HideBottomBar();
@@ -234,8 +218,8 @@ void YanYingTool::OnSelectCallback(int index) {
   Show(layer->biyanyingRight, false);
   Show(layer->biyanyingLeft, false);
   eyeIndex_ = 0;
-  StoreTwoSidedVariant(SaveKeys::Part::yanying, index);
-  ToolBase::InitTool({});
+  StoreVariant(SaveKeys::Part::yanying, index);
+  Rebind();
   FocusOnLayer(NodeOf(layer->biyanyingRight), 1, eng::WhileAlive(this, [this] {
                  CloseEye();
                  SetPaintOnRight();
@@ -257,9 +241,7 @@ void YanYingTool::MoveIn() {
   seq.Append(eng::tw::Move(node(), endPos, 1));
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     isReady = true;
-    CanvasController* c = TwoSidedController();
-    if (c && c->curLevelBase)
-      eng::Log("eye shadow ready at zoom ", c->curLevelBase->localScale().x);
+    if (eng::Node* base = LevelBase()) eng::Log("eye shadow ready at zoom ", base->localScale().x);
   }));
 }
 
@@ -309,13 +291,12 @@ void YanYingTool::FinishPainting() {
 
 // ---- eyebrow pencil -----------------------------------------------------------------------------
 
-void HuaMeiTool::InitTool(const std::vector<std::any>& info) {
-  ToolBase::InitTool(info);
+void HuaMeiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+  ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  CanvasController* c = TwoSidedController();
-  PathList variants = c->charDesc.huameiRight;
-  c->ResetCamera(kEyeZoom,
+  PathList variants = host.Description().huameiRight;
+  host.ResetCamera(kEyeZoom,
                  eng::WhileAlive(this,
                                  [this, variants] {
                                    OpenVariantPanel(
@@ -338,16 +319,15 @@ void HuaMeiTool::OnSelectCallback(int i) {
   seq.SetTarget(node());
   seq.AppendCallback(eng::WhileAlive(this, [this, i] {
     index_ = i;
-    StoreTwoSidedVariant(SaveKeys::Part::huameiRight, i);
-    ToolBase::InitTool({});
+    StoreVariant(SaveKeys::Part::huameiRight, i);
+    Rebind();
     if (FinishCount == 1) ResetSide();
   }));
   seq.AppendInterval(0.5);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     PreparePaint(layer->huameiRight);
     Show(layer->huameiRight, true);
-    if (CanvasController* c = TwoSidedController(); c && c->toolParent)
-      node()->SetParent(c->toolParent.get(), true);
+    if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
     MoveIn();
   }));
 }
@@ -409,8 +389,8 @@ void HuaMeiTool::MoveOut() {
 
 void HuaMeiTool::Connect() {
   FinishCount += 1;
-  StoreTwoSidedVariant(SaveKeys::Part::huameiLeft, index_);
-  ToolBase::InitTool({});
+  StoreVariant(SaveKeys::Part::huameiLeft, index_);
+  Rebind();
   PreparePaint(layer->huameiLeft);
   Show(layer->huameiLeft, true);
   MoveIn();

@@ -55,7 +55,7 @@ class EyePaintTool : public TwoSidedPaintTool {
 // The eyeliner brush: paints the liner of the half-open eye, right then left.
 class YanXianShuaTool : public EyePaintTool {
  public:
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index) override;
   void MoveIn() override;
 
@@ -71,7 +71,7 @@ class YanYingTool : public EyePaintTool {
  public:
   eng::Ref<eng::Node> onEndReceiver;  // kept for the templates; not read
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index) override;
   void MoveIn() override;
 
@@ -90,7 +90,7 @@ class HuaMeiTool : public TwoSidedPaintTool {
   std::shared_ptr<eng::AudioClip> sound;
 
   HuaMeiTool() { isDragging = true; }
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
   void MoveIn();
   int index() const { return index_; }

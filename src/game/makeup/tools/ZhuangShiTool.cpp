@@ -6,9 +6,6 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/screens/DressingSelectPanel.h"
-#include "game/makeup/screens/TitleUI.h"
 
 namespace bb {
 
@@ -68,36 +65,28 @@ ENG_REGISTER(ZhuangShiTool) {
       .Method("ObjectsDeActive", &ZhuangShiTool::ObjectsDeActive);
 }
 
-void ZhuangShiTool::InitTool(const std::vector<std::any>&) {
-  CanvasController* c = CanvasController::Instance();
-  if (!c) {
-    eng::LogWarning("dressing tool '" + node()->name() + "' started without a makeup controller");
-    return;
-  }
+void ZhuangShiTool::InitTool(ToolHost& host, const std::vector<std::any>&) {
+  AdoptHost(host);
   ShowBottomBar();
-  if (c->titleUI) c->titleUI->node()->SetActive(false);
-  toolnames = c->charDesc.*DressingKindOf(dressing).items;
+  host.ShowTitle(false);
+  toolnames = host.Description().*DressingKindOf(dressing).items;
   // The step is done as soon as it starts: the player may move on with or without an item.
-  c->curToolIndex += 1;
-  if (c->nextToolBtn) c->nextToolBtn->node()->SetActive(true);
+  host.OfferNextTool();
   eng::tw::KillAll(world());
   FocusResize(0.7f, 1);
-  DressingSelectPanel* panel = DressingSelectPanel::Instance();
-  if (!panel) {
+  int count = toolnames ? static_cast<int>(toolnames->size()) : 0;
+  if (!host.OfferDressing(count, node()->name(),
+                          eng::WhileAlive(this, &ZhuangShiTool::OnSelectCallback)))
     eng::LogWarning("dressing tool '" + node()->name() + "': no dressing panel");
-    return;
-  }
-  panel->OnShow(toolnames ? static_cast<int>(toolnames->size()) : 0, node()->name());
-  panel->callback = eng::WhileAlive(this, &ZhuangShiTool::OnSelectCallback);
 }
 
 void ZhuangShiTool::OnSelectCallback(int index) {
-  CanvasController* c = CanvasController::Instance();
-  if (!c) return;
+  ToolHost* h = host();
+  if (!h) return;
   eng::Prefs& prefs = world().prefs();
-  prefs.SetInt(SaveKeys::DressingVariant(c->curCharacterName, name), index);
+  prefs.SetInt(SaveKeys::DressingVariant(h->CharacterName(), name), index);
   prefs.Save();
-  ToolBase::InitTool({});
+  Rebind();
   if (!layer) return;
   const TargetLayer::Layer& item = layer->*DressingKindOf(dressing).l;
   // Hair and clothes replace the character's own, which come back when the worn one comes off.

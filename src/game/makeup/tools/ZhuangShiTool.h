@@ -30,7 +30,7 @@ class ZhuangShiTool : public ToolBase {
   std::string name;  // the kind's word, used in the preference key
   std::vector<TargetLayer::Layer> OpenedSprites;
 
-  void InitTool(const std::vector<std::any>& info) override;
+  void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
   void ObjectsDeActive();
 

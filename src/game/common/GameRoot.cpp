@@ -1,8 +1,9 @@
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "engine/base/Files.h"
 #include "engine/base/WebRequest.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/World.h"
 #include "game/common/Fun.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/CommonUtils.h"
 
@@ -47,10 +47,16 @@ eng::Routine GameRoot::Boot() {
   co_await LoadRemoteFile(config_json_name, loadLocal, parseConfig, readsAsConfig);
   co_await LoadRemoteFile(character_json_name, loadLocal, parseLevels, readsAsRoster);
   configured_ = true;
-  if (CanvasController* controller = CanvasController::Instance())
-    controller->InitController();
+  if (whenConfigured_.empty()) eng::LogWarning("GameRoot: nothing in the scene waits to start");
+  for (auto& fn : std::exchange(whenConfigured_, {}))
+    fn();
+}
+
+void GameRoot::WhenConfigured(std::function<void()> fn) {
+  if (configured_)
+    fn();
   else
-    eng::LogWarning("GameRoot: no makeup flow controller in the scene to start");
+    whenConfigured_.push_back(std::move(fn));
 }
 
 double GameRoot::TimeLeft() const {

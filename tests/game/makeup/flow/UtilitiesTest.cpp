@@ -4,8 +4,8 @@
 
 #include "engine/scene/World.h"
 #include "game/common/QimRandomize.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/makeup/flow/LevelFlow.h"
+#include "game/common/GameRoot.h"
 #include "game/platform/AdsManager.h"
 
 namespace {

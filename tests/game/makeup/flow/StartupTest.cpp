@@ -1,4 +1,4 @@
-#include "game/makeup/Startup.h"
+#include "game/makeup/flow/Startup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/base/Files.h"
 #include "engine/scene/World.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/makeup/flow/LevelFlow.h"
+#include "game/common/GameRoot.h"
 #include "game/platform/DesktopBridge.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"

@@ -1,4 +1,4 @@
-#include "game/makeup/Startup.h"
+#include "game/makeup/flow/Startup.h"
 
 #include <charconv>
 #include <memory>
@@ -7,14 +7,25 @@
 #include "engine/base/OptionTable.h"
 #include "engine/scene/World.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
-#include "game/makeup/GameRoot.h"
+#include "game/makeup/flow/LevelFlow.h"
+#include "game/common/GameRoot.h"
 #include "game/platform/AdOverlay.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/DesktopBridge.h"
 #include "game/services/Attribution.h"
 
 namespace bb {
+
+namespace {
+
+template <class T>
+bool HasComponent(const eng::World& world) {
+  for (eng::Node* n : world.TopLevelNodes())
+    if (n->GetComponentInChildren<T>(true)) return true;
+  return false;
+}
+
+}  // namespace
 
 std::string StartupOptions::Usage() {
   return std::string(
@@ -95,8 +106,7 @@ void Startup::CreateSceneNodes(eng::World& world) {
     desktop->onAttributionStart =
         eng::WhileAlive(Attribution::Instance(),
                         [](Attribution* a, const eng::Json& r) { a->DeliverLater(r, 0.5); });
-  if (!CanvasController::Instance())
-    world.CreateNode("CanvasController")->AddComponent<CanvasController>();
+  if (!HasComponent<LevelFlow>(world)) world.CreateNode("LevelFlow")->AddComponent<LevelFlow>();
   if (!GameRoot::Instance()) world.CreateNode("GameRoot")->AddComponent<GameRoot>();
 }
 

@@ -1,7 +1,8 @@
-// The first behaviour of the makeup mode. When it starts it fetches the configuration document
-// and then the character roster (network, else the cached copy, else the shipped copy), keeps
-// them with the start-up settings in the one set of records every part of the game reads, and
-// hands over to the makeup flow controller. It also offers the file helpers of the gallery.
+// The first behaviour of the game. When it starts it fetches the configuration document and then
+// the character roster (network, else the cached copy, else the shipped copy), keeps them with the
+// start-up settings in the one set of records every part of the game reads, and then tells
+// whoever waits for them (the makeup flow) that they are in. It also offers the file helpers of
+// the gallery.
 #pragma once
 
 #include <chrono>
@@ -52,8 +53,10 @@ class GameRoot : public QimSingleMono<GameRoot> {
   // Puts the default records back (a new run, tests).
   static void ResetRecords();
 
-  // True once both documents are in and the controller has been started.
+  // True once both documents are in and those waiting for them have been told.
   bool configured() const { return configured_; }
+  // Calls fn once both documents are in, or at once when they already are.
+  void WhenConfigured(std::function<void()> fn);
 
   eng::Routine LoadRemoteFile(std::string remoteFileName, bool local, DocumentCallback callback,
                               DocumentReader reads = {});
@@ -94,6 +97,7 @@ class GameRoot : public QimSingleMono<GameRoot> {
   double TimeLeft() const;
 
   bool configured_ = false;
+  std::vector<std::function<void()>> whenConfigured_;
   bool networkDown_ = false;  // a request of this start-up got no answer at all
   std::chrono::steady_clock::time_point bootStart_ = std::chrono::steady_clock::now();
   static inline StartupRecords records_;

@@ -1,4 +1,4 @@
-#include "game/makeup/GameRoot.h"
+#include "game/common/GameRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/World.h"
 #include "game/common/StartupSettings.h"
-#include "game/makeup/CanvasController.h"
+#include "game/makeup/flow/LevelFlow.h"
 #include "game/platform/DesktopBridge.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"

@@ -1,6 +1,6 @@
 // Scenario tests of the makeup flow on a small fixture: two-tool levels of a test tool on tiny
 // characters whose layers are plain sprite nodes.
-#include "game/makeup/CanvasController.h"
+#include "game/makeup/flow/LevelFlow.h"
 
 #include <gtest/gtest.h>
 

@@ -42,8 +42,8 @@ class Startup {
   // Fills the start-up settings and analytics identifiers of GameRoot::records() and installs
   // the desktop bridge.
   static void Configure(const StartupOptions& options);
-  // Adds AdsManager, Attribution (the node "Adjust"), CanvasController and GameRoot nodes when
-  // the scene has none of their own.
+  // Adds AdsManager, Attribution (the node "Adjust"), LevelFlow and GameRoot nodes when the
+  // scene has none of their own.
   static void CreateSceneNodes(eng::World& world);
 };
 

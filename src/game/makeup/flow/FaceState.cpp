@@ -1,0 +1,133 @@
+#include "game/makeup/flow/FaceState.h"
+
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Json.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "game/common/Fun.h"
+
+namespace bb {
+
+namespace {
+
+template <class T>
+void ShowLayer(const eng::Ref<T>& layer, bool on) {
+  if (layer) layer->node()->SetActive(on);
+}
+void ShowLayer(const eng::Ref<eng::Node>& node, bool on) {
+  if (node) node->SetActive(on);
+}
+template <class T>
+void ShowLayer(const std::vector<eng::Ref<T>>& layers, bool on) {
+  for (auto& l : layers)
+    ShowLayer(l, on);
+}
+
+// One change that finishing a tool leaves on the face. Show and Hide take a layer, every layer of
+// an array or every node of a node array; an unbound one is skipped.
+using FaceChange = void (*)(TargetLayer&);
+
+template <auto layer>
+void Show(TargetLayer& g) {
+  ShowLayer(g.*layer, true);
+}
+template <auto layer>
+void Hide(TargetLayer& g) {
+  ShowLayer(g.*layer, false);
+}
+template <auto layers>
+void ShowFirst(TargetLayer& g) {
+  if (!(g.*layers).empty()) ShowLayer((g.*layers)[0], true);
+}
+// The layer `to` takes the sprite that the layer `from` draws.
+template <auto to, auto from>
+void GiveSprite(TargetLayer& g) {
+  if (g.*to && g.*from) (g.*to)->sprite = (g.*from)->sprite;
+}
+
+}  // namespace
+
+void FaceState::Clear() {
+  desc_ = CharacterDesc();
+  layers_.SetSource(nullptr, &desc_);
+  layers_.ResetAllLayer();
+}
+
+bool FaceState::Load(eng::World& world, const std::string& name, eng::Node* root) {
+  auto text = world.resources().LoadText("CharacterDesc/" + name);
+  if (!text) return false;
+  eng::Json doc = eng::Json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) Fun::LogWarning("description of '" + name + "' is not valid JSON");
+  desc_ = CharacterDesc::FromJson(doc.is_discarded() ? eng::Json::object() : doc, name);
+  desc_.Init();
+  layers_.SetSource(root, &desc_);
+  layers_.InitTargetLayers();
+  layers_.UpdateTargetLayers();
+  return true;
+}
+
+void FaceState::RestoreLayers(int levels) {
+  for (int level = 0; level < levels && level < desc_.GetLevelCount(); ++level)
+    for (auto& tool : desc_.GetLevelTools(level))
+      SetLevelState(tool);
+  // The restored liner, shadow and lashes are the ones drawn for the half-open eye; over an open
+  // eye they would cover the eyeball, so a face restored with them has its lids half closed.
+  const TargetLayer& g = layers_;
+  auto shown = [](const TargetLayer::Layer& l) { return l && l->node()->activeSelf(); };
+  if (shown(g.banzhengyanxianRight) || shown(g.banzhengyanyingRight) ||
+      shown(g.shangbanzhengjmRight)) {
+    for (const TargetLayer::Layer* lid : {&g.yanpiRight, &g.yanpiLeft})
+      ShowLayer(*lid, true);
+    for (const TargetLayer::Layer* lid : {&g.biyanRight, &g.biyanLeft})
+      ShowLayer(*lid, false);
+  }
+}
+
+void FaceState::SetLevelState(const std::string& toolName) {
+  using TL = TargetLayer;
+  struct LevelState {
+    std::string_view tool;
+    std::vector<FaceChange> changes;
+  };
+  // The face as finishing each tool leaves it.
+  static const LevelState states[] = {
+      {"BiZiGaoGuang", {Show<&TL::bizigaoguang>}},
+      {"FenCiZhen", {Show<&TL::doukeng>, Show<&TL::doudou>}},
+      {"YiFu", {Show<&TL::yifu>}},
+      {"HuaMei", {Show<&TL::huameiRight>, Show<&TL::huameiLeft>}},
+      {"TouFa", {Show<&TL::toufa>}},
+      {"YanXian", {Show<&TL::banzhengyanxianRight>, Show<&TL::banzhengyanxianLeft>}},
+      {"GuaDao", {Hide<&TL::shenghucha>}},
+      {"DianDongGuaDao", {Hide<&TL::shenghucha>}},
+      {"TouShi", {Show<&TL::toushi>}},
+      {"KouHong", {Show<&TL::kouhongzhang>, Hide<&TL::zuiba>}},
+      {"MeiTong",
+       {GiveSprite<&TL::yanQiuRight, &TL::meitongRight>,
+        GiveSprite<&TL::yanQiuLeft, &TL::meitongLeft>}},
+      {"MianWen", {Show<&TL::mianwen>}},
+      {"RuShuangMianMoTool",
+       {Hide<&TL::qianhucha>, Hide<&TL::doukeng>, Hide<&TL::wugou>, Hide<&TL::doudou>}},
+      {"YanJing", {Show<&TL::yanjing>}},
+      {"SaiHong", {Show<&TL::saihong>}},
+      {"NieZi", {Hide<&TL::bimao>}},
+      {"XiuMei", {Hide<&TL::xiumei>}},
+      {"JiaJieMao", {Show<&TL::shangbanzhengjmRight>, Show<&TL::shangbanzhengjmLeft>}},
+      {"XiangLian", {Show<&TL::xianglian>}},
+      {"YanYing", {Show<&TL::banzhengyanyingRight>, Show<&TL::banzhengyanyingLeft>}},
+      {"XiuZhengLianXing", {Hide<&TL::weipanglian>}},
+      {"ErHuan", {Show<&TL::erhuan>}},
+      {"ShuangYanPi", {Show<&TL::shuangyanpiRight>, Show<&TL::shuangyanpiLeft>}},
+      {"FenBing", {Show<&TL::fenbing>}},
+      {"ZheXiaBlender", {ShowFirst<&TL::zhexiablender>, Hide<&TL::zhexia>}},
+  };
+  for (const LevelState& state : states) {
+    if (state.tool != toolName) continue;
+    for (FaceChange change : state.changes)
+      change(layers_);
+    return;
+  }
+}
+
+}  // namespace bb
