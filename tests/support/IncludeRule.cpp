@@ -38,7 +38,7 @@ const std::map<std::string, Layers>& Table() {
     // The game sees the engine below its harness and app; its own layers form a chain.
     Layers below = t["engine/harness"];
     for (const char* layer : {"game/platform", "game/common", "game/services", "game/ui",
-                              "game/puzzle", "game/paint", "game/makeup", "game/story"}) {
+                              "game/paint", "game/puzzle", "game/makeup", "game/story"}) {
       t[layer] = below;
       below.insert(layer);
     }
