@@ -33,15 +33,19 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
             "#include \"game/makeup/screens/Panel.h\"\n#include \"game/paint/Canvas.h\"\n"
             "#include \"../Flow.h\"\n");
   dir.Write("game/extra/Thing.h", "#include \"engine/base/Log.h\"\n");
+  dir.Write("game/paint/Pen.cpp",
+            "#include \"game/ui/Widget.h\"\n#include \"game/puzzle/Element.h\"\n");
+  dir.Write("game/puzzle/Element.cpp", "#include \"game/paint/Pen.h\"\n");
   dir.Write("app/main.cpp", "#include \"game/story/Menu.h\"\n#include \"engine/app/App.h\"\n");
 
   std::vector<std::string> found;
   for (const auto& v : bbtest::CheckIncludeRule(dir.path()))
     found.push_back(v.file + ":" + std::to_string(v.line));
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
-                       "engine/scene/World.h:2", "game/common/Keys.cpp:2", "game/common/Keys.cpp:3",
-                       "game/extra/Thing.h:1", "game/makeup/tools/Tool.cpp:3"}));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{"engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
+                                      "engine/scene/World.h:2", "game/common/Keys.cpp:2",
+                                      "game/common/Keys.cpp:3", "game/extra/Thing.h:1",
+                                      "game/makeup/tools/Tool.cpp:3", "game/paint/Pen.cpp:2"}));
 }
 
 }  // namespace
