@@ -33,7 +33,7 @@ struct PenScene {
     sr->sprite = eng::Sprite::FromTexture(
         std::make_shared<eng::Texture>(eng::Image(kPictureSide, kPictureSide, {90, 60, 200, 255})));
     pen = n->AddComponent<bb::Drawable>();
-    pen->PZG_Start();
+    pen->StartPaint();
     // The first upload creates the GL texture; every later one is an update.
     pen->canvas()->Bind(0);
     glFinish();

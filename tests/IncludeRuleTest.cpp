@@ -42,6 +42,9 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
             "#include \"game/makeup/tools/Tool.h\"\n#include \"game/puzzle/PZG_Base.h\"\n");
   dir.Write("game/makeup/Stray.h", "#include \"engine/base/Log.h\"\n");
   dir.Write("game/extra/Thing.h", "#include \"engine/base/Log.h\"\n");
+  dir.Write("game/paint/Pen.cpp",
+            "#include \"game/ui/Widget.h\"\n#include \"game/puzzle/Element.h\"\n");
+  dir.Write("game/puzzle/Element.cpp", "#include \"game/paint/Pen.h\"\n");
   dir.Write("app/main.cpp", "#include \"game/story/Menu.h\"\n#include \"engine/app/App.h\"\n");
 
   std::vector<std::string> found;
@@ -54,7 +57,7 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
                        "game/makeup/flow/LevelFlow.cpp:3", "game/makeup/screens/Panel.cpp:1",
                        "game/makeup/screens/Panel.cpp:2", "game/makeup/tools/Tool.cpp:1",
                        "game/makeup/tools/Tool.cpp:3", "game/makeup/tools/Tool.cpp:4",
-                       "game/story/Menu.cpp:1"}));
+                       "game/paint/Pen.cpp:2", "game/story/Menu.cpp:1"}));
 }
 
 }  // namespace

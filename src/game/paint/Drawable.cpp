@@ -28,12 +28,6 @@ uint8_t AlphaByte(const eng::Color& c) {
 
 }  // namespace
 
-void Drawable::PZG_Start() {
-  PZG_Base::PZG_Start();
-  // Also when the start was refused: every start builds a fresh canvas.
-  StartPaint();
-}
-
 void Drawable::SetPenBrush() {
   current_brush = [this](eng::Vec2 p) { PenBrush(p); };
 }
@@ -200,12 +194,14 @@ void Drawable::JudgeWin() {
   eng::Log("little game win");
   canPaint = false;
   if (myMat) myMat->SetInt("_AllClear", 1);
-  PZG_End();
+  // A copy: a listener may add listeners, or restart the canvas, while the list is walked.
+  const auto listeners = onPainted_;
+  for (const auto& fn : listeners)
+    fn();
 }
 
 ENG_REGISTER(Drawable) {
-  t.Base<PZG_Base>()
-      .Field("finishPercent", &Drawable::finishPercent)
+  t.Field("finishPercent", &Drawable::finishPercent)
       .Field("canPaint", &Drawable::canPaint)
       .Field("Drawing_Layers", &Drawable::Drawing_Layers)
       .Method("StartPaint", &Drawable::StartPaint)

@@ -1,9 +1,11 @@
-// The story pen canvas: a puzzle element that makes its node's picture paintable with the finger.
-// The picture is drawn through an alpha canvas a third of its size each way ("_UserLut": 255
+// The story pen canvas: makes its node's picture paintable with the finger once StartPaint has
+// run. The picture is drawn through an alpha canvas a third of its size each way ("_UserLut": 255
 // untouched, 0 painted), kept in memory and painted pixel by pixel on the processor. Each brush
 // call marks a disc (or a chain of discs from the last brush point) and uploads only the rectangle
 // it changed. On every release the painted share of the picture's opaque part is measured; above
-// finishPercent the picture clears ("_AllClear" = 1) and the element ends itself.
+// finishPercent painting stops, the picture clears ("_AllClear" = 1) and the canvas tells its
+// painted listeners, which decide what the finished picture means (in a story level, the element
+// beside the canvas ends).
 //
 // Canvas rows run from the bottom up: canvas pixel (x, y) is value width * y + x.
 #pragma once
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -19,14 +22,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/puzzle/PZG_Base.h"
+#include "engine/scene/Component.h"
 
 namespace bb {
 
 // A brush: called with a world position to paint there.
 using Brush_Function = std::function<void(eng::Vec2)>;
 
-class Drawable : public PZG_Base {
+class Drawable : public eng::Component {
  public:
   static constexpr int Pen_Width = 30;  // brush radius, canvas pixels
   static constexpr int divNum = 3;      // the canvas is the picture's size divided by this
@@ -37,8 +40,7 @@ class Drawable : public PZG_Base {
   // Physics layers (bit n = layer n) a touch must hit to paint.
   uint32_t Drawing_Layers = 0xFFFFFFFFu;
 
-  void PZG_Start() override;
-
+  // Builds a fresh canvas over the node's picture and turns painting on; every call starts over.
   void StartPaint();
   void StopPaint() { canPaint = false; }
   void ResetCanvas();
@@ -56,7 +58,10 @@ class Drawable : public PZG_Base {
   // Sets the whole square around centre and uploads it.
   void ColourPixels(eng::Vec2 centre, int thickness, eng::Color colour);
   float GetPaintPercent() const;
+  // Measures the share; above finishPercent, stops painting, clears the picture and reports.
   void JudgeWin();
+  // fn runs on every win, after the picture has cleared.
+  void AddPaintedListener(std::function<void()> fn) { onPainted_.push_back(std::move(fn)); }
 
   const std::shared_ptr<eng::Texture>& canvas() const { return drawable_texture; }
   eng::Vec2 previousDragPosition() const { return previous_drag_position; }
@@ -79,6 +84,7 @@ class Drawable : public PZG_Base {
   eng::Ref<eng::SpriteRenderer> sr;
   // Bounds of the pixels marked since the last apply, in canvas pixels.
   eng::PixelBox marked_;
+  std::vector<std::function<void()>> onPainted_;
 };
 
 }  // namespace bb

@@ -171,8 +171,7 @@ void DrawableExt::ClearRenderTexture() {
 }
 
 ENG_REGISTER(DrawableExt) {
-  t.Base<PZG_Base>()
-      .Field("brushSize", &DrawableExt::brushSize)
+  t.Field("brushSize", &DrawableExt::brushSize)
       .Field("brushOffset", &DrawableExt::brushOffset)
       .Field("finishPercent", &DrawableExt::finishPercent)
       .Field("canPaint", &DrawableExt::canPaint)

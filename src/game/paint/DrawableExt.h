@@ -22,15 +22,13 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/puzzle/PZG_Base.h"
+#include "engine/scene/Component.h"
 
 namespace bb {
 
 enum class DrawMode { Draw = 0, Erase = 1 };
 
-// A puzzle element so that it can also sit in story scenes; on a tool node there are no puzzle
-// components, so the element's dispatches do nothing there.
-class DrawableExt : public PZG_Base {
+class DrawableExt : public eng::Component {
  public:
   eng::Vec2 brushSize{3, 3};               // scale of the brush image in x and y
   eng::Vec3 brushOffset{-1.5f, -1.5f, 0};  // tool position to tool tip, world units (z unused)

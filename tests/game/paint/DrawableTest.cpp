@@ -1,7 +1,7 @@
 // The story pen canvas driven by the pointer: a quick stroke paints one continuous band, a lifted
 // finger or a touch off the picture breaks the stroke, the win needs strictly more than the
-// finish share, and a won canvas ignores further touches. No graphics context is needed: the
-// canvas is painted on the processor.
+// finish share and is reported once, and a won canvas ignores further touches. No graphics context
+// is needed: the canvas is painted on the processor.
 #include "game/paint/Drawable.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 namespace bbtest {
 
 using bb::Drawable;
-using bb::GameState;
 
 constexpr double kPenFrame = 1.0 / 60;
 
@@ -46,7 +45,8 @@ class DrawableTest : public ::testing::Test {
         std::make_shared<eng::Texture>(eng::Image(300, 300, {90, 60, 200, 255})));
     n->AddComponent<eng::BoxCollider2D>()->SetSize({3, 3});
     pen = n->AddComponent<Drawable>();
-    pen->PZG_Start();
+    pen->AddPaintedListener([this] { ++reports; });
+    pen->StartPaint();
   }
   void TearDown() override {
     events.reset();
@@ -83,6 +83,7 @@ class DrawableTest : public ::testing::Test {
   std::unique_ptr<eng::Input> input;
   std::unique_ptr<eng::EventSystem> events;
   Drawable* pen = nullptr;
+  int reports = 0;  // wins the canvas reported
 };
 
 TEST_F(DrawableTest, AQuickStrokePaintsOneContinuousBand) {
@@ -116,7 +117,7 @@ TEST_F(DrawableTest, ALiftedFingerOrATouchOffThePictureBreaksTheStroke) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    pen->PZG_Start();  // a fresh canvas each time
+    pen->StartPaint();  // a fresh canvas each time
     ASSERT_EQ(PaintedCount(), 0);
     // Canvas columns 10 and 90 on row 83: 80 pixels apart, more than two radii.
     Press(-1.2f, 1);
@@ -146,33 +147,33 @@ TEST_F(DrawableTest, WinsOnlyAboveTheFinishShareAndThenIgnoresTouches) {
   const Case cases[] = {{"exactly 0.73", 0, false}, {"0.731", 2, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    pen->PZG_Start();
+    pen->StartPaint();
+    reports = 0;
     pen->ColourPixels({50, 22}, 50, eng::Color::Clear());
     for (int k = 0; k < c.extraSamples; ++k)
       pen->ColourPixels({float(5 * k), 73}, 0, eng::Color::Clear());
     pen->JudgeWin();
-    EXPECT_EQ(pen->gameState == GameState::End, c.wins);
+    EXPECT_EQ(reports, c.wins ? 1 : 0);
     EXPECT_EQ(pen->canPaint, !c.wins);
   }
   // Won: a further stroke paints nothing and its release does not judge again.
   const int before = PaintedCount();
-  pen->gameState = GameState::Start;
   Press(0, 1.2f);
   MoveTo(1, 1.2f);
   Release();
   EXPECT_EQ(PaintedCount(), before);
-  EXPECT_EQ(pen->gameState, GameState::Start) << "the release judged again";
+  EXPECT_EQ(reports, 1) << "the release judged again";
 }
 
 TEST_F(DrawableTest, APictureWithoutOpaquePartsNeverWins) {
   auto* sr = pen->node()->GetComponent<eng::SpriteRenderer>();
   sr->sprite =
       eng::Sprite::FromTexture(std::make_shared<eng::Texture>(eng::Image(300, 300, {0, 0, 0, 0})));
-  pen->PZG_Start();
+  pen->StartPaint();
   pen->ColourPixels({50, 50}, 50, eng::Color::Clear());
   pen->JudgeWin();
   EXPECT_TRUE(pen->canPaint);
-  EXPECT_NE(pen->gameState, GameState::End);
+  EXPECT_EQ(reports, 0);
 }
 
 }  // namespace bbtest

@@ -1,4 +1,4 @@
-#include "game/paint/PZG_Dop.h"
+#include "game/puzzle/PZG_Dop.h"
 
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 // into the goal (the ball's trigger relay reports the goal, which then shows the ball in it and
 // takes no more contacts); without the line it falls past. Each reaction (the drop, the hit)
 // happens once.
-#include "game/paint/PZG_Dop.h"
+#include "game/puzzle/PZG_Dop.h"
 
 #include <gtest/gtest.h>
 
