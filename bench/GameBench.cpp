@@ -3,7 +3,7 @@
 // first character's first tool; then held there without input. Each figure is measured against
 // a baseline of the same run:
 // - the draw calls of a drawn frame of that screen (a count; the limit is 30);
-// - loading a character as the flow controller loads it, against decoding the same character's
+// - loading a character as the flow flow loads it, against decoding the same character's
 //   pictures alone (limit 1.5x);
 // - resident memory after the nine characters were loaded one after another, against after the
 //   first (limit 1.1x).
@@ -95,7 +95,7 @@ class Game {
 
   bool ready() const { return ready_; }
   eng::App& app() { return app_; }
-  bb::CanvasController& controller() { return *bb::CanvasController::Instance(); }
+  bb::LevelFlow& flow() { return *bb::LevelFlow::Instance(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       app_.Frame(eng::App::kFixedFrame);
@@ -121,7 +121,7 @@ class Game {
     return o;
   }
   bool ToolShown() {
-    bb::CanvasController* c = bb::CanvasController::Instance();
+    bb::LevelFlow* c = bb::LevelFlow::Instance();
     return c && c->curCharacterT && c->toolParent && c->toolParent->childCount() > 0;
   }
   static void Collect(const eng::Json& j, std::set<std::string>& out) {
@@ -160,20 +160,20 @@ void BM_MakeupScreenDrawCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);
 
-// Each iteration loads a character through the flow controller and decodes the same pictures
+// Each iteration loads a character through the flow flow and decodes the same pictures
 // into memory of its own (the baseline), then lets one frame pass (the previous character goes at
 // its end; the frame is in neither figure).
 // The roster is walked four times in turn, so every load finds its pictures uncached.
 void BM_LoadCharacterOverDecode(benchmark::State& state) {
   Game game;
   if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
-  bb::CanvasController& controller = game.controller();
-  const int count = controller.GetCharCount();
+  bb::LevelFlow& flow = game.flow();
+  const int count = flow.GetCharCount();
   Clock::duration decode{}, load{};
   std::vector<double> ratios;
   int next = 1;
   for (auto _ : state) {
-    const std::string name = controller.characterList[next % count];
+    const std::string name = flow.characterList[next % count];
     std::vector<std::string> files = game.PicturesOf(name);
     std::vector<eng::Image> decoded;
     decoded.reserve(files.size());
@@ -185,7 +185,7 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
       work();
       return Clock::now() - t0;
     };
-    auto loading = [&] { controller.LoadCharacter(name); };
+    auto loading = [&] { flow.LoadCharacter(name); };
     auto decoding = [&] {
       for (const std::string& file : files)
         decoded.push_back(eng::Image::LoadFile(file));
@@ -207,7 +207,7 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
     ++next;
   }
   const double n = double(state.iterations());
-  state.counters["pictures"] = double(game.PicturesOf(controller.curCharacterName).size());
+  state.counters["pictures"] = double(game.PicturesOf(flow.curCharacterName).size());
   state.counters["decode_ms"] = Micros(decode) / n / 1000;
   state.counters["load_ms"] = Micros(load) / n / 1000;
   // The median of the pairs' ratios: a pair that another process interrupted does not move it.
@@ -224,12 +224,12 @@ void BM_ResidentAfterNineCharacters(benchmark::State& state) {
   for (auto _ : state) {
     Game game;
     if (!game.ready()) return state.SkipWithError("the makeup screen did not come up");
-    bb::CanvasController& controller = game.controller();
+    bb::LevelFlow& flow = game.flow();
     game.Frames(10);
     const double first = ResidentMiB();
     double most = first;
-    for (int i = 1; i < controller.GetCharCount(); ++i) {
-      controller.LoadCharacter(controller.characterList[i]);
+    for (int i = 1; i < flow.GetCharCount(); ++i) {
+      flow.LoadCharacter(flow.characterList[i]);
       game.Frames(10);
       most = std::max(most, ResidentMiB());
     }
@@ -237,7 +237,7 @@ void BM_ResidentAfterNineCharacters(benchmark::State& state) {
     state.counters["first_MiB"] = first;
     state.counters["nine_MiB"] = nine;
     state.counters["most_MiB"] = most;
-    state.counters["characters"] = controller.GetCharCount();
+    state.counters["characters"] = flow.GetCharCount();
     state.counters["ratio"] = nine / first;
     state.counters["limit"] = 1.1;
   }

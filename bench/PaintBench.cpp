@@ -91,7 +91,7 @@ void BM_BrushStamp(benchmark::State& state) {
   const int before = bb::DrawableExt::stampDrawCalls();
   float x = 0;
   for (auto _ : state) {
-    s.canvas->UpdatePaint2({x, 0}, {0, 0});
+    s.canvas->PaintAt({x, 0, 0});
     x = x > 3 ? -3 : x + 0.05f;
   }
   state.counters["drawCallsPerStamp"] =

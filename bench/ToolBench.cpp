@@ -13,7 +13,7 @@
 namespace {
 
 // The tools' own scene on the first character of the content, the lipstick started through the
-// controller with its first shade and resting at its place, ready to paint.
+// flow with its first shade and resting at its place, ready to paint.
 struct LipstickScene {
   LipstickScene() {
     if (!scene.missing.empty()) return;

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int index = 0;
     bb::VariantIndex(line, index);
     int character = 0, levelIndex = 0;
-    bb::CanvasController::ParseProgress(line, character, levelIndex);
+    bb::LevelFlow::ParseProgress(line, character, levelIndex);
   }
   return 0;
 }

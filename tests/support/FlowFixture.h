@@ -1,6 +1,6 @@
 // The small makeup-flow fixture shared by the flow and screen tests: three tiny characters whose
 // layers are plain sprite nodes, two levels of two tools each, every tool played by a test tool
-// that only counts its start (the test finishes it by calling the controller).
+// that only counts its start (the test finishes it by calling the flow).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +17,11 @@
 
 namespace bbtest {
 
-// Registered in CanvasControllerTest.cpp.
+// Registered in LevelFlowTest.cpp.
 class FlowTestTool : public bb::ToolBase {
  public:
-  void InitTool(const std::vector<std::any>& info) override {
-    ToolBase::InitTool(info);
+  void InitTool(bb::ToolHost& host, const std::vector<std::any>& info) override {
+    ToolBase::InitTool(host, info);
     ++started;
   }
   int GetStepCount() override { return 3; }
@@ -75,22 +75,22 @@ class FlowTest : public ::testing::Test {
 
     base = world.CreateNode("LevelBase");
     tools = world.CreateNode("ToolParent");
-    Node* n = world.CreateNode("Controller");
-    controller = n->AddComponent<bb::CanvasController>();
-    controller->curLevelBase = eng::Ref<Node>(base);
-    controller->toolParent = eng::Ref<Node>(tools);
+    Node* n = world.CreateNode("LevelFlow");
+    flow = n->AddComponent<bb::LevelFlow>();
+    flow->curLevelBase = eng::Ref<Node>(base);
+    flow->toolParent = eng::Ref<Node>(tools);
     nextLevel = world.CreateNode("NextLevelBtn")->AddComponent<eng::Button>();
     nextTool = world.CreateNode("NextToolBtn")->AddComponent<eng::Button>();
-    controller->nextLevelBtn = eng::Ref<eng::Button>(nextLevel);
-    controller->nextToolBtn = eng::Ref<eng::Button>(nextTool);
+    flow->nextLevelBtn = eng::Ref<eng::Button>(nextLevel);
+    flow->nextToolBtn = eng::Ref<eng::Button>(nextTool);
     selectBtn = world.CreateNode("SelectCharBtn");
-    controller->selectCharBtn = eng::Ref<Node>(selectBtn);
+    flow->selectCharBtn = eng::Ref<Node>(selectBtn);
   }
   void TearDown() override { bb::GameRoot::ResetRecords(); }
 
   // Binds the buttons and takes the roster; fixtures that add screens call it after them.
   void InitController() {
-    controller->InitController();
+    flow->InitController();
     FlowTestTool::started = 0;
   }
 
@@ -98,7 +98,7 @@ class FlowTest : public ::testing::Test {
     for (int i = 0; i < n; ++i)
       world.Step(1.0 / 60);
   }
-  Node* CharacterLayer(const char* name) { return controller->curCharacterT->Find(name); }
+  Node* CharacterLayer(const char* name) { return flow->Character()->Find(name); }
   std::string RunningTool() {
     for (Node* t : tools->children())
       if (!t->IsDestroying()) return t->name();
@@ -110,7 +110,7 @@ class FlowTest : public ::testing::Test {
   Node* base = nullptr;
   Node* tools = nullptr;
   Node* selectBtn = nullptr;
-  bb::CanvasController* controller = nullptr;
+  bb::LevelFlow* flow = nullptr;
   eng::Button* nextLevel = nullptr;
   eng::Button* nextTool = nullptr;
 };

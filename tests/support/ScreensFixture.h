@@ -72,6 +72,7 @@ class ScreensTest : public FlowTest {
     finish->likesText = eng::Ref<eng::Text>(UI<eng::Text>("LikesText", n));
     finish->mainIcon = eng::Ref<eng::RawImage>(UI<eng::RawImage>("MainIcon", n));
     finish->nextBtn = eng::Ref<eng::Button>(UI<eng::Button>("NextBtn", n));
+    flow->finishUI = eng::Ref<bb::FinishUI>(finish);
   }
   void BuildUnlock() {
     Node* n = UI("UnlockUI", nullptr);
@@ -79,6 +80,7 @@ class ScreensTest : public FlowTest {
     unlock->bar = eng::Ref<eng::RectTransform>(eng::RectTransform::Of(UI("Bar", n)));
     unlock->mainIcon = eng::Ref<eng::UIImage>(UI<eng::UIImage>("MainIcon", n));
     unlock->nextBtn = eng::Ref<eng::Button>(UI<eng::Button>("NextBtn", n));
+    flow->unlockUI = eng::Ref<bb::UnlockUI>(unlock);
   }
   void BuildTitle() {
     Node* bar = UI("TitleBar", nullptr);
@@ -95,7 +97,7 @@ class ScreensTest : public FlowTest {
     item->SetActive(false);
     title->itemOne = eng::Ref<Node>(item);
     title->curTitleTxt = p->stepTxt;
-    controller->titleUI = eng::Ref<bb::TitleUI>(title);
+    flow->titleUI = eng::Ref<bb::TitleUI>(title);
   }
   // Icon template: "RawImage" (picture and tap) and "LockIcon".
   Node* IconTemplate(Node* content) {
@@ -114,7 +116,7 @@ class ScreensTest : public FlowTest {
     toolPanel->expandOnBtn = eng::Ref<eng::Button>(UI<eng::Button>("ExpandOn", n));
     toolPanel->expandOffBtn = eng::Ref<eng::Button>(UI<eng::Button>("ExpandOff", n));
     toolPanel->callback = [this](int i) { chosen.push_back(i); };
-    controller->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(toolPanel);
+    flow->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(toolPanel);
   }
   void BuildDressingPanel() {
     Node* n = UI("DressingSelectPanel", nullptr);
@@ -130,6 +132,7 @@ class ScreensTest : public FlowTest {
     icon->SetActive(false);
     dressing->iconTemplate = eng::Ref<Node>(icon);
     dressing->callback = [this](int i) { chosen.push_back(i); };
+    flow->dressingPanel = eng::Ref<bb::DressingSelectPanel>(dressing);
   }
 
   // The lines of bridge.jsonl with this method, in order.

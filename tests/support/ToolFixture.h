@@ -1,6 +1,6 @@
 // The makeup scene the tool tests and the tool benchmark play tools in: a data folder of its own
 // with fresh records, a renderer (540 x 960), input and the event system that turns it into the
-// tools' pointer frames, a main camera of orthographic size 10, the flow controller with its
+// tools' pointer frames, a main camera of orthographic size 10, the flow flow with its
 // level base, tool parent and bottom bar, and the eyes that follow a tool. ToolSceneOptions
 // choose what the users differ in. It needs no test framework, so the benchmarks build it too.
 #pragma once
@@ -93,14 +93,14 @@ class ToolScene {
     tools = world.CreateNode("ToolParent");
     bottomBar = world.CreateNode("BottomBar");
     bottomBar->AddComponent<eng::RectTransform>()->SetAnchoredPosition({0, -480});
-    controller = world.CreateNode("Controller")->AddComponent<bb::CanvasController>();
-    controller->curLevelBase = eng::Ref<eng::Node>(base);
-    controller->toolParent = eng::Ref<eng::Node>(tools);
-    controller->BottomBar = eng::Ref<eng::Node>(bottomBar);
+    flow = world.CreateNode("LevelFlow")->AddComponent<bb::LevelFlow>();
+    flow->curLevelBase = eng::Ref<eng::Node>(base);
+    flow->toolParent = eng::Ref<eng::Node>(tools);
+    flow->bottomBar = eng::Ref<eng::Node>(bottomBar);
     if (options.screens) BuildScreens();
     eyes = world.CreateNode("EyeFollow")->AddComponent<bb::EyeFollow>();
-    controller->InitController();
-    controller->LoadCharacterFromIndex(0);
+    flow->InitController();
+    flow->LoadCharacterFromIndex(0);
     // Whatever the plan starts first goes at the end of the next frame: each user starts its own
     // tool. The world is not stepped here; the fixed-step clock starts with the user's frames.
     for (eng::Node* t : tools->children())
@@ -121,7 +121,7 @@ class ToolScene {
       if (screenEveryFrame_) eng::Graphics::WaitForDrawing();
     }
   }
-  eng::Node* Part(const std::string& path) { return controller->curCharacterT->Find(path); }
+  eng::Node* Part(const std::string& path) { return flow->Character()->Find(path); }
   eng::Vec2 Screen(eng::Vec3 at) const { return camera->WorldToScreen(at); }
 
   // The running tool of that name under the tool parent, or null.
@@ -130,18 +130,15 @@ class ToolScene {
       if (t->name() == name && !t->IsDestroying()) return t;
     return nullptr;
   }
-  // Starts the named tool the way the controller does, as the step of the plan it belongs to.
+  // Starts the named tool the way the flow does, as the step of the plan it belongs to.
   eng::Node* Start(const std::string& name) {
-    auto& desc = controller->charDesc;
+    auto& desc = flow->face().description();
     for (int level = 0; level < desc.GetLevelCount(); ++level) {
       auto list = desc.GetLevelTools(level);
       for (int i = 0; i < static_cast<int>(list.size()); ++i)
-        if (list[i] == name) {
-          controller->curLevelIndex = level;
-          controller->curToolIndex = i;
-        }
+        if (list[i] == name) flow->SetStep(level, i);
     }
-    controller->StartGame();
+    flow->StartGame();
     return Tool(name);
   }
 
@@ -156,7 +153,7 @@ class ToolScene {
   eng::Node* base = nullptr;
   eng::Node* tools = nullptr;
   eng::Node* bottomBar = nullptr;
-  bb::CanvasController* controller = nullptr;
+  bb::LevelFlow* flow = nullptr;
   bb::EyeFollow* eyes = nullptr;
   bb::ToolSelectPanel* panel = nullptr;  // with the screens only
   eng::Text* caption = nullptr;          // the title's step caption, with the screens only
@@ -173,11 +170,11 @@ class ToolScene {
     icon->SetActive(false);
     panel->iconTemplate = eng::Ref<eng::Node>(icon);
     panel->content = eng::Ref<eng::Node>(world.CreateNode("Content", panelNode));
-    controller->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(panel);
+    flow->toolSelectPanel = eng::Ref<bb::ToolSelectPanel>(panel);
     auto* title = world.CreateNode("TitleUI")->AddComponent<bb::TitleUI>();
     caption = world.CreateNode("Caption")->AddComponent<eng::Text>();
     title->curTitleTxt = eng::Ref<eng::Text>(caption);
-    controller->titleUI = eng::Ref<bb::TitleUI>(title);
+    flow->titleUI = eng::Ref<bb::TitleUI>(title);
   }
 
   static eng::Json Layer(const std::string& name, eng::Vec3 pos = {}) {

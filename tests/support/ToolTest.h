@@ -33,7 +33,7 @@ class ToolTest : public ::testing::Test {
   void Frames(int n) { scene->Frames(n); }
   eng::Input& In() { return *scene->input; }
   eng::Vec2 Screen(eng::Vec3 at) { return scene->Screen(at); }
-  bb::TargetLayer& L() { return scene->controller->globalLayer; }
+  bb::TargetLayer& L() { return scene->flow->Layers(); }
   static bool On(const bb::TargetLayer::Layer& l) { return l && l->node()->activeInHierarchy(); }
   // Whether the face part at that path is there and shown.
   bool Shown(const std::string& path) {

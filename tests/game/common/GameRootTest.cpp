@@ -68,22 +68,23 @@ class StartupRun : public ::testing::Test {
     return eng::files::ReadText(data / ("download/" + std::string(name)));
   }
 
-  // Steps 1/60 s frames until the controller has been started; the requests finish on their own
+  // Steps 1/60 s frames until the flow has been started; the requests finish on their own
   // threads, so each frame also gives them a moment.
   bool Run(const std::string& base, int maxFrames = 3000) {
     bb::GameRoot::settings().configUrl = base;
-    world.CreateNode("CanvasController")->AddComponent<bb::CanvasController>();
+    flow = world.CreateNode("LevelFlow")->AddComponent<bb::LevelFlow>();
     root = world.CreateNode("GameRoot")->AddComponent<GameRoot>();
     for (int i = 0; i < maxFrames && !root->configured(); ++i) {
       world.Step(1.0 / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return root->configured() && !bb::CanvasController::Instance()->characterList.empty();
+    return root->configured() && !flow->roster().empty();
   }
 
   TempDir data, shipped;
   eng::World world;
   GameRoot* root = nullptr;
+  bb::LevelFlow* flow = nullptr;
   std::vector<std::string> warnings;
   eng::LogSink previousSink;
 };

@@ -159,7 +159,7 @@ TEST_F(PaintCanvasTest, AWinFillsTheMaskByModeAndStopsPainting) {
     EXPECT_GT(Frame().At(50, 50).a, 200);
 
     // Late frames of the drag leave the finished mask alone.
-    d->UpdatePaint2({0, 0}, {0, 0});
+    d->PaintAt({0, 0, 0});
     EXPECT_EQ(Alphas(*d->mask())[50 * 100 + 50], c.filled);
     world->DestroyImmediate(d->node());
     world->DestroyImmediate(layer->node());
@@ -167,8 +167,7 @@ TEST_F(PaintCanvasTest, AWinFillsTheMaskByModeAndStopsPainting) {
 }
 
 TEST_F(PaintCanvasTest, AStampLandsAtTheToolTipInTheLayersLocalSpace) {
-  // The pointer is at the world origin and was grabbed 2 left of and 1 below the tool, which is
-  // at (2, 1): with the default brush offset the tip is at (0.5, -0.5).
+  // The tool is at (2, 1): with the default brush offset its tip is at (0.5, -0.5).
   struct Case {
     const char* what;
     eng::Vec3 layerPos;
@@ -183,8 +182,6 @@ TEST_F(PaintCanvasTest, AStampLandsAtTheToolTipInTheLayersLocalSpace) {
       {"default brush size", {0, 0, 0}, 1, {3, 3}, 250, 250, 12, 12},
       {"uneven brush size", {0, 0, 0}, 1, {2, 1}, 250, 250, 8, 4},
   };
-  input->SimulateMove({50, 50});
-  world->Step(1.0 / 60);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DrawableExt* d = MakeCanvas(400);
@@ -195,7 +192,7 @@ TEST_F(PaintCanvasTest, AStampLandsAtTheToolTipInTheLayersLocalSpace) {
     d->brushSize = c.brushSize;
     const eng::Vec3 tool{2, 1, 0};
     const int calls = DrawableExt::stampDrawCalls();
-    d->UpdatePaint(eng::Vec3{0, 0, 0} - tool);
+    d->PaintAt(tool + d->brushOffset);
     EXPECT_EQ(DrawableExt::stampDrawCalls() - calls, 1);
 
     std::vector<uint8_t> a = Alphas(*d->mask());
@@ -219,10 +216,10 @@ TEST_F(PaintCanvasTest, StampsAccumulateAndReInitStartsOver) {
   auto first = d->mask();
   auto alphaAt = [&] { return Alphas(*d->mask())[60 * 100 + 60]; };
   // The tip at local (0.1, -0.1) puts the stamp's corner at mask pixel (60, 60).
-  d->UpdatePaint2({0.1f, -0.1f}, {0, 0});
+  d->PaintAt({0.1f, -0.1f, 0});
   const int one = alphaAt();
   EXPECT_NEAR(one, 0.3 * 255, 2);
-  d->UpdatePaint2({0.1f, -0.1f}, {0, 0});
+  d->PaintAt({0.1f, -0.1f, 0});
   const int two = alphaAt();
   EXPECT_NEAR(two, 255 * (1 - 0.7 * 0.7), 3);
   EXPECT_GT(d->GetPaintPercent(), 0.0f);
@@ -259,7 +256,7 @@ TEST_F(PaintCanvasTest, MissingPiecesLeaveTheCanvasIdleWithAWarning) {
   // Nothing prepared yet: no mask, nothing measured, nothing stamped.
   EXPECT_EQ(d->GetPaintPercent(), 0.0f);
   EXPECT_FALSE(d->JudgeWin());
-  d->UpdatePaint({0, 0, 0});
+  d->PaintAt({0, 0, 0});
   d->ClearRenderTexture();
 
   d->InitPaint(nullptr);
@@ -273,8 +270,8 @@ TEST_F(PaintCanvasTest, MissingPiecesLeaveTheCanvasIdleWithAWarning) {
   bare->sprite = eng::Sprite::FromTexture(Solid(50, 50, {255, 255, 255, 255}));
   d->InitPaint(bare);
   ASSERT_TRUE(d->canPaint);
-  d->UpdatePaint2({0, 0}, {0, 0});
-  d->UpdatePaint2({0, 0}, {0, 0});
+  d->PaintAt({0, 0, 0});
+  d->PaintAt({0, 0, 0});
   EXPECT_EQ(log.warnings.size(), 3u);
   EXPECT_EQ(d->GetPaintPercent(), 0.0f);
 }

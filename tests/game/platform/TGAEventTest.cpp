@@ -42,7 +42,7 @@ class Vocabulary : public bbtest::FlowTest {
   std::vector<Json> Launch(int64_t at) {
     std::filesystem::remove(bridge->logPath());
     bb::DateText::SetClock([at] { return at; });
-    controller->InitAds();
+    flow->ads().InitAds();
     std::vector<Json> sent;
     for (auto& l : Lines())
       sent.push_back(Json::array({l["method"], l["args"].empty() ? Json() : l["args"][0]}));

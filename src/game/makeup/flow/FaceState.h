@@ -23,6 +23,8 @@ class FaceState {
   FaceState& operator=(const FaceState&) = delete;
 
   const CharacterDesc& description() const { return desc_; }
+  // For a test or a tool of our own that adjusts the plan of the character in play.
+  CharacterDesc& description() { return desc_; }
   TargetLayer& layers() { return layers_; }
   const TargetLayer& layers() const { return layers_; }
 

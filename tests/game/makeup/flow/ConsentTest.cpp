@@ -13,7 +13,7 @@ using eng::Json;
 class Consent : public bbtest::ScreensTest {
  protected:
   void SetUp() override {
-    ScreensTest::SetUp();  // starts the controller with no agreement on record
+    ScreensTest::SetUp();  // starts the flow with no agreement on record
     world.CreateNode("Adjust")->AddComponent<bb::Attribution>();
   }
   // Bridge lines that track something or show an ad.
@@ -31,7 +31,7 @@ class Consent : public bbtest::ScreensTest {
   }
   void Agree() {
     world.prefs().SetInt("UserChooseAgree", 1);  // what the panel's own handler stores first
-    controller->PravicyCallback();
+    flow->PravicyCallback();
   }
   size_t Count(const char* method) { return Calls(method).size(); }
 };
@@ -39,11 +39,10 @@ class Consent : public bbtest::ScreensTest {
 TEST_F(Consent, TrackingAndAdsWaitForTheAgreementAndStartOnce) {
   EXPECT_TRUE(Tracked().empty());
   // The banner a character load asks for is held back, and so is an interstitial.
-  controller->LoadCharacterFromIndex(0);
+  flow->LoadCharacterFromIndex(0);
   EXPECT_EQ(Count("showBanner"), 0u);
   bb::GameRoot::config().showInter = 1;
-  controller->curCharacterIndex = 4;
-  EXPECT_FALSE(controller->ShowInterstitial());
+  EXPECT_FALSE(flow->ads().ShowInterstitial([] {}));
   EXPECT_EQ(Count("initEventTracker"), 0u);
 
   Agree();
@@ -52,7 +51,7 @@ TEST_F(Consent, TrackingAndAdsWaitForTheAgreementAndStartOnce) {
   EXPECT_EQ(Events("app_open").size(), 1u);
   // Agreeing again, or the start-up finishing after the agreement, starts nothing more.
   Agree();
-  controller->InitController();
+  flow->InitController();
   EXPECT_EQ(Count("initEventTracker"), 1u);
   EXPECT_EQ(Events("app_open").size(), 1u);
   EXPECT_EQ(Count("showBanner"), 1u);
@@ -60,10 +59,10 @@ TEST_F(Consent, TrackingAndAdsWaitForTheAgreementAndStartOnce) {
 
 TEST_F(Consent, AnAgreementOfAnEarlierRunTracksFromTheStart) {
   world.prefs().SetInt("UserChooseAgree", 1);
-  controller->InitController();
+  flow->InitController();
   EXPECT_EQ(Count("initEventTracker"), 1u);
   EXPECT_EQ(Events("app_open").size(), 1u);
-  controller->LoadCharacterFromIndex(0);
+  flow->LoadCharacterFromIndex(0);
   EXPECT_EQ(Count("showBanner"), 1u);
 }
 

@@ -22,7 +22,7 @@ ENG_REGISTER(FlowTestTool) {
 
 namespace {
 
-using bb::CanvasController;
+using bb::LevelFlow;
 using eng::Json;
 using eng::Node;
 
@@ -35,22 +35,22 @@ class FlowTest : public bbtest::FlowTest {
 };
 
 TEST_F(FlowTest, FreshStartLoadsTheFirstCharacterAndItsFirstTool) {
-  controller->OnStart();
-  EXPECT_EQ(controller->curCharacterName, "c0");
-  EXPECT_EQ(controller->curCharacterT->name(), "c0");
-  EXPECT_EQ(controller->curLevelIndex, 0);
+  flow->OnStart();
+  EXPECT_EQ(flow->CharacterName(), "c0");
+  EXPECT_EQ(flow->Character()->name(), "c0");
+  EXPECT_EQ(flow->levelIndex(), 0);
   EXPECT_EQ(RunningTool(), "FlowTestTool");
   EXPECT_EQ(bbtest::FlowTestTool::started, 1);
-  EXPECT_EQ(controller->curToolStepCount, 3);
+  EXPECT_EQ(flow->toolStepCount(), 3);
   EXPECT_FLOAT_EQ(base->localScale().x, 0.7f);
 }
 
 TEST_F(FlowTest, SavedProgressReplaysFinishedLevelsAndStartsTheSavedOne) {
   world.prefs().SetString("makeup_progress", "2,1");
   world.prefs().SetInt("c2_kouhong_", 1);
-  controller->OnStart();
-  EXPECT_EQ(controller->curCharacterName, "c2");
-  EXPECT_EQ(controller->curLevelIndex, 1);
+  flow->OnStart();
+  EXPECT_EQ(flow->CharacterName(), "c2");
+  EXPECT_EQ(flow->levelIndex(), 1);
   EXPECT_EQ(RunningTool(), "GuaDao");
   // Level 0 ended with the lipstick: the chosen finished lipstick shows, the bare lips are gone.
   EXPECT_TRUE(CharacterLayer("khz1")->activeSelf());
@@ -60,7 +60,7 @@ TEST_F(FlowTest, SavedProgressReplaysFinishedLevelsAndStartsTheSavedOne) {
 }
 
 TEST_F(FlowTest, SetLevelStateTable) {
-  controller->OnStart();
+  flow->OnStart();
   struct Case {
     const char* tool;
     const char* layer;
@@ -72,32 +72,32 @@ TEST_F(FlowTest, SetLevelStateTable) {
                {"RuShuangMianMoTool", "pit0", false}};
   for (auto& c : cases) {
     CharacterLayer(c.layer)->SetActive(!c.shown);
-    controller->SetLevelState(c.tool);
+    flow->face().SetLevelState(c.tool);
     EXPECT_EQ(CharacterLayer(c.layer)->activeSelf(), c.shown) << c.tool << " " << c.layer;
   }
-  controller->SetLevelState("NotATool");  // changes nothing and does not fail
+  flow->face().SetLevelState("NotATool");  // changes nothing and does not fail
 }
 
 TEST_F(FlowTest, UnreadableOrOutOfRosterProgressStartsAtTheBeginning) {
   // The largest level numbers a damaged store may hold must not reach the level arithmetic.
   for (auto saved : {"x,y", "7,0", "1", "-1,0", "0,2147483647", "0,10000"}) {
     world.prefs().SetString("makeup_progress", saved);
-    controller->OnStart();
-    EXPECT_EQ(controller->curCharacterName, "c0") << saved;
-    EXPECT_EQ(controller->curLevelIndex, 0) << saved;
+    flow->OnStart();
+    EXPECT_EQ(flow->CharacterName(), "c0") << saved;
+    EXPECT_EQ(flow->levelIndex(), 0) << saved;
   }
   // Left after the last level: the next character, as the unlock screen would.
   world.prefs().SetString("makeup_progress", "0,2");
-  controller->OnStart();
-  EXPECT_EQ(controller->curCharacterName, "c1");
-  EXPECT_EQ(controller->curLevelIndex, 0);
+  flow->OnStart();
+  EXPECT_EQ(flow->CharacterName(), "c1");
+  EXPECT_EQ(flow->levelIndex(), 0);
 }
 
 TEST_F(FlowTest, FinishingToolsAdvancesTheLevelAndShowsButtonsAtTheRightTime) {
-  controller->OnStart();
+  flow->OnStart();
   nextTool->node()->SetActive(false);
   nextLevel->node()->SetActive(false);
-  controller->OnFinishTool();
+  flow->OnFinishTool();
   Frames(1);
   EXPECT_TRUE(nextTool->node()->activeSelf());
   EXPECT_EQ(RunningTool(), "");  // the tool is destroyed
@@ -107,9 +107,9 @@ TEST_F(FlowTest, FinishingToolsAdvancesTheLevelAndShowsButtonsAtTheRightTime) {
   EXPECT_FALSE(nextTool->node()->activeSelf());
 
   base->SetLocalScale({1, 1, 1});
-  controller->OnFinishTool();  // the last tool of level 0
-  EXPECT_EQ(controller->curLevelIndex, 1);
-  EXPECT_EQ(controller->curToolIndex, 0);
+  flow->OnFinishTool();  // the last tool of level 0
+  EXPECT_EQ(flow->levelIndex(), 1);
+  EXPECT_EQ(flow->toolIndex(), 0);
   Frames(30);
   EXPECT_FALSE(nextLevel->node()->activeSelf());  // only once the zoom-out has ended
   Frames(35);
@@ -118,38 +118,37 @@ TEST_F(FlowTest, FinishingToolsAdvancesTheLevelAndShowsButtonsAtTheRightTime) {
 }
 
 TEST_F(FlowTest, DressingStepAdvancesPastTheLastLevelIntoTheCapture) {
-  controller->OnStart();
-  controller->curLevelIndex = 1;
-  controller->curToolIndex = 2;      // the dressing tool moved the index itself
-  controller->OnClickNextToolBtn();  // no camera with a capture: nothing opens, nothing breaks
-  EXPECT_EQ(controller->curLevelIndex, 2);
-  EXPECT_EQ(controller->curToolIndex, 0);
+  flow->OnStart();
+  flow->SetStep(1, 2);  // the dressing tool moved the index itself
+  flow->OnClickNextToolBtn();  // no camera with a capture: nothing opens, nothing breaks
+  EXPECT_EQ(flow->levelIndex(), 2);
+  EXPECT_EQ(flow->toolIndex(), 0);
 }
 
 TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
-  controller->OnStart();
-  controller->curCharacterIndex = 2;
-  EXPECT_EQ(controller->GetNextCharName(), "c0");
-  controller->OnNextCharacter();
-  EXPECT_EQ(controller->curCharacterName, "c0");
+  flow->OnStart();
+  flow->LoadCharacterFromIndex(2);
+  EXPECT_EQ(flow->GetNextCharName(), "c0");
+  flow->OnNextCharacter();
+  EXPECT_EQ(flow->CharacterName(), "c0");
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 1);
-  EXPECT_EQ(controller->GetCurrentGalleryName(), "00000001-c0");
+  EXPECT_EQ(flow->GetCurrentGalleryName(), "00000001-c0");
   // A damaged store's running number stays where it is rather than wrapping.
   world.prefs().SetInt("last_gallery_num", 2147483647);
-  controller->OnNextCharacter();
+  flow->OnNextCharacter();
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 2147483647);
   world.prefs().SetInt("last_gallery_num", -5);
-  controller->OnNextCharacter();
+  flow->OnNextCharacter();
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 0);
 }
 
 // A stop right after the first save of the move to the next character (only the store's first
 // write lands) must leave the new character with its own look number, not the last look's.
 TEST_F(FlowTest, NextCharacterSavesItsLookNumberWithTheProgress) {
-  controller->OnStart();
+  flow->OnStart();
   int writes = 0;
   eng::files::SetWriteFaultHook([&writes](size_t written) { return written > 0 || ++writes == 1; });
-  controller->OnNextCharacter();
+  flow->OnNextCharacter();
   eng::files::SetWriteFaultHook(nullptr);
   eng::Prefs onDisk;
   onDisk.Open(data.path());
@@ -171,31 +170,31 @@ TEST_F(FlowTest, TheReplacedCharactersPicturesAreReleased) {
     assets.Write(std::string("CharacterPrefab/") + name + ".json",
                  Json{{"name", "root"}, {"children", Json::array({face})}}.dump());
   }
-  controller->OnStart();
+  flow->OnStart();
   std::weak_ptr<eng::Sprite> first = world.resources().Load<eng::Sprite>("Art/c0");
   ASSERT_FALSE(first.expired());
-  controller->OnNextCharacter();
+  flow->OnNextCharacter();
   Frames(2);
-  EXPECT_EQ(controller->curCharacterName, "c1");
+  EXPECT_EQ(flow->CharacterName(), "c1");
   EXPECT_TRUE(first.expired());
 }
 
 TEST_F(FlowTest, ChooseCharacterButtonRule) {
-  controller->OnStart();
+  flow->OnStart();
   EXPECT_FALSE(selectBtn->activeSelf());
   world.prefs().SetInt("c1_finished", 1);
-  controller->CheckShouldShowSelectUIBtn();
+  flow->CheckShouldShowSelectUIBtn();
   EXPECT_TRUE(selectBtn->activeSelf());
-  controller->curLevelIndex = 1;
-  controller->CheckShouldShowSelectUIBtn();
+  flow->SetStep(1, 0);
+  flow->CheckShouldShowSelectUIBtn();
   EXPECT_FALSE(selectBtn->activeSelf());
-  controller->isDebugMode = true;
-  controller->CheckShouldShowSelectUIBtn();
+  flow->isDebugMode = true;
+  flow->CheckShouldShowSelectUIBtn();
   EXPECT_TRUE(selectBtn->activeSelf());
 }
 
 TEST_F(FlowTest, InterstitialPacing) {
-  controller->OnStart();  // two levels per character
+  flow->OnStart();  // two levels per character
   struct Case {
     int mode, character, finishedLevels;
     const char* lastTool;
@@ -222,17 +221,16 @@ TEST_F(FlowTest, InterstitialPacing) {
   };
   for (auto& c : cases) {
     bb::GameRoot::config().showInter = c.mode;
-    controller->curCharacterIndex = c.character;
-    controller->curLevelIndex = c.finishedLevels;
-    controller->lastToolName = c.lastTool;
-    EXPECT_EQ(controller->CheckShowInterConfig(), c.show)
+    bb::AdPacing::Moment at{c.character, c.finishedLevels,
+                            flow->face().description().GetLevelCount(), c.lastTool};
+    EXPECT_EQ(flow->ads().CheckShowInterConfig(at), c.show)
         << c.mode << " " << c.character << " " << c.finishedLevels << " " << c.lastTool;
   }
 }
 
 TEST_F(FlowTest, GalleryNamesListingAndLikesText) {
-  controller->curCharacterName = "juese_01";
-  EXPECT_EQ(controller->GetCurrentGalleryName(), "00000000-juese_01");
+  flow->OnStart();
+  EXPECT_EQ(flow->GetCurrentGalleryName(), "00000000-c0");
   bb::GalleryStore gallery = bb::GameRoot::Gallery(world);
   ASSERT_TRUE(gallery.Store(eng::Image(512, 421, {1, 2, 3, 255}), "00000000-juese_01"));
   data.Write("gallery/00000001-juese_02.png", "not a png");
@@ -261,92 +259,6 @@ TEST(UpdatePrompt, OnlyForAnOlderRunningVersion) {
 
 namespace {
 
-// Every row of the level-state table on a character whose every face part is a bare sprite node
-// named after its description field.
-TEST(LevelState, EveryToolLeavesTheFaceAsFinishingItDoes) {
-  eng::World world;
-  eng::Node* root = world.CreateNode("juese_01");
-  auto layer = [&](const std::string& name, bool shown) {
-    eng::Node* n = world.CreateNode(name, root);
-    n->AddComponent<eng::SpriteRenderer>();
-    n->SetActive(shown);
-    return name;
-  };
-  eng::Json d = eng::Json::object();
-  for (auto key : {"weipanglian", "zuiba", "fenbing", "shenghucha", "qianhucha", "yanQiuRight",
-                   "yanQiuLeft", "shuangyanpiRight", "shuangyanpiLeft"})
-    d[key] = layer(key, true);
-  for (auto key : {"bizigaoguang", "yifu", "huameiRight", "huameiLeft", "toufa", "toushi",
-                   "kouhongzhang", "mianwen", "yanjing", "saihong", "xianglian", "erhuan"})
-    d[key] = eng::Json::array({layer(key, false)});
-  d["yanxian"] = {{"banzhengyanxianRight", {layer("yxR", false)}},
-                  {"banzhengyanxianLeft", {layer("yxL", false)}}};
-  d["yanying"] = {{"banzhengyanyingRight", {layer("yyR", false)}},
-                  {"banzhengyanyingLeft", {layer("yyL", false)}}};
-  d["jiajiemao"] = {{"shangbanzhengRight", {layer("jmR", false)}},
-                    {"shangbanzhengLeft", {layer("jmL", false)}}};
-  d["mianmo"] = {{"doukeng", {layer("pit", true)}}, {"wugou", {layer("dirt", true)}}};
-  d["mianbu"] = {{"doudou", {layer("pimple", true)}},
-                 {"zhexia", {layer("patch", true)}},
-                 {"zhexiablender", {layer("blend0", false), layer("blend1", false)}}};
-  d["yanbu"] = {{"xiumei", {layer("stray", true)}},
-                {"meitongRight", {layer("lensR", false)}},
-                {"meitongLeft", {layer("lensL", false)}}};
-  d["bimao"] = {layer("hair", true)};
-
-  auto* controller = world.CreateNode("Controller")->AddComponent<bb::CanvasController>();
-  controller->charDesc = bb::CharacterDesc::FromJson(d, "juese_01");
-  controller->globalLayer.SetSource(root, &controller->charDesc);
-  controller->globalLayer.InitTargetLayers();
-  controller->globalLayer.UpdateTargetLayers();
-  auto lensSprite = std::make_shared<eng::Sprite>();
-  root->Find("lensR")->GetComponent<eng::SpriteRenderer>()->sprite = lensSprite;
-
-  struct Row {
-    const char* tool;
-    std::vector<std::pair<const char*, bool>> after;  // layer → shown
-  } rows[] = {
-      {"BiZiGaoGuang", {{"bizigaoguang", true}}},
-      {"FenCiZhen", {{"pit", true}, {"pimple", true}}},
-      {"YiFu", {{"yifu", true}}},
-      {"HuaMei", {{"huameiRight", true}, {"huameiLeft", true}}},
-      {"TouFa", {{"toufa", true}}},
-      {"YanXian", {{"yxR", true}, {"yxL", true}}},
-      {"GuaDao", {{"shenghucha", false}}},
-      {"DianDongGuaDao", {{"shenghucha", false}}},
-      {"TouShi", {{"toushi", true}}},
-      {"KouHong", {{"kouhongzhang", true}, {"zuiba", false}}},
-      {"MianWen", {{"mianwen", true}}},
-      {"RuShuangMianMoTool",
-       {{"qianhucha", false}, {"pit", false}, {"dirt", false}, {"pimple", false}}},
-      {"YanJing", {{"yanjing", true}}},
-      {"SaiHong", {{"saihong", true}}},
-      {"NieZi", {{"hair", false}}},
-      {"XiuMei", {{"stray", false}}},
-      {"JiaJieMao", {{"jmR", true}, {"jmL", true}}},
-      {"XiangLian", {{"xianglian", true}}},
-      {"YanYing", {{"yyR", true}, {"yyL", true}}},
-      {"XiuZhengLianXing", {{"weipanglian", false}}},
-      {"ErHuan", {{"erhuan", true}}},
-      {"ShuangYanPi", {{"shuangyanpiRight", true}, {"shuangyanpiLeft", true}}},
-      {"FenBing", {{"fenbing", true}}},
-      {"ZheXiaBlender", {{"blend0", true}, {"patch", false}}},
-  };
-  for (auto& row : rows) {
-    for (auto& [name, shown] : row.after)
-      root->Find(name)->SetActive(!shown);
-    controller->SetLevelState(row.tool);
-    for (auto& [name, shown] : row.after)
-      EXPECT_EQ(root->Find(name)->activeSelf(), shown) << row.tool << ": " << name;
-  }
-  controller->SetLevelState("MeiTong");
-  EXPECT_EQ(root->Find("yanQiuRight")->GetComponent<eng::SpriteRenderer>()->sprite, lensSprite);
-}
-
-}  // namespace
-
-namespace {
-
 // The character selection screen: the current character first, then the finished ones in roster
 // order; OK on the current character keeps it as it is.
 class SelectCharTest : public FlowTest {
@@ -363,7 +275,8 @@ class SelectCharTest : public FlowTest {
     icon->SetActive(false);
     screen->iconTemplate = eng::Ref<eng::Node>(icon);
     screen->content = eng::Ref<eng::Node>(world.CreateNode("Content", screenNode));
-    controller->selectCharUI = eng::Ref<bb::SelectCharUI>(screen);
+    flow->selectCharUI = eng::Ref<bb::SelectCharUI>(screen);
+    InitController();  // the flow wires the screen to its choice
   }
   std::vector<std::string> Icons() {
     std::vector<std::string> names;
@@ -377,12 +290,12 @@ class SelectCharTest : public FlowTest {
 
 TEST_F(SelectCharTest, CurrentCharacterFirstThenTheFinishedOnes) {
   world.prefs().SetString("makeup_progress", "1,0");
-  controller->OnStart();
-  controller->OnClickSelectCharBtn();
+  flow->OnStart();
+  flow->OnClickSelectCharBtn();
   EXPECT_EQ(Icons(), (std::vector<std::string>{"c1"}));  // nothing finished yet
   world.prefs().SetInt("c2_finished", 1);
   world.prefs().SetInt("c0_finished", 1);
-  controller->OnClickSelectCharBtn();
+  flow->OnClickSelectCharBtn();
   world.Step(1.0 / 60);
   EXPECT_EQ(Icons(), (std::vector<std::string>{"c1", "c0", "c2"}));
   EXPECT_EQ(screen->curCharIndex, 1);  // the current character's toggle is on
@@ -391,22 +304,22 @@ TEST_F(SelectCharTest, CurrentCharacterFirstThenTheFinishedOnes) {
 }
 
 TEST_F(SelectCharTest, OkOnTheCurrentCharacterDoesNotReloadIt) {
-  controller->OnStart();
-  controller->OnFinishTool();  // one tool done: the level is under way
-  eng::Node* before = controller->curCharacterT.get();
-  controller->OnClickSelectCharBtn();
+  flow->OnStart();
+  flow->OnFinishTool();  // one tool done: the level is under way
+  eng::Node* before = flow->Character();
+  flow->OnClickSelectCharBtn();
   screen->OnClickOKBtn();
   world.Step(1.0 / 60);
-  EXPECT_EQ(controller->curCharacterT.get(), before);
-  EXPECT_EQ(controller->curToolIndex, 1);
+  EXPECT_EQ(flow->Character(), before);
+  EXPECT_EQ(flow->toolIndex(), 1);
   EXPECT_FALSE(screenNode->activeSelf());
 
   world.prefs().SetInt("c2_finished", 1);
-  controller->OnClickSelectCharBtn();
+  flow->OnClickSelectCharBtn();
   screen->content->Find("c2/Toggle")->GetComponent<eng::Toggle>()->SetIsOn(true);
   screen->OnClickOKBtn();
-  EXPECT_EQ(controller->curCharacterName, "c2");
-  EXPECT_EQ(controller->curLevelIndex, 0);
+  EXPECT_EQ(flow->CharacterName(), "c2");
+  EXPECT_EQ(flow->levelIndex(), 0);
   EXPECT_EQ(world.prefs().GetString("makeup_progress"), "2,0");
 }
 

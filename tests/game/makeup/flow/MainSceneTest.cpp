@@ -23,6 +23,7 @@
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/services/SceneLoader.h"
 #include "support/TempDir.h"
+#include "support/SceneLookup.h"
 
 namespace {
 
@@ -57,22 +58,22 @@ class MainSceneGame : public ::testing::Test {
 };
 
 TEST_F(MainSceneGame, StartButtonLoadsTheFirstCharacter) {
-  bb::CanvasController* controller = bb::CanvasController::Instance();
-  ASSERT_TRUE(controller);
-  controller->InitController();  // what start-up does once the configuration is in
+  bb::LevelFlow* flow = bbtest::FindInScene<bb::LevelFlow>(world);
+  ASSERT_TRUE(flow);
+  flow->InitController();  // what start-up does once the configuration is in
   eng::Node* home = world.Find("UICanvas/HomePage");
   ASSERT_TRUE(home && home->activeInHierarchy());
   EXPECT_FALSE(world.Find("UICanvas/HomePage/GalleryBtn")->activeSelf());  // nothing stored yet
   home->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
   world.Step(1.0 / 60);
   EXPECT_FALSE(home->activeSelf());
-  EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
-  ASSERT_TRUE(controller->curCharacterT);
-  EXPECT_EQ(controller->curCharacterT->parent(), world.Find("LevelBase"));
+  EXPECT_EQ(flow->CharacterName(), bb::GameRoot::charConfig().levels.at(0));
+  ASSERT_TRUE(flow->Character());
+  EXPECT_EQ(flow->Character()->parent(), world.Find("LevelBase"));
 }
 
 // A start tap before the configuration is in (a slow server) says that the game is getting
-// ready, and the game starts by itself once start-up hands over to the controller.
+// ready, and the game starts by itself once start-up hands over to the flow.
 TEST_F(MainSceneGame, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
   world.Step(1.0 / 60);
   eng::Node* home = world.Find("UICanvas/HomePage");
@@ -83,12 +84,12 @@ TEST_F(MainSceneGame, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
   EXPECT_TRUE(home->activeSelf());
   EXPECT_NE(label->text, start);
   EXPECT_NE(label->text.find("…"), std::string::npos) << label->text;
-  bb::CanvasController* controller = bb::CanvasController::Instance();
-  controller->InitController();
+  bb::LevelFlow* flow = bbtest::FindInScene<bb::LevelFlow>(world);
+  flow->InitController();
   world.Step(1.0 / 60);
   EXPECT_FALSE(home->activeSelf());
   EXPECT_EQ(label->text, start);
-  EXPECT_EQ(controller->curCharacterName, bb::GameRoot::charConfig().levels.at(0));
+  EXPECT_EQ(flow->CharacterName(), bb::GameRoot::charConfig().levels.at(0));
 }
 
 // A character's layers are drawn from atlas pages of its own, which go with it when the next
@@ -96,21 +97,21 @@ TEST_F(MainSceneGame, StartBeforeTheConfigurationSaysGettingReadyThenStarts) {
 TEST_F(MainSceneGame, ACharactersPicturesShareAtlasPagesThatGoWithIt) {
   ASSERT_TRUE(eng::Graphics::EnsureHeadless());
   eng::Renderer renderer(world, 540, 960);
-  bb::CanvasController* controller = bb::CanvasController::Instance();
-  ASSERT_TRUE(controller);
-  controller->InitController();
+  bb::LevelFlow* flow = bbtest::FindInScene<bb::LevelFlow>(world);
+  ASSERT_TRUE(flow);
+  flow->InitController();
   world.Find("UICanvas/HomePage")->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
   world.Step(1.0 / 60);
-  const std::string first = "Art/" + controller->curCharacterName;
+  const std::string first = "Art/" + flow->CharacterName();
   renderer.Screenshot();
   EXPECT_GE(eng::TextureAtlas::pageCount(first), 1);
   EXPECT_GE(eng::TextureAtlas::pageCount("Interface"), 1);
 
-  controller->OnNextCharacter();
+  flow->OnNextCharacter();
   world.Step(1.0 / 60);
   world.Step(1.0 / 60);
   renderer.Screenshot();
-  const std::string next = "Art/" + controller->curCharacterName;
+  const std::string next = "Art/" + flow->CharacterName();
   ASSERT_NE(next, first);
   EXPECT_EQ(eng::TextureAtlas::pageCount(first), 0);
   EXPECT_GE(eng::TextureAtlas::pageCount(next), 1);
@@ -147,9 +148,9 @@ std::vector<eng::Rect> SpriteRects(eng::Node* root, const eng::Camera& cam) {
 }
 
 TEST_F(MainSceneGame, TheMakeupViewKeepsItsControlsApart) {
-  bb::CanvasController* controller = bb::CanvasController::Instance();
-  ASSERT_TRUE(controller);
-  controller->InitController();
+  bb::LevelFlow* flow = bbtest::FindInScene<bb::LevelFlow>(world);
+  ASSERT_TRUE(flow);
+  flow->InitController();
   world.Find("UICanvas/HomePage")->GetComponent<bb::HomePageUI>()->OnClickStartBtn();
   world.Step(1.0 / 60);
   auto* cam = world.Find("Main Camera")->GetComponent<eng::Camera>();
@@ -158,27 +159,28 @@ TEST_F(MainSceneGame, TheMakeupViewKeepsItsControlsApart) {
   // The next buttons wait beside every character's face and body as the level shows them.
   for (const char* btn : {"UICanvas/NextToolBtn", "UICanvas/NextLevelBtn"})
     world.Find(btn)->SetActive(true);
-  for (int i = 0; i < static_cast<int>(controller->characterList.size()); ++i) {
-    controller->LoadCharacterFromIndex(i);
+  for (int i = 0; i < static_cast<int>(flow->roster().size()); ++i) {
+    flow->LoadCharacterFromIndex(i);
     world.Step(1.0 / 60);
     for (const char* part : {"body", "face"})
-      for (const eng::Rect& sprite : SpriteRects(controller->curCharacterT->Find(part), *cam))
+      for (const eng::Rect& sprite : SpriteRects(flow->Character()->Find(part), *cam))
         for (const char* btn : {"UICanvas/NextToolBtn", "UICanvas/NextLevelBtn"})
           EXPECT_FALSE(Overlap(Screen(world, btn), sprite))
-              << btn << " over the " << part << " of " << controller->curCharacterName << " at "
+              << btn << " over the " << part << " of " << flow->CharacterName() << " at "
               << sprite.x << "," << sprite.y << " " << sprite.w << "x" << sprite.h;
   }
 
   // The longest level's title items stay off each other and off the round buttons at the ends,
   // and the step counter under the current one clears the level caption.
-  controller->charDesc = bb::CharacterDesc::FromJson(
+  flow->face().description() = bb::CharacterDesc::FromJson(
       {{"levels",
         {"TouFa,1", "TouShi,1", "ErHuan,1", "XiangLian,1", "YanJing,1", "YiFu,1", "MianWen,1"}}});
-  controller->charDesc.Init();
-  controller->titleUI->InitTile(0);
+  flow->face().description().Init();
+  flow->titleUI->InitTile(flow->face().description().GetLevelTools(0),
+                          flow->face().description().GetLevelToolCount(0));
   world.Step(1.0 / 60);
   std::vector<eng::Rect> items;
-  for (auto& item : controller->titleUI->itemList)
+  for (auto& item : flow->titleUI->itemList)
     items.push_back(eng::RectTransform::Of(item->smallBackground.get())->worldRect());
   items[0] = Screen(world, "UICanvas/TitleBar/TouFa/Background");  // the current one is larger
   ASSERT_EQ(items.size(), 7u);
@@ -193,7 +195,7 @@ TEST_F(MainSceneGame, TheMakeupViewKeepsItsControlsApart) {
             Screen(world, "UICanvas/LevelText").yMax());
 
   // Six lipstick swatches fit in the selection panel below its header circle.
-  controller->toolSelectPanel->OnShow(6, "KouHong");
+  flow->toolSelectPanel->OnShow(6, "KouHong", {flow->CharacterName(), {}});
   for (int f = 0; f < 60; ++f)
     world.Step(1.0 / 60);
   eng::Rect panel = Screen(world, "UICanvas/ToolSelectPanel");

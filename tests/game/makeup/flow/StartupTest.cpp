@@ -14,6 +14,7 @@
 #include "game/platform/DesktopBridge.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "support/SceneLookup.h"
 
 namespace {
 
@@ -108,8 +109,8 @@ class FirstLaunch : public ::testing::Test {
       world.Step(1.0 / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return bb::GameRoot::Instance()->configured() &&
-           !bb::CanvasController::Instance()->characterList.empty();
+    auto* flow = bbtest::FindInScene<bb::LevelFlow>(world);
+    return bb::GameRoot::Instance()->configured() && flow && !flow->roster().empty();
   }
   bbtest::TempDir data;
 };

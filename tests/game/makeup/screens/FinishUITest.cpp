@@ -44,24 +44,21 @@ class FinishScreen : public ScreensTest {
   // Plays the running level to its end and presses the next-level button; the photo stands in
   // for the capture (covered by the capture tests).
   void FinishLevel() {
-    int tools = controller->charDesc.GetLevelToolCount(controller->curLevelIndex);
+    int tools = flow->face().description().GetLevelToolCount(flow->levelIndex());
     for (int i = 0; i < tools; ++i) {
-      controller->OnFinishTool();
+      flow->OnFinishTool();
       if (i + 1 < tools) nextTool->Click();
     }
     Frames(70);  // the zoom-out ends and the next-level button shows
     ASSERT_TRUE(nextLevel->node()->activeSelf());
     nextLevel->Click();
-    controller->OnImageCaptured(Photo());
+    flow->OnImageCaptured(Photo());
     Frames(120);  // slide in, progress and likes run to their end
   }
 };
 
 TEST_F(FinishScreen, ProgressOfAFourLevelCharacter) {
-  controller->OnStart();
-  controller->charDesc =
-      bb::CharacterDesc::FromJson(Json{{"levels", {"A,1", "B,2", "C,3", "D,4"}}}, "c0");
-  controller->charDesc.Init();
+  flow->OnStart();
   struct Case {
     int finished;
     const char *from, *to;
@@ -69,8 +66,7 @@ TEST_F(FinishScreen, ProgressOfAFourLevelCharacter) {
   } cases[] = {
       {1, "0%", "25%", 1.f, 0.75f}, {2, "25%", "50%", 0.75f, 0.5f}, {4, "75%", "100%", 0.25f, 0.f}};
   for (auto& c : cases) {
-    controller->curLevelIndex = c.finished;
-    finish->OnShow(Photo());
+    finish->OnShow(Photo(), {c.finished, 4, "c0", "c1", {}, flow->GetCurrentGalleryName()});
     EXPECT_FLOAT_EQ(finish->progressMaskImg->fillAmount, c.fillFrom) << c.finished;
     EXPECT_NE(finish->progressText->text.find(c.from), std::string::npos) << c.finished;
     Frames(120);
@@ -82,14 +78,11 @@ TEST_F(FinishScreen, ProgressOfAFourLevelCharacter) {
 }
 
 TEST_F(FinishScreen, LikesAddTheListedToolsOfTheFinishedLevelAndCountUp) {
-  controller->OnStart();
-  std::string key = "Likes_" + controller->GetCurrentGalleryName();
+  flow->OnStart();
+  std::string key = "Likes_" + flow->GetCurrentGalleryName();
   world.prefs().SetInt(key, 10000);
-  controller->charDesc = bb::CharacterDesc::FromJson(
-      Json{{"levels", {"KouHong,1", "GuaDao,1", "FenBing,1", "FlowTestTool,2"}}}, "c0");
-  controller->charDesc.Init();
-  controller->curLevelIndex = 1;
-  finish->OnShow(Photo());
+  FinishUI::Round round{1, 2, "c0", "c1", {"KouHong", "GuaDao", "FenBing"}, key.substr(6)};
+  finish->OnShow(Photo(), round);
   int total = world.prefs().GetInt(key);
   EXPECT_GE(total, 10000 + 1500);
   EXPECT_LE(total, 10000 + 2997);
@@ -97,8 +90,9 @@ TEST_F(FinishScreen, LikesAddTheListedToolsOfTheFinishedLevelAndCountUp) {
   Frames(120);
   EXPECT_EQ(finish->likesText->text, FinishUI::LikesText(total));
   // A level of unlisted tools adds nothing.
-  controller->curLevelIndex = 2;
-  finish->OnShow(Photo());
+  round.levelsDone = 2;
+  round.likedTools = {"FlowTestTool"};
+  finish->OnShow(Photo(), round);
   EXPECT_EQ(world.prefs().GetInt(key), total);
 }
 
@@ -114,12 +108,12 @@ TEST_F(FinishScreen, AStepWithoutItsToolTemplateIsPassedOverAndEarnsNoLikes) {
     if (level == eng::LogLevel::Error && text.find("tool template") != std::string_view::npos)
       errors.emplace_back(text);
   });
-  controller->OnStart();
+  flow->OnStart();
   EXPECT_EQ(RunningTool(), "");  // the first step was passed over at once
   ASSERT_TRUE(nextTool->node()->activeSelf());
   nextTool->Click();
   EXPECT_EQ(RunningTool(), "FlowTestTool");
-  controller->OnFinishTool();
+  flow->OnFinishTool();
   nextTool->Click();
   eng::SetLogSink(previous);
   std::string all;
@@ -131,31 +125,31 @@ TEST_F(FinishScreen, AStepWithoutItsToolTemplateIsPassedOverAndEarnsNoLikes) {
   Frames(70);  // the last step was passed over too: the level ends
   ASSERT_TRUE(nextLevel->node()->activeSelf());
   nextLevel->Click();
-  controller->OnImageCaptured(Photo());
+  flow->OnImageCaptured(Photo());
   EXPECT_EQ(world.prefs().GetInt("Likes_00000000-c0"), 0);  // FlowTestTool is not listed
   finish->nextBtn->Click();
   EXPECT_EQ(RunningTool(), "KouHong");  // the next level starts as usual
 }
 
 TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter) {
-  controller->OnStart();
+  flow->OnStart();
   EXPECT_FALSE(finish->node()->activeSelf());
   EXPECT_EQ(PanelPos(finish), (eng::Vec2{2200, 0}));
 
   // Title bar through level 0: after the first tool and the next-tool button, item 0 is
   // finished and item 1 current.
   ASSERT_EQ(title->itemList.size(), 2u);
-  controller->OnFinishTool();
+  flow->OnFinishTool();
   nextTool->Click();
   EXPECT_TRUE(title->itemList[0]->finishIcon->activeSelf());
   EXPECT_TRUE(title->itemList[1]->hilightIcon->activeSelf());
   EXPECT_FALSE(title->itemList[1]->finishIcon->activeSelf());
-  controller->OnFinishTool();
+  flow->OnFinishTool();
   EXPECT_TRUE(title->itemList[1]->finishIcon->activeSelf());
   Frames(70);
   nextLevel->Click();
   EXPECT_FALSE(nextLevel->node()->activeSelf());  // pressed once, the level counts once
-  controller->OnImageCaptured(Photo());
+  flow->OnImageCaptured(Photo());
   Frames(120);
 
   EXPECT_TRUE(finish->node()->activeSelf());
@@ -165,7 +159,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   int likes = world.prefs().GetInt("Likes_00000000-c0");
   EXPECT_GE(likes, 500);  // KouHong is a listed tool
   finish->nextBtn->Click();
-  EXPECT_EQ(controller->curLevelIndex, 1);
+  EXPECT_EQ(flow->levelIndex(), 1);
   EXPECT_EQ(RunningTool(), "GuaDao");
   EXPECT_EQ(title->itemList.size(), 2u);
   EXPECT_TRUE(title->itemList[0]->hilightIcon->activeSelf());
@@ -185,7 +179,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   EXPECT_EQ(unlock->bar->anchoredPosition, (eng::Vec2{30, -458}));
 
   unlock->nextBtn->Click();
-  EXPECT_EQ(controller->curCharacterName, "c1");
+  EXPECT_EQ(flow->CharacterName(), "c1");
   EXPECT_EQ(world.prefs().GetString("makeup_progress"), "1,0");
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 1);
   Frames(40);
@@ -212,7 +206,7 @@ TEST_F(FinishScreen, AnUnwritableGalleryIsLoggedAndTheUnlockScreenStillOpens) {
   auto previous = eng::SetLogSink([&](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error) errors.emplace_back(text);
   });
-  controller->OnStart();
+  flow->OnStart();
   FinishLevel();
   finish->nextBtn->Click();
   FinishLevel();
@@ -226,7 +220,7 @@ TEST_F(FinishScreen, AnUnwritableGalleryIsLoggedAndTheUnlockScreenStillOpens) {
 }
 
 TEST_F(FinishScreen, RoleCountGrowsOnEveryUnlockAndIsReportedWithinTheRoster) {
-  controller->OnStart();  // a roster of three
+  flow->OnStart();  // a roster of three
   struct Case {
     int stored;
     bool reported, third;
@@ -235,7 +229,7 @@ TEST_F(FinishScreen, RoleCountGrowsOnEveryUnlockAndIsReportedWithinTheRoster) {
     world.prefs().SetInt("player_role_num", c.stored);
     size_t props = Calls("setThinkingDataUserProperty").size();
     size_t tokens = Calls("logAdjustEvent").size();
-    unlock->OnShow();
+    unlock->OnShow("c0", "c1", 3);
     EXPECT_EQ(world.prefs().GetInt("player_role_num"), c.stored + 1);
     auto now = Calls("setThinkingDataUserProperty");
     ASSERT_EQ(now.size(), props + (c.reported ? 1 : 0)) << c.stored;

@@ -21,18 +21,21 @@ class Panels : public ScreensTest {
     auto* manager = audio->AddComponent<bb::AudioManager>();
     music = world.CreateNode("Music")->AddComponent<eng::AudioSource>();
     manager->bgmSource = eng::Ref<eng::AudioSource>(music);
-    controller->OnStart();
+    flow->OnStart();
     Lock({"KouHong,1,2", "MeiTong,0", "HuaMei,1", "TouFa,0,2"});
   }
   void Lock(std::vector<std::string> table) {
-    controller->charDesc.unlock = table;
-    controller->charDesc.Init();
+    flow->face().description().unlock = table;
+    flow->face().description().Init();
   }
   std::vector<bool> Locks(Node* content, int count) {
     std::vector<bool> out;
     for (int i = 0; i < count; ++i)
       out.push_back(Locked(Icon(content, i)));
     return out;
+  }
+  bb::VariantOwner Owner() {
+    return {flow->CharacterName(), flow->face().description().unlockDict};
   }
   Node* ToolIcon(int i) { return Icon(toolPanel->content.get(), i); }
   Node* DressIcon(int i) { return Icon(dressing->content.get(), i); }
@@ -56,21 +59,21 @@ TEST_F(Panels, LocksFollowTheUnlockTableOnlyWhileRewardVideosAreOn) {
   };
   for (auto& c : cases) {
     bb::GameRoot::config().showReward = c.showReward;
-    toolPanel->OnShow(3, c.tool);
+    toolPanel->OnShow(3, c.tool, Owner());
     Frames(1);  // the previous icons go at the end of the frame
     ASSERT_EQ(toolPanel->content->children().size(), 4u) << c.tool;  // template kept
     EXPECT_EQ(Locks(toolPanel->content.get(), 3), c.locks) << c.showReward << " " << c.tool;
   }
   bb::GameRoot::config().showReward = 1;
-  dressing->OnShow(3, "TouFa");
+  dressing->OnShow(3, "TouFa", Owner());
   EXPECT_EQ(Locks(dressing->content.get(), 3), (std::vector<bool>{true, false, true}));
-  dressing->OnShow(3, "meitongRight");  // the dressing panel looks names up unchanged
+  dressing->OnShow(3, "meitongRight", Owner());  // the dressing panel looks names up unchanged
   Frames(1);
   EXPECT_EQ(Locks(dressing->content.get(), 3), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(Panels, ToolPanelSlidesOutAndAppliesFreeAndUnavailableLockedVariantsAtOnce) {
-  toolPanel->OnShow(3, "KouHong");
+  toolPanel->OnShow(3, "KouHong", Owner());
   Frames(30);
   EXPECT_EQ(eng::RectTransform::Of(toolPanel->node())->anchoredPosition, (eng::Vec2{-466, 613}));
   EXPECT_TRUE(toolPanel->expandOffBtn->node()->activeSelf());
@@ -88,7 +91,7 @@ TEST_F(Panels, ToolPanelSlidesOutAndAppliesFreeAndUnavailableLockedVariantsAtOnc
 }
 
 TEST_F(Panels, RewardVideoWatchedToTheEndUnlocksAndAppliesTheVariant) {
-  toolPanel->OnShow(3, "KouHong");
+  toolPanel->OnShow(3, "KouHong", Owner());
   Tap(ToolIcon(1));
   EXPECT_TRUE(chosen.empty());
   EXPECT_FALSE(music->enabled());
@@ -101,9 +104,9 @@ TEST_F(Panels, RewardVideoWatchedToTheEndUnlocksAndAppliesTheVariant) {
   EXPECT_TRUE(music->enabled());
   EXPECT_FALSE(Locked(ToolIcon(1)));
   EXPECT_EQ(Events("ad_show2").size(), 1u);
-  EXPECT_EQ(ads->onRewardComplete.size(), 1u);  // only the controller's own log line
+  EXPECT_EQ(ads->onRewardComplete.size(), 1u);  // only the flow's own log line
   // Unlocks last only while the panel is open.
-  toolPanel->OnShow(3, "KouHong");
+  toolPanel->OnShow(3, "KouHong", Owner());
   Frames(1);
   EXPECT_TRUE(Locked(ToolIcon(1)));
 }
@@ -116,9 +119,9 @@ TEST_F(Panels, RewardVideoClosedEarlyRestoresTheMusicAndAppliesNothing) {
   for (auto& c : cases) {
     chosen.clear();
     if (c.dressingPanel)
-      dressing->OnShow(3, "TouFa");
+      dressing->OnShow(3, "TouFa", Owner());
     else
-      toolPanel->OnShow(3, "KouHong");
+      toolPanel->OnShow(3, "KouHong", Owner());
     Node* icon = c.dressingPanel ? DressIcon(0) : ToolIcon(1);
     Tap(icon);
     ASSERT_FALSE(music->enabled());
@@ -139,7 +142,7 @@ TEST_F(Panels, RewardVideoClosedEarlyRestoresTheMusicAndAppliesNothing) {
 }
 
 TEST_F(Panels, DressingCheckMarksActLikeRadioButtonsThatSwitchOff) {
-  dressing->OnShow(3, "YiFu");
+  dressing->OnShow(3, "YiFu", Owner());
   ASSERT_EQ(dressing->checkboxes.size(), 3u);
   struct Step {
     int tap;
@@ -154,7 +157,7 @@ TEST_F(Panels, DressingCheckMarksActLikeRadioButtonsThatSwitchOff) {
   }
   EXPECT_EQ(chosen, (std::vector<int>{0, 2, 2, 1}));  // every tap reports its index
   // A locked item applies and checks itself once the video completes.
-  dressing->OnShow(3, "TouFa");
+  dressing->OnShow(3, "TouFa", Owner());
   Tap(DressIcon(2));
   bb::AdsManager::Deliver("REWARD_COMPLETE");
   EXPECT_EQ(chosen.back(), 2);
@@ -180,7 +183,7 @@ TEST_F(Panels, OverlayFollowsTheAdsOption) {
   ads->ShowBanner(true);
   EXPECT_TRUE(overlay->banner->activeSelf());
   EXPECT_EQ(eng::RectTransform::Of(overlay->banner.get())->anchorMin.y, 1.f);
-  EXPECT_TRUE(controller->isBannerShowed);
+  EXPECT_TRUE(flow->ads().isBannerShowed);
   EXPECT_FLOAT_EQ(barBottom(), resting);  // a top banner leaves the bottom alone
   ads->ShowBanner(false);
   EXPECT_EQ(eng::RectTransform::Of(overlay->banner.get())->anchorMin.y, 0.f);
@@ -195,19 +198,20 @@ TEST_F(Panels, OverlayFollowsTheAdsOption) {
   // An interstitial holds the capture until its close button (once the player has agreed).
   world.prefs().SetInt("UserChooseAgree", 1);
   bb::GameRoot::config().showInter = 1;
-  controller->curCharacterIndex = 4;
-  controller->curLevelIndex = 0;
-  ASSERT_TRUE(controller->ShowInterstitial());
+  int captures = 0;
+  ASSERT_TRUE(flow->ads().ShowInterstitial([&] { ++captures; }));
   EXPECT_TRUE(overlay->interstitial->activeSelf());
   EXPECT_FALSE(music->enabled());
+  EXPECT_EQ(captures, 0);
   overlay->interstitialClose->Click();
+  EXPECT_EQ(captures, 1);
   EXPECT_TRUE(music->enabled());
   EXPECT_EQ(Events("ad_show").size(), 1u);
-  EXPECT_EQ(ads->onInterstitialClose.size(), 1u);  // only the controller's log line
+  EXPECT_EQ(ads->onInterstitialClose.size(), 1u);  // only the flow's log line
 
   // "none" answers unavailable and shows nothing; "fail" answers unavailable and fails requests.
   InstallBridge("none");
-  EXPECT_FALSE(controller->ShowInterstitial());
+  EXPECT_FALSE(flow->ads().ShowInterstitial([] {}));
   ads->ShowBanner(true);
   EXPECT_FALSE(overlay->banner->activeSelf());
   InstallBridge("fail");

@@ -1,5 +1,6 @@
 // The pointer gating the tools rely on: over interface elements, but the bottom bar and the
-// dressing panel (marked in the scene as the game area) count as free space.
+// dressing panel (marked in the scene as the game area) count as free space; and the input gate
+// the settings screen closes while it is shown.
 #include "game/makeup/screens/SettingUI.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,12 @@ TEST_F(SettingUITest, PointerOverUIExceptTheBottomBarAndTheDressingPanel) {
 TEST_F(SettingUITest, TheSettingsScreenTurnsToolInputOffWhileShown) {
   auto* panel = world.CreateNode("SettingUI")->AddComponent<bb::SettingUI>();
   panel->SettingUIOnShow();
-  EXPECT_FALSE(bb::SettingUI::GetMouseButtonOnUse);
+  EXPECT_TRUE(events->gated());
+  EXPECT_TRUE(events->pointer().gated);
+  EXPECT_FALSE(bb::SettingUI::ToolsTakeInput(world));
   panel->SettingUIOnHide();
-  EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+  EXPECT_FALSE(events->pointer().gated);
+  EXPECT_TRUE(bb::SettingUI::ToolsTakeInput(world));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEvents.h"
+
 #include "engine/base/Prefs.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
@@ -47,6 +50,8 @@ class SettingsTest : public ::testing::Test {
   }
   bbtest::TempDir data;
   eng::World world;
+  eng::Input input{world};
+  eng::EventSystem events{world, input};
   std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
 };
 
@@ -77,9 +82,9 @@ TEST_F(SettingsTest, SwitchesAreStoredAndApplied) {
   EXPECT_FALSE(audio->soundOn);
 
   panel->SettingUIOnShow();
-  EXPECT_FALSE(bb::SettingUI::GetMouseButtonOnUse);
+  EXPECT_TRUE(events.gated());
   panel->SettingUIOnHide();
-  EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+  EXPECT_FALSE(events.gated());
 }
 
 // Each switch's "off" mark is its toggle's target graphic: drawn exactly while the setting is off,
@@ -138,11 +143,11 @@ TEST_F(SettingsTest, ResetWipesOnlyAfterConfirmation) {
   confirm->OnConfirm();  // a late OK after Cancel confirms nothing
   EXPECT_EQ(world.prefs().GetInt("UserChooseAgree"), 1);
 
-  bb::SettingUI::GetMouseButtonOnUse = false;  // the settings panel is open
+  events.SetGate(true);  // the settings panel is open
   reset->Active();
   confirm->OnConfirm();
   EXPECT_FALSE(world.prefs().HasKey("UserChooseAgree"));
-  EXPECT_TRUE(bb::SettingUI::GetMouseButtonOnUse);
+  EXPECT_FALSE(events.gated());
   world.Step(1.0 / 60);  // a reload asked for runs at the end of the frame, with this world
 }
 

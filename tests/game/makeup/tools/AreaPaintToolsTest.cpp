@@ -1,5 +1,5 @@
 // The area painting tools played on the first character of the content with their own templates:
-// each scenario starts the tool through the controller, scribbles over its face part with a
+// each scenario starts the tool through the flow, scribbles over its face part with a
 // scripted pointer (fixed 1/60 s frames) and checks the layers, the stored choices, the eyes and
 // the step caption when the tool reports that it is done.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class AreaPaintToolsTest : public bbtest::ToolTest {
     world = &scene->world;
     input = scene->input.get();
     tools = scene->tools;
-    controller = scene->controller;
+    flow = scene->flow;
     panel = scene->panel;
     caption = scene->caption;
   }
@@ -60,15 +60,15 @@ class AreaPaintToolsTest : public bbtest::ToolTest {
     Frames(1);
   }
 
-  // Strokes until the tool has reported completion (the controller moved on) or the limit.
+  // Strokes until the tool has reported completion (the flow moved on) or the limit.
   int ScribbleUntilDone(const std::string& name, Vec3 centre, Vec2 size, int limit = 6) {
-    int index = controller->curToolIndex, level = controller->curLevelIndex;
+    int index = flow->toolIndex(), level = flow->levelIndex();
     for (int i = 1; i <= limit; ++i) {
       Node* tool = scene->Tool(name);
       if (!tool) return -1;
       Stroke(tool, centre, size, 4);
       Frames(90);  // the move-out and its callback
-      if (controller->curToolIndex != index || controller->curLevelIndex != level) return i;
+      if (flow->toolIndex() != index || flow->levelIndex() != level) return i;
     }
     return 0;
   }
@@ -79,7 +79,7 @@ class AreaPaintToolsTest : public bbtest::ToolTest {
   eng::World* world = nullptr;
   eng::Input* input = nullptr;
   Node* tools = nullptr;
-  bb::CanvasController* controller = nullptr;
+  bb::LevelFlow* flow = nullptr;
   bb::ToolSelectPanel* panel = nullptr;
   eng::Text* caption = nullptr;
   std::set<std::string> heldCaptions;
@@ -95,7 +95,7 @@ enum class Eyes {
   FollowTheTool,       // turned toward the ready tool, back at rest once it is done
 };
 
-// One tool started through the controller, given a variant on the panel, then stroked over its
+// One tool started through the flow, given a variant on the panel, then stroked over its
 // face part until it reports that it is done.
 struct Play {
   const char* tool;  // the template and plan step
@@ -196,9 +196,9 @@ const AreaCase kAreaCases[] = {
 
 class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInterface<AreaCase> {
  protected:
-  bool EyesClosed() { return controller->globalLayer.biyanRight->node()->activeSelf(); }
-  bool LidsShown() { return controller->globalLayer.yanpiRight->node()->activeSelf(); }
-  Node* Eyeball() { return controller->globalLayer.yanQiuRight->node(); }
+  bool EyesClosed() { return flow->Layers().biyanRight->node()->activeSelf(); }
+  bool LidsShown() { return flow->Layers().yanpiRight->node()->activeSelf(); }
+  Node* Eyeball() { return flow->Layers().yanQiuRight->node(); }
   static std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -275,8 +275,8 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
 TEST_P(AreaPaintPlay, PaintsItsPartUntilTheToolIsDone) {
   const AreaCase& c = GetParam();
   if (!c.plan.empty()) {
-    controller->charDesc.levels = c.plan;
-    controller->charDesc.Init();
+    flow->face().description().levels = c.plan;
+    flow->face().description().Init();
   }
   for (const Play& p : c.plays) {
     PlayToTheEnd(p);
@@ -295,7 +295,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   EXPECT_TRUE(Shown("face/mianmo"));
   Frames(150);
   ASSERT_TRUE(tool->GetComponent<bb::RuShuangMianMoTool>()->ready());
-  int index = controller->curToolIndex;
+  int index = flow->toolIndex();
   Vec3 face = At("face/mianmo");
   // The mask alone does not end the step: the strip does.
   for (int i = 0; i < 4; ++i) {
@@ -303,7 +303,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
     Frames(90);
     if (!tool->GetComponent<bb::RuShuangMianMoTool>()->ready()) break;
   }
-  EXPECT_EQ(controller->curToolIndex, index);
+  EXPECT_EQ(flow->toolIndex(), index);
   EXPECT_EQ(caption->text, "9/10");  // the last step is the peel
   EXPECT_FALSE(Shown("face/mianmo"));
   EXPECT_FALSE(Shown("face/huzi/qianhucha"));
@@ -345,7 +345,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
     Frames(30);
     EXPECT_NEAR(strip->node()->localPosition().x, origin.x, 1e-3);
     EXPECT_NEAR(strip->node()->localPosition().y, origin.y, 1e-3);
-    EXPECT_EQ(controller->curToolIndex, index);
+    EXPECT_EQ(flow->toolIndex(), index);
     EXPECT_TRUE(strip->hint->activeInHierarchy());
   }
 
@@ -359,7 +359,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   }
   input->SimulateRelease();
   Frames(45);
-  EXPECT_EQ(controller->curToolIndex, index + 1);
+  EXPECT_EQ(flow->toolIndex(), index + 1);
   EXPECT_EQ(caption->text, "10/10");
 }
 
@@ -388,9 +388,9 @@ TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileTheSettingsScreenIsOpen) {
   Frames(70);
   ASSERT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
   Vec3 rest = tool->position();
-  bb::SettingUI::GetMouseButtonOnUse = false;
+  scene->events->SetGate(true);  // the settings screen is open
   Stroke(tool, At("face/mouth/kouhong/kouhong_1"), {1.5f, 0.55f}, 4);
-  bb::SettingUI::GetMouseButtonOnUse = true;
+  scene->events->SetGate(false);
   EXPECT_NEAR(tool->position().x, rest.x, 1e-4);
   EXPECT_NEAR(tool->position().y, rest.y, 1e-4);
   EXPECT_FLOAT_EQ(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0);

@@ -13,6 +13,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/makeup/tools/AttachTools.h"
 #include "game/puzzle/PZG_Base.h"
+#include "support/TestToolHost.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST_F(AttachToolsTest, HighlighterHandsTheNoseToTheSpongeWhichSweepsItTopToBott
 }
 
 TEST_F(AttachToolsTest, WithASingleHighlightThePenComesInAtOnce) {
-  scene->controller->charDesc.bizigaoguang =
+  scene->flow->face().description().bizigaoguang =
       std::vector<std::string>{"face/nose/bizigaoguang/bizigaoguang_2"};
   ASSERT_NE(scene->Start("BiZiGaoGuang"), nullptr);
   EXPECT_FALSE(scene->panel->node()->activeSelf());
@@ -222,7 +223,9 @@ TEST(CommonAnimToolTest, WorksOnlyOnItsTargetAndTellsTheReceiverThatItIsRight) {
     for (int i = 0; i < n; ++i)
       world.Step(1.0 / 60);
   };
-  tool->InitTool({std::any(eng::Ref<Node>(target)), std::any(eng::Ref<Node>(receiver->node()))});
+  auto* host = world.CreateNode("StoryLevel")->AddComponent<bbtest::TestToolHost>();
+  tool->InitTool(*host,
+                 {std::any(eng::Ref<Node>(target)), std::any(eng::Ref<Node>(receiver->node()))});
   EXPECT_TRUE(target->activeSelf());
   frames(65);
   ASSERT_TRUE(tool->ready());

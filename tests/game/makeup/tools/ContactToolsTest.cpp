@@ -1,6 +1,6 @@
 // The contact tools played on the first character of the content with their own templates: the
 // lens order rule and a new lens choice after the first lens, the trimmer's half-speed trimming,
-// the roller clamped when it misses, and each tool played to its end through the controller.
+// the roller clamped when it misses, and each tool played to its end through the flow.
 #include <gtest/gtest.h>
 
 #include <string>

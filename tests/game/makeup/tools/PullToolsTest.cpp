@@ -1,6 +1,6 @@
 // The pull-to-fill tools played on the content's characters with their own templates: the
 // tweezers' pull test (no movement never fills, a release resets the reference, a pause freezes
-// without losing progress) and both tools played to their end through the controller.
+// without losing progress) and both tools played to their end through the flow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,7 +140,7 @@ TEST_F(PullToolsTest, TheStickPressesACreaseIntoEachLidAndFinishes) {
   Node* node = scene->Start("ShuangYanPi");
   ASSERT_NE(node, nullptr);
   auto* stick = node->GetComponent<bb::ShuangYanPiTool>();
-  bb::TargetLayer& layer = scene->controller->globalLayer;
+  bb::TargetLayer& layer = scene->flow->Layers();
   Frames(215);  // zoom and focus on the right eye, move in
   ASSERT_EQ(layer.shuangyanpi.size(), 2u);
   EXPECT_FALSE(layer.shuangyanpi[0]->enabled()) << "no crease drawn yet";
@@ -154,7 +154,7 @@ TEST_F(PullToolsTest, TheStickPressesACreaseIntoEachLidAndFinishes) {
     In().SimulateRelease();
     Frames(140);  // the view goes to the other eye and the stick comes back
   }
-  EXPECT_TRUE(bb::ToolBase::ShuangYanPiFinished());
+  EXPECT_EQ(Pref("juese_05_shuangyanpifinish_"), 1);
   EXPECT_EQ(scene->caption->text, "1/1");
   EXPECT_TRUE(scene->tools->children().empty());
 }

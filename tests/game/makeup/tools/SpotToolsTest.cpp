@@ -20,7 +20,7 @@ using eng::Vec3;
 
 class SpotToolsTest : public bbtest::ToolTest {
  protected:
-  void BeforeFirstFrame() override { controller = scene->controller; }
+  void BeforeFirstFrame() override { flow = scene->flow; }
 
   std::string Caption() { return scene->caption->text; }
   Vec3 TipOf(Node* tool) { return tool->Find("Tip")->position(); }
@@ -52,7 +52,7 @@ class SpotToolsTest : public bbtest::ToolTest {
     ASSERT_TRUE(t->collided()) << marker->name();
   }
 
-  bb::CanvasController* controller = nullptr;
+  bb::LevelFlow* flow = nullptr;
   Vec3 pressedAt;
 };
 
@@ -146,7 +146,7 @@ TEST_F(AcneTest, CountsEachPhaseAndLeavesPits) {
   EXPECT_EQ(captions, (std::vector<std::string>{"1/3", "2/3", "3/3", "1/3", "2/3", "3/3"}));
   Frames(1);
   EXPECT_EQ(scene->Tool("FenCiZhen"), nullptr);
-  EXPECT_EQ(controller->curLevelIndex, 1) << "the last step of the first level is done";
+  EXPECT_EQ(flow->levelIndex(), 1) << "the last step of the first level is done";
   for (int k = 0; k < 3; ++k) {
     EXPECT_TRUE(Shown("face/mianbu/doukeng_" + std::to_string(k))) << k;
     EXPECT_EQ(Marker("DouDou_" + std::to_string(k)), nullptr) << "cleared with the tool";
@@ -191,7 +191,7 @@ TEST_F(SpotToolsTest, ConcealerDabsThreeSpots) {
   auto* zx = tool->GetComponent<bb::ZheXiaTool>();
   Frames(100);
   ASSERT_TRUE(zx->ready());
-  int index = controller->curToolIndex;
+  int index = flow->toolIndex();
   GrabAtTip(tool);
   for (int k = 0; k < 3; ++k) {
     std::string patch = "face/zhexia/zhexia_" + std::to_string(k);
@@ -208,7 +208,7 @@ TEST_F(SpotToolsTest, ConcealerDabsThreeSpots) {
   }
   Frames(1);
   EXPECT_EQ(scene->Tool("ZheXia"), nullptr);
-  EXPECT_EQ(controller->curToolIndex, index + 1);
+  EXPECT_EQ(flow->toolIndex(), index + 1);
 }
 
 // Holding fades the patches into the blended layer; a pause keeps the progress; at the end the
@@ -223,7 +223,7 @@ TEST_F(SpotToolsTest, BlenderFadesWhileHeld) {
   Frames(2);
   EXPECT_TRUE(Shown("face/zhexia/zhexia_0"));
   EXPECT_EQ(blend->color.a, 0);
-  int index = controller->curToolIndex;
+  int index = flow->toolIndex();
   In().SimulatePress(scene->Screen({0, 3, 0}));
   Frames(30);
   In().SimulateRelease();
@@ -240,7 +240,7 @@ TEST_F(SpotToolsTest, BlenderFadesWhileHeld) {
   EXPECT_FALSE(Shown("face/zhexia/zhexia_0"));
   EXPECT_TRUE(Shown("face/zhexia/zhexiablender_0"));
   Frames(1);
-  EXPECT_EQ(controller->curToolIndex, index + 1);
+  EXPECT_EQ(flow->toolIndex(), index + 1);
 }
 
 // ---- dressing ----------------------------------------------------------------------------------
@@ -254,7 +254,7 @@ class DressingTest : public SpotToolsTest {
     Node* next = w.CreateNode("NextToolBtn");
     next->AddComponent<eng::Button>();
     next->SetActive(false);
-    controller->nextToolBtn = eng::Ref<eng::Button>(next->GetComponent<eng::Button>());
+    flow->nextToolBtn = eng::Ref<eng::Button>(next->GetComponent<eng::Button>());
     // The panel's icon: a picture with its tap button, and the check mark under its second child.
     Node* p = w.CreateNode("DressingSelectPanel");
     panel = p->AddComponent<bb::DressingSelectPanel>();
@@ -265,6 +265,7 @@ class DressingTest : public SpotToolsTest {
     icon->SetActive(false);
     panel->iconTemplate = eng::Ref<Node>(icon);
     panel->content = eng::Ref<Node>(w.CreateNode("Content", p));
+    flow->dressingPanel = eng::Ref<bb::DressingSelectPanel>(panel);
   }
   void Tap(int i) {
     Node* icon = panel->content->Find(std::to_string(i));
@@ -281,8 +282,8 @@ class DressingTest : public SpotToolsTest {
 // one icon per hair of the character.
 TEST_F(DressingTest, NextToolAtOnce) {
   ASSERT_NE(scene->Start("TouFa"), nullptr);  // the first step of the sixth level
-  EXPECT_TRUE(controller->nextToolBtn->node()->activeSelf());
-  EXPECT_EQ(controller->curToolIndex, 1);
+  EXPECT_TRUE(flow->nextToolBtn->node()->activeSelf());
+  EXPECT_EQ(flow->toolIndex(), 1);
   EXPECT_EQ(panel->content->children().size(), 4u);
   EXPECT_TRUE(Shown("hair/toufaoriginal")) << "moving on without a choice keeps the own hair";
 }

@@ -47,7 +47,7 @@ class ToolFrameworkTest : public ::testing::Test {
   void SetUp() override {
     scene = std::make_unique<bbtest::ToolScene>();
     tool = scene->world.CreateNode("Tool", scene->tools)->AddComponent<bbtest::PlainTool>();
-    tool->InitTool({});
+    tool->InitTool(*scene->flow, {});
   }
   void Frames(int n) { scene->Frames(n); }
   eng::Node* Part(const std::string& n) { return scene->Part(n); }
@@ -73,9 +73,9 @@ class ToolFrameworkTest : public ::testing::Test {
   bbtest::PlainTool* tool = nullptr;
 };
 
-TEST_F(ToolFrameworkTest, InitToolPlacesTheToolAtItsStartAndBindsTheControllersLayers) {
+TEST_F(ToolFrameworkTest, InitToolPlacesTheToolAtItsStartAndBindsTheHostsLayers) {
   ExpectNear(tool->node()->position(), {20, 10, 0}, "start");
-  EXPECT_TRUE(scene->controller->globalLayer.biyanRight);
+  EXPECT_TRUE(scene->flow->Layers().biyanRight);
 }
 
 TEST_F(ToolFrameworkTest, DragClampKeepsTheToolInsideTheVisibleArea) {
@@ -116,12 +116,12 @@ TEST_F(ToolFrameworkTest, FocusOnLayerCentresItAndOutlinesOnlyOnceTheMoveHasEnde
 }
 
 TEST_F(ToolFrameworkTest, FocusResizeScalesAndFocusResetReturnsToTheWholeFace) {
-  bb::ToolBase::FocusResize(1.6575f, 0.5f);
+  tool->FocusResize(1.6575f, 0.5f);
   Frames(40);
   EXPECT_NEAR(scene->base->localScale().x, 1.6575f, 1e-4);
   scene->base->SetPosition({2, -1, 0});
   int called = 0;
-  bb::ToolBase::FocusReset(1, [&] { ++called; });
+  tool->FocusReset(1, [&] { ++called; });
   Frames(70);
   ExpectNear(scene->base->localScale(), {1, 1, 1}, "scale");
   ExpectNear(scene->base->position(), {0, 0, 0}, "position");
@@ -166,15 +166,15 @@ TEST_F(ToolFrameworkTest, DottedOutlineFromASpriteAndFromABoxCollider) {
 TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndResetTogether) {
   auto& prefs = scene->world.prefs();
   prefs.SetInt("c0_yanyingfinish_", 2);  // any positive value counts
-  EXPECT_TRUE(bb::ToolBase::YanYingFinished());
-  bb::ToolBase::SetYanXianFinished(true);
-  bb::ToolBase::SetJiaJieMaoFinished(true);
-  bb::ToolBase::SetShuangYanPiFinished(true);
+  EXPECT_TRUE(tool->YanYingFinished());
+  tool->SetYanXianFinished(true);
+  tool->SetJiaJieMaoFinished(true);
+  tool->SetShuangYanPiFinished(true);
   EXPECT_EQ(prefs.GetInt("c0_yanxianfinish_"), 1);
-  EXPECT_TRUE(bb::ToolBase::JiaJieMaoFinished() && bb::ToolBase::ShuangYanPiFinished());
-  bb::ToolBase::ResetAll();
-  EXPECT_FALSE(bb::ToolBase::YanXianFinished() || bb::ToolBase::YanYingFinished() ||
-               bb::ToolBase::JiaJieMaoFinished() || bb::ToolBase::ShuangYanPiFinished());
+  EXPECT_TRUE(tool->JiaJieMaoFinished() && tool->ShuangYanPiFinished());
+  bb::ToolBase::ResetAll(prefs, "c0");
+  EXPECT_FALSE(tool->YanXianFinished() || tool->YanYingFinished() ||
+               tool->JiaJieMaoFinished() || tool->ShuangYanPiFinished());
   EXPECT_EQ(prefs.GetInt("c0_shuangyanpifinish_", -1), 0);
 }
 
@@ -197,10 +197,10 @@ TEST_F(ToolFrameworkTest, EyeStatesFollowTheFinishedFlags) {
       {Close, true, true, true, true, "SHHHHSHHHHS"},
   };
   for (auto& c : cases) {
-    bb::ToolBase::SetYanXianFinished(c.yanxian);
-    bb::ToolBase::SetYanYingFinished(c.yanying);
-    bb::ToolBase::SetJiaJieMaoFinished(c.jiajiemao);
-    bb::ToolBase::SetShuangYanPiFinished(c.shuangyanpi);
+    tool->SetYanXianFinished(c.yanxian);
+    tool->SetYanYingFinished(c.yanying);
+    tool->SetJiaJieMaoFinished(c.jiajiemao);
+    tool->SetShuangYanPiFinished(c.shuangyanpi);
     for (bool start : {true, false}) {
       for (auto* pair : kEyePairs)
         for (auto* side : {"Right", "Left"})
@@ -220,8 +220,8 @@ TEST_F(ToolFrameworkTest, EyeStatesFollowTheFinishedFlags) {
 }
 
 TEST_F(ToolFrameworkTest, EyeStatesSkipUnboundLayers) {
-  scene->controller->globalLayer.biyanRight = {};
-  scene->controller->globalLayer.xiajmLeft = {};
+  scene->flow->Layers().biyanRight = {};
+  scene->flow->Layers().xiajmLeft = {};
   tool->CloseEye();
   tool->OpenUpEye();
   tool->HalfOpenUpEye();  // no crash, and the bound ones still change
@@ -230,9 +230,9 @@ TEST_F(ToolFrameworkTest, EyeStatesSkipUnboundLayers) {
 
 TEST_F(ToolFrameworkTest, BottomBarShowsAtOnceAndHidesOverOneSecond) {
   auto* rect = eng::RectTransform::Of(scene->bottomBar);
-  bb::ToolBase::ShowBottomBar();
+  tool->ShowBottomBar();
   EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 0);
-  bb::ToolBase::HideBottomBar();
+  tool->HideBottomBar();
   Frames(30);
   EXPECT_GT(rect->anchoredPosition.y, -480);
   Frames(40);

@@ -1,5 +1,5 @@
 // The eyeliner brush, the eye-shadow brush and the eyebrow pencil played on the first character of
-// the content with their own templates: each is started through the controller, given a variant,
+// the content with their own templates: each is started through the flow, given a variant,
 // stroked over the right side, given another variant (which starts over on the right), and then
 // stroked over both sides until it reports that it is done. The eye state is checked at every
 // step, and the stored choices and finished flags at the end.
@@ -120,8 +120,8 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
 
 TEST_F(TwoSidedPaintToolsTest, EyeShadowPaintsTheClosedEyesAndShowsTheOpenEyeShadowAtTheEnd) {
   // A liner from before goes with a new shadow: the liner tool paints it again afterwards.
-  bb::ToolBase::SetYanXianFinished(true);
-  bb::ToolBase::SetYanYingFinished(true);
+  scene->world.prefs().SetInt("juese_01_yanxianfinish_", 1);
+  scene->world.prefs().SetInt("juese_01_yanyingfinish_", 1);
   Node* tool = scene->Start("YanYing");
   ASSERT_NE(tool, nullptr);
   auto* shadow = tool->GetComponent<bb::YanYingTool>();

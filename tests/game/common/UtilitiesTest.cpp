@@ -4,8 +4,8 @@
 
 #include "engine/scene/World.h"
 #include "game/common/QimRandomize.h"
-#include "game/makeup/flow/LevelFlow.h"
 #include "game/common/GameRoot.h"
+#include "game/common/ResMgr.h"
 #include "game/platform/AdsManager.h"
 
 namespace {
@@ -33,21 +33,21 @@ TEST(QimRandomize, ShuffleDrawsOnlyForTwoOrMore) {
 
 TEST(QimSingleMono, LastToWakeIsFoundAndAGoneOneReadsEmpty) {
   eng::World world;
-  auto* first = world.CreateNode("A")->AddComponent<bb::CanvasController>();
-  EXPECT_EQ(bb::CanvasController::Instance(), first);
+  auto* first = world.CreateNode("A")->AddComponent<bb::ResMgr>();
+  EXPECT_EQ(bb::ResMgr::Instance(), first);
   eng::Node* inactive = world.CreateNode("B");
   inactive->SetActive(false);
-  auto* second = inactive->AddComponent<bb::CanvasController>();
-  EXPECT_EQ(bb::CanvasController::Instance(), first);  // not awake yet
+  auto* second = inactive->AddComponent<bb::ResMgr>();
+  EXPECT_EQ(bb::ResMgr::Instance(), first);  // not awake yet
   inactive->SetActive(true);
-  EXPECT_EQ(bb::CanvasController::Instance(), second);
+  EXPECT_EQ(bb::ResMgr::Instance(), second);
   world.Destroy(second->node());
   world.Step(1.0 / 60);
-  EXPECT_EQ(bb::CanvasController::Instance(), nullptr);
+  EXPECT_EQ(bb::ResMgr::Instance(), nullptr);
   // Types keep separate instances.
   auto* root = world.CreateNode("C")->AddComponent<bb::GameRoot>();
   EXPECT_EQ(bb::GameRoot::Instance(), root);
-  EXPECT_EQ(bb::CanvasController::Instance(), nullptr);
+  EXPECT_EQ(bb::ResMgr::Instance(), nullptr);
 }
 
 TEST(AdsManager, FirstToWakeIsTheInstanceAndSurvivesReloads) {
