@@ -3,7 +3,7 @@
 // first character's first tool; then held there without input. Each figure is measured against
 // a baseline of the same run:
 // - the draw calls of a drawn frame of that screen (a count; the limit is 30);
-// - loading a character as the flow flow loads it, against decoding the same character's
+// - loading a character as the level flow loads it, against decoding the same character's
 //   pictures alone (limit 1.5x);
 // - resident memory after the nine characters were loaded one after another, against after the
 //   first (limit 1.1x).
@@ -37,6 +37,7 @@
 #include "game/platform/PlatformBridge.h"
 #include "game/services/GPLocalizeMgr.h"
 #include "game/services/SceneLoader.h"
+#include "support/SceneLookup.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -95,7 +96,7 @@ class Game {
 
   bool ready() const { return ready_; }
   eng::App& app() { return app_; }
-  bb::LevelFlow& flow() { return *bb::LevelFlow::Instance(); }
+  bb::LevelFlow& flow() { return *bbtest::FindInScene<bb::LevelFlow>(app_.world()); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       app_.Frame(eng::App::kFixedFrame);
@@ -121,8 +122,8 @@ class Game {
     return o;
   }
   bool ToolShown() {
-    bb::LevelFlow* c = bb::LevelFlow::Instance();
-    return c && c->curCharacterT && c->toolParent && c->toolParent->childCount() > 0;
+    bb::LevelFlow* c = bbtest::FindInScene<bb::LevelFlow>(app_.world());
+    return c && c->Character() && c->toolParent && c->toolParent->childCount() > 0;
   }
   static void Collect(const eng::Json& j, std::set<std::string>& out) {
     if (j.is_object()) {
@@ -160,7 +161,7 @@ void BM_MakeupScreenDrawCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);
 
-// Each iteration loads a character through the flow flow and decodes the same pictures
+// Each iteration loads a character through the level flow and decodes the same pictures
 // into memory of its own (the baseline), then lets one frame pass (the previous character goes at
 // its end; the frame is in neither figure).
 // The roster is walked four times in turn, so every load finds its pictures uncached.
@@ -173,7 +174,7 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
   std::vector<double> ratios;
   int next = 1;
   for (auto _ : state) {
-    const std::string name = flow.characterList[next % count];
+    const std::string name = flow.roster()[next % count];
     std::vector<std::string> files = game.PicturesOf(name);
     std::vector<eng::Image> decoded;
     decoded.reserve(files.size());
@@ -207,7 +208,7 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
     ++next;
   }
   const double n = double(state.iterations());
-  state.counters["pictures"] = double(game.PicturesOf(flow.curCharacterName).size());
+  state.counters["pictures"] = double(game.PicturesOf(flow.CharacterName()).size());
   state.counters["decode_ms"] = Micros(decode) / n / 1000;
   state.counters["load_ms"] = Micros(load) / n / 1000;
   // The median of the pairs' ratios: a pair that another process interrupted does not move it.
@@ -229,7 +230,7 @@ void BM_ResidentAfterNineCharacters(benchmark::State& state) {
     const double first = ResidentMiB();
     double most = first;
     for (int i = 1; i < flow.GetCharCount(); ++i) {
-      flow.LoadCharacter(flow.characterList[i]);
+      flow.LoadCharacter(flow.roster()[i]);
       game.Frames(10);
       most = std::max(most, ResidentMiB());
     }

@@ -98,7 +98,7 @@ void RunStartup(benchmark::State& state, bool local) {
   Prepare(data, shipped, server.base(), local);
   for (auto _ : state) {
     eng::World world;
-    world.CreateNode("CanvasController")->AddComponent<bb::LevelFlow>();
+    world.CreateNode("LevelFlow")->AddComponent<bb::LevelFlow>();
     auto* root = world.CreateNode("GameRoot")->AddComponent<bb::GameRoot>();
     while (!root->configured())
       world.Step(1.0 / 60);

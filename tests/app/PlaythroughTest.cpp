@@ -178,7 +178,7 @@ void TabBarClearOfTheBanner(const PlayResult& r, bool bannerShown) {
   EXPECT_FLOAT_EQ(banner[1] + banner[3], 960);
 }
 
-// Start-up reached the flow flow (its update prompt asked for the version, after the
+// Start-up reached the level flow (its update prompt asked for the version, after the
 // configuration did): the documents are read in real time, the frames run faster.
 bool ControllerStarted(const PlayResult& r) {
   return r.bridgeCalls("getVerName").size() >= 2;

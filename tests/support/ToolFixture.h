@@ -1,6 +1,6 @@
 // The makeup scene the tool tests and the tool benchmark play tools in: a data folder of its own
 // with fresh records, a renderer (540 x 960), input and the event system that turns it into the
-// tools' pointer frames, a main camera of orthographic size 10, the flow flow with its
+// tools' pointer frames, a main camera of orthographic size 10, the level flow with its
 // level base, tool parent and bottom bar, and the eyes that follow a tool. ToolSceneOptions
 // choose what the users differ in. It needs no test framework, so the benchmarks build it too.
 #pragma once
