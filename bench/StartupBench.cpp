@@ -11,9 +11,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/World.h"
 #include "game/common/Config.h"
+#include "game/common/GameRoot.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/flow/LevelFlow.h"
-#include "game/common/GameRoot.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 

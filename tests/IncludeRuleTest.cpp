@@ -50,14 +50,14 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
   std::vector<std::string> found;
   for (const auto& v : bbtest::CheckIncludeRule(dir.path()))
     found.push_back(v.file + ":" + std::to_string(v.line));
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
-                       "engine/scene/World.h:2", "game/common/Keys.cpp:2", "game/common/Keys.cpp:3",
-                       "game/extra/Thing.h:1", "game/makeup/Stray.h:1",
-                       "game/makeup/flow/LevelFlow.cpp:3", "game/makeup/screens/Panel.cpp:1",
-                       "game/makeup/screens/Panel.cpp:2", "game/makeup/tools/Tool.cpp:1",
-                       "game/makeup/tools/Tool.cpp:3", "game/makeup/tools/Tool.cpp:4",
-                       "game/paint/Pen.cpp:2", "game/story/Menu.cpp:1"}));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{
+                "engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
+                "engine/scene/World.h:2", "game/common/Keys.cpp:2", "game/common/Keys.cpp:3",
+                "game/extra/Thing.h:1", "game/makeup/Stray.h:1", "game/makeup/flow/LevelFlow.cpp:3",
+                "game/makeup/screens/Panel.cpp:1", "game/makeup/screens/Panel.cpp:2",
+                "game/makeup/tools/Tool.cpp:1", "game/makeup/tools/Tool.cpp:3",
+                "game/makeup/tools/Tool.cpp:4", "game/paint/Pen.cpp:2", "game/story/Menu.cpp:1"}));
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ void PrepareGame(eng::App& app, bb::StartupOptions startup) {
   bb::GPLocalizeMgr::SetSystemLanguage(SystemLanguage(app.options()));
 }
 
-// Start-up as on the phone: the configuration fetch, which hands over to the makeup flow
-// controller.
+// Start-up as on the phone: the configuration fetch, which hands over to the makeup mode's level
+// flow.
 void StartGame(eng::App& app) {
   bb::Startup::CreateSceneNodes(app.world());
 }

@@ -9,9 +9,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
+#include "game/common/GameRoot.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/flow/LevelFlow.h"
-#include "game/common/GameRoot.h"
 #include "game/makeup/tools/ToolBase.h"
 #include "support/TempDir.h"
 

@@ -37,8 +37,8 @@ const std::map<std::string, Layers>& Table() {
 
     // The game sees the engine below its harness and app; its shared layers form a chain.
     Layers below = t["engine/harness"];
-    for (const char* layer :
-         {"game/platform", "game/common", "game/services", "game/ui", "game/paint", "game/puzzle"}) {
+    for (const char* layer : {"game/platform", "game/common", "game/services", "game/ui",
+                              "game/paint", "game/puzzle"}) {
       t[layer] = below;
       below.insert(layer);
     }

@@ -39,7 +39,7 @@ class TargetLayer {
   std::vector<eng::Ref<eng::Node>> bimao;
 
   // The character the lookups go through: its root node (whose name prefixes the variant keys)
-  // and its description. The controller sets it when it loads a character.
+  // and its description. The level flow sets it when it loads a character.
   void SetSource(eng::Node* characterRoot, const CharacterDesc* desc);
 
   // Binds every layer without variants, and the arrays.

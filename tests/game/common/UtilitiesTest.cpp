@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
-#include "game/common/QimRandomize.h"
 #include "game/common/GameRoot.h"
+#include "game/common/QimRandomize.h"
 #include "game/common/ResMgr.h"
 #include "game/platform/AdsManager.h"
 

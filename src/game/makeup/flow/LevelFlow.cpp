@@ -99,7 +99,6 @@ void LevelFlow::Start() {
 }
 
 void LevelFlow::InitController() {
-  ENG_ASSERT(toolParent && curLevelBase, "the level flow needs its tool parent and level base");
   InitSound();
   ads_.ListenToAds();
   characterList_ = GameRoot::charConfig().levels;
@@ -465,12 +464,12 @@ void LevelFlow::OnCaptureImage() {
 }
 
 void LevelFlow::OnImageCaptured(const eng::Image& image) {
+  ENG_ASSERT(finishUI, "the level flow has no finish screen to show the photo on");
   if (!finishUI) return;
   const CharacterDesc& desc = face_.description();
-  FinishUI::Round round{curLevelIndex_, desc.GetLevelCount(), curCharacterName_,
-                        GetNextCharName(),
-                        {},
-                        GetCurrentGalleryName()};
+  FinishUI::Round round{
+      curLevelIndex_,         desc.GetLevelCount(), curCharacterName_, GetNextCharName(), {},
+      GetCurrentGalleryName()};
   for (const std::string& tool : desc.GetLevelTools(curLevelIndex_ - 1))
     if (std::find(skippedTools_.begin(), skippedTools_.end(), tool) == skippedTools_.end())
       round.likedTools.push_back(tool);
@@ -481,6 +480,7 @@ void LevelFlow::OnFinishScreenNext() {
   if (curLevelIndex_ == face_.description().GetLevelCount()) {
     // A look that cannot be written is reported in the log by the store; the unlock screen
     // still opens and the likes stay stored.
+    ENG_ASSERT(unlockUI, "the level flow has no unlock screen for the character's last level");
     if (finishUI) GameRoot::Gallery(world()).Store(finishUI->image(), GetCurrentGalleryName());
     if (unlockUI) unlockUI->OnShow(curCharacterName_, GetNextCharName(), GetCharCount());
   } else {

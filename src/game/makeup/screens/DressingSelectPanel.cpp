@@ -41,8 +41,8 @@ void DressingSelectPanel::OnShow(int count, const std::string& toolName,
   ClearIcons();
   std::vector<int> locked = LockedVariants(owner, toolName);
   for (int i = 0; i < count && iconTemplate; ++i) {
-    VariantIconNodes v = AddVariantIcon(world(), iconTemplate.get(), content.get(),
-                                        owner.character, toolName, i, locked);
+    VariantIconNodes v = AddVariantIcon(world(), iconTemplate.get(), content.get(), owner.character,
+                                        toolName, i, locked);
     if (!v.icon) continue;
     checkboxes.emplace_back(CheckMark(v.icon));
     if (!v.face) continue;

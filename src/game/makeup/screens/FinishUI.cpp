@@ -11,8 +11,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
-#include "game/common/SaveKeys.h"
 #include "game/common/CharacterDesc.h"
+#include "game/common/SaveKeys.h"
 #include "game/services/GPLocalizeMgr.h"
 
 namespace bb {

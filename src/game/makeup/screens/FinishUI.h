@@ -46,9 +46,9 @@ class FinishUI : public QimSingleMono<FinishUI> {
   eng::Ref<eng::RawImage> mainIcon;
   eng::Ref<eng::Button> nextBtn;
   std::string lastCharName;
-  std::shared_ptr<eng::AudioClip> sound;         // kept for the scene; not played
-  eng::Ref<eng::ParticleEffect> finishEffect;    // bursts once the screen is in
-  std::function<void()> onNext;                  // the button: the player goes on
+  std::shared_ptr<eng::AudioClip> sound;       // kept for the scene; not played
+  eng::Ref<eng::ParticleEffect> finishEffect;  // bursts once the screen is in
+  std::function<void()> onNext;                // the button: the player goes on
 
   void OnShow(const eng::Image& image, const Round& round);
   void OnClickNextBtn();

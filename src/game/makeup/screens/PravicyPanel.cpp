@@ -4,9 +4,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "game/common/GameRoot.h"
 #include "game/common/SaveKeys.h"
 #include "game/common/StartupSettings.h"
-#include "game/common/GameRoot.h"
 #include "game/platform/CommonUtils.h"
 #include "game/services/GPLocalizeMgr.h"
 

@@ -59,8 +59,8 @@ void ToolSelectPanel::OnShow(int count, const std::string& toolName, const Varia
   ClearIcons();
   std::vector<int> locked = LockedVariants(owner, UnlockName(toolName));
   for (int i = 0; i < count && iconTemplate; ++i) {
-    VariantIconNodes v = AddVariantIcon(world(), iconTemplate.get(), content.get(),
-                                        owner.character, toolName, i, locked);
+    VariantIconNodes v = AddVariantIcon(world(), iconTemplate.get(), content.get(), owner.character,
+                                        toolName, i, locked);
     if (!v.face) continue;
     if (auto* button = v.face->GetComponent<eng::Button>()) {
       eng::Ref<eng::Node> lock(v.lock);

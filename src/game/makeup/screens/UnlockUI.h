@@ -28,7 +28,7 @@ class UnlockUI : public QimSingleMono<UnlockUI> {
   eng::Ref<eng::Button> nextBtn;
   std::shared_ptr<eng::AudioClip> finishBGM;
   eng::Ref<eng::ParticleEffect> finishEffect;  // bursts once the screen is in
-  std::function<void()> onNextCharacter;        // the button: on to the next character
+  std::function<void()> onNextCharacter;       // the button: on to the next character
 
   // character has just been finished; next comes after it in a roster of rosterSize.
   void OnShow(const std::string& character, const std::string& next, int rosterSize);

@@ -127,9 +127,9 @@ void AreaPaintTool::GrabKeepingZ() {
 
 eng::Vec3 AreaPaintTool::Follow() {
   eng::Vec3 p = PointerWorld();
-  eng::Vec3 at = followAtZero_ ? eng::Vec3{p.x - offset.x, p.y - offset.y, 0}
-                               : eng::Vec3{p.x + DragOffset.x, p.y + DragOffset.y,
-                                           node()->position().z};
+  eng::Vec3 at = followAtZero_
+                     ? eng::Vec3{p.x - offset.x, p.y - offset.y, 0}
+                     : eng::Vec3{p.x + DragOffset.x, p.y + DragOffset.y, node()->position().z};
   node()->SetPosition(at);
   return at;
 }
@@ -402,7 +402,7 @@ void DianDongGuaDaoTool::OnCovered() {
   isReady = false;
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
   FinishTool();
-  // The controller removes the tool at the end of this frame, which cuts this short.
+  // The host removes the tool at the end of this frame, which cuts this short.
   MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] { world().Destroy(node()); }));
   Show(layer->shenghucha, false);
   Show(layer->paomo, false);

@@ -13,8 +13,8 @@ ENG_REGISTER(EyeFollow) {
 
 void EyeFollow::Init(const TargetLayer& layers) {
   mainCamera = eng::Ref<eng::Camera>(eng::Camera::Main(world()));
-  rightEye = layers.yanQiuRight ? eng::Ref<eng::Node>(layers.yanQiuRight->node())
-                                : eng::Ref<eng::Node>();
+  rightEye =
+      layers.yanQiuRight ? eng::Ref<eng::Node>(layers.yanQiuRight->node()) : eng::Ref<eng::Node>();
   leftEye =
       layers.yanQiuLeft ? eng::Ref<eng::Node>(layers.yanQiuLeft->node()) : eng::Ref<eng::Node>();
   leftEyeOriPos = leftEye ? leftEye->localPosition() : eng::Vec3{};

@@ -98,9 +98,8 @@ void ToolBase::SetShuangYanPiFinished(bool v) {
 }
 
 void ToolBase::ResetAll(eng::Prefs& prefs, const std::string& character) {
-  for (SaveKeys::EyeTool tool :
-       {SaveKeys::Eye::yanxian, SaveKeys::Eye::yanying, SaveKeys::Eye::jiajiemao,
-        SaveKeys::Eye::shuangyanpi}) {
+  for (SaveKeys::EyeTool tool : {SaveKeys::Eye::yanxian, SaveKeys::Eye::yanying,
+                                 SaveKeys::Eye::jiajiemao, SaveKeys::Eye::shuangyanpi}) {
     prefs.SetInt(SaveKeys::EyeFinished(character, tool), 0);
     prefs.Save();
   }

@@ -100,14 +100,14 @@ void YanXianShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info
   PathList variants = host.Description().yanxian.banzhengyanxianRight;
   HideBottomBar();
   host.ResetCamera(kEyeZoom,
-                 eng::WhileAlive(this,
-                                 [this, variants] {
-                                   OpenVariantPanel(
-                                       variants, "YanXian",
-                                       eng::WhileAlive(this, &YanXianShuaTool::OnSelectCallback));
-                                   HideBottomBar();
-                                 }),
-                 1, {0, 0, 0});
+                   eng::WhileAlive(this,
+                                   [this, variants] {
+                                     OpenVariantPanel(
+                                         variants, "YanXian",
+                                         eng::WhileAlive(this, &YanXianShuaTool::OnSelectCallback));
+                                     HideBottomBar();
+                                   }),
+                   1, {0, 0, 0});
 }
 
 void YanXianShuaTool::OnSelectCallback(int index) {
@@ -198,14 +198,14 @@ void YanYingTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   SetYanYingFinished(false);
   SetYanXianFinished(false);
   host.ResetCamera(kEyeZoom,
-                 eng::WhileAlive(this,
-                                 [this, variants] {
-                                   HideBottomBar();
-                                   OpenVariantPanel(
-                                       variants, "YanYing",
-                                       eng::WhileAlive(this, &YanYingTool::OnSelectCallback));
-                                 }),
-                 1, {0, 0, 0});
+                   eng::WhileAlive(this,
+                                   [this, variants] {
+                                     HideBottomBar();
+                                     OpenVariantPanel(
+                                         variants, "YanYing",
+                                         eng::WhileAlive(this, &YanYingTool::OnSelectCallback));
+                                   }),
+                   1, {0, 0, 0});
 }
 
 void YanYingTool::OnSelectCallback(int index) {
@@ -297,14 +297,14 @@ void HuaMeiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   PathList variants = host.Description().huameiRight;
   host.ResetCamera(kEyeZoom,
-                 eng::WhileAlive(this,
-                                 [this, variants] {
-                                   OpenVariantPanel(
-                                       variants, "huameiRight",
-                                       eng::WhileAlive(this, &HuaMeiTool::OnSelectCallback));
-                                   HideBottomBar();
-                                 }),
-                 1, {0, 0, 0});
+                   eng::WhileAlive(this,
+                                   [this, variants] {
+                                     OpenVariantPanel(
+                                         variants, "huameiRight",
+                                         eng::WhileAlive(this, &HuaMeiTool::OnSelectCallback));
+                                     HideBottomBar();
+                                   }),
+                   1, {0, 0, 0});
 }
 
 void HuaMeiTool::OnSelectCallback(int i) {

@@ -119,7 +119,7 @@ TEST_F(FlowTest, FinishingToolsAdvancesTheLevelAndShowsButtonsAtTheRightTime) {
 
 TEST_F(FlowTest, DressingStepAdvancesPastTheLastLevelIntoTheCapture) {
   flow->OnStart();
-  flow->SetStep(1, 2);  // the dressing tool moved the index itself
+  flow->SetStep(1, 2);         // the dressing tool moved the index itself
   flow->OnClickNextToolBtn();  // no camera with a capture: nothing opens, nothing breaks
   EXPECT_EQ(flow->levelIndex(), 2);
   EXPECT_EQ(flow->toolIndex(), 0);

@@ -15,15 +15,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/CharacterDesc.h"
+#include "game/common/GameRoot.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/flow/LevelFlow.h"
-#include "game/common/GameRoot.h"
 #include "game/makeup/screens/HomePageUI.h"
 #include "game/makeup/screens/TitleUI.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/services/SceneLoader.h"
-#include "support/TempDir.h"
 #include "support/SceneLookup.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "engine/base/Files.h"
 #include "engine/scene/World.h"
+#include "game/common/GameRoot.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/flow/LevelFlow.h"
-#include "game/common/GameRoot.h"
 #include "game/platform/DesktopBridge.h"
+#include "support/SceneLookup.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
-#include "support/SceneLookup.h"
 
 namespace {
 

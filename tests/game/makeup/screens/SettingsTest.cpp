@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
-#include "engine/ui/PointerEvents.h"
-
 #include "engine/base/Prefs.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 #include "game/makeup/screens/PravicyPanel.h"
 #include "game/makeup/screens/SettingUI.h"

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
@@ -20,7 +21,10 @@
 namespace bbtest {
 
 // A tool that only exposes the framework's services.
-class PlainTool : public bb::ToolBase {};
+class PlainTool : public bb::ToolBase {
+ public:
+  using ToolBase::Rebind;
+};
 ENG_REGISTER(PlainTool) {
   t.Base<bb::ToolBase>();
 }
@@ -76,6 +80,22 @@ class ToolFrameworkTest : public ::testing::Test {
 TEST_F(ToolFrameworkTest, InitToolPlacesTheToolAtItsStartAndBindsTheHostsLayers) {
   ExpectNear(tool->node()->position(), {20, 10, 0}, "start");
   EXPECT_TRUE(scene->flow->Layers().biyanRight);
+}
+
+// A tool wired without its host (started by hand, not through InitTool) is a programmer's error:
+// the checked trees stop at once, the release game leaves the tool as it is.
+TEST_F(ToolFrameworkTest, AToolWithoutItsHostIsAWiringError) {
+  auto* orphan = scene->world.CreateNode("Orphan", scene->tools)->AddComponent<bbtest::PlainTool>();
+  EXPECT_EQ(orphan->host(), nullptr);
+  if (ENG_ASSERTS_ON) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(orphan->Rebind(), "a tool binds its layers only after InitTool gave it a host");
+    return;
+  }
+  orphan->Rebind();
+  orphan->OpenUpEye();
+  orphan->ShowBottomBar();
+  EXPECT_EQ(orphan->node()->localPosition(), (eng::Vec3{0, 0, 0}));
 }
 
 TEST_F(ToolFrameworkTest, DragClampKeepsTheToolInsideTheVisibleArea) {
@@ -173,8 +193,8 @@ TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndResetTogether) {
   EXPECT_EQ(prefs.GetInt("c0_yanxianfinish_"), 1);
   EXPECT_TRUE(tool->JiaJieMaoFinished() && tool->ShuangYanPiFinished());
   bb::ToolBase::ResetAll(prefs, "c0");
-  EXPECT_FALSE(tool->YanXianFinished() || tool->YanYingFinished() ||
-               tool->JiaJieMaoFinished() || tool->ShuangYanPiFinished());
+  EXPECT_FALSE(tool->YanXianFinished() || tool->YanYingFinished() || tool->JiaJieMaoFinished() ||
+               tool->ShuangYanPiFinished());
   EXPECT_EQ(prefs.GetInt("c0_shuangyanpifinish_", -1), 0);
 }
 
