@@ -14,7 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
-#include "game/paint/DrawableExt.h"
+#include "game/paint/PaintCanvas.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ struct Scene {
     layer = world.CreateNode("Layer")->AddComponent<eng::SpriteRenderer>();
     layer->sprite = eng::Sprite::FromTexture(
         std::make_shared<eng::Texture>(eng::Image(side, side, {200, 40, 40, 255})));
-    canvas = world.CreateNode("Tool")->AddComponent<bb::DrawableExt>();
+    canvas = world.CreateNode("Tool")->AddComponent<bb::PaintCanvas>();
     canvas->drawMode = bb::DrawMode::Draw;
     canvas->brushTex = std::make_shared<eng::Texture>(eng::Image(32, 32, {255, 255, 255, 255}));
     canvas->InitPaint(layer);
   }
   eng::World world;
   eng::SpriteRenderer* layer = nullptr;
-  bb::DrawableExt* canvas = nullptr;
+  bb::PaintCanvas* canvas = nullptr;
   bool ready = false;
 };
 
@@ -88,14 +88,14 @@ BENCHMARK(BM_CoverageOverMemcpy);
 void BM_BrushStamp(benchmark::State& state) {
   Scene s(kMaskSide);
   if (!s.ready) return state.SkipWithError("no GL context");
-  const int before = bb::DrawableExt::stampDrawCalls();
+  const int before = bb::PaintCanvas::stampDrawCalls();
   float x = 0;
   for (auto _ : state) {
     s.canvas->PaintAt({x, 0, 0});
     x = x > 3 ? -3 : x + 0.05f;
   }
   state.counters["drawCallsPerStamp"] =
-      double(bb::DrawableExt::stampDrawCalls() - before) / double(state.iterations());
+      double(bb::PaintCanvas::stampDrawCalls() - before) / double(state.iterations());
 }
 BENCHMARK(BM_BrushStamp);
 

@@ -17,7 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/World.h"
-#include "game/paint/Drawable.h"
+#include "game/paint/PenCanvas.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct PenScene {
     auto* sr = n->AddComponent<eng::SpriteRenderer>();
     sr->sprite = eng::Sprite::FromTexture(
         std::make_shared<eng::Texture>(eng::Image(kPictureSide, kPictureSide, {90, 60, 200, 255})));
-    pen = n->AddComponent<bb::Drawable>();
+    pen = n->AddComponent<bb::PenCanvas>();
     pen->StartPaint();
     // The first upload creates the GL texture; every later one is an update.
     pen->canvas()->Bind(0);
@@ -40,10 +40,10 @@ struct PenScene {
   }
   // World point of canvas column cx on the middle row.
   static eng::Vec2 WorldOfColumn(int cx) {
-    return {(float(cx * bb::Drawable::divNum) - kPictureSide * 0.5f) / 100.0f, 0};
+    return {(float(cx * bb::PenCanvas::divNum) - kPictureSide * 0.5f) / 100.0f, 0};
   }
   eng::World world;
-  bb::Drawable* pen = nullptr;
+  bb::PenCanvas* pen = nullptr;
   bool ready = false;
 };
 

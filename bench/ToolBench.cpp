@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "game/makeup/tools/AreaPaintTools.h"
-#include "game/paint/DrawableExt.h"
+#include "game/paint/PaintCanvas.h"
 #include "support/ToolFixture.h"
 
 namespace {
@@ -20,8 +20,8 @@ struct LipstickScene {
     scene.Frames(1);  // the tool the plan started goes
     eng::Node* tool = scene.Start("KouHong");
     if (!tool) return;
-    lipstick = tool->GetComponent<bb::KouHongTool>();
-    canvas = tool->GetComponent<bb::DrawableExt>();
+    lipstick = tool->GetComponent<bb::LipstickTool>();
+    canvas = tool->GetComponent<bb::PaintCanvas>();
     if (!lipstick || !canvas) return;
     scene.panel->ShowTool("0");
     // The measurement must not end the tool: this canvas never reaches its threshold.
@@ -38,8 +38,8 @@ struct LipstickScene {
   }
 
   bbtest::ToolScene scene{Options()};
-  bb::KouHongTool* lipstick = nullptr;
-  bb::DrawableExt* canvas = nullptr;
+  bb::LipstickTool* lipstick = nullptr;
+  bb::PaintCanvas* canvas = nullptr;
   bool ready = false;
 };
 

@@ -421,7 +421,7 @@ Json CharacterBaker::BuildDescription(const Character& c) const {
   return d;
 }
 
-Json CharacterBaker::BuildMianMo(const Character& c, const std::vector<BakeJob>& jobs) const {
+Json CharacterBaker::BuildMaskStrip(const Character& c, const std::vector<BakeJob>& jobs) const {
   const Layer* mask = nullptr;
   for (auto& L : c.layers)
     if (L.name == "mianmo") mask = &L;
@@ -445,7 +445,7 @@ Json CharacterBaker::BuildMianMo(const Character& c, const std::vector<BakeJob>&
                                       {"offset", {0, Round3(-halfH + 0.35)}},
                                       {"size", {1.6, 0.8}},
                                       {"isTrigger", true}},
-                                     {{"type", "SiMianMoTool"},
+                                     {{"type", "PeelOffStripTool"},
                                       {"targetCollider", "@target:BoxCollider2D"},
                                       {"sound", "Sound/Tool/peel"}}});
   // The strip is peeled from the chin upwards: the handle sits at its lower edge and the peel
@@ -479,7 +479,7 @@ void CharacterBaker::WriteDocuments(const std::vector<BakeJob>& jobs, const std:
     };
     write("CharacterPrefab/" + c.name, BuildPrefab(c, jobs));
     write("CharacterDesc/" + c.name, BuildDescription(c));
-    write("MianMo/" + c.name, BuildMianMo(c, jobs));
+    write("MianMo/" + c.name, BuildMaskStrip(c, jobs));
   }
 }
 

@@ -80,7 +80,7 @@ class CharacterBaker {
                    std::vector<std::string>& errors) const;
   Json BuildPrefab(const Character& c, const std::vector<BakeJob>& jobs) const;
   Json BuildDescription(const Character& c) const;
-  Json BuildMianMo(const Character& c, const std::vector<BakeJob>& jobs) const;
+  Json BuildMaskStrip(const Character& c, const std::vector<BakeJob>& jobs) const;
 
   std::filesystem::path artDir_;
   const Template& tmpl_;

@@ -275,10 +275,11 @@ std::function<void(const std::filesystem::path&)> StartAt(int character, int lev
 }
 
 // The roster as shipped: juese_02 is sixth; its third level opens with the powder puff.
-constexpr int kJuese02 = 5;
+constexpr int kCharacter02 = 5;
 
 // Levels of the shipped roster that open with an eye or nose tool.
-constexpr int kJuese04 = 2, kJuese05 = 3, kJuese08 = 6, kJuese03 = 7, kJuese07 = 8;
+constexpr int kCharacter04 = 2, kCharacter05 = 3, kCharacter08 = 6, kCharacter03 = 7,
+              kCharacter07 = 8;
 
 // Picks variant i in the selection panel once the eye zoom has opened it, and waits for the tool
 // to come in (the focus, then the move in).
@@ -305,7 +306,7 @@ std::string SweepThePowderPuff() {
 const std::string kEyes = "LevelBase/juese_02/face/eyes/";
 
 // The roster as shipped: juese_01 is first and dresses on its sixth, last level.
-constexpr int kJuese01 = 0;
+constexpr int kCharacter01 = 0;
 
 // The foam (or the razor after it) swept in rows over the chin from where the tool waits.
 const char* const kChinStrokes =
@@ -892,7 +893,7 @@ const std::vector<PlayCase>& Cases() {
                                "wait 0.6",
                                "tap @UICanvas/Story/Level1/Glasses",
                                "wait 0.9",
-                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
                                "@UICanvas/Story/Level1/Grandma 0.5",
                                "wait 1.3",
                                "tap @UICanvas/Story/Dialog",
@@ -909,13 +910,13 @@ const std::vector<PlayCase>& Cases() {
                                "release",
                                "wait 2.5",
                                "dump {run}/win.jsonl",
-                               "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                               "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                                "wait 0.8",
                                "dump {run}/back.jsonl",
                                "tap @UICanvas/Story/MenuStory/Icon1",
                                "wait 0.5",
                                "dump {run}/replay.jsonl",
-                               "tap @UICanvas/Story/GammingUI/MainUI/BackBtn",
+                               "tap @UICanvas/Story/GamingUI/MainUI/BackBtn",
                                "wait 0.5",
                                "tap @UICanvas/BottomBar/TabMakeup",
                                "wait 0.5"}))
@@ -935,21 +936,21 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_FALSE(menu.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
              auto win = r.scriptDump("win.jsonl");
              EXPECT_TRUE(win.shown("UICanvas/Story/Level1/Grandma/Happy"));
-             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI"), 1);
-             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup"), 1);
-             EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+             EXPECT_DOUBLE_EQ(alpha(win, "UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup"), 1);
+             EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
                        "Grandma can see the flowers again!");
              auto back = r.scriptDump("back.jsonl");
              EXPECT_DOUBLE_EQ(alpha(back, menuStory), 1);
              EXPECT_DOUBLE_EQ(alpha(back, menuStory + "/Icon2"), 1);
-             EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GammingUI/WinUI"), 0);
+             EXPECT_DOUBLE_EQ(alpha(back, "UICanvas/Story/GamingUI/WinUI"), 0);
              EXPECT_FALSE(back.shown("UICanvas/Story/Level1"));
              // Played again, the level starts over: the glasses lie where they were found.
              auto replay = r.scriptDump("replay.jsonl");
              EXPECT_TRUE(replay.shown("UICanvas/Story/Level1/Glasses"));
              EXPECT_FALSE(replay.shown("UICanvas/Story/Level1/Grandma/Happy"));
              // No empty task panel is left over from the last play while Grandma talks.
-             EXPECT_DOUBLE_EQ(alpha(replay, "UICanvas/Story/GammingUI/MainUI/Task"), 0);
+             EXPECT_DOUBLE_EQ(alpha(replay, "UICanvas/Story/GamingUI/MainUI/Task"), 0);
              EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
              EXPECT_EQ(r.pref("maxStoryLevel"), 1);
              EXPECT_EQ(r.pref("EnterStory"), 1);
@@ -993,7 +994,7 @@ const std::vector<PlayCase>& Cases() {
              // cell has the same parts, so the k-th copy of one part belongs to the k-th cell.
              auto cell = [&](const bbtest::SceneDump& d, const std::string& title) {
                struct Seen {
-                 bool found = false, lock = false, zhua1 = false, zhua2 = false;
+                 bool found = false, lock = false, pawMark1 = false, pawMark2 = false;
                } seen;
                for (const std::string& p : d.shownBelow(grid)) {
                  size_t at = p.find("/LevelName");
@@ -1005,14 +1006,14 @@ const std::vector<PlayCase>& Cases() {
                  };
                  seen.found = true;
                  seen.lock = drawn("/Lock");
-                 seen.zhua1 = drawn("/zhua1");
-                 seen.zhua2 = drawn("/zhua2");
+                 seen.pawMark1 = drawn("/zhua1");
+                 seen.pawMark2 = drawn("/zhua2");
                }
                return seen;
              };
              auto before = r.scriptDump("grid.jsonl");
              EXPECT_FALSE(before.shown("UICanvas/Story/Letter"));  // visited before
-             EXPECT_TRUE(cell(before, "Lv.3").zhua2);
+             EXPECT_TRUE(cell(before, "Lv.3").pawMark2);
              EXPECT_FALSE(cell(before, "Lv.3").lock);
              EXPECT_TRUE(cell(before, "Lv.4").lock);
              // The tab bar stands above the ad banner in the story mode.
@@ -1025,8 +1026,8 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_FALSE(r.dump.shown("UICanvas/Story/GridLevel"));
              EXPECT_TRUE(r.dump.shown("UICanvas/Story/GridMenu"));
              auto three = cell(r.dump, "Lv.3"), four = cell(r.dump, "Lv.4");
-             EXPECT_TRUE(three.zhua1 && !three.zhua2 && !three.lock);
-             EXPECT_TRUE(four.found && four.zhua2 && !four.lock);
+             EXPECT_TRUE(three.pawMark1 && !three.pawMark2 && !three.lock);
+             EXPECT_TRUE(four.found && four.pawMark2 && !four.lock);
              EXPECT_TRUE(cell(r.dump, "Lv.5").lock);
              EXPECT_EQ(r.pref("UnlockLevel"), 4);
              EXPECT_EQ(r.pref("CompleteNum"), 4);
@@ -1081,7 +1082,7 @@ const std::vector<PlayCase>& Cases() {
                                        "tap @UICanvas/Story/MenuStory/Icon1", "wait 1.6",
                                        "tap @UICanvas/BottomBar/TabMakeup", "wait 0.5",
                                        "dump {run}/level.jsonl",
-                                       "tap @UICanvas/Story/GammingUI/MainUI/BackBtn", "wait 0.8",
+                                       "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 0.8",
                                        "tap 270 480", "wait 0.5"}))
                .withFrames(340)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
@@ -1129,11 +1130,11 @@ const std::vector<PlayCase>& Cases() {
                                "wait 0.9",
                                "tap @UICanvas/Story/Level2/Milk",
                                "wait 0.9",
-                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
                                "@UICanvas/Story/Level2/Bowls/FishBowl 0.4",
                                "wait 0.2",
                                "dump {run}/fed.jsonl",
-                               "drag @UICanvas/Story/GammingUI/MainUI/Banner/Slots/Slot0 "
+                               "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
                                "@UICanvas/Story/Level2/Bowls/MilkBowl 0.4",
                                "wait 0.5",
                                "press @UICanvas/Story/Level2/Slide/Draw/From",
@@ -1141,7 +1142,7 @@ const std::vector<PlayCase>& Cases() {
                                "release",
                                "wait 3.4",
                                "dump {run}/win.jsonl",
-                               "tap @UICanvas/Story/GammingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                               "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                                "wait 0.8"}))
                .withFrames(1000)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
@@ -1171,8 +1172,8 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_EQ(state(win, level + "Slide/World/Basket", "sprite"), "Story/basket_yarn");
              EXPECT_TRUE(win.shown(level + "Kitty/Happy"));
              EXPECT_FALSE(win.shown(level + "Slide/World/Yarn"));
-             EXPECT_EQ(win.node("UICanvas/Story/GammingUI/WinUI")->value("alpha", 0.0), 1);
-             EXPECT_EQ(win.text("UICanvas/Story/GammingUI/WinUI/Panel/Message"),
+             EXPECT_EQ(win.node("UICanvas/Story/GamingUI/WinUI")->value("alpha", 0.0), 1);
+             EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
                        "Kitty is full and has her yarn ball back!");
              EXPECT_EQ(r.dump.node("UICanvas/Story/MenuStory/Icon3")->value("alpha", 0.0), 1);
              EXPECT_EQ(r.dump.node("UICanvas/Story/Level2"), nullptr) << "the level was cleared";
@@ -1306,7 +1307,7 @@ const std::vector<PlayCase>& Cases() {
           // look goes into the gallery.
           {"DressingLevelIntoTheGallery",
            PlayRun()
-               .withPrepare(StartAt(kJuese01, 5, kJuese01 + 1))
+               .withPrepare(StartAt(kCharacter01, 5, kCharacter01 + 1))
                .withScript(Script({}) + kDressUp)
                .withFrames(1000),
            [](const PlayResult& r) {
@@ -1340,7 +1341,7 @@ const std::vector<PlayCase>& Cases() {
           // are flat skin over the top of the eye, the eye itself still shows.
           {"PowderLeavesTheEyesRelaxed",
            PlayRun()
-               .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+               .withPrepare(StartAt(kCharacter02, 2, kCharacter02 + 1))
                .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
                            "wait 3\n")
                .withFrames(800),
@@ -1373,7 +1374,9 @@ const std::vector<PlayCase>& Cases() {
           // The pimples of a fresh face draw under the fringe (and, by the content checks, sit
           // clear of it on bare skin).
           {"PimplesDrawUnderTheHair",
-           PlayRun().withPrepare(StartAt(kJuese02, 0, kJuese02 + 1)).withScript(Script({"wait 1"})),
+           PlayRun()
+               .withPrepare(StartAt(kCharacter02, 0, kCharacter02 + 1))
+               .withScript(Script({"wait 1"})),
            [](const PlayResult& r) {
              const nlohmann::json* hair = r.dump.node("LevelBase/juese_02/hair/toufaoriginal");
              ASSERT_TRUE(hair && hair->contains("order"));
@@ -1390,7 +1393,7 @@ const std::vector<PlayCase>& Cases() {
           // again.
           {"EyelinerPaintsTheRightEyeThenMovesToTheLeft",
            PlayRun()
-               .withPrepare(StartAt(kJuese08, 2, kJuese08 + 1))
+               .withPrepare(StartAt(kCharacter08, 2, kCharacter08 + 1))
                .withFrames(660)
                .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(160, 486, 380, 520, 5, 0.4f),
                                    "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
@@ -1409,7 +1412,7 @@ const std::vector<PlayCase>& Cases() {
           // shadow while the view moves over, then both close for the left eye.
           {"EyeShadowPaintsTheClosedRightEye",
            PlayRun()
-               .withPrepare(StartAt(kJuese03, 2, kJuese03 + 1))
+               .withPrepare(StartAt(kCharacter03, 2, kCharacter03 + 1))
                .withFrames(660)
                .withScript(Script({PickThenWait(1), kGrabEyeTool, Rows(175, 445, 365, 515, 5, 0.4f),
                                    "release", "wait 0.4", "dump {run}/switch.jsonl", "wait 1.5"})),
@@ -1426,7 +1429,7 @@ const std::vector<PlayCase>& Cases() {
           // same shape.
           {"BrowPencilDrawsTheRightBrowThenTheLeftGetsTheSameShape",
            PlayRun()
-               .withPrepare(StartAt(kJuese05, 2, kJuese05 + 1))
+               .withPrepare(StartAt(kCharacter05, 2, kCharacter05 + 1))
                .withFrames(640)
                .withScript(Script({PickThenWait(2), kGrabEyeTool, Rows(185, 460, 355, 500, 4, 0.4f),
                                    "release", "wait 2"})),
@@ -1440,7 +1443,7 @@ const std::vector<PlayCase>& Cases() {
           // sticks the lash on; the brush that follows is brought to the lower lash line.
           {"FalseLashesStickOnTheRightEyeThenTheBrushDoesTheLowerLash",
            PlayRun()
-               .withPrepare(StartAt(kJuese07, 3, kJuese07 + 1))
+               .withPrepare(StartAt(kCharacter07, 3, kCharacter07 + 1))
                .withFrames(760)
                .withScript(Script({PickThenWait(1), "press 443 730", "move 270 672 0.6", "wait 0.2",
                                    "release", "wait 2.8", "press 424 586", "move 221 507 0.6",
@@ -1457,7 +1460,7 @@ const std::vector<PlayCase>& Cases() {
           // highlight by itself and ends the step.
           {"HighlighterThenSpongeFinishTheNose",
            PlayRun()
-               .withPrepare(StartAt(kJuese04, 3, kJuese04 + 1))
+               .withPrepare(StartAt(kCharacter04, 3, kCharacter04 + 1))
                .withFrames(900)
                .withScript(Script({PickThenWait(2), "press 462 792", "move 309 649 0.6", "wait 0.2",
                                    "release", "wait 3.2", "press 452 720", "move 270 576 0.6",
@@ -1475,7 +1478,7 @@ const std::vector<PlayCase>& Cases() {
           // tip ever passes over the lips.
           {"PowderBlushAndLipstickPaintWhereTheirTipsGo",
            PlayRun()
-               .withPrepare(StartAt(kJuese02, 2, kJuese02 + 1))
+               .withPrepare(StartAt(kCharacter02, 2, kCharacter02 + 1))
                .withFrames(2000)
                .withScript(Script({"wait 0.5",
                                    "press 270 475",
@@ -1528,7 +1531,7 @@ const std::vector<PlayCase>& Cases() {
           // juese_02, level 1: the foam, then the electric razor shaves it off.
           {"ElectricRazorShavesTheFoamOff",
            PlayRun()
-               .withPrepare(StartAt(kJuese02, 0, kJuese02 + 1))
+               .withPrepare(StartAt(kCharacter02, 0, kCharacter02 + 1))
                .withFrames(840)
                .withScript(Script({"wait 1.5", "press 471 739", Rows(170, 550, 375, 645, 6, 0.3f),
                                    "release", "wait 0.5", "tap @UICanvas/NextToolBtn", "wait 1.5",

@@ -680,7 +680,7 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/ConfirmUI/Panel/Message", "UICanvas/HomePage/Logo",
       // the story's lines, task, message and win text
       "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
-      "UICanvas/Story/GammingUI/MainUI/Task/Text", "UICanvas/Story/GammingUI/WinUI/Panel/Message",
+      "UICanvas/Story/GamingUI/MainUI/Task/Text", "UICanvas/Story/GamingUI/WinUI/Panel/Message",
       "UICanvas/Story/Message/Text",
       // the level grid's numbers
       "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title"};
@@ -736,7 +736,7 @@ TEST_F(ContentCheck, PaintingToolsPaintAtTheirTip) {
     const Json* canvas = nullptr;
     if (auto comps = doc->find("components"); comps != doc->end() && comps->is_array())
       for (auto& c : *comps)
-        if (c.value("type", "") == "DrawableExt") canvas = &c;
+        if (c.value("type", "") == "PaintCanvas") canvas = &c;
     if (!canvas) continue;
     ++painting;
     const Json* tip = FindNode(*doc, "Tip");
@@ -820,41 +820,42 @@ TEST_F(ContentCheck, TargetLayersBindEveryFacePart) {
       }
     };
 #define BOUND(f) bound(layer.f, #f)
-    BOUND(weipanglian), BOUND(zuiba), BOUND(mianmo), BOUND(fenbing), BOUND(bizigaoguang);
-    BOUND(bimaozz), BOUND(yanQiuRight), BOUND(yanQiuLeft), BOUND(yanBaiRight), BOUND(yanBaiLeft);
-    BOUND(yanpiRight), BOUND(yanpiLeft), BOUND(biyanRight), BOUND(biyanLeft);
-    BOUND(shuangyanpiRight), BOUND(shuangyanpiLeft), BOUND(biyanyingRight), BOUND(biyanyingLeft);
-    BOUND(banzhengyanyingRight), BOUND(banzhengyanyingLeft), BOUND(zhengdayanyingRight);
-    BOUND(zhengdayanyingLeft), BOUND(banzhengyanxianRight), BOUND(banzhengyanxianLeft);
-    BOUND(zhengdayanxianRight), BOUND(zhengdayanxianLeft), BOUND(huameiRight), BOUND(huameiLeft);
-    BOUND(shangbanzhengjmRight), BOUND(shangbanzhengjmLeft), BOUND(shangzhengdajmRight);
-    BOUND(shangzhengdajmLeft), BOUND(xiajmRight), BOUND(xiajmLeft), BOUND(toufa);
-    BOUND(toufaoriginal), BOUND(yifuoriginal), BOUND(toushi), BOUND(erhuan), BOUND(yanjing);
-    BOUND(xianglian), BOUND(yifu), BOUND(mianwen), BOUND(saihong), BOUND(kouhong);
-    BOUND(kouhongzhang), BOUND(meitongRight), BOUND(meitongLeft), BOUND(shenghucha);
-    BOUND(qianhucha), BOUND(paomo);
+    BOUND(fullerFace), BOUND(bareLips), BOUND(creamMask), BOUND(powder), BOUND(noseHighlight);
+    BOUND(nose), BOUND(eyeballRight), BOUND(eyeballLeft), BOUND(eyeWhiteRight), BOUND(eyeWhiteLeft);
+    BOUND(halfOpenLidRight), BOUND(halfOpenLidLeft), BOUND(closedLidRight), BOUND(closedLidLeft);
+    BOUND(creaseRight), BOUND(creaseLeft), BOUND(shadowClosedRight), BOUND(shadowClosedLeft);
+    BOUND(shadowHalfOpenRight), BOUND(shadowHalfOpenLeft), BOUND(shadowOpenRight);
+    BOUND(shadowOpenLeft), BOUND(linerHalfOpenRight), BOUND(linerHalfOpenLeft);
+    BOUND(linerOpenRight), BOUND(linerOpenLeft), BOUND(browRight), BOUND(browLeft);
+    BOUND(upperLashHalfOpenRight), BOUND(upperLashHalfOpenLeft), BOUND(upperLashOpenRight);
+    BOUND(upperLashOpenLeft), BOUND(lowerLashRight), BOUND(lowerLashLeft), BOUND(hair);
+    BOUND(ownHair), BOUND(ownClothes), BOUND(headwear), BOUND(earrings), BOUND(glasses);
+    BOUND(necklace), BOUND(clothes), BOUND(facePattern), BOUND(blush), BOUND(lipstick);
+    BOUND(finishedLipstick), BOUND(lensRight), BOUND(lensLeft), BOUND(stubble);
+    BOUND(lightStubble), BOUND(foam);
 #undef BOUND
     struct Array {
       const bb::TargetLayer::Layers& layers;
       const char* field;
       size_t size;
     };
-    for (auto& a : {Array{layer.doukeng, "doukeng", 3}, Array{layer.wugou, "wugou", 3},
-                    Array{layer.doudou, "doudou", 3}, Array{layer.zhexia, "zhexia", 3},
-                    Array{layer.zhexiablender, "zhexiablender", 1},
-                    Array{layer.shuangyanpi, "shuangyanpi", 2}, Array{layer.xiumei, "xiumei", 2}}) {
+    for (auto& a :
+         {Array{layer.acnePits, "doukeng", 3}, Array{layer.grime, "wugou", 3},
+          Array{layer.pimples, "doudou", 3}, Array{layer.concealerPatches, "zhexia", 3},
+          Array{layer.concealerBlend, "zhexiablender", 1},
+          Array{layer.doubleEyelid, "shuangyanpi", 2}, Array{layer.strayBrowHairs, "xiumei", 2}}) {
       EXPECT_EQ(a.layers.size(), a.size) << name << ": " << a.field;
       for (auto& l : a.layers)
         bound(l, a.field);
     }
-    ASSERT_EQ(layer.bimao.size(), 2u) << name;
-    EXPECT_EQ(layer.bimao[0]->name(), "bimaoRight");
-    EXPECT_EQ(layer.bimao[1]->name(), "bimaoLeft");
+    ASSERT_EQ(layer.noseHairs.size(), 2u) << name;
+    EXPECT_EQ(layer.noseHairs[0]->name(), "bimaoRight");
+    EXPECT_EQ(layer.noseHairs[1]->name(), "bimaoLeft");
     // The face is centred near the origin, the Right parts on the screen's right.
-    EXPECT_NEAR(layer.bimaozz->node()->position().x, 0.0f, 0.1f) << name;
-    EXPECT_LT(std::abs(layer.yanBaiRight->node()->position().y), 1.0f) << name;
-    EXPECT_GT(layer.yanBaiRight->node()->position().x, 0.5f) << name;
-    EXPECT_LT(layer.yanBaiLeft->node()->position().x, -0.5f) << name;
+    EXPECT_NEAR(layer.nose->node()->position().x, 0.0f, 0.1f) << name;
+    EXPECT_LT(std::abs(layer.eyeWhiteRight->node()->position().y), 1.0f) << name;
+    EXPECT_GT(layer.eyeWhiteRight->node()->position().x, 0.5f) << name;
+    EXPECT_LT(layer.eyeWhiteLeft->node()->position().x, -0.5f) << name;
     world.Destroy(root);
     world.Step(1.0 / 60);
   }

@@ -89,7 +89,7 @@ class ScreensTest : public FlowTest {
     Node* item = UI("Item", bar);
     auto* p = item->AddComponent<bb::ProgressItem>();
     p->background = eng::Ref<Node>(UI("Background", item));
-    p->hilightIcon = eng::Ref<Node>(UI<eng::UIImage>("Hilight", item)->node());
+    p->highlightIcon = eng::Ref<Node>(UI<eng::UIImage>("Hilight", item)->node());
     p->smallIcon = eng::Ref<Node>(UI<eng::UIImage>("Small", item)->node());
     p->smallBackground = eng::Ref<Node>(UI("SmallBackground", item));
     p->finishIcon = eng::Ref<Node>(UI("Finish", item));

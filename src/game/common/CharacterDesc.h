@@ -15,36 +15,36 @@ namespace bb {
 // Arrays the document may leave out altogether; absent and empty differ for some readers.
 using PathList = std::optional<std::vector<std::string>>;
 
-struct JiaJieMao {
-  PathList shangbanzhengRight, shangbanzhengLeft, shangzhengRight, shangzhengLeft, xiaRight,
-      xiaLeft;
+struct FalseLashes {
+  PathList upperHalfOpenRight, upperHalfOpenLeft, upperOpenRight, upperOpenLeft, lowerRight,
+      lowerLeft;
 };
 
-struct YanYing {
-  PathList biyanyingRight, biyanyingLeft, banzhengyanyingRight, banzhengyanyingLeft,
-      zhengdayanyingRight, zhengdayanyingLeft;
+struct EyeShadow {
+  PathList shadowClosedRight, shadowClosedLeft, shadowHalfOpenRight, shadowHalfOpenLeft,
+      shadowOpenRight, shadowOpenLeft;
 };
 
-struct YanXian {
-  PathList banzhengyanxianRight, banzhengyanxianLeft, zhengdayanxianRight, zhengdayanxianLeft;
+struct Eyeliner {
+  PathList linerHalfOpenRight, linerHalfOpenLeft, linerOpenRight, linerOpenLeft;
 };
 
-struct MianMo {
-  std::string mianmo;
-  int mianmoType = 0;
-  PathList doukeng, wugou;
+struct CreamMask {
+  std::string creamMask;
+  int creamMaskType = 0;
+  PathList acnePits, grime;
 };
 
-struct ZhuangShi {
-  PathList toufa, toushi, erhuan, yanjing, xianglian, yifu, mianwen;
+struct DressingParts {
+  PathList hair, headwear, earrings, glasses, necklace, clothes, facePattern;
 };
 
-struct MianBu {
-  PathList doudou, zhexia, zhexiablender;
+struct FaceParts {
+  PathList pimples, concealerPatches, concealerBlend;
 };
 
-struct YanBu {
-  PathList shuangyanpi, meitongRight, meitongLeft, xiumei;
+struct EyeParts {
+  PathList doubleEyelid, lensRight, lensLeft, strayBrowHairs;
 };
 
 struct LevelDesc {
@@ -56,22 +56,22 @@ class CharacterDesc {
  public:
   // Document fields; a missing key leaves its default.
   PathList levels, unlock;
-  std::string weipanglian, zuiba, fenbing;
-  PathList bizigaoguang;
-  std::string bimaozz;
-  PathList saihong, kouhong, kouhongzhang, toufa, toushi, erhuan, yanjing, xianglian, yifu, mianwen,
-      huameiRight, huameiLeft;
-  std::string yanQiuRight, yanQiuLeft, yanBaiRight, yanBaiLeft, yanpiRight, yanpiLeft, biyanRight,
-      biyanLeft, shuangyanpiRight, shuangyanpiLeft, toufaoriginal, yifuoriginal, shenghucha,
-      qianhucha, paomo;
-  PathList bimao;
-  JiaJieMao jiajiemao;
-  YanYing yanying;
-  YanXian yanxian;
-  MianMo mianmo;
-  ZhuangShi zhuangshi;
-  MianBu mianbu;
-  YanBu yanbu;
+  std::string fullerFace, bareLips, powder;
+  PathList noseHighlight;
+  std::string nose;
+  PathList blush, lipstick, finishedLipstick, hair, headwear, earrings, glasses, necklace, clothes,
+      facePattern, browRight, browLeft;
+  std::string eyeballRight, eyeballLeft, eyeWhiteRight, eyeWhiteLeft, halfOpenLidRight,
+      halfOpenLidLeft, closedLidRight, closedLidLeft, creaseRight, creaseLeft, ownHair, ownClothes,
+      stubble, lightStubble, foam;
+  PathList noseHairs;
+  FalseLashes falseLashes;
+  EyeShadow eyeShadow;
+  Eyeliner eyeliner;
+  CreamMask creamMask;
+  DressingParts dressingParts;
+  FaceParts faceParts;
+  EyeParts eyeParts;
 
   // Derived by Init.
   std::vector<LevelDesc> levelList;

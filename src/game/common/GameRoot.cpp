@@ -10,7 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 #include "game/common/StartupSettings.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/CommonUtils.h"
@@ -22,7 +22,7 @@ void GameRoot::ResetRecords() {
 }
 
 void GameRoot::Awake() {
-  QimSingleMono::Awake();
+  Singleton::Awake();
   const StartupSettings& s = settings();
   if (net_url.empty()) net_url = s.configUrl;
   loadLocal = loadLocal || s.localConfig;
@@ -97,11 +97,11 @@ eng::Routine GameRoot::LoadRemoteFile(std::string remoteFileName, bool local,
     }
     eng::LogWarning("GameRoot: ", target, " does not read as its document; not kept");
   } else if (request) {
-    Fun::Log("GameRoot: " + target + " failed: " + request->error());
+    GameLog::Log("GameRoot: " + target + " failed: " + request->error());
     // No answer at all (not an HTTP error): the next document would wait the same way.
     if (!local && request->responseCode() == 0) networkDown_ = true;
   } else {
-    Fun::Log("GameRoot: " + target + " not asked: the server did not answer in time");
+    GameLog::Log("GameRoot: " + target + " not asked: the server did not answer in time");
   }
   bool cached = !local && !cache.empty() && eng::files::Exists(cache);
   std::optional<std::string> copy =

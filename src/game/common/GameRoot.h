@@ -16,13 +16,13 @@
 
 #include "engine/render/Texture.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 #include "game/common/GalleryStore.h"
-#include "game/common/QimSingleMono.h"
 #include "game/common/StartupRecords.h"
 
 namespace bb {
 
-class GameRoot : public QimSingleMono<GameRoot> {
+class GameRoot : public eng::Singleton<GameRoot> {
  public:
   using DocumentCallback = std::function<void(const std::string&)>;
   // Whether a copy of a document reads into its record; a copy that does not is neither used

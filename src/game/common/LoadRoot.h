@@ -1,10 +1,10 @@
 // A findable anchor in the scene; it has no behaviour of its own.
 #pragma once
 
-#include "game/common/QimSingleMono.h"
+#include "engine/scene/Singleton.h"
 
 namespace bb {
 
-class LoadRoot : public QimSingleMono<LoadRoot> {};
+class LoadRoot : public eng::Singleton<LoadRoot> {};
 
 }  // namespace bb

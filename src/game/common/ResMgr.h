@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engine/render/Material.h"
-#include "game/common/QimSingleMono.h"
+#include "engine/scene/Singleton.h"
 
 namespace bb {
 
-class ResMgr : public QimSingleMono<ResMgr> {
+class ResMgr : public eng::Singleton<ResMgr> {
  public:
   eng::MaterialPtr spriteMask;
   eng::MaterialPtr brushMat;

@@ -39,23 +39,23 @@ struct VariantPart {
 };
 
 namespace Part {
-inline constexpr VariantPart jiajiemao{"_jiajiemao_"};        // false lashes, all three pairs
-inline constexpr VariantPart yanying{"_yanying_"};            // eye shadow, all three pairs
-inline constexpr VariantPart yanxian{"_yanxian_"};            // eyeliner, both pairs
-inline constexpr VariantPart bizigaoguang{"_bizigaoguang_"};  // nose highlight
-inline constexpr VariantPart saihong{"_saihong_"};            // blush
-inline constexpr VariantPart kouhong{"_kouhong_"};            // lipstick, paint and finished layer
-inline constexpr VariantPart huameiRight{"_huameiRight_"};    // eyebrow pencil, right
-inline constexpr VariantPart huameiLeft{"_huameiLeft_"};      // eyebrow pencil, left
-inline constexpr VariantPart meitongRight{"_meitongRight_"};  // contact lens, right
-inline constexpr VariantPart meitongLeft{"_meitongLeft_"};    // contact lens, left
-inline constexpr VariantPart toufa{"_toufa_"};                // hair
-inline constexpr VariantPart toushi{"_toushi_"};              // headwear
-inline constexpr VariantPart erhuan{"_erhuan_"};              // earrings
-inline constexpr VariantPart yanjing{"_yanjing_"};            // glasses
-inline constexpr VariantPart xianglian{"_xianglian_"};        // necklace
-inline constexpr VariantPart yifu{"_yifu_"};                  // clothes
-inline constexpr VariantPart mianwen{"_mianwen_"};            // face pattern
+inline constexpr VariantPart falseLashes{"_jiajiemao_"};       // false lashes, all three pairs
+inline constexpr VariantPart eyeShadow{"_yanying_"};           // eye shadow, all three pairs
+inline constexpr VariantPart eyeliner{"_yanxian_"};            // eyeliner, both pairs
+inline constexpr VariantPart noseHighlight{"_bizigaoguang_"};  // nose highlight
+inline constexpr VariantPart blush{"_saihong_"};               // blush
+inline constexpr VariantPart lipstick{"_kouhong_"};            // lipstick, paint and finished layer
+inline constexpr VariantPart browRight{"_huameiRight_"};       // eyebrow pencil, right
+inline constexpr VariantPart browLeft{"_huameiLeft_"};         // eyebrow pencil, left
+inline constexpr VariantPart lensRight{"_meitongRight_"};      // contact lens, right
+inline constexpr VariantPart lensLeft{"_meitongLeft_"};        // contact lens, left
+inline constexpr VariantPart hair{"_toufa_"};                  // hair
+inline constexpr VariantPart headwear{"_toushi_"};             // headwear
+inline constexpr VariantPart earrings{"_erhuan_"};             // earrings
+inline constexpr VariantPart glasses{"_yanjing_"};             // glasses
+inline constexpr VariantPart necklace{"_xianglian_"};          // necklace
+inline constexpr VariantPart clothes{"_yifu_"};                // clothes
+inline constexpr VariantPart facePattern{"_mianwen_"};         // face pattern
 }  // namespace Part
 
 // int, default 0: 0-based index of the variant chosen for one face part of one character
@@ -80,10 +80,10 @@ struct EyeTool {
 };
 
 namespace Eye {
-inline constexpr EyeTool yanxian{"_yanxianfinish_"};          // eyeliner
-inline constexpr EyeTool yanying{"_yanyingfinish_"};          // eye shadow
-inline constexpr EyeTool jiajiemao{"_jiajiemaofinish_"};      // false lashes
-inline constexpr EyeTool shuangyanpi{"_shuangyanpifinish_"};  // double eyelid
+inline constexpr EyeTool eyeliner{"_yanxianfinish_"};          // eyeliner
+inline constexpr EyeTool eyeShadow{"_yanyingfinish_"};         // eye shadow
+inline constexpr EyeTool falseLashes{"_jiajiemaofinish_"};     // false lashes
+inline constexpr EyeTool doubleEyelid{"_shuangyanpifinish_"};  // double eyelid
 }  // namespace Eye
 
 // int 1 or 0, default 0: that eye makeup is on the character's face ("juese_01_yanxianfinish_").

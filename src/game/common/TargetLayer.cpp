@@ -79,39 +79,39 @@ void TargetLayer::InitTargetLayers() {
     const std::string CharacterDesc::*path;
   };
   static const Single singles[] = {
-      {&TargetLayer::weipanglian, &CharacterDesc::weipanglian},
-      {&TargetLayer::zuiba, &CharacterDesc::zuiba},
-      {&TargetLayer::fenbing, &CharacterDesc::fenbing},
-      {&TargetLayer::yanQiuRight, &CharacterDesc::yanQiuRight},
-      {&TargetLayer::yanQiuLeft, &CharacterDesc::yanQiuLeft},
-      {&TargetLayer::yanBaiRight, &CharacterDesc::yanBaiRight},
-      {&TargetLayer::yanBaiLeft, &CharacterDesc::yanBaiLeft},
-      {&TargetLayer::bimaozz, &CharacterDesc::bimaozz},
-      {&TargetLayer::yanpiRight, &CharacterDesc::yanpiRight},
-      {&TargetLayer::yanpiLeft, &CharacterDesc::yanpiLeft},
-      {&TargetLayer::shuangyanpiRight, &CharacterDesc::shuangyanpiRight},
-      {&TargetLayer::shuangyanpiLeft, &CharacterDesc::shuangyanpiLeft},
-      {&TargetLayer::biyanRight, &CharacterDesc::biyanRight},
-      {&TargetLayer::biyanLeft, &CharacterDesc::biyanLeft},
-      {&TargetLayer::toufaoriginal, &CharacterDesc::toufaoriginal},
-      {&TargetLayer::yifuoriginal, &CharacterDesc::yifuoriginal},
-      {&TargetLayer::shenghucha, &CharacterDesc::shenghucha},
-      {&TargetLayer::qianhucha, &CharacterDesc::qianhucha},
-      {&TargetLayer::paomo, &CharacterDesc::paomo},
+      {&TargetLayer::fullerFace, &CharacterDesc::fullerFace},
+      {&TargetLayer::bareLips, &CharacterDesc::bareLips},
+      {&TargetLayer::powder, &CharacterDesc::powder},
+      {&TargetLayer::eyeballRight, &CharacterDesc::eyeballRight},
+      {&TargetLayer::eyeballLeft, &CharacterDesc::eyeballLeft},
+      {&TargetLayer::eyeWhiteRight, &CharacterDesc::eyeWhiteRight},
+      {&TargetLayer::eyeWhiteLeft, &CharacterDesc::eyeWhiteLeft},
+      {&TargetLayer::nose, &CharacterDesc::nose},
+      {&TargetLayer::halfOpenLidRight, &CharacterDesc::halfOpenLidRight},
+      {&TargetLayer::halfOpenLidLeft, &CharacterDesc::halfOpenLidLeft},
+      {&TargetLayer::creaseRight, &CharacterDesc::creaseRight},
+      {&TargetLayer::creaseLeft, &CharacterDesc::creaseLeft},
+      {&TargetLayer::closedLidRight, &CharacterDesc::closedLidRight},
+      {&TargetLayer::closedLidLeft, &CharacterDesc::closedLidLeft},
+      {&TargetLayer::ownHair, &CharacterDesc::ownHair},
+      {&TargetLayer::ownClothes, &CharacterDesc::ownClothes},
+      {&TargetLayer::stubble, &CharacterDesc::stubble},
+      {&TargetLayer::lightStubble, &CharacterDesc::lightStubble},
+      {&TargetLayer::foam, &CharacterDesc::foam},
   };
   for (auto& s : singles)
     this->*s.field = LoadSpriteFromName(d.*s.path);
-  if (d.bimao)
-    for (auto& p : *d.bimao)
-      bimao.push_back(LoadSceneNode(p));
-  mianmo = LoadSpriteFromName(d.mianmo.mianmo);
-  doukeng = LoadAll(d.mianmo.doukeng);
-  wugou = LoadAll(d.mianmo.wugou);
-  doudou = LoadAll(d.mianbu.doudou);
-  zhexia = LoadAll(d.mianbu.zhexia);
-  zhexiablender = LoadAll(d.mianbu.zhexiablender);
-  shuangyanpi = LoadAll(d.yanbu.shuangyanpi);
-  xiumei = LoadAll(d.yanbu.xiumei);
+  if (d.noseHairs)
+    for (auto& p : *d.noseHairs)
+      noseHairs.push_back(LoadSceneNode(p));
+  creamMask = LoadSpriteFromName(d.creamMask.creamMask);
+  acnePits = LoadAll(d.creamMask.acnePits);
+  grime = LoadAll(d.creamMask.grime);
+  pimples = LoadAll(d.faceParts.pimples);
+  concealerPatches = LoadAll(d.faceParts.concealerPatches);
+  concealerBlend = LoadAll(d.faceParts.concealerBlend);
+  doubleEyelid = LoadAll(d.eyeParts.doubleEyelid);
+  strayBrowHairs = LoadAll(d.eyeParts.strayBrowHairs);
 }
 
 void TargetLayer::UpdateTargetLayers() {
@@ -127,44 +127,48 @@ void TargetLayer::UpdateTargetLayers() {
     SaveKeys::VariantPart part;
   };
   static const Binding bindings[] = {
-      {&TL::shangbanzhengjmRight, Array<&CD::jiajiemao, &JiaJieMao::shangbanzhengRight>,
-       P::jiajiemao},
-      {&TL::shangbanzhengjmLeft, Array<&CD::jiajiemao, &JiaJieMao::shangbanzhengLeft>,
-       P::jiajiemao},
-      {&TL::shangzhengdajmRight, Array<&CD::jiajiemao, &JiaJieMao::shangzhengRight>, P::jiajiemao},
-      {&TL::shangzhengdajmLeft, Array<&CD::jiajiemao, &JiaJieMao::shangzhengLeft>, P::jiajiemao},
-      {&TL::xiajmRight, Array<&CD::jiajiemao, &JiaJieMao::xiaRight>, P::jiajiemao},
-      {&TL::xiajmLeft, Array<&CD::jiajiemao, &JiaJieMao::xiaLeft>, P::jiajiemao},
+      {&TL::upperLashHalfOpenRight, Array<&CD::falseLashes, &FalseLashes::upperHalfOpenRight>,
+       P::falseLashes},
+      {&TL::upperLashHalfOpenLeft, Array<&CD::falseLashes, &FalseLashes::upperHalfOpenLeft>,
+       P::falseLashes},
+      {&TL::upperLashOpenRight, Array<&CD::falseLashes, &FalseLashes::upperOpenRight>,
+       P::falseLashes},
+      {&TL::upperLashOpenLeft, Array<&CD::falseLashes, &FalseLashes::upperOpenLeft>,
+       P::falseLashes},
+      {&TL::lowerLashRight, Array<&CD::falseLashes, &FalseLashes::lowerRight>, P::falseLashes},
+      {&TL::lowerLashLeft, Array<&CD::falseLashes, &FalseLashes::lowerLeft>, P::falseLashes},
 
-      {&TL::biyanyingRight, Array<&CD::yanying, &YanYing::biyanyingRight>, P::yanying},
-      {&TL::biyanyingLeft, Array<&CD::yanying, &YanYing::biyanyingLeft>, P::yanying},
-      {&TL::banzhengyanyingRight, Array<&CD::yanying, &YanYing::banzhengyanyingRight>, P::yanying},
-      {&TL::banzhengyanyingLeft, Array<&CD::yanying, &YanYing::banzhengyanyingLeft>, P::yanying},
-      {&TL::zhengdayanyingRight, Array<&CD::yanying, &YanYing::zhengdayanyingRight>, P::yanying},
-      {&TL::zhengdayanyingLeft, Array<&CD::yanying, &YanYing::zhengdayanyingLeft>, P::yanying},
+      {&TL::shadowClosedRight, Array<&CD::eyeShadow, &EyeShadow::shadowClosedRight>, P::eyeShadow},
+      {&TL::shadowClosedLeft, Array<&CD::eyeShadow, &EyeShadow::shadowClosedLeft>, P::eyeShadow},
+      {&TL::shadowHalfOpenRight, Array<&CD::eyeShadow, &EyeShadow::shadowHalfOpenRight>,
+       P::eyeShadow},
+      {&TL::shadowHalfOpenLeft, Array<&CD::eyeShadow, &EyeShadow::shadowHalfOpenLeft>,
+       P::eyeShadow},
+      {&TL::shadowOpenRight, Array<&CD::eyeShadow, &EyeShadow::shadowOpenRight>, P::eyeShadow},
+      {&TL::shadowOpenLeft, Array<&CD::eyeShadow, &EyeShadow::shadowOpenLeft>, P::eyeShadow},
 
-      {&TL::banzhengyanxianRight, Array<&CD::yanxian, &YanXian::banzhengyanxianRight>, P::yanxian},
-      {&TL::banzhengyanxianLeft, Array<&CD::yanxian, &YanXian::banzhengyanxianLeft>, P::yanxian},
-      {&TL::zhengdayanxianRight, Array<&CD::yanxian, &YanXian::zhengdayanxianRight>, P::yanxian},
-      {&TL::zhengdayanxianLeft, Array<&CD::yanxian, &YanXian::zhengdayanxianLeft>, P::yanxian},
+      {&TL::linerHalfOpenRight, Array<&CD::eyeliner, &Eyeliner::linerHalfOpenRight>, P::eyeliner},
+      {&TL::linerHalfOpenLeft, Array<&CD::eyeliner, &Eyeliner::linerHalfOpenLeft>, P::eyeliner},
+      {&TL::linerOpenRight, Array<&CD::eyeliner, &Eyeliner::linerOpenRight>, P::eyeliner},
+      {&TL::linerOpenLeft, Array<&CD::eyeliner, &Eyeliner::linerOpenLeft>, P::eyeliner},
 
-      {&TL::bizigaoguang, Array<&CD::bizigaoguang>, P::bizigaoguang},
-      {&TL::saihong, Array<&CD::saihong>, P::saihong},
-      {&TL::kouhong, Array<&CD::kouhong>, P::kouhong},
-      {&TL::kouhongzhang, Array<&CD::kouhongzhang>, P::kouhong},
-      {&TL::huameiRight, Array<&CD::huameiRight>, P::huameiRight},
-      {&TL::huameiLeft, Array<&CD::huameiLeft>, P::huameiLeft},
+      {&TL::noseHighlight, Array<&CD::noseHighlight>, P::noseHighlight},
+      {&TL::blush, Array<&CD::blush>, P::blush},
+      {&TL::lipstick, Array<&CD::lipstick>, P::lipstick},
+      {&TL::finishedLipstick, Array<&CD::finishedLipstick>, P::lipstick},
+      {&TL::browRight, Array<&CD::browRight>, P::browRight},
+      {&TL::browLeft, Array<&CD::browLeft>, P::browLeft},
 
-      {&TL::meitongRight, Array<&CD::yanbu, &YanBu::meitongRight>, P::meitongRight},
-      {&TL::meitongLeft, Array<&CD::yanbu, &YanBu::meitongLeft>, P::meitongLeft},
+      {&TL::lensRight, Array<&CD::eyeParts, &EyeParts::lensRight>, P::lensRight},
+      {&TL::lensLeft, Array<&CD::eyeParts, &EyeParts::lensLeft>, P::lensLeft},
 
-      {&TL::toufa, Array<&CD::toufa>, P::toufa},
-      {&TL::toushi, Array<&CD::toushi>, P::toushi},
-      {&TL::erhuan, Array<&CD::erhuan>, P::erhuan},
-      {&TL::yanjing, Array<&CD::yanjing>, P::yanjing},
-      {&TL::xianglian, Array<&CD::xianglian>, P::xianglian},
-      {&TL::yifu, Array<&CD::yifu>, P::yifu},
-      {&TL::mianwen, Array<&CD::mianwen>, P::mianwen},
+      {&TL::hair, Array<&CD::hair>, P::hair},
+      {&TL::headwear, Array<&CD::headwear>, P::headwear},
+      {&TL::earrings, Array<&CD::earrings>, P::earrings},
+      {&TL::glasses, Array<&CD::glasses>, P::glasses},
+      {&TL::necklace, Array<&CD::necklace>, P::necklace},
+      {&TL::clothes, Array<&CD::clothes>, P::clothes},
+      {&TL::facePattern, Array<&CD::facePattern>, P::facePattern},
   };
   for (auto& v : bindings)
     this->*v.field = LoadLayerVariant(v.array(*desc_), VariantIndex(v.part));

@@ -19,24 +19,23 @@ class TargetLayer {
   using Layer = eng::Ref<eng::SpriteRenderer>;
   using Layers = std::vector<Layer>;
 
-  Layer weipanglian, zuiba, mianmo, fenbing, bizigaoguang, bimaozz;
-  Layer yanQiuRight, yanQiuLeft, yanBaiRight, yanBaiLeft, yanpiRight, yanpiLeft, biyanRight,
-      biyanLeft, shuangyanpiRight, shuangyanpiLeft;
-  Layer biyanyingRight, biyanyingLeft, banzhengyanyingRight, banzhengyanyingLeft,
-      zhengdayanyingRight, zhengdayanyingLeft;
-  Layer banzhengyanxianRight, banzhengyanxianLeft, zhengdayanxianRight, zhengdayanxianLeft;
-  Layer huameiRight, huameiLeft;
-  Layer shangbanzhengjmRight, shangbanzhengjmLeft, shangzhengdajmRight, shangzhengdajmLeft,
-      xiajmRight, xiajmLeft;
-  Layers doukeng, wugou;
-  Layer toufa, toufaoriginal, yifuoriginal, toushi, erhuan, yanjing, xianglian, yifu, mianwen;
-  Layer saihong, kouhong, kouhongzhang;
-  Layer mianbu;  // never bound
-  Layers doudou, zhexia, zhexiablender, shuangyanpi;
-  Layer meitongRight, meitongLeft;
-  Layers xiumei;
-  Layer shenghucha, qianhucha, paomo;
-  std::vector<eng::Ref<eng::Node>> bimao;
+  Layer fullerFace, bareLips, creamMask, powder, noseHighlight, nose;
+  Layer eyeballRight, eyeballLeft, eyeWhiteRight, eyeWhiteLeft, halfOpenLidRight, halfOpenLidLeft,
+      closedLidRight, closedLidLeft, creaseRight, creaseLeft;
+  Layer shadowClosedRight, shadowClosedLeft, shadowHalfOpenRight, shadowHalfOpenLeft,
+      shadowOpenRight, shadowOpenLeft;
+  Layer linerHalfOpenRight, linerHalfOpenLeft, linerOpenRight, linerOpenLeft;
+  Layer browRight, browLeft;
+  Layer upperLashHalfOpenRight, upperLashHalfOpenLeft, upperLashOpenRight, upperLashOpenLeft,
+      lowerLashRight, lowerLashLeft;
+  Layers acnePits, grime;
+  Layer hair, ownHair, ownClothes, headwear, earrings, glasses, necklace, clothes, facePattern;
+  Layer blush, lipstick, finishedLipstick;
+  Layers pimples, concealerPatches, concealerBlend, doubleEyelid;
+  Layer lensRight, lensLeft;
+  Layers strayBrowHairs;
+  Layer stubble, lightStubble, foam;
+  std::vector<eng::Ref<eng::Node>> noseHairs;
 
   // The character the lookups go through: its root node (whose name prefixes the variant keys)
   // and its description. The level flow sets it when it loads a character.

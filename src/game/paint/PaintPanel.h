@@ -10,12 +10,12 @@
 #include "engine/base/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/PointerEvents.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
-class PaintPanel : public QimSingleMono<PaintPanel>,
+class PaintPanel : public eng::Singleton<PaintPanel>,
                    public eng::PointerDownHandler,
                    public eng::PointerUpHandler,
                    public eng::DragHandler {

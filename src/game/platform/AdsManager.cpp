@@ -50,7 +50,7 @@ void AdsManager::ShowBanner(bool isTop) {
   bannerAtTop_ = isTop;
   Call("showBanner", Json::array({isTop}));
 }
-void AdsManager::HideBanenr() {
+void AdsManager::HideBanner() {
   bannerShown_ = false;
   Call("hideBanner", Json::array());
 }
@@ -102,7 +102,7 @@ void AdsRoot::ShowBanner(bool isTop) {
   if (auto* ads = AdsManager::Instance()) ads->ShowBanner(isTop);
 }
 void AdsRoot::HideBanner() {
-  if (auto* ads = AdsManager::Instance()) ads->HideBanenr();
+  if (auto* ads = AdsManager::Instance()) ads->HideBanner();
 }
 bool AdsRoot::IsAvailableInterstitial() {
   auto* ads = AdsManager::Instance();

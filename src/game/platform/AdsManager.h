@@ -34,7 +34,7 @@ class AdsManager : public eng::Component {
   static AdsManager* Instance() { return instance_.get(); }
 
   void ShowBanner(bool isTop);
-  void HideBanenr();
+  void HideBanner();
   bool IsAvailableInterstitial();
   bool IsAvailableRewardVideo();
   void ShowInterstitial(const std::string& scenes);

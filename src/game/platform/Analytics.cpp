@@ -43,7 +43,7 @@ void Analytics::LogAdjustEvent(const std::string& token) {
   Call("logAdjustEvent", Json::array({token}));
 }
 
-void Analytics::InitShuShuSDK(const std::string& appId) {
+void Analytics::InitThinkingData(const std::string& appId) {
   Call("initThinkingData", Json::array({appId}));
 }
 

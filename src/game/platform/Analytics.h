@@ -18,7 +18,7 @@ class Analytics {
   static void SetThinkUserAdd(const eng::Json& params);
   // An empty token is never sent.
   static void LogAdjustEvent(const std::string& token);
-  static void InitShuShuSDK(const std::string& appId);
+  static void InitThinkingData(const std::string& appId);
   static void SaveAttribution(const std::string& attributionId);
 };
 

@@ -5,7 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
-#include "game/puzzle/PZG__Componnet.h"
+#include "game/puzzle/PZG__Component.h"
 
 namespace bb {
 
@@ -16,8 +16,8 @@ eng::Node* NodeOf(eng::Collider2D* c) {
 }
 
 // A component removed after the snapshot was taken is skipped until the next snapshot.
-PZG__Componnet* Live(const eng::Ref<PZG__Componnet>& r) {
-  PZG__Componnet* c = r.get();
+PZG__Component* Live(const eng::Ref<PZG__Component>& r) {
+  PZG__Component* c = r.get();
   return c && !c->IsDestroying() ? c : nullptr;
 }
 
@@ -39,7 +39,7 @@ bool RecordsLastState(GameState kind) {
 void PZG_Base::TakeSnapshot() {
   auto list = std::make_shared<Snapshot>();
   for (const auto& c : node()->components())
-    if (auto* p = dynamic_cast<PZG__Componnet*>(c.get())) list->emplace_back(p);
+    if (auto* p = dynamic_cast<PZG__Component*>(c.get())) list->emplace_back(p);
   snapshot_ = std::move(list);
 }
 
@@ -47,7 +47,7 @@ void PZG_Base::ActPzgCmp() {
   auto list = snapshot_;
   if (!list) return;
   for (const auto& r : *list) {
-    PZG__Componnet* c = Live(r);
+    PZG__Component* c = Live(r);
     // The state is read again for every component: an earlier one may have changed it.
     if (c && c->activeState == gameState) c->ActiveStuff(nullptr);
   }
@@ -59,7 +59,7 @@ void PZG_Base::EventPass(GameState kind, eng::Node* arg) {
   if (RecordsLastState(kind)) lastActiveState = kind;
   eng::Ref<eng::Node> argRef(arg);
   for (const auto& r : *list) {
-    PZG__Componnet* c = Live(r);
+    PZG__Component* c = Live(r);
     if (c && c->activeState == kind) c->ActiveStuff(argRef.get());
   }
 }
@@ -89,7 +89,7 @@ void PZG_Base::PZG_End() {
 }
 
 void PZG_Base::OnPointerDown(const eng::PointerEventData& e) {
-  isTaping_ = true;
+  isTapping_ = true;
   // The button that went down in this frame decides; without an input system (a relay calling
   // in directly) the event's own button does.
   const eng::Input* input = world().system<eng::Input>();
@@ -124,7 +124,7 @@ void PZG_Base::OnTap2CallBack(eng::Node*) {
 }
 
 void PZG_Base::OnTapThenReleaseCallBack(eng::Node*) {
-  if (isTaping_) EventPass(GameState::TapThenRelease, nullptr);
+  if (isTapping_) EventPass(GameState::TapThenRelease, nullptr);
 }
 
 void PZG_Base::RefreshComponent() {

@@ -22,14 +22,14 @@
 
 namespace bb {
 
-class PZG__Componnet;
+class PZG__Component;
 
 class PZG_Base : public eng::Component,
                  public eng::PointerDownHandler,
                  public eng::PointerUpHandler,
                  public eng::PointerClickHandler {
  public:
-  using Snapshot = std::vector<eng::Ref<PZG__Componnet>>;
+  using Snapshot = std::vector<eng::Ref<PZG__Component>>;
 
   // Starts itself at its first frame.
   bool autoStart = false;
@@ -65,7 +65,7 @@ class PZG_Base : public eng::Component,
   std::vector<eng::Ref<eng::Node>>& StoreObjs();
   bool hasSnapshot() const { return snapshot_ != nullptr; }
   const Snapshot* snapshot() const { return snapshot_.get(); }
-  bool isTaping() const { return isTaping_; }
+  bool isTapping() const { return isTapping_; }
 
   // Contact reports of the node's colliders. Physics calls these; they are not for subclasses.
   void OnTriggerEnter2D(eng::Collider2D* other) final;
@@ -90,7 +90,7 @@ class PZG_Base : public eng::Component,
 
   // Shared so that a pass keeps walking the list it began with when a nested start retakes it.
   std::shared_ptr<const Snapshot> snapshot_;
-  bool isTaping_ = false;
+  bool isTapping_ = false;
 };
 
 }  // namespace bb

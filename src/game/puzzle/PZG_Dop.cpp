@@ -15,11 +15,11 @@ ENG_REGISTER(PZG_Dop) {
       .Field("paintPanel", &PZG_Dop::paintPanel)
       .Field("ballRigidbody", &PZG_Dop::ballRigidbody)
       .Field("countingDown", &PZG_Dop::countingDown)
-      .Field("coutedShow", &PZG_Dop::coutedShow)
-      .Field("coutedHide", &PZG_Dop::coutedHide)
+      .Field("countedShow", &PZG_Dop::countedShow)
+      .Field("countedHide", &PZG_Dop::countedHide)
       .Field("brokenBall", &PZG_Dop::brokenBall)
       .Field("skeleton", &PZG_Dop::skeleton)
-      .Field("toturial", &PZG_Dop::toturial)
+      .Field("tutorial", &PZG_Dop::tutorial)
       .Method("DrawFinish", &PZG_Dop::DrawFinish)
       .Method("TriggerEnter2D", &PZG_Dop::TriggerEnter2D);
 }
@@ -36,7 +36,7 @@ void PZG_Dop::DrawFinish() {
   if (drawFinish_) return;
   eng::Log("draw finish");
   OnCall(node());
-  if (toturial) toturial->node()->SetActive(false);
+  if (tutorial) tutorial->node()->SetActive(false);
   if (ballRigidbody) {
     ballRigidbody->SetSimulated(true);
     ballRigidbody->SetVelocity({0, -10});

@@ -25,10 +25,10 @@ class PZG_Dop : public PZG_Tap {
   eng::Ref<PaintPanel> paintPanel;
   eng::Ref<eng::Rigidbody2D> ballRigidbody;
   eng::Ref<eng::Text> countingDown;
-  eng::Ref<eng::Node> coutedShow, coutedHide;
+  eng::Ref<eng::Node> countedShow, countedHide;
   eng::Ref<eng::UIImage> brokenBall;  // its picture shows what the ball did to the target
   eng::Ref<eng::Skeleton> skeleton;
-  eng::Ref<eng::Skeleton> toturial;  // the drawing hint
+  eng::Ref<eng::Skeleton> tutorial;  // the drawing hint
 
   void PZG_Start() override;
   void DrawFinish();

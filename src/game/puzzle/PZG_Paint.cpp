@@ -15,7 +15,7 @@ void PZG_Paint::Awake() {
 
 void PZG_Paint::PZG_Start() {
   PZG_Base::PZG_Start();
-  Drawable* pen = FindCanvas();
+  PenCanvas* pen = FindCanvas();
   if (!pen) {
     eng::LogWarning("PZG_Paint: '", node()->name(), "' has no Drawable to paint with");
     return;
@@ -24,8 +24,8 @@ void PZG_Paint::PZG_Start() {
   pen->StartPaint();
 }
 
-Drawable* PZG_Paint::FindCanvas() {
-  Drawable* pen = node()->GetComponent<Drawable>();
+PenCanvas* PZG_Paint::FindCanvas() {
+  PenCanvas* pen = node()->GetComponent<PenCanvas>();
   if (pen && canvas_.get() != pen) {
     canvas_ = pen;
     // The canvas may outlive the element: its report reaches the element only while it lives.

@@ -12,14 +12,14 @@ bool PZG_UseItem::OnUse() {
   return true;
 }
 
-void PZG_UsetItemAllChildren::Start() {
+void PZG_UseItemAllChildren::Start() {
   PZG_UseItem::Start();
   allItemUser.clear();
   for (ItemUser* user : node()->GetComponentsInChildren<ItemUser>(true))
     allItemUser.emplace_back(user);
 }
 
-bool PZG_UsetItemAllChildren::OnUse() {
+bool PZG_UseItemAllChildren::OnUse() {
   if (gameState != GameState::Start) return false;
   ++usedCount_;
   if (usedCount_ == static_cast<int>(allItemUser.size())) PZG_End();
@@ -30,7 +30,7 @@ ENG_REGISTER(PZG_UseItem) {
   t.Base<PZG_Base>().Method("OnUse", &PZG_UseItem::UseMessage);
 }
 
-ENG_REGISTER(PZG_UsetItemAllChildren) {
+ENG_REGISTER(PZG_UseItemAllChildren) {
   t.Base<PZG_UseItem>();
 }
 

@@ -1,5 +1,5 @@
 // Item receivers: PZG_UseItem takes an item while it is started and ends itself with it.
-// PZG_UsetItemAllChildren counts the items used on the item users below it and ends when each of
+// PZG_UseItemAllChildren counts the items used on the item users below it and ends when each of
 // them has taken one.
 #pragma once
 
@@ -21,7 +21,7 @@ class PZG_UseItem : public PZG_Base, public IUseItem {
 
 class ItemUser;
 
-class PZG_UsetItemAllChildren : public PZG_UseItem {
+class PZG_UseItemAllChildren : public PZG_UseItem {
  public:
   bool OnUse() override;
   int usedCount() const { return usedCount_; }

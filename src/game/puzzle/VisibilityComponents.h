@@ -7,18 +7,18 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Canvas.h"
-#include "game/puzzle/PZG__Componnet.h"
+#include "game/puzzle/PZG__Component.h"
 
 namespace bb {
 
-class PZG__Component_Show : public PZG__Componnet {
+class PZG__Component_Show : public PZG__Component {
  public:
   std::vector<eng::Ref<eng::Node>> hideGameobjs;
   void ActiveStuff(eng::Node* node) override;
 };
 
 // Hides the listed nodes (its own node when the list is empty); withParam also hides the caller.
-class PZG__Component_Hide : public PZG__Componnet {
+class PZG__Component_Hide : public PZG__Component {
  public:
   std::vector<eng::Ref<eng::Node>> hideGameobjs;
   float delay = 0;
@@ -32,7 +32,7 @@ class PZG__Component_Hide : public PZG__Componnet {
 
 // Fades UI groups in. A story menu group ("MenuStory" in its name) reports "storyshow" when it
 // comes up from fully transparent.
-class PZG__Component_ShowUIGroup : public PZG__Componnet {
+class PZG__Component_ShowUIGroup : public PZG__Component {
  public:
   bool blockRaycast = false;
   float delay = 0;
@@ -45,7 +45,7 @@ class PZG__Component_ShowUIGroup : public PZG__Componnet {
   eng::Routine Later();
 };
 
-class PZG__Component_HideUIGroup : public PZG__Componnet {
+class PZG__Component_HideUIGroup : public PZG__Component {
  public:
   bool blockRaycast = false;
   float delay = 0;

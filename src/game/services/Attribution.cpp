@@ -40,7 +40,7 @@ void TaskEvent(const char* action, Json args) {
 }  // namespace
 
 void Attribution::Awake() {
-  QimSingleMono<Attribution>::Awake();
+  eng::Singleton<Attribution>::Awake();
   startTime = DateText::Now();
   // The service keeps answering after a scene reload, so its receiver stays.
   if (!node()->parent()) node()->dontDestroyOnLoad = true;

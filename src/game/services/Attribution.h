@@ -10,13 +10,13 @@
 
 #include "engine/scene/Json.h"
 #include "engine/scene/Routine.h"
-#include "game/common/QimSingleMono.h"
+#include "engine/scene/Singleton.h"
 
 namespace bb {
 
 struct AnalyticsSettings;
 
-class Attribution : public QimSingleMono<Attribution> {
+class Attribution : public eng::Singleton<Attribution> {
  public:
   // The node the service's answers are addressed to.
   static constexpr const char* kReceiverName = "Adjust";

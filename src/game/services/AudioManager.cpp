@@ -10,7 +10,7 @@ ENG_REGISTER(AudioManager) {
 }
 
 void AudioManager::Awake() {
-  QimSingleMono<AudioManager>::Awake();
+  eng::Singleton<AudioManager>::Awake();
   // Taken here as well as at start so effects asked for before the first frame are not lost.
   soundSource = eng::Ref<eng::AudioSource>(GetComponent<eng::AudioSource>());
 }

@@ -6,11 +6,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "game/common/QimSingleMono.h"
+#include "engine/scene/Singleton.h"
 
 namespace bb {
 
-class AudioManager : public QimSingleMono<AudioManager> {
+class AudioManager : public eng::Singleton<AudioManager> {
  public:
   eng::Ref<eng::AudioSource> soundSource;  // the source on this node, taken at start
   eng::Ref<eng::AudioSource> bgmSource;    // set in the scene

@@ -29,7 +29,7 @@ void SoundController::PlayBgm(const std::shared_ptr<eng::AudioClip>& clip) {
 
 void SoundController::PlaySound(SoundType type) {
   switch (type) {
-    case SoundType::Buton:
+    case SoundType::Button:
       return PlaySound(btnSound);
     case SoundType::Right:
       return PlaySound(rightSound);

@@ -5,13 +5,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "game/common/QimSingleMono.h"
+#include "engine/scene/Singleton.h"
 
 namespace bb {
 
-enum class SoundType { Buton = 0, Right = 1, Wrong = 2, Win = 3, Right1 = 4, StoryWin = 5 };
+enum class SoundType { Button = 0, Right = 1, Wrong = 2, Win = 3, Right1 = 4, StoryWin = 5 };
 
-class SoundController : public QimSingleMono<SoundController> {
+class SoundController : public eng::Singleton<SoundController> {
  public:
   std::shared_ptr<eng::AudioClip> btnSound, rightSound, right1Sound, wrongSound, winSound,
       storyWinSound;
@@ -21,7 +21,7 @@ class SoundController : public QimSingleMono<SoundController> {
   void PlayBgm(const std::shared_ptr<eng::AudioClip>& clip);
   void PlaySound(SoundType type);
   void PlaySound(const std::shared_ptr<eng::AudioClip>& clip);
-  void PlayBtnSound() { PlaySound(SoundType::Buton); }
+  void PlayBtnSound() { PlaySound(SoundType::Button); }
   void PlayRightSound() { PlaySound(SoundType::Right); }
   void PlayWrongSound() { PlaySound(SoundType::Wrong); }
   void PlayWinSound() { PlaySound(SoundType::Win); }
@@ -31,4 +31,4 @@ class SoundController : public QimSingleMono<SoundController> {
 
 }  // namespace bb
 
-ENG_ENUM_NAMES(bb::SoundType, "Buton", "Right", "Wrong", "Win", "Right1", "StoryWin");
+ENG_ENUM_NAMES(bb::SoundType, "Button", "Right", "Wrong", "Win", "Right1", "StoryWin");

@@ -13,11 +13,11 @@ namespace bb {
 ENG_REGISTER(DownBannerToggle) {
   t.Base<eng::ToggleGroup>()
       .Field("redDot", &DownBannerToggle::redDot)
-      .Field("btnTishi", &DownBannerToggle::btnTishi)
-      .Field("toturialHand", &DownBannerToggle::toturialHand)
+      .Field("btnHint", &DownBannerToggle::btnHint)
+      .Field("tutorialHand", &DownBannerToggle::tutorialHand)
       .Field("unlockMsg", &DownBannerToggle::unlockMsg)
       .Field("showLetter", &DownBannerToggle::showLetter)
-      .Field("gushiToggle", &DownBannerToggle::gushiToggle)
+      .Field("storyToggle", &DownBannerToggle::storyToggle)
       .Method("Refresh", &DownBannerToggle::Refresh)
       .Method("ShowStory", &DownBannerToggle::ShowStory)
       .Method("RefreshUnlockLevel", &DownBannerToggle::RefreshUnlockLevel);
@@ -36,19 +36,19 @@ void DownBannerToggle::Start() {
 void DownBannerToggle::Refresh(bool onFinish) {
   eng::Prefs& prefs = world().prefs();
   if (prefs.GetInt(SaveKeys::kUnlockStory, 0) == 1) {
-    if (btnTishi) {
-      btnTishi->SetActive(false);
-      if (auto* tab = btnTishi->GetComponentInParent<eng::Toggle>()) tab->interactable = true;
+    if (btnHint) {
+      btnHint->SetActive(false);
+      if (auto* tab = btnHint->GetComponentInParent<eng::Toggle>()) tab->interactable = true;
     }
     if (prefs.GetInt(SaveKeys::kEnterStory, 0) == 0 && redDot) redDot->SetActive(true);
   }
-  if (onFinish && toturialHand) toturialHand->SetActive(true);
+  if (onFinish && tutorialHand) tutorialHand->SetActive(true);
 }
 
 void DownBannerToggle::ShowStory() {
-  if (!gushiToggle) return;
-  gushiToggle->SetIsOnWithoutNotify(true);
-  ToggleValueChanged(gushiToggle.get());
+  if (!storyToggle) return;
+  storyToggle->SetIsOnWithoutNotify(true);
+  ToggleValueChanged(storyToggle.get());
 }
 
 // A makeup tool slides the bar away while the player works and back when the tool is done. The
@@ -79,12 +79,12 @@ void DownBannerToggle::LateUpdate() {
 
 void DownBannerToggle::ToggleValueChanged(eng::Toggle* toggle) {
   if (!toggle || !toggle->isOn) return;
-  KeepBarForMode(toggle == gushiToggle.get());
+  KeepBarForMode(toggle == storyToggle.get());
   if (auto* element = toggle->GetComponent<PZG_Base>()) element->OnCall(node());
   eng::Prefs& prefs = world().prefs();
   // The hand pointing at the story tab has done its job once the tab is open.
-  if (toggle == gushiToggle.get() && toturialHand) toturialHand->SetActive(false);
-  if (toggle == gushiToggle.get() && prefs.GetInt(SaveKeys::kEnterStory, 0) == 0) {
+  if (toggle == storyToggle.get() && tutorialHand) tutorialHand->SetActive(false);
+  if (toggle == storyToggle.get() && prefs.GetInt(SaveKeys::kEnterStory, 0) == 0) {
     if (showLetter) showLetter->SetActive(true);
     prefs.SetInt(SaveKeys::kEnterStory, 1);
     prefs.Save();

@@ -1,6 +1,6 @@
 // The bottom tab bar that switches between the makeup mode and the story mode. Turning a tab on
 // calls the puzzle element it carries (its components swap the screens). The story tab stays
-// covered by btnTishi until "UnlockStory" is 1; a red dot marks it until its first visit.
+// covered by btnHint until "UnlockStory" is 1; a red dot marks it until its first visit.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -12,11 +12,11 @@ namespace bb {
 class DownBannerToggle : public eng::ToggleGroup {
  public:
   eng::Ref<eng::Node> redDot;
-  eng::Ref<eng::Node> btnTishi;
-  eng::Ref<eng::Node> toturialHand;
+  eng::Ref<eng::Node> btnHint;
+  eng::Ref<eng::Node> tutorialHand;
   eng::Ref<eng::Text> unlockMsg;
   eng::Ref<eng::Node> showLetter;
-  eng::Ref<eng::Toggle> gushiToggle;
+  eng::Ref<eng::Toggle> storyToggle;
 
   // Uncovers the story tab once it is unlocked; onFinish also shows the tutorial hand.
   void Refresh(bool onFinish);

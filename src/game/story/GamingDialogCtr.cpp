@@ -59,7 +59,7 @@ std::vector<std::pair<std::string, char16_t>> Units(const std::string& s) {
 }
 
 void PlayTapSound() {
-  if (SoundController* sound = SoundController::Instance()) sound->PlaySound(SoundType::Buton);
+  if (SoundController* sound = SoundController::Instance()) sound->PlaySound(SoundType::Button);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ double GamingDialogCtr::DelayAfter(char16_t c) {
 }
 
 void GamingDialogCtr::Awake() {
-  QimSingleMono<GamingDialogCtr>::Awake();
+  eng::Singleton<GamingDialogCtr>::Awake();
   uiGroup = GetComponent<eng::CanvasGroup>();
   if (tapIcon) tapIcon->color.a = 0;
 }

@@ -9,10 +9,10 @@
 
 #include "engine/scene/Json.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
@@ -26,7 +26,7 @@ struct DialogStuff {
   std::string dialogMsg;
 };
 
-class GamingDialogCtr : public QimSingleMono<GamingDialogCtr> {
+class GamingDialogCtr : public eng::Singleton<GamingDialogCtr> {
  public:
   static constexpr double perWordTime = 0.05;
   static constexpr double perCommaTime = 0.3;

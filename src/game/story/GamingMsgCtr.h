@@ -6,13 +6,13 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
-class GamingMsgCtr : public QimSingleMono<GamingMsgCtr> {
+class GamingMsgCtr : public eng::Singleton<GamingMsgCtr> {
  public:
   eng::Ref<eng::CanvasGroup> uiGroup;
   eng::Ref<eng::Text> gamingMsg;

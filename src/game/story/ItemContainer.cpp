@@ -5,9 +5,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/puzzle/ItemUser.h"
-#include "game/story/GammingUI.h"
+#include "game/story/GamingUI.h"
 #include "game/story/StoryHookComponents.h"
-#include "game/story/StoryLevelStuff.h"
+#include "game/story/StoryLevelRoot.h"
 
 namespace bb {
 
@@ -66,7 +66,7 @@ void ItemContainer::OnEndDrag(const eng::PointerEventData&) {
 bool ItemContainer::DropTest() {
   Prepare();
   auto* physics = world().system<eng::Physics>();
-  StoryLevelStuff* level = StoryLevelStuff::Instance();
+  StoryLevelRoot* level = StoryLevelRoot::Instance();
   if (!physics || !myCol || !myImg) return false;
   physics->SyncTransforms();
   for (eng::Collider2D* hit :
@@ -110,7 +110,7 @@ bool ItemContainer::DropTest() {
 }
 
 void ItemContainer::BannerReset() {
-  if (GammingUI* ui = GammingUI::Instance()) ui->ResetItems();
+  if (GamingUI* ui = GamingUI::Instance()) ui->ResetItems();
   node()->SetLocalPosition({0, 0, 0});
 }
 

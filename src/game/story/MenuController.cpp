@@ -9,9 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/common/SaveKeys.h"
-#include "game/platform/TGAEvent.h"
-#include "game/story/GammingUI.h"
-#include "game/story/StoryLevelStuff.h"
+#include "game/platform/AnalyticsEvents.h"
+#include "game/story/GamingUI.h"
+#include "game/story/StoryLevelRoot.h"
 #include "game/story/StoryMenu.h"
 
 namespace bb {
@@ -23,8 +23,8 @@ ENG_REGISTER(MenuController) {
       .Field("curLevelIndex", &MenuController::curLevelIndex)
       .Field("unlockLevelIndex", &MenuController::unlockLevelIndex)
       .Field("groupCount", &MenuController::groupCount)
-      .Field("stoped", &MenuController::stoped)
-      .Field("storyToturialHand", &MenuController::storyToturialHand)
+      .Field("stopped", &MenuController::stopped)
+      .Field("storyTutorialHand", &MenuController::storyTutorialHand)
       .Field("gridLevel", &MenuController::gridLevel)
       .Field("tabBar", &MenuController::tabBar)
       .Method("ShowMenu", &MenuController::ShowMenu)
@@ -37,8 +37,8 @@ ENG_REGISTER(MenuController) {
 void MenuController::Start() {
   if (menuGridAdapter) InitMenuController();
   // The hand on the menu shows the first level to a player who has not entered one yet.
-  if (storyToturialHand && world().prefs().GetInt(SaveKeys::kMaxStoryLevel, 0) > 0)
-    storyToturialHand->SetActive(false);
+  if (storyTutorialHand && world().prefs().GetInt(SaveKeys::kMaxStoryLevel, 0) > 0)
+    storyTutorialHand->SetActive(false);
 }
 
 void MenuController::StartTimer() {
@@ -47,8 +47,8 @@ void MenuController::StartTimer() {
 
 void MenuController::MenuStartLevel(int startIndex, bool story) {
   storyMode = story;
-  if (!storyMode && stoped) {
-    stoped = false;
+  if (!storyMode && stopped) {
+    stopped = false;
     return;
   }
   if (fading) return;
@@ -67,23 +67,24 @@ void MenuController::MenuStartLevel(int startIndex, bool story) {
     if (gridLevel) gridLevel->SetActive(true);
     return;
   }
-  if (GammingUI* ui = GammingUI::Instance()) ui->CleanItems();
+  if (GamingUI* ui = GamingUI::Instance()) ui->CleanItems();
   StartTimer();
-  if (storyToturialHand) storyToturialHand->SetActive(false);
-  StoryLevelStuff* level = StoryLevelStuff::Instance();
+  if (storyTutorialHand) storyTutorialHand->SetActive(false);
+  StoryLevelRoot* level = StoryLevelRoot::Instance();
   eng::Prefs& prefs = world().prefs();
   if (level && prefs.GetInt(SaveKeys::kMaxStoryLevel, 0) < level->levelIndex) {
     prefs.SetInt(SaveKeys::kMaxStoryLevel, level->levelIndex);
     prefs.Save();
-    TGAEvent::TrackUserUpdateProperty("complete_story", level->levelIndex);
+    AnalyticsEvents::TrackUserUpdateProperty("complete_story", level->levelIndex);
   }
 }
 
 void MenuController::StoryLevelFinish(int finishLevel) {
   endTime = world().realtime();
   auto duration = static_cast<float>(endTime - startTime);
-  StoryLevelStuff* level = StoryLevelStuff::Instance();
-  TGAEvent::TrackStoryIndexEvent("storyfinish", level ? level->levelIndex : finishLevel, duration);
+  StoryLevelRoot* level = StoryLevelRoot::Instance();
+  AnalyticsEvents::TrackStoryIndexEvent("storyfinish", level ? level->levelIndex : finishLevel,
+                                        duration);
   showUnlockAnim = false;
   eng::Prefs& prefs = world().prefs();
   if (prefs.GetInt(SaveKeys::kUnlockStoryLevel, 1) < finishLevel + 1) {
@@ -97,7 +98,7 @@ void MenuController::StoryLevelFinish(int finishLevel) {
 void MenuController::ShowMenu() {
   if (fading) return;
   if (storyMode) {
-    if (GammingUI* ui = GammingUI::Instance()) ui->CleanItems();
+    if (GamingUI* ui = GamingUI::Instance()) ui->CleanItems();
   } else {
     ScrollGridToCurrent();
   }
@@ -155,7 +156,7 @@ void MenuController::SetToNextLevel() {
   eng::Prefs& prefs = world().prefs();
   if (prefs.GetInt(SaveKeys::kCompleteNum, 0) < curLevelIndex) {
     prefs.SetInt(SaveKeys::kCompleteNum, curLevelIndex);
-    TGAEvent::TrackUserUpdateProperty("complete_num", curLevelIndex);
+    AnalyticsEvents::TrackUserUpdateProperty("complete_num", curLevelIndex);
   }
   if (unlockLevelIndex < curLevelIndex) {
     unlockLevelIndex = curLevelIndex;
@@ -171,7 +172,7 @@ bool MenuController::IsCurLevelHintUsed() const {
 
 eng::Routine MenuController::PushOther() {
   co_await eng::NextFrame();
-  stoped = false;
+  stopped = false;
 }
 
 }  // namespace bb

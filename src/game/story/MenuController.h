@@ -5,18 +5,18 @@
 //
 // It also drives the numbered level grid: "UnlockLevel" cells are open, a won grid level moves
 // on to the next number (wrapping after the last), and a tap that stopped a fast fling is
-// swallowed rather than starting the cell under the finger (stoped).
+// swallowed rather than starting the cell under the finger (stopped).
 #pragma once
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Canvas.h"
-#include "game/common/QimSingleMono.h"
 #include "game/story/MenuGridAdapter.h"
 
 namespace bb {
 
-class MenuController : public QimSingleMono<MenuController> {
+class MenuController : public eng::Singleton<MenuController> {
  public:
   eng::Ref<eng::CanvasGroup> uiGroup;
   eng::Ref<Grids::MenuGridAdapter> menuGridAdapter;
@@ -25,9 +25,9 @@ class MenuController : public QimSingleMono<MenuController> {
   int unlockLevelIndex = 1;
   int groupCount = 0;
   bool showUnlockAnim = false;
-  eng::Ref<eng::Node> storyToturialHand;
+  eng::Ref<eng::Node> storyTutorialHand;
   bool storyMode = false;
-  bool stoped = true;
+  bool stopped = true;
   bool fading = false;
   // What a grid cell plays: shown when a grid level starts (its own behaviours read
   // curLevelIndex and call SetToNextLevel when it is won).

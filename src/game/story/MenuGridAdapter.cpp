@@ -127,8 +127,8 @@ void MenuGridAdapter::CollectViews(eng::GridCell& cell) {
   v.imageLoader = ViewAt<ImageLoader>(root, "Mask/Image");
   v.lock = ViewAt<eng::UIImage>(root, "Lock");
   v.levelName = ViewAt<eng::Text>(root, "LevelName");
-  v.zhua1 = ViewAt<eng::UIImage>(root, "zhua1");
-  v.zhua2 = ViewAt<eng::UIImage>(root, "zhua2");
+  v.pawMark1 = ViewAt<eng::UIImage>(root, "zhua1");
+  v.pawMark2 = ViewAt<eng::UIImage>(root, "zhua2");
   cell.views = std::move(v);
 }
 
@@ -140,7 +140,7 @@ void MenuGridAdapter::UpdateCellViewsHolder(eng::GridCell& cell) {
   int unlocked = menu ? menu->unlockLevelIndex : 1;
   MyGridItemModel& m = Data[static_cast<size_t>(i)];
   m.isLock = i >= unlocked;
-  m.maozhua = m.isLock ? 0 : (i + 1 == unlocked ? 2 : 1);
+  m.pawMark = m.isLock ? 0 : (i + 1 == unlocked ? 2 : 1);
   m.title = "Lv." + std::to_string(i + 1);
   m.levelName.clear();
   if (v->cellBtn) {
@@ -150,8 +150,8 @@ void MenuGridAdapter::UpdateCellViewsHolder(eng::GridCell& cell) {
   if (v->lock) v->lock->SetEnabled(m.isLock);
   if (v->levelName) v->levelName->SetText(m.title);
   if (v->imageLoader) v->imageLoader->LoadLevelName(m.levelName, m.isLock);
-  if (v->zhua1) v->zhua1->SetEnabled(m.maozhua == 1);
-  if (v->zhua2) v->zhua2->SetEnabled(m.maozhua == 2);
+  if (v->pawMark1) v->pawMark1->SetEnabled(m.pawMark == 1);
+  if (v->pawMark2) v->pawMark2->SetEnabled(m.pawMark == 2);
 }
 
 // Reaching either end of the grid by scrolling lets the next tap through. Positions are compared
@@ -163,13 +163,13 @@ void MenuGridAdapter::OnScrollPositionChanged(float p) {
   if (!moved || jumping_) return;
   constexpr float kSlack = 1e-4f;
   if (p >= 1 - kSlack || p <= kSlack)
-    if (MenuController* menu = MenuController::Instance()) menu->stoped = false;
+    if (MenuController* menu = MenuController::Instance()) menu->stopped = false;
 }
 
 // A press that stops a fast fling marks the tap it belongs to as a stop, not a choice.
 void MenuGridAdapter::OnStopMovement() {
   if (velocity.Length() > 300)
-    if (MenuController* menu = MenuController::Instance()) menu->stoped = true;
+    if (MenuController* menu = MenuController::Instance()) menu->stopped = true;
   StopMovement();
 }
 

@@ -1,7 +1,7 @@
 // The numbered level grid: one model per grid level, a cell per visible item showing its number,
 // a lock while it is locked and a paw mark once it is reached (two paws on the newest unlocked
 // level). A cell's button starts its level through MenuController; a tap that only stops a fast
-// fling is swallowed (MenuController::stoped).
+// fling is swallowed (MenuController::stopped).
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ namespace bb::Grids {
 
 struct MyGridItemModel {
   int levelIndex = 0;  // 1-based
-  int maozhua = 0;     // 0 no mark, 1 mark zhua1, 2 mark zhua2
+  int pawMark = 0;     // 0 no mark, 1 mark zhua1, 2 mark zhua2
   bool isLock = false;
   std::string title;
   std::string levelName;
@@ -44,7 +44,7 @@ struct MyGridItemViewsHolder {
   eng::Ref<ImageLoader> imageLoader;
   eng::Ref<eng::UIImage> lock;
   eng::Ref<eng::Text> levelName;
-  eng::Ref<eng::UIImage> zhua1, zhua2;
+  eng::Ref<eng::UIImage> pawMark1, pawMark2;
 };
 
 class MenuGridAdapter : public eng::GridListView {

@@ -3,57 +3,57 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 #include "game/services/SoundController.h"
 #include "game/story/GamingMsgCtr.h"
-#include "game/story/GammingUI.h"
+#include "game/story/GamingUI.h"
 #include "game/story/MenuController.h"
 
 namespace bb {
 
 ENG_REGISTER(PZG__Component_StartPZG) {
-  t.Base<PZG__Componnet>()
+  t.Base<PZG__Component>()
       .Field("startPZG_Arr", &PZG__Component_StartPZG::startPZG_Arr)
       .Field("delay", &PZG__Component_StartPZG::delay);
 }
 ENG_REGISTER(PZG__Component_EndPZG) {
-  t.Base<PZG__Componnet>()
+  t.Base<PZG__Component>()
       .Field("endPZG_Arr", &PZG__Component_EndPZG::endPZG_Arr)
       .Field("delay", &PZG__Component_EndPZG::delay);
 }
 ENG_REGISTER(PZG__Component_StoryLevel) {
-  t.Base<PZG__Componnet>().Field("theLevel", &PZG__Component_StoryLevel::theLevel);
+  t.Base<PZG__Component>().Field("theLevel", &PZG__Component_StoryLevel::theLevel);
 }
 ENG_REGISTER(PZG__Component_StoryLevelWin) {
-  t.Base<PZG__Componnet>().Field("delay", &PZG__Component_StoryLevelWin::delay);
+  t.Base<PZG__Component>().Field("delay", &PZG__Component_StoryLevelWin::delay);
 }
 ENG_REGISTER(PZG__Component_StoryItem) {
-  t.Base<PZG__Componnet>()
-      .Field("withMousPos", &PZG__Component_StoryItem::withMousPos)
+  t.Base<PZG__Component>()
+      .Field("withMousePos", &PZG__Component_StoryItem::withMousePos)
       .Field("itemIcon", &PZG__Component_StoryItem::itemIcon);
 }
 ENG_REGISTER(PZG__Component_StoryItemUser) {
-  t.Base<PZG__Componnet>().Field("itemIcon", &PZG__Component_StoryItemUser::itemIcon);
+  t.Base<PZG__Component>().Field("itemIcon", &PZG__Component_StoryItemUser::itemIcon);
 }
 ENG_REGISTER(PZG__Component_StoryBannerVisible) {
-  t.Base<PZG__Componnet>().Field("visible", &PZG__Component_StoryBannerVisible::visible);
+  t.Base<PZG__Component>().Field("visible", &PZG__Component_StoryBannerVisible::visible);
 }
 ENG_REGISTER(PZG__Component_StoryMainUIVisible) {
-  t.Base<PZG__Componnet>().Field("visible", &PZG__Component_StoryMainUIVisible::visible);
+  t.Base<PZG__Component>().Field("visible", &PZG__Component_StoryMainUIVisible::visible);
 }
 ENG_REGISTER(PZG__Component_StoryTaskMsg) {
-  t.Base<PZG__Componnet>().Field("msg", &PZG__Component_StoryTaskMsg::msg);
+  t.Base<PZG__Component>().Field("msg", &PZG__Component_StoryTaskMsg::msg);
 }
 ENG_REGISTER(PZG__Component_StoryTaskShow) {
-  t.Base<PZG__Componnet>();
+  t.Base<PZG__Component>();
 }
 ENG_REGISTER(PZG__Component_ShowGamingDialog) {
-  t.Base<PZG__Componnet>()
+  t.Base<PZG__Component>()
       .Field("delay", &PZG__Component_ShowGamingDialog::delay)
       .Field("dialogStuffs", &PZG__Component_ShowGamingDialog::dialogStuffs);
 }
 ENG_REGISTER(PZG__Component_ShowGamingMsg) {
-  t.Base<PZG__Componnet>()
+  t.Base<PZG__Component>()
       .Field("showColor", &PZG__Component_ShowGamingMsg::showColor)
       .Field("delay", &PZG__Component_ShowGamingMsg::delay)
       .Field("msg", &PZG__Component_ShowGamingMsg::msg)
@@ -61,14 +61,14 @@ ENG_REGISTER(PZG__Component_ShowGamingMsg) {
 }
 
 ENG_REGISTER(PZG__Component_SpawnLevel) {
-  t.Base<PZG__Componnet>()
+  t.Base<PZG__Component>()
       .Field("levelTemplate", &PZG__Component_SpawnLevel::levelTemplate)
       .Field("levelName", &PZG__Component_SpawnLevel::levelName)
       .Method("Clear", &PZG__Component_SpawnLevel::Clear);
 }
 
 ENG_REGISTER(PZG__Component_StartPaint) {
-  t.Base<PZG__Componnet>()
+  t.Base<PZG__Component>()
       .Field("panel", &PZG__Component_StartPaint::panel)
       .Method("DrawFinish", &PZG__Component_StartPaint::DrawFinish);
 }
@@ -76,8 +76,8 @@ ENG_REGISTER(PZG__Component_StartPaint) {
 // ---- flow ---------------------------------------------------------------------------------------
 
 void PZG__Component_StartPZG::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
-  Fun::Log("Start PZG", node());
+  PZG__Component::ActiveStuff(n);
+  GameLog::Log("Start PZG", node());
   if (startPZG_Arr.empty()) startPZG_Arr.push_back(Element());
   if (delay <= 0)
     Act();
@@ -96,7 +96,7 @@ eng::Routine PZG__Component_StartPZG::Later() {
 }
 
 void PZG__Component_EndPZG::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   if (endPZG_Arr.empty()) endPZG_Arr.push_back(Element());
   if (delay <= 0)
     Act();
@@ -119,33 +119,33 @@ eng::Routine PZG__Component_EndPZG::Later() {
 namespace {
 
 bool NoItemFlying() {
-  GammingUI* ui = GammingUI::Instance();
+  GamingUI* ui = GamingUI::Instance();
   return !ui || !ui->doing;
 }
 
 }  // namespace
 
 void PZG__Component_StoryLevel::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   if (MenuController* menu = MenuController::Instance()) menu->MenuStartLevel(theLevel, true);
 }
 
 void PZG__Component_StoryLevelWin::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   if (delay > 0) {
     StartRoutine(Later());
-  } else if (GammingUI* ui = GammingUI::Instance()) {
+  } else if (GamingUI* ui = GamingUI::Instance()) {
     ui->ShowWin();
   }
 }
 
 eng::Routine PZG__Component_StoryLevelWin::Later() {
   co_await eng::Wait(delay);
-  if (GammingUI* ui = GammingUI::Instance()) ui->ShowWin();
+  if (GamingUI* ui = GamingUI::Instance()) ui->ShowWin();
 }
 
 void PZG__Component_StoryItem::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   StartRoutine(Collect());
 }
 
@@ -153,10 +153,10 @@ eng::Routine PZG__Component_StoryItem::Collect() {
   co_await eng::Until(&NoItemFlying);
   if (SoundController* sound = SoundController::Instance()) sound->PlaySound(SoundType::Right1);
   co_await eng::NextFrame();
-  if (GammingUI* ui = GammingUI::Instance()) ui->MovingItem(node(), itemIcon, canUseOnDrag);
+  if (GamingUI* ui = GamingUI::Instance()) ui->MovingItem(node(), itemIcon, canUseOnDrag);
   PZG_Base* element = Element();
   // The node is a banner item from here on: none of its puzzle pieces may answer taps again.
-  for (auto* c : node()->GetComponents<PZG__Componnet>())
+  for (auto* c : node()->GetComponents<PZG__Component>())
     world().Destroy(c);
   if (element) {
     element->PZG_End();
@@ -165,31 +165,31 @@ eng::Routine PZG__Component_StoryItem::Collect() {
 }
 
 void PZG__Component_StoryBannerVisible::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
-  if (GammingUI* ui = GammingUI::Instance()) ui->BannerVisible(visible);
+  PZG__Component::ActiveStuff(n);
+  if (GamingUI* ui = GamingUI::Instance()) ui->BannerVisible(visible);
 }
 
 void PZG__Component_StoryMainUIVisible::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
-  GammingUI* ui = GammingUI::Instance();
+  PZG__Component::ActiveStuff(n);
+  GamingUI* ui = GamingUI::Instance();
   if (!ui) return;
   ui->MainUI_Visible(visible);
   if (visible) ui->TopBtnInteractable(true);
 }
 
 void PZG__Component_StoryTaskMsg::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
-  if (GammingUI* ui = GammingUI::Instance()) ui->SetTaskMsg(msg);
+  PZG__Component::ActiveStuff(n);
+  if (GamingUI* ui = GamingUI::Instance()) ui->SetTaskMsg(msg);
 }
 
 void PZG__Component_StoryTaskShow::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
-  if (GammingUI* ui = GammingUI::Instance()) ui->ShowTask();
+  PZG__Component::ActiveStuff(n);
+  if (GamingUI* ui = GamingUI::Instance()) ui->ShowTask();
 }
 
 void PZG__Component_ShowGamingDialog::ActiveStuff(eng::Node* n) {
   if (showing) return;
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   showing = true;
   StartRoutine(Run());
 }
@@ -205,7 +205,7 @@ eng::Routine PZG__Component_ShowGamingDialog::Run() {
 
 void PZG__Component_ShowGamingMsg::ActiveStuff(eng::Node* n) {
   if (showing) return;
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   if (delay <= 0) return ShowMsg();
   showing = true;
   StartRoutine(Later());
@@ -226,7 +226,7 @@ void PZG__Component_ShowGamingMsg::ShowMsg() {
 namespace bb {
 
 void PZG__Component_SpawnLevel::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   Clear();
   if (!levelTemplate) return;
   eng::Node* made = eng::Clone(levelTemplate.get(), levelTemplate->parent());
@@ -248,7 +248,7 @@ void PZG__Component_SpawnLevel::Clear() {
 }
 
 void PZG__Component_StartPaint::ActiveStuff(eng::Node* n) {
-  PZG__Componnet::ActiveStuff(n);
+  PZG__Component::ActiveStuff(n);
   if (!panel) panel = GetComponent<PaintPanel>();
   if (!panel) return;
   // A new drawing step starts on a blank line.

@@ -12,12 +12,12 @@
 #include "engine/scene/Routine.h"
 #include "game/paint/PaintPanel.h"
 #include "game/puzzle/PZG_Base.h"
-#include "game/puzzle/PZG__Componnet.h"
+#include "game/puzzle/PZG__Component.h"
 #include "game/story/GamingDialogCtr.h"
 
 namespace bb {
 
-class PZG__Component_StartPZG : public PZG__Componnet {
+class PZG__Component_StartPZG : public PZG__Component {
  public:
   std::vector<eng::Ref<PZG_Base>> startPZG_Arr;  // empty: the own element
   float delay = 0;
@@ -28,7 +28,7 @@ class PZG__Component_StartPZG : public PZG__Componnet {
   eng::Routine Later();
 };
 
-class PZG__Component_EndPZG : public PZG__Componnet {
+class PZG__Component_EndPZG : public PZG__Component {
  public:
   std::vector<eng::Ref<PZG_Base>> endPZG_Arr;  // empty: the own element
   float delay = 0;
@@ -39,13 +39,13 @@ class PZG__Component_EndPZG : public PZG__Componnet {
   eng::Routine Later();
 };
 
-class PZG__Component_StoryLevel : public PZG__Componnet {
+class PZG__Component_StoryLevel : public PZG__Component {
  public:
   int theLevel = 0;
   void ActiveStuff(eng::Node* node) override;
 };
 
-class PZG__Component_StoryLevelWin : public PZG__Componnet {
+class PZG__Component_StoryLevelWin : public PZG__Component {
  public:
   float delay = 0;
   void ActiveStuff(eng::Node* node) override;
@@ -56,9 +56,9 @@ class PZG__Component_StoryLevelWin : public PZG__Componnet {
 
 // Flies its own node into the item banner once no other item is flying, then leaves the node
 // without puzzle pieces (it is a banner item from then on).
-class PZG__Component_StoryItem : public PZG__Componnet {
+class PZG__Component_StoryItem : public PZG__Component {
  public:
-  bool withMousPos = true;
+  bool withMousePos = true;
   eng::SpritePtr itemIcon;
   void ActiveStuff(eng::Node* node) override;
 
@@ -69,36 +69,36 @@ class PZG__Component_StoryItem : public PZG__Componnet {
 
 // Marks a drop target: a banner item showing itemIcon, dropped here, is used up and this node's
 // element gets OnRight.
-class PZG__Component_StoryItemUser : public PZG__Componnet {
+class PZG__Component_StoryItemUser : public PZG__Component {
  public:
   eng::SpritePtr itemIcon;
 };
 
-class PZG__Component_StoryBannerVisible : public PZG__Componnet {
+class PZG__Component_StoryBannerVisible : public PZG__Component {
  public:
   bool visible = false;
   void ActiveStuff(eng::Node* node) override;
 };
 
-class PZG__Component_StoryMainUIVisible : public PZG__Componnet {
+class PZG__Component_StoryMainUIVisible : public PZG__Component {
  public:
   bool visible = false;
   void ActiveStuff(eng::Node* node) override;
 };
 
-class PZG__Component_StoryTaskMsg : public PZG__Componnet {
+class PZG__Component_StoryTaskMsg : public PZG__Component {
  public:
   std::string msg;
   void ActiveStuff(eng::Node* node) override;
 };
 
-class PZG__Component_StoryTaskShow : public PZG__Componnet {
+class PZG__Component_StoryTaskShow : public PZG__Component {
  public:
   void ActiveStuff(eng::Node* node) override;
 };
 
 // Runs a conversation and ends its element when the last line has been read.
-class PZG__Component_ShowGamingDialog : public PZG__Componnet {
+class PZG__Component_ShowGamingDialog : public PZG__Component {
  public:
   float delay = 0;
   std::vector<DialogStuff> dialogStuffs;
@@ -109,7 +109,7 @@ class PZG__Component_ShowGamingDialog : public PZG__Componnet {
   bool showing = false;
 };
 
-class PZG__Component_ShowGamingMsg : public PZG__Componnet {
+class PZG__Component_ShowGamingMsg : public PZG__Component {
  public:
   eng::Color showColor{1, 0.6f, 0.6f, 1};
   float delay = 0;
@@ -125,7 +125,7 @@ class PZG__Component_ShowGamingMsg : public PZG__Componnet {
 // Starts a story level afresh: the authored level (kept inactive as a template) is copied and
 // the copy, named after the level, is shown; the copy of an earlier visit goes. A level that was
 // won or left half way therefore plays again from its start.
-class PZG__Component_SpawnLevel : public PZG__Componnet {
+class PZG__Component_SpawnLevel : public PZG__Component {
  public:
   eng::Ref<eng::Node> levelTemplate;
   std::string levelName;  // the copy's node name
@@ -139,7 +139,7 @@ class PZG__Component_SpawnLevel : public PZG__Componnet {
 
 // Lets the player draw on a line surface and ends its element once a stroke is finished (the
 // surface's "DrawFinish" comes up to this node). A level step until the drawing element arrives.
-class PZG__Component_StartPaint : public PZG__Componnet {
+class PZG__Component_StartPaint : public PZG__Component {
  public:
   eng::Ref<PaintPanel> panel;  // empty: the one on this node
   void ActiveStuff(eng::Node* node) override;

@@ -4,13 +4,13 @@
 
 #include <vector>
 
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
-class StoryMenu : public QimSingleMono<StoryMenu> {
+class StoryMenu : public eng::Singleton<StoryMenu> {
  public:
   std::vector<eng::Ref<eng::CanvasGroup>> levelMenuIconArr;
 

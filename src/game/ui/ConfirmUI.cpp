@@ -66,7 +66,7 @@ void ConfirmUI::OnQuit() {
 }
 
 void AspectScale::Awake() {
-  defaltAspect = 1.9444444f;
+  defaultAspect = 1.9444444f;
   CheckAspect();
 }
 
@@ -74,7 +74,7 @@ void AspectScale::CheckAspect() {
   eng::Camera* cam = eng::Camera::Main(world());
   curAspect = cam ? cam->Aspect() : 9.0f / 16.0f;
   if (curAspect <= 0) return;
-  float s = defaltAspect / curAspect * k;
+  float s = defaultAspect / curAspect * k;
   node()->SetLocalScale({s, s, s});
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
-class ConfirmUI : public QimSingleMono<ConfirmUI> {
+class ConfirmUI : public eng::Singleton<ConfirmUI> {
  public:
   float duration = 0.5f;
   eng::Ref<eng::Node> panel;
@@ -40,7 +40,7 @@ class ConfirmUI : public QimSingleMono<ConfirmUI> {
 class AspectScale : public eng::Component {
  public:
   float k = 0.26448989f;
-  float defaltAspect = 1.9444444f;
+  float defaultAspect = 1.9444444f;
   float curAspect = 0;
 
   void CheckAspect();

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Text.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
 enum class StartAxisType { Horizontal = 0, Vertical = 1 };
 
-class FontAutoSize : public QimSingleMono<FontAutoSize> {
+class FontAutoSize : public eng::Singleton<FontAutoSize> {
  public:
   bool mAdaptiveSize = false;
   StartAxisType mStartAxis = StartAxisType::Horizontal;

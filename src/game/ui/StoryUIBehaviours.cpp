@@ -30,7 +30,7 @@ ENG_REGISTER(TemplateCompleteParticle) {
       .Method("AllParticlePlay", &TemplateCompleteParticle::AllParticlePlay)
       .Method("AllParticleStop", &TemplateCompleteParticle::AllParticleStop);
 }
-ENG_REGISTER(Freez) {}
+ENG_REGISTER(Freeze) {}
 ENG_REGISTER(CatDex) {
   t.Field("catDexAnim", &CatDex::catDexAnim).Field("icon", &CatDex::icon);
 }

@@ -64,7 +64,7 @@ class TemplateCompleteParticle : public eng::Component {
 };
 
 // A marker for the scene's wiring; no behaviour.
-class Freez : public eng::Component {};
+class Freeze : public eng::Component {};
 
 // Every 41st frame, if "AnimCatDex" is set: shows the badge's animation instead of its icon and
 // clears the request.

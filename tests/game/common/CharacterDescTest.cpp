@@ -62,7 +62,7 @@ TEST(CharacterDesc, HugeNumbersAreClamped) {
   for (auto [text, expected] : std::vector<std::pair<const char*, int>>{
            {"1e300", INT_MAX}, {"-1e300", INT_MIN}, {"99999999999", INT_MAX}, {"7.9", 7}}) {
     Json doc = Json::parse(std::string(R"({"mianmo":{"mianmoType":)") + text + "}}");
-    EXPECT_EQ(CharacterDesc::FromJson(doc).mianmo.mianmoType, expected) << text;
+    EXPECT_EQ(CharacterDesc::FromJson(doc).creamMask.creamMaskType, expected) << text;
   }
 }
 
@@ -86,15 +86,15 @@ TEST(CharacterDesc, ReadsNestedRecordsAndKeepsAbsentArraysAbsent) {
     "bimao": 7
   })");
   CharacterDesc d = CharacterDesc::FromJson(doc, "test");
-  EXPECT_EQ(d.zuiba, "Face/zuiba");
-  ASSERT_TRUE(d.kouhong);
-  EXPECT_EQ(d.kouhong->at(1), "Face/kh1");
-  EXPECT_EQ(d.mianmo.mianmo, "Face/mask");
-  ASSERT_TRUE(d.mianmo.doukeng);
-  EXPECT_FALSE(d.mianmo.wugou);
-  EXPECT_FALSE(d.yanbu.xiumei);
-  EXPECT_FALSE(d.bimao);  // wrong type: skipped
-  EXPECT_TRUE(d.fenbing.empty());
+  EXPECT_EQ(d.bareLips, "Face/zuiba");
+  ASSERT_TRUE(d.lipstick);
+  EXPECT_EQ(d.lipstick->at(1), "Face/kh1");
+  EXPECT_EQ(d.creamMask.creamMask, "Face/mask");
+  ASSERT_TRUE(d.creamMask.acnePits);
+  EXPECT_FALSE(d.creamMask.grime);
+  EXPECT_FALSE(d.eyeParts.strayBrowHairs);
+  EXPECT_FALSE(d.noseHairs);  // wrong type: skipped
+  EXPECT_TRUE(d.powder.empty());
 }
 
 TEST(CharacterDesc, ToolLikes) {

@@ -57,20 +57,20 @@ TEST_F(TargetLayerTest, BindsPlainLayersArraysAndVariantZero) {
            "kouhongzhang": ["Face/khz0", "Face/khz1"], "bimao": ["Nose/hair0", "Nose/missing"],
            "mianbu": {"doudou": ["Face/dou0", "Face/nothing", "Face/dou1"]},
            "yanbu": {"meitongRight": ["Eyes/R/lens0"]}, "fenbing": "Face/none"})");
-  EXPECT_EQ(layers.zuiba.get(), At("Face/zuiba"));
-  EXPECT_EQ(layers.kouhong.get(), At("Face/kh0"));
-  EXPECT_EQ(layers.kouhongzhang.get(), At("Face/khz0"));
-  EXPECT_EQ(layers.meitongRight.get(), At("Eyes/R/lens0"));
-  EXPECT_FALSE(layers.fenbing);  // a path that names no node
-  ASSERT_EQ(layers.doudou.size(), 3u);
-  EXPECT_FALSE(layers.doudou[1]);
-  EXPECT_EQ(layers.doudou[2].get(), At("Face/dou1"));
-  ASSERT_EQ(layers.bimao.size(), 2u);
-  EXPECT_EQ(layers.bimao[0].get(), root->Find("Nose/hair0"));
-  EXPECT_FALSE(layers.bimao[1]);
+  EXPECT_EQ(layers.bareLips.get(), At("Face/zuiba"));
+  EXPECT_EQ(layers.lipstick.get(), At("Face/kh0"));
+  EXPECT_EQ(layers.finishedLipstick.get(), At("Face/khz0"));
+  EXPECT_EQ(layers.lensRight.get(), At("Eyes/R/lens0"));
+  EXPECT_FALSE(layers.powder);  // a path that names no node
+  ASSERT_EQ(layers.pimples.size(), 3u);
+  EXPECT_FALSE(layers.pimples[1]);
+  EXPECT_EQ(layers.pimples[2].get(), At("Face/dou1"));
+  ASSERT_EQ(layers.noseHairs.size(), 2u);
+  EXPECT_EQ(layers.noseHairs[0].get(), root->Find("Nose/hair0"));
+  EXPECT_FALSE(layers.noseHairs[1]);
   // Absent optional arrays stay empty; wugou absent still binds doudou above.
-  EXPECT_TRUE(layers.wugou.empty());
-  EXPECT_TRUE(layers.xiumei.empty());
+  EXPECT_TRUE(layers.grime.empty());
+  EXPECT_TRUE(layers.strayBrowHairs.empty());
 }
 
 TEST_F(TargetLayerTest, StoredVariantRebindsBothLipstickLayers) {
@@ -79,11 +79,11 @@ TEST_F(TargetLayerTest, StoredVariantRebindsBothLipstickLayers) {
   Bind(R"({"kouhong": ["kh0", "kh1", "kh2"], "kouhongzhang": ["khz0", "khz1", "khz2"]})");
   world.prefs().SetInt("juese_01_kouhong_", 2);
   layers.UpdateTargetLayers();
-  EXPECT_EQ(layers.kouhong.get(), At("kh2"));
-  EXPECT_EQ(layers.kouhongzhang.get(), At("khz2"));
+  EXPECT_EQ(layers.lipstick.get(), At("kh2"));
+  EXPECT_EQ(layers.finishedLipstick.get(), At("khz2"));
   world.prefs().SetInt("juese_01_kouhong_", 9);  // outside the array: the first variant
   layers.UpdateTargetLayers();
-  EXPECT_EQ(layers.kouhong.get(), At("kh0"));
+  EXPECT_EQ(layers.lipstick.get(), At("kh0"));
 }
 
 // Every variant layer is picked from its own description array by its own part's stored index:
@@ -94,37 +94,37 @@ TEST_F(TargetLayerTest, EveryVariantLayerFollowsItsOwnPart) {
     const char* suffix;
     TargetLayer::Layer TargetLayer::*field;
   } rows[] = {
-      {"/jiajiemao/shangbanzhengRight", "_jiajiemao_", &TargetLayer::shangbanzhengjmRight},
-      {"/jiajiemao/shangbanzhengLeft", "_jiajiemao_", &TargetLayer::shangbanzhengjmLeft},
-      {"/jiajiemao/shangzhengRight", "_jiajiemao_", &TargetLayer::shangzhengdajmRight},
-      {"/jiajiemao/shangzhengLeft", "_jiajiemao_", &TargetLayer::shangzhengdajmLeft},
-      {"/jiajiemao/xiaRight", "_jiajiemao_", &TargetLayer::xiajmRight},
-      {"/jiajiemao/xiaLeft", "_jiajiemao_", &TargetLayer::xiajmLeft},
-      {"/yanying/biyanyingRight", "_yanying_", &TargetLayer::biyanyingRight},
-      {"/yanying/biyanyingLeft", "_yanying_", &TargetLayer::biyanyingLeft},
-      {"/yanying/banzhengyanyingRight", "_yanying_", &TargetLayer::banzhengyanyingRight},
-      {"/yanying/banzhengyanyingLeft", "_yanying_", &TargetLayer::banzhengyanyingLeft},
-      {"/yanying/zhengdayanyingRight", "_yanying_", &TargetLayer::zhengdayanyingRight},
-      {"/yanying/zhengdayanyingLeft", "_yanying_", &TargetLayer::zhengdayanyingLeft},
-      {"/yanxian/banzhengyanxianRight", "_yanxian_", &TargetLayer::banzhengyanxianRight},
-      {"/yanxian/banzhengyanxianLeft", "_yanxian_", &TargetLayer::banzhengyanxianLeft},
-      {"/yanxian/zhengdayanxianRight", "_yanxian_", &TargetLayer::zhengdayanxianRight},
-      {"/yanxian/zhengdayanxianLeft", "_yanxian_", &TargetLayer::zhengdayanxianLeft},
-      {"/bizigaoguang", "_bizigaoguang_", &TargetLayer::bizigaoguang},
-      {"/saihong", "_saihong_", &TargetLayer::saihong},
-      {"/kouhong", "_kouhong_", &TargetLayer::kouhong},
-      {"/kouhongzhang", "_kouhong_", &TargetLayer::kouhongzhang},
-      {"/huameiRight", "_huameiRight_", &TargetLayer::huameiRight},
-      {"/huameiLeft", "_huameiLeft_", &TargetLayer::huameiLeft},
-      {"/yanbu/meitongRight", "_meitongRight_", &TargetLayer::meitongRight},
-      {"/yanbu/meitongLeft", "_meitongLeft_", &TargetLayer::meitongLeft},
-      {"/toufa", "_toufa_", &TargetLayer::toufa},
-      {"/toushi", "_toushi_", &TargetLayer::toushi},
-      {"/erhuan", "_erhuan_", &TargetLayer::erhuan},
-      {"/yanjing", "_yanjing_", &TargetLayer::yanjing},
-      {"/xianglian", "_xianglian_", &TargetLayer::xianglian},
-      {"/yifu", "_yifu_", &TargetLayer::yifu},
-      {"/mianwen", "_mianwen_", &TargetLayer::mianwen},
+      {"/jiajiemao/shangbanzhengRight", "_jiajiemao_", &TargetLayer::upperLashHalfOpenRight},
+      {"/jiajiemao/shangbanzhengLeft", "_jiajiemao_", &TargetLayer::upperLashHalfOpenLeft},
+      {"/jiajiemao/shangzhengRight", "_jiajiemao_", &TargetLayer::upperLashOpenRight},
+      {"/jiajiemao/shangzhengLeft", "_jiajiemao_", &TargetLayer::upperLashOpenLeft},
+      {"/jiajiemao/xiaRight", "_jiajiemao_", &TargetLayer::lowerLashRight},
+      {"/jiajiemao/xiaLeft", "_jiajiemao_", &TargetLayer::lowerLashLeft},
+      {"/yanying/biyanyingRight", "_yanying_", &TargetLayer::shadowClosedRight},
+      {"/yanying/biyanyingLeft", "_yanying_", &TargetLayer::shadowClosedLeft},
+      {"/yanying/banzhengyanyingRight", "_yanying_", &TargetLayer::shadowHalfOpenRight},
+      {"/yanying/banzhengyanyingLeft", "_yanying_", &TargetLayer::shadowHalfOpenLeft},
+      {"/yanying/zhengdayanyingRight", "_yanying_", &TargetLayer::shadowOpenRight},
+      {"/yanying/zhengdayanyingLeft", "_yanying_", &TargetLayer::shadowOpenLeft},
+      {"/yanxian/banzhengyanxianRight", "_yanxian_", &TargetLayer::linerHalfOpenRight},
+      {"/yanxian/banzhengyanxianLeft", "_yanxian_", &TargetLayer::linerHalfOpenLeft},
+      {"/yanxian/zhengdayanxianRight", "_yanxian_", &TargetLayer::linerOpenRight},
+      {"/yanxian/zhengdayanxianLeft", "_yanxian_", &TargetLayer::linerOpenLeft},
+      {"/bizigaoguang", "_bizigaoguang_", &TargetLayer::noseHighlight},
+      {"/saihong", "_saihong_", &TargetLayer::blush},
+      {"/kouhong", "_kouhong_", &TargetLayer::lipstick},
+      {"/kouhongzhang", "_kouhong_", &TargetLayer::finishedLipstick},
+      {"/huameiRight", "_huameiRight_", &TargetLayer::browRight},
+      {"/huameiLeft", "_huameiLeft_", &TargetLayer::browLeft},
+      {"/yanbu/meitongRight", "_meitongRight_", &TargetLayer::lensRight},
+      {"/yanbu/meitongLeft", "_meitongLeft_", &TargetLayer::lensLeft},
+      {"/toufa", "_toufa_", &TargetLayer::hair},
+      {"/toushi", "_toushi_", &TargetLayer::headwear},
+      {"/erhuan", "_erhuan_", &TargetLayer::earrings},
+      {"/yanjing", "_yanjing_", &TargetLayer::glasses},
+      {"/xianglian", "_xianglian_", &TargetLayer::necklace},
+      {"/yifu", "_yifu_", &TargetLayer::clothes},
+      {"/mianwen", "_mianwen_", &TargetLayer::facePattern},
   };
   // Two variants per array, on nodes named after the array: "jiajiemao.xiaRight0", "...1".
   auto name = [](const Row& r, int i) {
@@ -154,12 +154,11 @@ TEST_F(TargetLayerTest, EveryVariantLayerFollowsItsOwnPart) {
 TEST_F(TargetLayerTest, ResetEmptiesEverything) {
   Layer("a");
   Bind(R"({"zuiba": "a", "saihong": ["a"], "mianbu": {"zhexia": ["a"]}})");
-  ASSERT_TRUE(layers.zuiba && layers.saihong && !layers.zhexia.empty());
+  ASSERT_TRUE(layers.bareLips && layers.blush && !layers.concealerPatches.empty());
   layers.ResetAllLayer();
-  EXPECT_FALSE(layers.zuiba);
-  EXPECT_FALSE(layers.saihong);
-  EXPECT_FALSE(layers.mianbu);
-  EXPECT_TRUE(layers.zhexia.empty());
+  EXPECT_FALSE(layers.bareLips);
+  EXPECT_FALSE(layers.blush);
+  EXPECT_TRUE(layers.concealerPatches.empty());
 }
 
 TEST_F(TargetLayerTest, DestroyedCharacterLeavesStaleBindingsEmpty) {
@@ -167,7 +166,7 @@ TEST_F(TargetLayerTest, DestroyedCharacterLeavesStaleBindingsEmpty) {
   Bind(R"({"zuiba": "a"})");
   world.Destroy(root);
   world.Step(1.0 / 60);
-  EXPECT_FALSE(layers.zuiba);
+  EXPECT_FALSE(layers.bareLips);
 }
 
 }  // namespace

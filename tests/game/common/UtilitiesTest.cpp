@@ -31,7 +31,7 @@ TEST(QimRandomize, ShuffleDrawsOnlyForTwoOrMore) {
   EXPECT_EQ(again, list);
 }
 
-TEST(QimSingleMono, LastToWakeIsFoundAndAGoneOneReadsEmpty) {
+TEST(Singleton, LastToWakeIsFoundAndAGoneOneReadsEmpty) {
   eng::World world;
   auto* first = world.CreateNode("A")->AddComponent<bb::ResMgr>();
   EXPECT_EQ(bb::ResMgr::Instance(), first);

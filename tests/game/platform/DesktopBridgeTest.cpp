@@ -54,7 +54,7 @@ TEST_F(Bridge, RecordsEveryFacadeCall) {
   } cases[] = {
       {[&] { ads->ShowBanner(true); },
        {{"object", "ads"}, {"method", "showBanner"}, {"args", {true}}}},
-      {[&] { ads->HideBanenr(); },
+      {[&] { ads->HideBanner(); },
        {{"object", "ads"}, {"method", "hideBanner"}, {"args", Json::array()}}},
       {[&] { bb::AdsRoot::ShowInterstitial(); },
        {{"object", "ads"}, {"method", "showInterstitial"}, {"args", {"MainGame"}}}},
@@ -94,7 +94,7 @@ TEST_F(Bridge, RecordsEveryFacadeCall) {
        {{"object", "analytics"}, {"method", "setThinkingDataUserAdd"}, {"args", {{{"n", 2}}}}}},
       {[] { bb::Analytics::LogAdjustEvent("abc123"); },
        {{"object", "analytics"}, {"method", "logAdjustEvent"}, {"args", {"abc123"}}}},
-      {[] { bb::Analytics::InitShuShuSDK("0123abcd"); },
+      {[] { bb::Analytics::InitThinkingData("0123abcd"); },
        {{"object", "analytics"}, {"method", "initThinkingData"}, {"args", {"0123abcd"}}}},
       {[] { bb::EventTracker::InitEventTracker("blush", "0123abcd", "https://t.example"); },
        {{"object", "analytics"},

@@ -53,7 +53,7 @@ TEST_F(ItemUserTest, WithoutAnElementItWarnsAndRefusesEveryItem) {
 
 TEST_F(ItemUserTest, AllChildrenEndsWhenEveryUserBelowHasTakenItsItem) {
   eng::Node* table = world.CreateNode("Table");
-  auto* all = table->AddComponent<bb::PZG_UsetItemAllChildren>();
+  auto* all = table->AddComponent<bb::PZG_UseItemAllChildren>();
   all->autoStart = true;
   bb::ItemUser* cup = User("CupSpot", "Story/cup", table);
   bb::ItemUser* plate = User("PlateSpot", "Story/plate", table);

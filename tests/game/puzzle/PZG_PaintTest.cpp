@@ -16,27 +16,27 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PointerEvents.h"
-#include "game/puzzle/PZG__Componnet.h"
+#include "game/puzzle/PZG__Component.h"
 
 namespace bbtest {
 
-using bb::Drawable;
 using bb::GameState;
+using bb::PenCanvas;
 using bb::PZG_Paint;
 
 constexpr double kPaintFrame = 1.0 / 60;
 
 // Counts its activations and notes how the canvas looked at the last one.
-class PenProbe : public bb::PZG__Componnet {
+class PenProbe : public bb::PZG__Component {
  public:
   int runs = 0;
   bool canvasPainting = false;
   int allClear = 0;
 
   void ActiveStuff(eng::Node* n) override {
-    PZG__Componnet::ActiveStuff(n);
+    PZG__Component::ActiveStuff(n);
     ++runs;
-    auto* pen = node()->GetComponent<Drawable>();
+    auto* pen = node()->GetComponent<PenCanvas>();
     canvasPainting = pen && pen->canPaint;
     const eng::MaterialPtr& mat = node()->GetComponent<eng::SpriteRenderer>()->material();
     allClear = mat ? mat->GetInt("_AllClear") : -1;
@@ -76,7 +76,7 @@ class PZG_PaintTest : public ::testing::Test {
     onStart = n->AddComponent<PenProbe>();
     onEnd = n->AddComponent<PenProbe>();
     onEnd->activeState = GameState::End;
-    pen = n->AddComponent<Drawable>();
+    pen = n->AddComponent<PenCanvas>();
     n->SetActive(true);
   }
 
@@ -103,7 +103,7 @@ class PZG_PaintTest : public ::testing::Test {
   std::unique_ptr<eng::EventSystem> events;
   PZG_Paint* element = nullptr;
   PenProbe *onStart = nullptr, *onEnd = nullptr;
-  Drawable* pen = nullptr;
+  PenCanvas* pen = nullptr;
 };
 
 TEST_F(PZG_PaintTest, TheFirstFrameStartsTheElementAndItsCanvas) {

@@ -18,7 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/puzzle/PZG_Base.h"
-#include "game/puzzle/PZG__Componnet.h"
+#include "game/puzzle/PZG__Component.h"
 
 namespace bbtest {
 
@@ -29,14 +29,14 @@ constexpr double kFrame = 1.0 / 60;
 
 // Notes its tag (and the node it was handed) in a shared journal when activated, then optionally
 // calls back into its own element, as the real components do to report results.
-class PuzzleProbe : public bb::PZG__Componnet {
+class PuzzleProbe : public bb::PZG__Component {
  public:
   static inline std::vector<std::string>* journal = nullptr;
   std::string tag;
   std::string then;  // "End", "Start" or "Right": what to call on the element afterwards
 
   void ActiveStuff(eng::Node* n) override {
-    PZG__Componnet::ActiveStuff(n);
+    PZG__Component::ActiveStuff(n);
     if (journal) journal->push_back(n ? tag + "(" + n->name() + ")" : tag);
     PZG_Base* e = Element();
     if (!e) return;
@@ -47,7 +47,7 @@ class PuzzleProbe : public bb::PZG__Componnet {
 };
 
 ENG_REGISTER(PuzzleProbe) {
-  t.Base<bb::PZG__Componnet>().Field("tag", &PuzzleProbe::tag).Field("then", &PuzzleProbe::then);
+  t.Base<bb::PZG__Component>().Field("tag", &PuzzleProbe::tag).Field("then", &PuzzleProbe::then);
 }
 
 struct ProbeDesc {
@@ -281,11 +281,11 @@ TEST_F(PuzzlePointerTest, APressBeforeTheStartStillArmsTheRelease) {
   Press();
   EXPECT_EQ(Log(), "");
   EXPECT_FALSE(element->lastActiveState.has_value());
-  EXPECT_TRUE(element->isTaping());
+  EXPECT_TRUE(element->isTapping());
   element->PZG_Start();
   Release();
   EXPECT_EQ(Log(), "Release Click");
-  // isTaping is never cleared: a later release without a new press is accepted as well.
+  // isTapping is never cleared: a later release without a new press is accepted as well.
   element->OnTapThenReleaseCallBack(nullptr);
   EXPECT_EQ(Log(), "Release");
 }

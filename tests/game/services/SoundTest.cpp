@@ -5,12 +5,12 @@
 #include "game/platform/PlatformBridge.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SoundController.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 
 namespace {
 
 using bb::AudioManager;
-using bb::VibrateTest;
+using bb::Vibration;
 
 // A silent 8 kHz mono 8-bit WAV of the given length.
 std::shared_ptr<eng::AudioClip> Clip(double seconds) {
@@ -96,16 +96,16 @@ class RecordingBridge : public bb::PlatformBridge {
 TEST_F(SoundTest, VibrateAutoCountsWithAFloatTimer) {
   auto bridge = std::make_shared<RecordingBridge>();
   bb::PlatformBridge::Install(bridge);
-  manager->StartRoutine(VibrateTest::VibrateAuto(0.1f));
+  manager->StartRoutine(Vibration::VibrateAuto(0.1f));
   for (int i = 0; i < 30; ++i)
     world.Step(1.0 / 60);
   EXPECT_EQ(bridge->calls.size(), 6u);  // 0.02 five times falls just short of 0.1
   bridge->calls.clear();
-  VibrateTest::SetVibrationOnOff(false);
-  VibrateTest::VibrateOnce();
-  manager->StartRoutine(VibrateTest::VibrateAuto(0.1f));
+  Vibration::SetVibrationOnOff(false);
+  Vibration::VibrateOnce();
+  manager->StartRoutine(Vibration::VibrateAuto(0.1f));
   EXPECT_TRUE(bridge->calls.empty());
-  VibrateTest::SetVibrationOnOff(true);
+  Vibration::SetVibrationOnOff(true);
   bb::PlatformBridge::Install(nullptr);
 }
 

@@ -114,7 +114,7 @@ TEST_F(LevelGridTest, CellsShowTheirNumberLockAndMark) {
   struct Case {
     int item;
     const char* title;
-    bool lock, zhua1, zhua2;
+    bool lock, pawMark1, pawMark2;
   } cases[] = {
       {0, "Lv.1", false, true, false},
       {1, "Lv.2", false, true, false},
@@ -126,8 +126,8 @@ TEST_F(LevelGridTest, CellsShowTheirNumberLockAndMark) {
     eng::Node* root = CellOf(c.item)->root.get();
     EXPECT_EQ(root->Find("LevelName")->GetComponent<eng::Text>()->text, c.title);
     EXPECT_EQ(root->Find("Lock")->GetComponent<eng::UIImage>()->enabled(), c.lock);
-    EXPECT_EQ(root->Find("zhua1")->GetComponent<eng::UIImage>()->enabled(), c.zhua1);
-    EXPECT_EQ(root->Find("zhua2")->GetComponent<eng::UIImage>()->enabled(), c.zhua2);
+    EXPECT_EQ(root->Find("zhua1")->GetComponent<eng::UIImage>()->enabled(), c.pawMark1);
+    EXPECT_EQ(root->Find("zhua2")->GetComponent<eng::UIImage>()->enabled(), c.pawMark2);
     auto* btn = root->Find("CellButton")->GetComponent<bb::Grids::CellBtn>();
     EXPECT_EQ(btn->cellLevelIndex, c.item + 1);
     EXPECT_EQ(btn->isLock, c.lock);
@@ -174,7 +174,7 @@ TEST_F(LevelGridTest, TheFirstTapIsSwallowedUnlessSomethingClearedTheGuard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     grid->JumpToRow(6);
-    menu->stoped = true;  // as at start-up
+    menu->stopped = true;  // as at start-up
     c.before();
     int item = VisibleItem();
     TapCell(item);

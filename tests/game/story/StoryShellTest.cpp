@@ -24,11 +24,11 @@
 #include "game/puzzle/VisibilityComponents.h"
 #include "game/story/GamingDialogCtr.h"
 #include "game/story/GamingMsgCtr.h"
-#include "game/story/GammingUI.h"
+#include "game/story/GamingUI.h"
 #include "game/story/ItemContainer.h"
 #include "game/story/MenuController.h"
 #include "game/story/StoryHookComponents.h"
-#include "game/story/StoryLevelStuff.h"
+#include "game/story/StoryLevelRoot.h"
 #include "game/story/StoryMenu.h"
 #include "game/ui/ConfirmUI.h"
 
@@ -59,10 +59,10 @@ class StoryShellTest : public ::testing::Test {
     return n;
   }
   // A level root with a number and, optionally, its combination table.
-  bb::StoryLevelStuff* Level(int index) {
+  bb::StoryLevelRoot* Level(int index) {
     eng::Node* n = Make("Level");
     n->SetActive(false);
-    auto* level = n->AddComponent<bb::StoryLevelStuff>();
+    auto* level = n->AddComponent<bb::StoryLevelRoot>();
     level->levelIndex = index;
     n->SetActive(true);
     return level;
@@ -173,8 +173,8 @@ class BannerTest : public StoryShellTest {
  protected:
   void SetUp() override {
     StoryShellTest::SetUp();
-    eng::Node* n = Make("GammingUI");
-    ui = n->AddComponent<bb::GammingUI>();
+    eng::Node* n = Make("GamingUI");
+    ui = n->AddComponent<bb::GamingUI>();
     ui->bannerItems = Make("Slots", n);
     for (int i = 0; i < 3; ++i) {
       eng::Node* slot = Make("Slot" + std::to_string(i), ui->bannerItems.get());
@@ -190,7 +190,7 @@ class BannerTest : public StoryShellTest {
   }
   eng::Node* Slot(int i) const { return ui->bannerItems->child(i); }
 
-  bb::GammingUI* ui = nullptr;
+  bb::GamingUI* ui = nullptr;
 };
 
 TEST_F(BannerTest, ItemsFlyIntoTheFirstEmptySlotUntilTheBannerIsFull) {
@@ -288,7 +288,7 @@ class ItemDropTest : public BannerTest {
     return item->GetComponent<bb::ItemContainer>()->DropTest();
   }
 
-  bb::StoryLevelStuff* level = nullptr;
+  bb::StoryLevelRoot* level = nullptr;
   eng::Node* marker = nullptr;
 };
 

@@ -30,7 +30,7 @@ TEST_F(StoryUIBehavioursTest, EveryBehaviourIsMadeByItsKindName) {
   eng::Node* n = world.CreateNode("Holder");
   for (const char* kind :
        {"UI_Raycast_throw", "SearchLight", "CutoutMaskUI", "TouchHide", "FlashAnim", "Autorotate",
-        "TemplateCompleteParticle", "Freez", "CatDex"})
+        "TemplateCompleteParticle", "Freeze", "CatDex"})
     EXPECT_NE(n->AddComponent(kind), nullptr) << kind;
 }
 

@@ -7,12 +7,12 @@
 #include "engine/scene/World.h"
 #include "game/common/AnalyticsSettings.h"
 #include "game/common/DateText.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 #include "game/common/GameRoot.h"
 #include "game/common/SaveKeys.h"
 #include "game/platform/AdsManager.h"
 #include "game/platform/Analytics.h"
-#include "game/platform/TGAEvent.h"
+#include "game/platform/AnalyticsEvents.h"
 #include "game/services/Attribution.h"
 #include "game/services/AudioManager.h"
 
@@ -44,22 +44,22 @@ void AdPacing::StartAnalyticsOnce() {
 void AdPacing::InitAds() {
   const AnalyticsSettings& ids = GameRoot::analytics();
   EventTracker::InitEventTracker(ids.trackerAppName, ids.analyticsAppId, ids.trackerServer);
-  Analytics::InitShuShuSDK(ids.analyticsAppId);
+  Analytics::InitThinkingData(ids.analyticsAppId);
   if (Attribution* attribution = Attribution::Instance()) attribution->StartService(ids);
-  TGAEvent::TrackProductNameEvent(ids.productName);
+  AnalyticsEvents::TrackProductNameEvent(ids.productName);
   if (!Prefs().HasKey(SaveKeys::kFirstEnter)) {
-    TGAEvent::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
+    AnalyticsEvents::TrackUserUpdateProperty("in_date", DateText::Format(DateText::Now()));
     Prefs().SetString(SaveKeys::kFirstEnter, "true");
     Prefs().Save();
   }
-  TGAEvent::TrackUserUpdateProperty("app_version", AdsRoot::GetAppVersion());
+  AnalyticsEvents::TrackUserUpdateProperty("app_version", AdsRoot::GetAppVersion());
   LogRetainedDate();
 }
 
 void AdPacing::ListenToAds() {
   AdsManager* ads = AdsManager::Instance();
   if (!ads) return;
-  auto log = [](const char* what) { return [what] { Fun::Log(what); }; };
+  auto log = [](const char* what) { return [what] { GameLog::Log(what); }; };
   ads->onBannerLoadFail.Add(log("banner failed to load"));
   ads->onBannerImpression.Add(eng::WhileAlive(&owner_, [this] { isBannerShowed = true; }));
   ads->onBannerClick.Add(log("banner clicked"));
@@ -79,7 +79,7 @@ void AdPacing::ShowBanner() {
 }
 
 void AdPacing::HideBanner() {
-  if (AdsManager::Instance()) AdsManager::Instance()->HideBanenr();
+  if (AdsManager::Instance()) AdsManager::Instance()->HideBanner();
 }
 
 bool AdPacing::CheckShowInterConfig(const Moment& at) const {
@@ -121,12 +121,12 @@ void AdPacing::OnCloseInterCallback() {
 }
 
 void AdPacing::LogShouldShowInter() {
-  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenInterTriggered);
+  AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenInterTriggered);
   Analytics::SetThinkTrackEvent("ad_triger", eng::Json::object());
 }
 
 void AdPacing::LogShowInterCallback() {
-  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenInterShown);
+  AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenInterShown);
   Analytics::SetThinkTrackEvent("ad_show", eng::Json::object());
 }
 
@@ -147,12 +147,12 @@ void AdPacing::LogRetainedDate() {
   std::string stored = Prefs().GetString(SaveKeys::kFirstLaunchDate, "");
   int64_t first = now;
   if (!stored.empty() && !DateText::Parse(stored, first)) {
-    Fun::LogWarning("FirstLaunchDate '" + stored + "' is unreadable; counting from now");
+    GameLog::LogWarning("FirstLaunchDate '" + stored + "' is unreadable; counting from now");
     first = now;
   }
   Prefs().SetString(SaveKeys::kFirstLaunchDate, DateText::Format(first));
   if (today - DaysFrom2000(first) == 1 && !Prefs().HasKey(SaveKeys::kSetFirstLaunchDate)) {
-    TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenNextDayReturn);
+    AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenNextDayReturn);
     Prefs().SetInt(SaveKeys::kSetFirstLaunchDate, 1);
   }
   Prefs().Save();

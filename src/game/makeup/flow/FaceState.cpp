@@ -6,7 +6,7 @@
 #include "engine/scene/Json.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 
 namespace bb {
 
@@ -59,7 +59,7 @@ bool FaceState::Load(eng::World& world, const std::string& name, eng::Node* root
   auto text = world.resources().LoadText("CharacterDesc/" + name);
   if (!text) return false;
   eng::Json doc = eng::Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) Fun::LogWarning("description of '" + name + "' is not valid JSON");
+  if (doc.is_discarded()) GameLog::LogWarning("description of '" + name + "' is not valid JSON");
   desc_ = CharacterDesc::FromJson(doc.is_discarded() ? eng::Json::object() : doc, name);
   desc_.Init();
   layers_.SetSource(root, &desc_);
@@ -76,11 +76,11 @@ void FaceState::RestoreLayers(int levels) {
   // eye they would cover the eyeball, so a face restored with them has its lids half closed.
   const TargetLayer& g = layers_;
   auto shown = [](const TargetLayer::Layer& l) { return l && l->node()->activeSelf(); };
-  if (shown(g.banzhengyanxianRight) || shown(g.banzhengyanyingRight) ||
-      shown(g.shangbanzhengjmRight)) {
-    for (const TargetLayer::Layer* lid : {&g.yanpiRight, &g.yanpiLeft})
+  if (shown(g.linerHalfOpenRight) || shown(g.shadowHalfOpenRight) ||
+      shown(g.upperLashHalfOpenRight)) {
+    for (const TargetLayer::Layer* lid : {&g.halfOpenLidRight, &g.halfOpenLidLeft})
       ShowLayer(*lid, true);
-    for (const TargetLayer::Layer* lid : {&g.biyanRight, &g.biyanLeft})
+    for (const TargetLayer::Layer* lid : {&g.closedLidRight, &g.closedLidLeft})
       ShowLayer(*lid, false);
   }
 }
@@ -93,34 +93,34 @@ void FaceState::SetLevelState(const std::string& toolName) {
   };
   // The face as finishing each tool leaves it.
   static const LevelState states[] = {
-      {"BiZiGaoGuang", {Show<&TL::bizigaoguang>}},
-      {"FenCiZhen", {Show<&TL::doukeng>, Show<&TL::doudou>}},
-      {"YiFu", {Show<&TL::yifu>}},
-      {"HuaMei", {Show<&TL::huameiRight>, Show<&TL::huameiLeft>}},
-      {"TouFa", {Show<&TL::toufa>}},
-      {"YanXian", {Show<&TL::banzhengyanxianRight>, Show<&TL::banzhengyanxianLeft>}},
-      {"GuaDao", {Hide<&TL::shenghucha>}},
-      {"DianDongGuaDao", {Hide<&TL::shenghucha>}},
-      {"TouShi", {Show<&TL::toushi>}},
-      {"KouHong", {Show<&TL::kouhongzhang>, Hide<&TL::zuiba>}},
+      {"BiZiGaoGuang", {Show<&TL::noseHighlight>}},
+      {"FenCiZhen", {Show<&TL::acnePits>, Show<&TL::pimples>}},
+      {"YiFu", {Show<&TL::clothes>}},
+      {"HuaMei", {Show<&TL::browRight>, Show<&TL::browLeft>}},
+      {"TouFa", {Show<&TL::hair>}},
+      {"YanXian", {Show<&TL::linerHalfOpenRight>, Show<&TL::linerHalfOpenLeft>}},
+      {"GuaDao", {Hide<&TL::stubble>}},
+      {"DianDongGuaDao", {Hide<&TL::stubble>}},
+      {"TouShi", {Show<&TL::headwear>}},
+      {"KouHong", {Show<&TL::finishedLipstick>, Hide<&TL::bareLips>}},
       {"MeiTong",
-       {GiveSprite<&TL::yanQiuRight, &TL::meitongRight>,
-        GiveSprite<&TL::yanQiuLeft, &TL::meitongLeft>}},
-      {"MianWen", {Show<&TL::mianwen>}},
+       {GiveSprite<&TL::eyeballRight, &TL::lensRight>,
+        GiveSprite<&TL::eyeballLeft, &TL::lensLeft>}},
+      {"MianWen", {Show<&TL::facePattern>}},
       {"RuShuangMianMoTool",
-       {Hide<&TL::qianhucha>, Hide<&TL::doukeng>, Hide<&TL::wugou>, Hide<&TL::doudou>}},
-      {"YanJing", {Show<&TL::yanjing>}},
-      {"SaiHong", {Show<&TL::saihong>}},
-      {"NieZi", {Hide<&TL::bimao>}},
-      {"XiuMei", {Hide<&TL::xiumei>}},
-      {"JiaJieMao", {Show<&TL::shangbanzhengjmRight>, Show<&TL::shangbanzhengjmLeft>}},
-      {"XiangLian", {Show<&TL::xianglian>}},
-      {"YanYing", {Show<&TL::banzhengyanyingRight>, Show<&TL::banzhengyanyingLeft>}},
-      {"XiuZhengLianXing", {Hide<&TL::weipanglian>}},
-      {"ErHuan", {Show<&TL::erhuan>}},
-      {"ShuangYanPi", {Show<&TL::shuangyanpiRight>, Show<&TL::shuangyanpiLeft>}},
-      {"FenBing", {Show<&TL::fenbing>}},
-      {"ZheXiaBlender", {ShowFirst<&TL::zhexiablender>, Hide<&TL::zhexia>}},
+       {Hide<&TL::lightStubble>, Hide<&TL::acnePits>, Hide<&TL::grime>, Hide<&TL::pimples>}},
+      {"YanJing", {Show<&TL::glasses>}},
+      {"SaiHong", {Show<&TL::blush>}},
+      {"NieZi", {Hide<&TL::noseHairs>}},
+      {"XiuMei", {Hide<&TL::strayBrowHairs>}},
+      {"JiaJieMao", {Show<&TL::upperLashHalfOpenRight>, Show<&TL::upperLashHalfOpenLeft>}},
+      {"XiangLian", {Show<&TL::necklace>}},
+      {"YanYing", {Show<&TL::shadowHalfOpenRight>, Show<&TL::shadowHalfOpenLeft>}},
+      {"XiuZhengLianXing", {Hide<&TL::fullerFace>}},
+      {"ErHuan", {Show<&TL::earrings>}},
+      {"ShuangYanPi", {Show<&TL::creaseRight>, Show<&TL::creaseLeft>}},
+      {"FenBing", {Show<&TL::powder>}},
+      {"ZheXiaBlender", {ShowFirst<&TL::concealerBlend>, Hide<&TL::concealerPatches>}},
   };
   for (const LevelState& state : states) {
     if (state.tool != toolName) continue;

@@ -14,7 +14,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
 #include "game/common/CaptureStillImage.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 #include "game/common/GameRoot.h"
 #include "game/common/SaveKeys.h"
 #include "game/makeup/screens/DressingSelectPanel.h"
@@ -60,7 +60,7 @@ ENG_REGISTER(LevelFlow) {
       .Method("OnNextLevel", &LevelFlow::OnNextLevel)
       .Method("OnNextCharacter", &LevelFlow::OnNextCharacter)
       .Method("HideBanner", &LevelFlow::HideBanner)
-      .Method("PravicyCallback", &LevelFlow::PravicyCallback);
+      .Method("PrivacyCallback", &LevelFlow::PrivacyCallback);
 }
 
 namespace {
@@ -95,7 +95,7 @@ void LevelFlow::Start() {
   if (GameRoot* root = GameRoot::Instance())
     root->WhenConfigured(eng::WhileAlive(this, &LevelFlow::InitController));
   else
-    Fun::Log("LevelFlow: no start-up behaviour in the scene; waiting to be started");
+    GameLog::Log("LevelFlow: no start-up behaviour in the scene; waiting to be started");
 }
 
 void LevelFlow::InitController() {
@@ -115,7 +115,7 @@ void LevelFlow::InitController() {
   Show(selectCharBtn, false);
   if (updateUI) updateUI->OnShow();
   // Tracking starts only once the player has agreed, in this run or an earlier one; without that
-  // the consent panel's agreement starts it (PravicyCallback), and a refusal quits untracked.
+  // the consent panel's agreement starts it (PrivacyCallback), and a refusal quits untracked.
   if (ads_.HasConsent()) ads_.StartAnalyticsOnce();
 }
 
@@ -141,7 +141,7 @@ void LevelFlow::WireScreens() {
   if (unlockUI) unlockUI->onNextCharacter = [this] { OnNextCharacter(); };
 }
 
-void LevelFlow::PravicyCallback() {
+void LevelFlow::PrivacyCallback() {
   ads_.StartAnalyticsOnce();
   // A character loaded before the agreement shows the banner it held back.
   if (curCharacterT_ && !ads_.bannerRequested()) ads_.ShowBanner();
@@ -166,8 +166,8 @@ void LevelFlow::LoadProgress() {
   std::string saved = Prefs().GetString(progress_key, "");
   int character = 0, level = 0;
   if (!saved.empty() && !ParseProgress(saved, character, level)) {
-    Fun::LogWarning("saved progress '" + saved.substr(0, 64) +
-                    "' is unreadable; starting from the beginning");
+    GameLog::LogWarning("saved progress '" + saved.substr(0, 64) +
+                        "' is unreadable; starting from the beginning");
     character = level = 0;
   }
   StartFromSavedProgress(character, level);
@@ -187,7 +187,7 @@ void LevelFlow::StartFromSavedProgress(int characterIndex, int levelIndex) {
   if (characterList_.empty()) characterList_ = GameRoot::charConfig().levels;
   if (characterList_.empty()) return;
   if (characterIndex < 0 || characterIndex >= GetCharCount() || levelIndex < 0) {
-    Fun::LogWarning("saved progress points outside the roster; starting from the beginning");
+    GameLog::LogWarning("saved progress points outside the roster; starting from the beginning");
     characterIndex = levelIndex = 0;
   }
   curCharacterIndex_ = characterIndex;
@@ -236,7 +236,7 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
       curCharacterT_ = curLevel_;
     }
   } else {
-    Fun::LogWarning("character template 'CharacterPrefab/" + charName + "' not found");
+    GameLog::LogWarning("character template 'CharacterPrefab/" + charName + "' not found");
   }
 
   if (!face_.Load(w, charName, curCharacterT_.get())) return;
@@ -244,8 +244,8 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init(face_.layers());
   ToolBase::ResetAll(Prefs(), curCharacterName_);
   if (titleUI)
-    titleUI->InitTile(face_.description().GetLevelTools(curLevelIndex_),
-                      face_.description().GetLevelToolCount(curLevelIndex_));
+    titleUI->InitTitle(face_.description().GetLevelTools(curLevelIndex_),
+                       face_.description().GetLevelToolCount(curLevelIndex_));
   if (curLevelBase) {
     // A tool left mid-way (another character chosen) may still be zooming or moving the view,
     // and its outline sits on the level base: neither may carry over to this character.
@@ -288,7 +288,7 @@ void LevelFlow::StartGame() {
   if (!tool) {
     // A damaged install must not stall the level on a tool it lacks: the step is passed over so
     // the player can go on with the next one, but it earns no likes on the finish screen.
-    Fun::LogError("tool template 'Tool/" + name + "' could not be loaded; the step is skipped");
+    GameLog::LogError("tool template 'Tool/" + name + "' could not be loaded; the step is skipped");
     skippedTools_.push_back(name);
     UpdateTitle();
     OnFinishTool();
@@ -351,7 +351,7 @@ void LevelFlow::OnClickNextToolBtn() {
   if (nextToolBtn) nextToolBtn->node()->SetActive(false);
   int count = face_.description().GetLevelToolCount(curLevelIndex_);
   if (curToolIndex_ < count) {
-    if (titleUI) titleUI->HilightItem(curToolIndex_);
+    if (titleUI) titleUI->HighlightItem(curToolIndex_);
     StartGame();
   } else if (curToolIndex_ == count) {
     curLevelIndex_ += 1;
@@ -369,7 +369,7 @@ void LevelFlow::OnClickFinishLevelBtn() {
   if (nextLevelBtn) nextLevelBtn->node()->SetActive(false);
   finishedLevel_ += 1;
   SaveProgress();
-  Fun::Log("levels finished this run: " + std::to_string(finishedLevel_));
+  GameLog::Log("levels finished this run: " + std::to_string(finishedLevel_));
   AdPacing::Moment at{curCharacterIndex_, curLevelIndex_, face_.description().GetLevelCount(),
                       lastToolName_};
   // The interstitial's close leads to the capture.
@@ -381,8 +381,8 @@ void LevelFlow::OnNextLevel() {
   if (curLevelIndex_ >= face_.description().GetLevelCount()) return;
   ads_.LogEnter("enter", curCharacterIndex_, curLevelIndex_);
   if (titleUI)
-    titleUI->InitTile(face_.description().GetLevelTools(curLevelIndex_),
-                      face_.description().GetLevelToolCount(curLevelIndex_));
+    titleUI->InitTitle(face_.description().GetLevelTools(curLevelIndex_),
+                       face_.description().GetLevelToolCount(curLevelIndex_));
   StartGame();
 }
 
@@ -456,7 +456,7 @@ void LevelFlow::OnCaptureImage() {
   eng::Camera* cam = eng::Camera::Main(world());
   CaptureStillImage* capture = cam ? cam->node()->GetComponent<CaptureStillImage>() : nullptr;
   if (!capture) {
-    Fun::LogWarning("no capture behaviour on the main camera; the finish screen cannot open");
+    GameLog::LogWarning("no capture behaviour on the main camera; the finish screen cannot open");
     return;
   }
   capture->callback = [this](const eng::Image& image) { OnImageCaptured(image); };
@@ -496,7 +496,7 @@ void LevelFlow::UpdateCurrentGalleryNum() {
   int num = Prefs().GetInt(SaveKeys::kLastGalleryNum, 0);
   // A damaged store may hold any number; the running number never wraps to a negative one.
   if (num < 0 || num == INT_MAX) {
-    Fun::LogWarning("gallery number " + std::to_string(num) + " is out of range; it stays");
+    GameLog::LogWarning("gallery number " + std::to_string(num) + " is out of range; it stays");
     num = std::max(num, 0);
   } else {
     num += 1;

@@ -98,7 +98,7 @@ class LevelFlow : public ToolHost {
   std::string GetNextCharName() const;
   // The consent panel's agreement: starts the analytics held back until now, and the banner of a
   // character loaded before.
-  void PravicyCallback();
+  void PrivacyCallback();
   void HideBanner() { ads_.HideBanner(); }
 
   // ---- capture and gallery ------------------------------------------------------------------

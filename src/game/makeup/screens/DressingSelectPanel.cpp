@@ -6,7 +6,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 #include "game/platform/AdsManager.h"
 #include "game/services/AudioManager.h"
 
@@ -36,7 +36,7 @@ void DressingSelectPanel::Start() {
 void DressingSelectPanel::OnShow(int count, const std::string& toolName,
                                  const VariantOwner& owner) {
   shown_ = true;
-  if (AdsManager* ads = AdsManager::Instance()) ads->HideBanenr();
+  if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
   node()->SetActive(true);
   ClearIcons();
   std::vector<int> locked = LockedVariants(owner, toolName);

@@ -10,13 +10,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Selectable.h"
-#include "game/common/QimSingleMono.h"
 #include "game/makeup/screens/RewardVideoRequest.h"
 
 namespace bb {
 
-class DressingSelectPanel : public QimSingleMono<DressingSelectPanel> {
+class DressingSelectPanel : public eng::Singleton<DressingSelectPanel> {
  public:
   eng::Ref<eng::Node> iconTemplate;
   eng::Ref<eng::Node> content;  // parent of the icons

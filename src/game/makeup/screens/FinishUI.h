@@ -12,17 +12,17 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Image.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/common/QimSingleMono.h"
 #include "game/ui/SlidingScreen.h"
 
 namespace bb {
 
-class FinishUI : public QimSingleMono<FinishUI> {
+class FinishUI : public eng::Singleton<FinishUI> {
  public:
   static constexpr eng::Vec2 kParkedPos = SlidingScreen::kParkedPos;
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/common/QimSingleMono.h"
 
 namespace bb {
 
@@ -40,7 +40,7 @@ class GalleryGridAdapter : public eng::GridListView {
   void UpdateCellViewsHolder(eng::GridCell& cell) override;
 };
 
-class GalleryUI : public QimSingleMono<GalleryUI> {
+class GalleryUI : public eng::Singleton<GalleryUI> {
  public:
   eng::Ref<GalleryGridAdapter> mainAdapter;
   eng::Ref<eng::Node> imageViewer;

@@ -11,10 +11,10 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 #include "game/common/GameRoot.h"
 #include "game/platform/Analytics.h"
-#include "game/platform/TGAEvent.h"
+#include "game/platform/AnalyticsEvents.h"
 #include "game/services/AudioManager.h"
 
 namespace bb {
@@ -43,7 +43,7 @@ std::shared_ptr<eng::Texture> VariantIcon(eng::World& world, const std::string& 
   std::string name = "CharacterIcon/" + character + "/" + Lower(toolName) + std::to_string(i);
   eng::Sprite::RegisterLoaders(world.resources());
   auto texture = world.resources().Load<eng::Texture>(name);
-  if (!texture) Fun::LogWarning("icon picture '" + name + "' is missing");
+  if (!texture) GameLog::LogWarning("icon picture '" + name + "' is missing");
   return texture;
 }
 
@@ -51,7 +51,7 @@ bool VariantIndex(const std::string& iconName, int& index) {
   const char* last = iconName.data() + iconName.size();
   auto [end, ec] = std::from_chars(iconName.data(), last, index);
   if (ec == std::errc() && end == last) return true;
-  Fun::LogWarning("icon name '" + iconName + "' is not a variant number");
+  GameLog::LogWarning("icon name '" + iconName + "' is not a variant number");
   return false;
 }
 
@@ -99,12 +99,12 @@ void RewardVideoRequest::Cancel() {
 }
 
 void RewardVideoRequest::LogRequested() {
-  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenRewardTriggered);
+  AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenRewardTriggered);
   Analytics::SetThinkTrackEvent("ad_triger2", eng::Json::object());
 }
 
 void RewardVideoRequest::LogWatched() {
-  TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenRewardShown);
+  AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenRewardShown);
   Analytics::SetThinkTrackEvent("ad_show2", eng::Json::object());
 }
 

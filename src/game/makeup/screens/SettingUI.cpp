@@ -8,10 +8,10 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 #include "game/common/SaveKeys.h"
-#include "game/makeup/screens/PravicyPanel.h"
+#include "game/makeup/screens/PrivacyPanel.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SceneLoader.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
@@ -67,7 +67,7 @@ void SettingUI::RefreshSounds() {
 void SettingUI::RefreshVibration() {
   bool vibrate = On(world(), SaveKeys::kVibrateOn);
   Apply(toggleVibrate, vibrate);
-  VibrateTest::SetVibrationOnOff(vibrate);
+  Vibration::SetVibrationOnOff(vibrate);
 }
 
 void SettingUI::ChangeSounds() {
@@ -86,10 +86,10 @@ void SettingUI::ChangeVibration() {
 }
 
 void SettingUI::OnClickPrivacyBtn() {
-  PravicyPanel::OpenPrivacyPolicy();
+  PrivacyPanel::OpenPrivacyPolicy();
 }
 void SettingUI::OnClickServiceBtn() {
-  PravicyPanel::OpenServiceAgreement();
+  PrivacyPanel::OpenServiceAgreement();
 }
 
 bool SettingUI::IsPointerOverUIObject(const eng::World& world) {

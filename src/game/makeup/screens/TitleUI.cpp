@@ -11,7 +11,7 @@ namespace bb {
 
 ENG_REGISTER(ProgressItem) {
   t.Field("background", &ProgressItem::background)
-      .Field("hilightIcon", &ProgressItem::hilightIcon)
+      .Field("highlightIcon", &ProgressItem::highlightIcon)
       .Field("smallIcon", &ProgressItem::smallIcon)
       .Field("smallBackground", &ProgressItem::smallBackground)
       .Field("finishIcon", &ProgressItem::finishIcon)
@@ -22,7 +22,7 @@ ENG_REGISTER(TitleUI) {
   t.Field("curTitleTxt", &TitleUI::curTitleTxt)
       .Field("itemOne", &TitleUI::itemOne)
       .Field("line", &TitleUI::line)
-      .Method("HilightItem", &TitleUI::HilightItem)
+      .Method("HighlightItem", &TitleUI::HighlightItem)
       .Method("SetItemFinished", &TitleUI::SetItemFinished);
 }
 
@@ -39,9 +39,9 @@ void SetIcon(const eng::Ref<eng::Node>& n, const eng::SpritePtr& sprite) {
 }
 }  // namespace
 
-void ProgressItem::Show(bool bg, bool hilight, bool small, bool finish, bool smallBg, bool step) {
+void ProgressItem::Show(bool bg, bool highlight, bool small, bool finish, bool smallBg, bool step) {
   SetShown(background, bg);
-  SetShown(hilightIcon, hilight);
+  SetShown(highlightIcon, highlight);
   SetShown(smallIcon, small);
   SetShown(finishIcon, finish);
   SetShown(smallBackground, smallBg);
@@ -51,7 +51,7 @@ void ProgressItem::Show(bool bg, bool hilight, bool small, bool finish, bool sma
 void ProgressItem::ResetItem() {
   Show(false, false, true, false, true, false);
 }
-void ProgressItem::HilightCurItem() {
+void ProgressItem::HighlightCurItem() {
   Show(true, true, false, false, false, true);
 }
 void ProgressItem::SetFinished() {
@@ -61,12 +61,12 @@ void ProgressItem::SetFinished() {
 void ProgressItem::InitItem(const std::string& toolName) {
   ResetItem();
   auto sprite = world().resources().Load<eng::Sprite>("ToolIcon/" + toolName);
-  SetIcon(hilightIcon, sprite);
+  SetIcon(highlightIcon, sprite);
   SetIcon(smallIcon, sprite);
   SetShown(smallBackground, true);
 }
 
-void TitleUI::InitTile(const std::vector<std::string>& tools, int toolCount) {
+void TitleUI::InitTitle(const std::vector<std::string>& tools, int toolCount) {
   node()->SetActive(true);
   itemList.clear();
   for (eng::Node* child : node()->children())
@@ -84,7 +84,7 @@ void TitleUI::InitTile(const std::vector<std::string>& tools, int toolCount) {
     itemList.emplace_back(progress);
   }
   LayOutItems();
-  HilightItem(0);
+  HighlightItem(0);
 }
 
 void TitleUI::LayOutItems() {
@@ -110,10 +110,10 @@ void TitleUI::LayOutItems() {
     if (auto* rect = line->GetComponent<eng::RectTransform>()) rect->sizeDelta.x = step * (n - 1);
 }
 
-void TitleUI::HilightItem(int toolIndex) {
+void TitleUI::HighlightItem(int toolIndex) {
   if (toolIndex < 0 || toolIndex >= static_cast<int>(itemList.size()) || !itemList[toolIndex])
     return;
-  itemList[toolIndex]->HilightCurItem();
+  itemList[toolIndex]->HighlightCurItem();
   curTitleTxt = itemList[toolIndex]->stepTxt;
 }
 

@@ -13,16 +13,16 @@ namespace bb {
 
 class ProgressItem : public eng::Component {
  public:
-  eng::Ref<eng::Node> background, hilightIcon, smallIcon, smallBackground, finishIcon;
+  eng::Ref<eng::Node> background, highlightIcon, smallIcon, smallBackground, finishIcon;
   eng::Ref<eng::Text> stepTxt;
 
   void InitItem(const std::string& toolName);
   void ResetItem();
-  void HilightCurItem();
+  void HighlightCurItem();
   void SetFinished();
 
  private:
-  void Show(bool bg, bool hilight, bool small, bool finish, bool smallBg, bool step);
+  void Show(bool bg, bool highlight, bool small, bool finish, bool smallBg, bool step);
 };
 
 class TitleUI : public eng::Component {
@@ -32,8 +32,8 @@ class TitleUI : public eng::Component {
   std::vector<eng::Ref<ProgressItem>> itemList;
 
   // One item per tool of a level's plan; the line shows when the plan counts more than one.
-  void InitTile(const std::vector<std::string>& tools, int toolCount);
-  void HilightItem(int toolIndex);
+  void InitTitle(const std::vector<std::string>& tools, int toolCount);
+  void HighlightItem(int toolIndex);
   void SetItemFinished(int toolIndex);
 
  private:

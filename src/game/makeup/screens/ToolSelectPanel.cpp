@@ -11,7 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
-#include "game/common/Fun.h"
+#include "game/common/GameLog.h"
 
 namespace bb {
 

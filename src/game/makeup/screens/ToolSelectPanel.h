@@ -12,14 +12,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/common/QimSingleMono.h"
 #include "game/makeup/screens/RewardVideoRequest.h"
 
 namespace bb {
 
-class ToolSelectPanel : public QimSingleMono<ToolSelectPanel> {
+class ToolSelectPanel : public eng::Singleton<ToolSelectPanel> {
  public:
   eng::Ref<eng::Node> iconTemplate;
   eng::Ref<eng::Node> content;

@@ -14,7 +14,7 @@
 #include "game/common/SaveKeys.h"
 #include "game/makeup/screens/FinishUI.h"
 #include "game/platform/Analytics.h"
-#include "game/platform/TGAEvent.h"
+#include "game/platform/AnalyticsEvents.h"
 #include "game/services/AudioManager.h"
 
 namespace bb {
@@ -86,8 +86,8 @@ void UnlockUI::CountUnlockedRole(int rosterSize) {
   eng::Prefs& prefs = world().prefs();
   int k = prefs.GetInt(role_num_key, 1);
   if (rosterSize >= k) {
-    if (k == 3) TGAEvent::LogAdjustEvent(GameRoot::analytics().tokenThirdCharacter);
-    TGAEvent::TrackUserUpdateProperty("role_num", k);
+    if (k == 3) AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenThirdCharacter);
+    AnalyticsEvents::TrackUserUpdateProperty("role_num", k);
   }
   prefs.SetInt(role_num_key, k < INT_MAX ? k + 1 : k);  // a damaged store may hold any number
   prefs.Save();

@@ -9,15 +9,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/scene/Singleton.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "game/common/QimSingleMono.h"
 #include "game/common/SaveKeys.h"
 
 namespace bb {
 
-class UnlockUI : public QimSingleMono<UnlockUI> {
+class UnlockUI : public eng::Singleton<UnlockUI> {
  public:
   static constexpr const char* role_num_key = SaveKeys::kPlayerRoleNum;
 

@@ -16,43 +16,43 @@
 #include "game/common/SaveKeys.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/services/AudioManager.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
 ENG_REGISTER(AreaPaintTool) {
   t.Base<ToolBase>();
 }
-ENG_REGISTER(FenBingTool) {
+ENG_REGISTER(PowderPuffTool) {
   t.Base<AreaPaintTool>()
-      .Field("fenbingHe", &FenBingTool::fenbingHe)
-      .Field("animStartPos", &FenBingTool::animStartPos)
-      .Field("sound", &FenBingTool::sound);
+      .Field("powderCase", &PowderPuffTool::powderCase)
+      .Field("animStartPos", &PowderPuffTool::animStartPos)
+      .Field("sound", &PowderPuffTool::sound);
 }
-ENG_REGISTER(SaiHongTool) {
-  t.Base<FenBingTool>().Field("saihongHe", &SaiHongTool::saihongHe);
+ENG_REGISTER(BlushTool) {
+  t.Base<PowderPuffTool>().Field("blushCase", &BlushTool::blushCase);
 }
-ENG_REGISTER(PaoMoTool) {
-  t.Base<AreaPaintTool>().Field("sound", &PaoMoTool::sound);
+ENG_REGISTER(FoamTool) {
+  t.Base<AreaPaintTool>().Field("sound", &FoamTool::sound);
 }
-ENG_REGISTER(GuaDaoTool) {
-  t.Base<AreaPaintTool>().Field("sound", &GuaDaoTool::sound);
+ENG_REGISTER(RazorTool) {
+  t.Base<AreaPaintTool>().Field("sound", &RazorTool::sound);
 }
-ENG_REGISTER(DianDongGuaDaoTool) {
-  t.Base<AreaPaintTool>().Field("sound", &DianDongGuaDaoTool::sound);
+ENG_REGISTER(ElectricRazorTool) {
+  t.Base<AreaPaintTool>().Field("sound", &ElectricRazorTool::sound);
 }
-ENG_REGISTER(KouHongTool) {
-  t.Base<AreaPaintTool>().Field("sounds", &KouHongTool::sounds);
+ENG_REGISTER(LipstickTool) {
+  t.Base<AreaPaintTool>().Field("sounds", &LipstickTool::sounds);
 }
-ENG_REGISTER(RuShuangMianMoTool) {
+ENG_REGISTER(CreamMaskTool) {
   t.Base<AreaPaintTool>()
-      .Field("sound", &RuShuangMianMoTool::sound)
-      .Field("tutorial", &RuShuangMianMoTool::tutorial);
+      .Field("sound", &CreamMaskTool::sound)
+      .Field("tutorial", &CreamMaskTool::tutorial);
 }
-ENG_REGISTER(SiMianMoTool) {
-  t.Field("targetCollider", &SiMianMoTool::targetCollider)
-      .Field("sound", &SiMianMoTool::sound)
-      .Field("hint", &SiMianMoTool::hint);
+ENG_REGISTER(PeelOffStripTool) {
+  t.Field("targetCollider", &PeelOffStripTool::targetCollider)
+      .Field("sound", &PeelOffStripTool::sound)
+      .Field("hint", &PeelOffStripTool::hint);
 }
 
 namespace {
@@ -77,7 +77,7 @@ void GiveDefaultMaterial(const TargetLayer::Layer& l) {
 // ---- shared -------------------------------------------------------------------------------------
 
 void AreaPaintTool::PreparePaint(const TargetLayer::Layer& target) {
-  drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
+  drawable = eng::Ref<PaintCanvas>(node()->GetComponent<PaintCanvas>());
   if (!drawable) return;
   if (!target) {
     eng::LogWarning("tool '" + node()->name() + "': the layer to paint is not bound");
@@ -206,22 +206,22 @@ void AreaPaintTool::FinishTool() {
 
 // ---- powder puff --------------------------------------------------------------------------------
 
-void FenBingTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void PowderPuffTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
-  PreparePaint(layer->fenbing);
-  Show(layer->fenbing, true);
-  if (fenbingHe) {
-    PlaceUnderToolParent(fenbingHe->node(), {-5, -10, 0});
-    PlayOn(fenbingHe, "open", false);
+  PreparePaint(layer->powder);
+  Show(layer->powder, true);
+  if (powderCase) {
+    PlaceUnderToolParent(powderCase->node(), {-5, -10, 0});
+    PlayOn(powderCase, "open", false);
   }
   CloseEye();
   MoveIn();
 }
 
-void FenBingTool::MoveIn() {
+void PowderPuffTool::MoveIn() {
   float t = toolAnimation ? toolAnimation->AnimationDuration("action1") : 0;
   auto seq = MoveIn1s();
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
@@ -232,31 +232,31 @@ void FenBingTool::MoveIn() {
   }));
 }
 
-void FenBingTool::OnGrab() {
+void PowderPuffTool::OnGrab() {
   Play("action1", true);
 }
 
-void FenBingTool::OnStroke() {
+void PowderPuffTool::OnStroke() {
   PlaySound(sound);
 }
 
-void FenBingTool::OnLift() {
+void PowderPuffTool::OnLift() {
   if (stopSoundOnRelease_) StopSound();
   Play("idle", true);
 }
 
-void FenBingTool::OnCovered() {
+void PowderPuffTool::OnCovered() {
   StopSound();
   MoveOut();
 }
 
-void FenBingTool::OnWin() {
+void PowderPuffTool::OnWin() {
   HalfOpenUpEye();
-  GiveDefaultMaterial(layer->fenbing);
+  GiveDefaultMaterial(layer->powder);
   FinishTool();
 }
 
-void FenBingTool::MoveOut() {
+void PowderPuffTool::MoveOut() {
   isReady = false;
   // The ready flag keeps the strokes out while the tool leaves.
   eng::tw::Kill(node());
@@ -265,46 +265,46 @@ void FenBingTool::MoveOut() {
 
 // ---- blush brush --------------------------------------------------------------------------------
 
-void SaiHongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void BlushTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
   node()->SetPosition(startPos);
-  OpenVariantPanel(host.Description().saihong, "SaiHong",
-                   eng::WhileAlive(this, &SaiHongTool::OnSelectCallback));
+  OpenVariantPanel(host.Description().blush, "SaiHong",
+                   eng::WhileAlive(this, &BlushTool::OnSelectCallback));
 }
 
-void SaiHongTool::OnSelectCallback(int index) {
-  StoreVariant(SaveKeys::Part::saihong, index);
+void BlushTool::OnSelectCallback(int index) {
+  StoreVariant(SaveKeys::Part::blush, index);
   Rebind();
   if (!layer) return;
   isReady = false;
   isDragging = false;
   eng::tw::Kill(node());
-  PreparePaint(layer->saihong);
-  Show(layer->saihong, true);
-  if (saihongHe) {
-    PlaceUnderToolParent(saihongHe->node(), {-4, -10, 0});
-    PlayOn(saihongHe, "open", false);
+  PreparePaint(layer->blush);
+  Show(layer->blush, true);
+  if (blushCase) {
+    PlaceUnderToolParent(blushCase->node(), {-4, -10, 0});
+    PlayOn(blushCase, "open", false);
   }
   MoveIn();
 }
 
-void SaiHongTool::OnWin() {
-  GiveDefaultMaterial(layer->saihong);
+void BlushTool::OnWin() {
+  GiveDefaultMaterial(layer->blush);
   FinishTool();
 }
 
 // ---- foam brush ---------------------------------------------------------------------------------
 
-void PaoMoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void FoamTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
-  PreparePaint(layer->paomo);
-  Show(layer->paomo, true);
-  Show(layer->shenghucha, true);
+  PreparePaint(layer->foam);
+  Show(layer->foam, true);
+  Show(layer->stubble, true);
   SetPlaybackSpeed(0);
   auto seq = MoveIn1s();
   seq.AppendCallback(eng::WhileAlive(this, [this] {
@@ -315,51 +315,51 @@ void PaoMoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
-void PaoMoTool::OnGrab() {
+void FoamTool::OnGrab() {
   Play("action1", true);
 }
 
-void PaoMoTool::OnStroke() {
+void FoamTool::OnStroke() {
   PlaySound(sound);
 }
 
-void PaoMoTool::OnLift() {
+void FoamTool::OnLift() {
   StopSound();
   Play("idle", true);
 }
 
-void PaoMoTool::OnCovered() {
+void FoamTool::OnCovered() {
   isReady = false;
-  Show(layer->shenghucha, false);
+  Show(layer->stubble, false);
   world().Destroy(node());
   FinishTool();
 }
 
 // ---- razor --------------------------------------------------------------------------------------
 
-void GuaDaoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void RazorTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
-  PreparePaint(layer->paomo);
+  PreparePaint(layer->foam);
   Play("open", false);
   auto seq = MoveIn1s();
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
-void GuaDaoTool::OnStroke() {
+void RazorTool::OnStroke() {
   PlaySound(sound);
 }
 
-void GuaDaoTool::OnLift() {
+void RazorTool::OnLift() {
   StopSound();
 }
 
-void GuaDaoTool::OnCovered() {
+void RazorTool::OnCovered() {
   isReady = false;
-  Show(layer->paomo, false);
-  Show(layer->shenghucha, false);
+  Show(layer->foam, false);
+  Show(layer->stubble, false);
   MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] {
     FinishTool();
     world().Destroy(node());
@@ -368,18 +368,18 @@ void GuaDaoTool::OnCovered() {
 
 // ---- electric razor -----------------------------------------------------------------------------
 
-void DianDongGuaDaoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void ElectricRazorTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
   // The foam brush hides the stubble under its foam; shaving that foam is what shows.
-  const bool foamOn = layer->paomo && layer->paomo->node()->activeInHierarchy();
+  const bool foamOn = layer->foam && layer->foam->node()->activeInHierarchy();
   if (foamOn) {
-    PreparePaint(layer->paomo);
+    PreparePaint(layer->foam);
   } else {
-    PreparePaint(layer->shenghucha);
-    Show(layer->shenghucha, true);
+    PreparePaint(layer->stubble);
+    Show(layer->stubble, true);
   }
   MoveIn1s().AppendCallback(eng::WhileAlive(this, [this] {
     isReady = true;
@@ -387,34 +387,34 @@ void DianDongGuaDaoTool::InitTool(ToolHost& host, const std::vector<std::any>& i
   }));
 }
 
-void DianDongGuaDaoTool::OnStroke() {
+void ElectricRazorTool::OnStroke() {
   Play("idle", true);
   PlaySound(sound);
-  VibrateTest::VibrateOnDrag();
+  Vibration::VibrateOnDrag();
 }
 
-void DianDongGuaDaoTool::OnLift() {
+void ElectricRazorTool::OnLift() {
   Play("idle", false);
   StopSound();
 }
 
-void DianDongGuaDaoTool::OnCovered() {
+void ElectricRazorTool::OnCovered() {
   isReady = false;
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
   FinishTool();
   // The host removes the tool at the end of this frame, which cuts this short.
   MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] { world().Destroy(node()); }));
-  Show(layer->shenghucha, false);
-  Show(layer->paomo, false);
+  Show(layer->stubble, false);
+  Show(layer->foam, false);
 }
 
 // ---- lipstick -----------------------------------------------------------------------------------
 
-std::shared_ptr<eng::AudioClip> KouHongTool::Sound(size_t i) const {
+std::shared_ptr<eng::AudioClip> LipstickTool::Sound(size_t i) const {
   return i < sounds.size() ? sounds[i] : nullptr;
 }
 
-void KouHongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void LipstickTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
@@ -422,20 +422,20 @@ void KouHongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   node()->SetPosition(startPos);
   Play("open", false);
   SetPlaybackSpeed(0);
-  OpenVariantPanel(host.Description().kouhong, "KouHong",
-                   eng::WhileAlive(this, &KouHongTool::OnSelectCallback));
+  OpenVariantPanel(host.Description().lipstick, "KouHong",
+                   eng::WhileAlive(this, &LipstickTool::OnSelectCallback));
 }
 
-void KouHongTool::OnSelectCallback(int index) {
+void LipstickTool::OnSelectCallback(int index) {
   if (!layer) return;
-  Show(layer->kouhong, false);  // the shade chosen before, if any
+  Show(layer->lipstick, false);  // the shade chosen before, if any
   ClearDotLineRect();
-  StoreVariant(SaveKeys::Part::kouhong, index);
+  StoreVariant(SaveKeys::Part::lipstick, index);
   Rebind();
   isReady = false;
   eng::tw::Kill(node());
-  PreparePaint(layer->kouhong);
-  Show(layer->kouhong, true);
+  PreparePaint(layer->lipstick);
+  Show(layer->lipstick, true);
   if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
   MoveIn1s().AppendCallback(eng::WhileAlive(this, [this] {
     SetPlaybackSpeed(1);
@@ -444,23 +444,23 @@ void KouHongTool::OnSelectCallback(int index) {
   }));
 }
 
-void KouHongTool::OnGrab() {
+void LipstickTool::OnGrab() {
   Play("action1", true);
 }
 
-void KouHongTool::OnStroke() {
+void LipstickTool::OnStroke() {
   PlaySound(Sound(1));
 }
 
-void KouHongTool::OnLift() {
+void LipstickTool::OnLift() {
   StopSound();
   Play("idle", true);
 }
 
-void KouHongTool::OnCovered() {
-  Show(layer->kouhongzhang, true);
-  Show(layer->kouhong, false);
-  Show(layer->zuiba, false);
+void LipstickTool::OnCovered() {
+  Show(layer->finishedLipstick, true);
+  Show(layer->lipstick, false);
+  Show(layer->bareLips, false);
   isReady = false;
   MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] {
     FocusReset(1);
@@ -470,39 +470,39 @@ void KouHongTool::OnCovered() {
 
 // ---- cream mask ---------------------------------------------------------------------------------
 
-void RuShuangMianMoTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void CreamMaskTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   ResetCamera1s();
-  PreparePaint(layer->mianmo);
-  Show(layer->mianmo, true);
-  Show(layer->doukeng, true);
+  PreparePaint(layer->creamMask);
+  Show(layer->creamMask, true);
+  Show(layer->acnePits, true);
   auto seq = MoveIn1s();
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("open", false); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
-  Show(layer->wugou, true);
+  Show(layer->grime, true);
 }
 
-void RuShuangMianMoTool::OnGrab() {
+void CreamMaskTool::OnGrab() {
   if (!toolAnimation || toolAnimation->animationName() != "action1") Play("action1", true);
 }
 
-void RuShuangMianMoTool::OnStroke() {
+void CreamMaskTool::OnStroke() {
   PlaySound(sound);
 }
 
-void RuShuangMianMoTool::OnLift() {
+void CreamMaskTool::OnLift() {
   StopSound();
   Play("idle", true);
 }
 
-void RuShuangMianMoTool::OnCovered() {
+void CreamMaskTool::OnCovered() {
   MoveOut();
 }
 
-void RuShuangMianMoTool::MoveOut() {
+void CreamMaskTool::MoveOut() {
   isReady = false;
   MoveOut1s().AppendCallback(eng::WhileAlive(this, [this] {
     auto fade = [](const TargetLayer::Layers& ls) {
@@ -514,23 +514,23 @@ void RuShuangMianMoTool::MoveOut() {
             1);
       }
     };
-    fade(layer->doukeng);
-    fade(layer->wugou);
-    fade(layer->doudou);
-    Show(layer->qianhucha, false);
-    LoadMianmo();
-    Show(layer->mianmo, false);
+    fade(layer->acnePits);
+    fade(layer->grime);
+    fade(layer->pimples);
+    Show(layer->lightStubble, false);
+    LoadCreamMask();
+    Show(layer->creamMask, false);
   }));
 }
 
-void RuShuangMianMoTool::LoadMianmo() {
+void CreamMaskTool::LoadCreamMask() {
   ToolHost* h = host();
   if (!h) return;
   std::string name = "MianMo/" + h->CharacterName();
   auto prefab = world().resources().LoadPrefab(name);
   eng::Node* strip = prefab ? eng::Instantiate(world(), *prefab, ToolParent()) : nullptr;
   if (!strip) eng::LogWarning("cream mask: no peel-off strip '" + name + "'");
-  SiMianMoTool* peel = strip ? strip->GetComponentInChildren<SiMianMoTool>() : nullptr;
+  PeelOffStripTool* peel = strip ? strip->GetComponentInChildren<PeelOffStripTool>() : nullptr;
   if (peel) peel->InitTool(*h, {});
   if (!tutorial) return;
   // The hand starts on the strip's handle, where the gesture begins; without a handle it goes
@@ -543,11 +543,11 @@ void RuShuangMianMoTool::LoadMianmo() {
 
 // ---- peel-off strip -----------------------------------------------------------------------------
 
-void SiMianMoTool::InitTool(ToolHost& host, const std::vector<std::any>&) {
+void PeelOffStripTool::InitTool(ToolHost& host, const std::vector<std::any>&) {
   AdoptHost(host);
 }
 
-void SiMianMoTool::Start() {
+void PeelOffStripTool::Start() {
   originPos = node()->localPosition();
   isReady = true;
   thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
@@ -562,7 +562,7 @@ void SiMianMoTool::Start() {
   }
 }
 
-bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
+bool PeelOffStripTool::GrabbedHandle(eng::Vec3 p) const {
   eng::Physics* physics = world().system<eng::Physics>();
   if (!physics) return false;
   for (eng::Collider2D* hit : physics->OverlapPoint({p.x, p.y}, 16, eng::QueryFilter::Everything()))
@@ -570,7 +570,7 @@ bool SiMianMoTool::GrabbedHandle(eng::Vec3 p) const {
   return false;
 }
 
-void SiMianMoTool::Update() {
+void PeelOffStripTool::Update() {
   // Once ready, the strip keeps reacting even while the settings screen is open.
   if (!isReady && !ToolInputEnabled()) return;
   if (!eng::Camera::Main(world())) return;
@@ -589,7 +589,7 @@ void SiMianMoTool::Update() {
   if (in.released && isDragging) Release();
 }
 
-void SiMianMoTool::Release() {
+void PeelOffStripTool::Release() {
   if (auto* a = AudioManager::Instance()) a->StopSound();
   isDragging = false;
   if (thisCollider && targetCollider && thisCollider->IsTouching(targetCollider.get())) {
@@ -608,7 +608,7 @@ void SiMianMoTool::Release() {
   }
 }
 
-void SiMianMoTool::ShowHint(bool shown) {
+void PeelOffStripTool::ShowHint(bool shown) {
   if (!hint) return;
   if (shown)
     PlayHint(hint.get());

@@ -16,7 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Tween.h"
 #include "game/makeup/tools/ToolBase.h"
-#include "game/paint/DrawableExt.h"
+#include "game/paint/PaintCanvas.h"
 
 namespace bb {
 
@@ -38,7 +38,7 @@ class AreaPaintTool : public ToolBase {
  protected:
   bool isDragging = false;
   bool isReady = false;
-  eng::Ref<DrawableExt> drawable;
+  eng::Ref<PaintCanvas> drawable;
 
   // A stroke: a press off the UI grabs the tool, holding drags it (kept in view) while the canvas
   // stamps at the tool tip, and each release measures the coverage. The tools add their sounds
@@ -95,13 +95,13 @@ class AreaPaintTool : public ToolBase {
 };
 
 // The powder puff: closes the eyes, powders the face, leaves them half open.
-class FenBingTool : public AreaPaintTool {
+class PowderPuffTool : public AreaPaintTool {
  public:
-  eng::Ref<eng::Skeleton> fenbingHe;  // the powder case, a separate node of the template
+  eng::Ref<eng::Skeleton> powderCase;  // the powder case, a separate node of the template
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
   std::shared_ptr<eng::AudioClip> sound;
 
-  FenBingTool() { followAtZero_ = true; }
+  PowderPuffTool() { followAtZero_ = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   virtual void MoveIn();
 
@@ -117,10 +117,10 @@ class FenBingTool : public AreaPaintTool {
 };
 
 // The blush brush: the powder puff's shape on the chosen blush, no eye change.
-class SaiHongTool : public FenBingTool {
+class BlushTool : public PowderPuffTool {
  public:
-  eng::Ref<eng::Skeleton> saihongHe;  // the blush case
-  SaiHongTool() { stopSoundOnRelease_ = true; }
+  eng::Ref<eng::Skeleton> blushCase;  // the blush case
+  BlushTool() { stopSoundOnRelease_ = true; }
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
@@ -130,10 +130,10 @@ class SaiHongTool : public FenBingTool {
 };
 
 // The foam brush: foam over the stubble; it leaves without moving out.
-class PaoMoTool : public AreaPaintTool {
+class FoamTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
-  PaoMoTool() { isDragging = true; }
+  FoamTool() { isDragging = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
 
  protected:
@@ -144,10 +144,10 @@ class PaoMoTool : public AreaPaintTool {
 };
 
 // The razor: shaves the foam and the stubble under it.
-class GuaDaoTool : public AreaPaintTool {
+class RazorTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
-  GuaDaoTool() { isDragging = true; }
+  RazorTool() { isDragging = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
 
  protected:
@@ -158,10 +158,10 @@ class GuaDaoTool : public AreaPaintTool {
 
 // The electric razor: shaves the stubble while the eyes follow it. After the foam brush the
 // stubble is under the foam, so it shaves the foam off, and the stubble with it.
-class DianDongGuaDaoTool : public AreaPaintTool {
+class ElectricRazorTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
-  DianDongGuaDaoTool() { isDragging = true; }
+  ElectricRazorTool() { isDragging = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
 
  protected:
@@ -171,11 +171,11 @@ class DianDongGuaDaoTool : public AreaPaintTool {
 };
 
 // The lipstick: paints the chosen shade; the finished lips replace the bare ones.
-class KouHongTool : public AreaPaintTool {
+class LipstickTool : public AreaPaintTool {
  public:
   // 0 plays when the lipstick arrives, 1 while it is dragged.
   std::vector<std::shared_ptr<eng::AudioClip>> sounds;
-  KouHongTool() { isDragging = true; }
+  LipstickTool() { isDragging = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
 
@@ -188,14 +188,14 @@ class KouHongTool : public AreaPaintTool {
 };
 
 // The cream-mask brush: spreads the mask, then loads the peel-off strip that finishes the step.
-class RuShuangMianMoTool : public AreaPaintTool {
+class CreamMaskTool : public AreaPaintTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
   eng::Ref<eng::Node> tutorial;  // the animated hand that shows the peel-off gesture
 
-  RuShuangMianMoTool() { followAtZero_ = true; }
+  CreamMaskTool() { followAtZero_ = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
-  void LoadMianmo();
+  void LoadCreamMask();
 
  protected:
   void OnGrab() override;
@@ -210,7 +210,7 @@ class RuShuangMianMoTool : public AreaPaintTool {
 // its handle "KongZhi"; released touching its target it flies off and ends the step, otherwise it
 // slides back to try again. The hint that shows the gesture steps aside while the strip is held
 // and plays again after a miss. The strip stays where its template put it.
-class SiMianMoTool : public ToolBase {
+class PeelOffStripTool : public ToolBase {
  public:
   eng::Ref<eng::Collider2D> targetCollider;
   std::shared_ptr<eng::AudioClip> sound;

@@ -10,31 +10,31 @@
 #include "game/common/ResMgr.h"
 #include "game/common/SaveKeys.h"
 #include "game/services/AudioManager.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
 ENG_REGISTER(AttachTool) {
   t.Base<ToolBase>();
 }
-ENG_REGISTER(JieMaoJiaTool) {
+ENG_REGISTER(LashTweezersTool) {
   t.Base<AttachTool>()
-      .Field("jiemaoshua", &JieMaoJiaTool::jiemaoshua)
-      .Field("sound", &JieMaoJiaTool::sound);
+      .Field("lowerLashBrush", &LashTweezersTool::lowerLashBrush)
+      .Field("sound", &LashTweezersTool::sound);
 }
-ENG_REGISTER(JieMaoShuaTool) {
+ENG_REGISTER(LowerLashBrushTool) {
   t.Base<AttachTool>()
-      .Field("animStartPos", &JieMaoShuaTool::animStartPos)
-      .Field("sound", &JieMaoShuaTool::sound);
+      .Field("animStartPos", &LowerLashBrushTool::animStartPos)
+      .Field("sound", &LowerLashBrushTool::sound);
 }
-ENG_REGISTER(GaoGuangBiTool) {
+ENG_REGISTER(HighlighterTool) {
   t.Base<AttachTool>()
-      .Field("meizhuangdan", &GaoGuangBiTool::meizhuangdan)
-      .Field("animStartPos", &GaoGuangBiTool::animStartPos)
-      .Field("sound", &GaoGuangBiTool::sound);
+      .Field("blendingSponge", &HighlighterTool::blendingSponge)
+      .Field("animStartPos", &HighlighterTool::animStartPos)
+      .Field("sound", &HighlighterTool::sound);
 }
-ENG_REGISTER(MeiZhuangDanTool) {
-  t.Base<AttachTool>().Field("sound", &MeiZhuangDanTool::sound);
+ENG_REGISTER(BlendingSpongeTool) {
+  t.Base<AttachTool>().Field("sound", &BlendingSpongeTool::sound);
 }
 ENG_REGISTER(CommonAnimTool) {
   t.Base<AttachTool>()
@@ -157,82 +157,83 @@ float AttachTool::AnimDuration(const char* name) const {
 
 // ---- false-lash tweezers ------------------------------------------------------------------------
 
-void JieMaoJiaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void LashTweezersTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  PathList variants = host.Description().jiajiemao.xiaRight;
-  host.ResetCamera(kEyeZoom,
-                   eng::WhileAlive(this,
-                                   [this, variants] {
-                                     OpenVariantPanel(
-                                         variants, "JiaJieMao",
-                                         eng::WhileAlive(this, &JieMaoJiaTool::OnSelectCallback));
-                                     HideBottomBar();
-                                   }),
-                   1, {0, 0, 0});
+  PathList variants = host.Description().falseLashes.lowerRight;
+  host.ResetCamera(
+      kEyeZoom,
+      eng::WhileAlive(this,
+                      [this, variants] {
+                        OpenVariantPanel(
+                            variants, "JiaJieMao",
+                            eng::WhileAlive(this, &LashTweezersTool::OnSelectCallback));
+                        HideBottomBar();
+                      }),
+      1, {0, 0, 0});
 }
 
-void JieMaoJiaTool::OnSelectCallback(int index) {
+void LashTweezersTool::OnSelectCallback(int index) {
   if (!layer) return;
   eng::tw::Kill(node());
   StopAllRoutines();
   attaching_ = false;
   isDragging = false;
   for (auto* l :
-       {&layer->shangbanzhengjmRight, &layer->shangbanzhengjmLeft, &layer->shangzhengdajmRight,
-        &layer->shangzhengdajmLeft, &layer->xiajmRight, &layer->xiajmLeft})
+       {&layer->upperLashHalfOpenRight, &layer->upperLashHalfOpenLeft, &layer->upperLashOpenRight,
+        &layer->upperLashOpenLeft, &layer->lowerLashRight, &layer->lowerLashLeft})
     Show(*l, false);
-  for (auto* l : {&layer->shangbanzhengjmRight, &layer->shangbanzhengjmLeft, &layer->xiajmRight,
-                  &layer->xiajmLeft})
+  for (auto* l : {&layer->upperLashHalfOpenRight, &layer->upperLashHalfOpenLeft,
+                  &layer->lowerLashRight, &layer->lowerLashLeft})
     DestroyBox2D(*l);
   eyeIndex_ = 0;
   ShowTool(false);
-  StoreVariant(SaveKeys::Part::jiajiemao, index);
+  StoreVariant(SaveKeys::Part::falseLashes, index);
   Rebind();
-  SetJiaJieMaoFinished(false);
-  if (jiemaoshua) {
+  SetFalseLashesFinished(false);
+  if (lowerLashBrush) {
     // A brush already at work on the earlier choice stops where it is.
-    eng::tw::Kill(jiemaoshua.get());
-    if (eng::Node* parent = ToolParent()) jiemaoshua->SetParent(parent, true);
-    jiemaoshua->SetActive(false);
+    eng::tw::Kill(lowerLashBrush.get());
+    if (eng::Node* parent = ToolParent()) lowerLashBrush->SetParent(parent, true);
+    lowerLashBrush->SetActive(false);
   }
-  FocusOnLayer(AttachLayerNode(layer->yanpiRight), 1, {}, true);
+  FocusOnLayer(AttachLayerNode(layer->halfOpenLidRight), 1, {}, true);
   HalfOpenUpEye();
   SetPaintOn(0);
   MoveIn();
 }
 
-void JieMaoJiaTool::SetPaintOn(int eye) {
-  targetLayer = eye == 0 ? layer->shangbanzhengjmRight : layer->shangbanzhengjmLeft;
+void LashTweezersTool::SetPaintOn(int eye) {
+  targetLayer = eye == 0 ? layer->upperLashHalfOpenRight : layer->upperLashHalfOpenLeft;
   GiveBox(targetLayer);
   Show(targetLayer, true);
   SetDrawing(targetLayer, false);
   // The choice has already brought the right eye into view.
-  if (eye == 1) FocusOnLayer(AttachLayerNode(layer->yanpiLeft), 1, {}, true);
+  if (eye == 1) FocusOnLayer(AttachLayerNode(layer->halfOpenLidLeft), 1, {}, true);
   animStartPos = {0, -4, 0};  // below the focused eye, where the tip reaches the lash line
   eyeIndex_ = eye;
 }
 
-void JieMaoJiaTool::ShowTool(bool isShow) {
+void LashTweezersTool::ShowTool(bool isShow) {
   if (auto* sprite = node()->GetComponent<eng::SpriteRenderer>()) sprite->SetEnabled(isShow);
   if (auto* box = node()->GetComponent<eng::BoxCollider2D>()) box->SetEnabled(isShow);
   isReady = isShow;
 }
 
-void JieMaoJiaTool::MoveIn() {
+void LashTweezersTool::MoveIn() {
   ShowTool(true);
   AttachTool::MoveIn();
 }
 
-void JieMaoJiaTool::OnTriggerEnter2D(eng::Collider2D*) {
+void LashTweezersTool::OnTriggerEnter2D(eng::Collider2D*) {
   // Input is off while it works: a touch during the glide does not start a second attach.
   if (attaching_ || !isReady) return;
   isDragging = false;
   Attach();
 }
 
-void JieMaoJiaTool::Attach() {
+void LashTweezersTool::Attach() {
   attaching_ = true;
   PlayAudio(sound);
   float t = AnimDuration("action1");
@@ -242,36 +243,36 @@ void JieMaoJiaTool::Attach() {
     StartRoutine(PlaySound(t * 1.3f));
   }));
   seq.AppendInterval(t * 1.3f);
-  seq.AppendCallback([] { VibrateTest::VibrateOnce(); });
+  seq.AppendCallback([] { Vibration::VibrateOnce(); });
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     Play("idle", true);
     ShowTool(false);
     SetDrawing(targetLayer, true);
     DestroyBox2D(targetLayer);
     attaching_ = false;
-    InitJieMaoShua(eyeIndex_ == 0);
+    InitLowerLashBrush(eyeIndex_ == 0);
   }));
 }
 
-eng::Routine JieMaoJiaTool::PlaySound(float duration) {
+eng::Routine LashTweezersTool::PlaySound(float duration) {
   for (float timer = 0; timer < duration; timer += 0.264f) {
     PlayAudio(sound);
     co_await eng::Wait(0.264);
   }
 }
 
-void JieMaoJiaTool::InitJieMaoShua(bool isRight) {
-  if (!jiemaoshua) {
+void LashTweezersTool::InitLowerLashBrush(bool isRight) {
+  if (!lowerLashBrush) {
     eng::LogWarning("JiaJieMao: no lower-lash brush in the template");
-    OnFinishJieMaoShua();
+    OnFinishLowerLashBrush();
     return;
   }
-  jiemaoshua->SetActive(true);
-  if (auto* brush = jiemaoshua->GetComponent<JieMaoShuaTool>(); brush && host())
+  lowerLashBrush->SetActive(true);
+  if (auto* brush = lowerLashBrush->GetComponent<LowerLashBrushTool>(); brush && host())
     brush->InitTool(*host(), {std::any(isRight), std::any(eng::Ref<eng::Node>(node()))});
 }
 
-void JieMaoJiaTool::OnFinishJieMaoShua() {
+void LashTweezersTool::OnFinishLowerLashBrush() {
   int done = eyeIndex_;
   eyeIndex_ += 1;
   if (done == 0) {
@@ -280,7 +281,7 @@ void JieMaoJiaTool::OnFinishJieMaoShua() {
     MoveIn();
     return;
   }
-  SetJiaJieMaoFinished(true);
+  SetFalseLashesFinished(true);
   ShowTool(false);
   OpenUpEye();
   ShowBottomBar();
@@ -290,7 +291,7 @@ void JieMaoJiaTool::OnFinishJieMaoShua() {
 
 // ---- lower-lash brush ---------------------------------------------------------------------------
 
-void JieMaoShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void LowerLashBrushTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, {});
   if (!layer) return;
   bool isRight = true;
@@ -298,7 +299,7 @@ void JieMaoShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info)
     if (auto* b = std::any_cast<bool>(&info[0])) isRight = *b;
   if (info.size() > 1)
     if (auto* r = std::any_cast<eng::Ref<eng::Node>>(&info[1])) onEndReceiver = *r;
-  targetLayer = isRight ? layer->xiajmRight : layer->xiajmLeft;
+  targetLayer = isRight ? layer->lowerLashRight : layer->lowerLashLeft;
   attaching_ = false;
   isDragging = false;
   if (targetLayer) {
@@ -310,7 +311,7 @@ void JieMaoShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info)
   MoveIn();
 }
 
-void JieMaoShuaTool::OnTriggerEnter2D(eng::Collider2D* other) {
+void LowerLashBrushTool::OnTriggerEnter2D(eng::Collider2D* other) {
   // Only the lash line it brushes: the upper lash or the face around do not count.
   if (attaching_ || !targetLayer || !other) return;
   if (other->node()->name() != targetLayer->node()->name()) return;
@@ -318,7 +319,7 @@ void JieMaoShuaTool::OnTriggerEnter2D(eng::Collider2D* other) {
   Attach();
 }
 
-void JieMaoShuaTool::Attach() {
+void LowerLashBrushTool::Attach() {
   attaching_ = true;
   PlayAudio(sound);
   float t = AnimDuration("action1");
@@ -326,20 +327,20 @@ void JieMaoShuaTool::Attach() {
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action1", false); }));
   seq.AppendInterval(t);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
-    VibrateTest::VibrateOnce();
+    Vibration::VibrateOnce();
     Play("open", true);
     SetDrawing(targetLayer, true);
     DestroyBox2D(targetLayer);
     node()->SetActive(false);
     attaching_ = false;
     if (onEndReceiver)
-      if (auto* tweezers = onEndReceiver->GetComponent<JieMaoJiaTool>())
-        tweezers->OnFinishJieMaoShua();
+      if (auto* tweezers = onEndReceiver->GetComponent<LashTweezersTool>())
+        tweezers->OnFinishLowerLashBrush();
   }));
   StartRoutine(PlaySound(t));
 }
 
-eng::Routine JieMaoShuaTool::PlaySound(float duration) {
+eng::Routine LowerLashBrushTool::PlaySound(float duration) {
   for (float timer = 0; timer < duration; timer += 0.05f) {
     PlayAudio(sound);
     co_await eng::Wait(0.05);
@@ -348,46 +349,46 @@ eng::Routine JieMaoShuaTool::PlaySound(float duration) {
 
 // ---- highlighter pen ----------------------------------------------------------------------------
 
-void GaoGuangBiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void HighlighterTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   HideBottomBar();
-  const PathList& variants = host.Description().bizigaoguang;
+  const PathList& variants = host.Description().noseHighlight;
   int n = variants ? static_cast<int>(variants->size()) : 0;
   if (n < 2) {
     OnSelectCallback(0);
     return;
   }
   OpenVariantPanel(variants, "BiZiGaoGuang",
-                   eng::WhileAlive(this, &GaoGuangBiTool::OnSelectCallback));
+                   eng::WhileAlive(this, &HighlighterTool::OnSelectCallback));
 }
 
-void GaoGuangBiTool::OnSelectCallback(int index) {
+void HighlighterTool::OnSelectCallback(int index) {
   if (!layer) return;
   if (takenOver) return;  // the pen is at work: the choice is made
   eng::tw::Kill(node());
   isDragging = false;
-  Show(layer->bizigaoguang, false);  // the shade chosen before, if any
-  StoreVariant(SaveKeys::Part::bizigaoguang, index);
+  Show(layer->noseHighlight, false);  // the shade chosen before, if any
+  StoreVariant(SaveKeys::Part::noseHighlight, index);
   Rebind();
-  targetLayer = layer->bizigaoguang;
+  targetLayer = layer->noseHighlight;
   GiveBox(targetLayer);
   FocusOnLayer(AttachLayerNode(targetLayer), 1, {}, true);
   FocusResize(kAttachNoseZoom, 1);
-  if (meizhuangdan) {
-    meizhuangdan->SetActive(false);
-    if (eng::Node* parent = ToolParent()) meizhuangdan->SetParent(parent, true);
+  if (blendingSponge) {
+    blendingSponge->SetActive(false);
+    if (eng::Node* parent = ToolParent()) blendingSponge->SetParent(parent, true);
   }
   Show(targetLayer, true);
   SetDrawing(targetLayer, false);
   MoveIn();
 }
 
-void GaoGuangBiTool::OnTriggerEnter2D(eng::Collider2D*) {
+void HighlighterTool::OnTriggerEnter2D(eng::Collider2D*) {
   if (TakeOver()) Attach();
 }
 
-void GaoGuangBiTool::Attach() {
+void HighlighterTool::Attach() {
   eng::Vec3 at = targetLayer ? targetLayer->node()->position() : eng::Vec3{};
   animStartPos = {at.x + 0.8f, at.y + SpriteHeight(targetLayer) / 200 - 4, 0};
   PlayAudio(sound);
@@ -399,38 +400,38 @@ void GaoGuangBiTool::Attach() {
   MoveOut(seq);
 }
 
-void GaoGuangBiTool::MoveOut(eng::Sequence& seq) {
+void HighlighterTool::MoveOut(eng::Sequence& seq) {
   seq.Append(eng::tw::Move(node(), startPos, 1));
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     StopAudio();
     world().Destroy(node());
-    if (!meizhuangdan) {
+    if (!blendingSponge) {
       eng::LogWarning("BiZiGaoGuang: no sponge in the template");
       return;
     }
-    meizhuangdan->SetActive(true);
-    if (auto* sponge = meizhuangdan->GetComponent<MeiZhuangDanTool>(); sponge && host())
+    blendingSponge->SetActive(true);
+    if (auto* sponge = blendingSponge->GetComponent<BlendingSpongeTool>(); sponge && host())
       sponge->InitTool(*host(), {});
   }));
 }
 
 // ---- blending sponge ----------------------------------------------------------------------------
 
-void MeiZhuangDanTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void BlendingSpongeTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
-  targetLayer = layer->bizigaoguang;
+  drawable = eng::Ref<PaintCanvas>(node()->GetComponent<PaintCanvas>());
+  targetLayer = layer->noseHighlight;
   if (drawable && targetLayer) drawable->InitPaint(targetLayer.get());
   SetDrawing(targetLayer, true);
   MoveIn();
 }
 
-void MeiZhuangDanTool::OnTriggerEnter2D(eng::Collider2D*) {
+void BlendingSpongeTool::OnTriggerEnter2D(eng::Collider2D*) {
   if (TakeOver()) Attach();
 }
 
-void MeiZhuangDanTool::Attach() {
+void BlendingSpongeTool::Attach() {
   eng::Vec3 at = targetLayer ? targetLayer->node()->position() : eng::Vec3{};
   animStartPos = {at.x, at.y + SpriteHeight(targetLayer) / 200 - 2, 0};
   PlayAudio(sound);
@@ -439,14 +440,14 @@ void MeiZhuangDanTool::Attach() {
   seq.AppendCallback(eng::WhileAlive(this, [this, t] {
     Play("action1", false);
     StartRoutine(PaintingRoutine(t));
-    StartRoutine(VibrateTest::VibrateAuto(t * 0.5f));
+    StartRoutine(Vibration::VibrateAuto(t * 0.5f));
   }));
   seq.AppendInterval(t);
   seq.AppendCallback(eng::WhileAlive(this, [this] { Play("action2", true); }));
   MoveOut(seq);
 }
 
-eng::Routine MeiZhuangDanTool::PaintingRoutine(float duration) {
+eng::Routine BlendingSpongeTool::PaintingRoutine(float duration) {
   if (!targetLayer || duration <= 0) co_return;
   sweeping_ = true;
   float h = SpriteHeight(targetLayer);
@@ -463,7 +464,7 @@ eng::Routine MeiZhuangDanTool::PaintingRoutine(float duration) {
   sweeping_ = false;
 }
 
-void MeiZhuangDanTool::MoveOut(eng::Sequence& seq) {
+void BlendingSpongeTool::MoveOut(eng::Sequence& seq) {
   seq.Append(eng::tw::Move(node(), startPos, 1));
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (targetLayer) targetLayer->SetSharedMaterial(ResMgr::Default());
@@ -492,7 +493,7 @@ void CommonAnimTool::InitTool(ToolHost& host, const std::vector<std::any>& info)
   }
   targetLayer = TargetLayer::Layer(target ? target->GetComponent<eng::SpriteRenderer>() : nullptr);
   toolAnimation = eng::Ref<eng::Skeleton>(node()->GetComponent<eng::Skeleton>());
-  drawable = eng::Ref<DrawableExt>(node()->GetComponent<DrawableExt>());
+  drawable = eng::Ref<PaintCanvas>(node()->GetComponent<PaintCanvas>());
   if (drawable && targetLayer) drawable->InitPaint(targetLayer.get());
   Show(targetLayer, true);
   MoveIn();

@@ -17,7 +17,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Tween.h"
 #include "game/makeup/tools/ToolBase.h"
-#include "game/paint/DrawableExt.h"
+#include "game/paint/PaintCanvas.h"
 
 namespace bb {
 
@@ -63,13 +63,13 @@ class AttachTool : public ToolBase {
   eng::Vec2 offset;
 };
 
-class JieMaoShuaTool;
+class LowerLashBrushTool;
 
 // The false-lash tweezers: stick the upper lash on each eye, right first, and hand each eye over
 // to the lower-lash brush.
-class JieMaoJiaTool : public AttachTool {
+class LashTweezersTool : public AttachTool {
  public:
-  eng::Ref<eng::Node> jiemaoshua;  // the lower-lash brush, a node of the template
+  eng::Ref<eng::Node> lowerLashBrush;  // the lower-lash brush, a node of the template
   std::shared_ptr<eng::AudioClip> sound;
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
@@ -77,8 +77,8 @@ class JieMaoJiaTool : public AttachTool {
   void MoveIn() override;
   void ShowTool(bool isShow);
   void Attach();
-  void InitJieMaoShua(bool isRight);
-  void OnFinishJieMaoShua();
+  void InitLowerLashBrush(bool isRight);
+  void OnFinishLowerLashBrush();
   int eyeIndex() const { return eyeIndex_; }
   eng::SpriteRenderer* target() const { return targetLayer.get(); }
 
@@ -97,7 +97,7 @@ class JieMaoJiaTool : public AttachTool {
 
 // The lower-lash brush: brushed onto the lower lash line of the eye the tweezers just did. Only a
 // touch of that lash layer counts.
-class JieMaoShuaTool : public AttachTool {
+class LowerLashBrushTool : public AttachTool {
  public:
   TargetLayer::Layer targetLayer;
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
@@ -118,9 +118,9 @@ class JieMaoShuaTool : public AttachTool {
 
 // The highlighter pen: put on the nose, it draws the highlight's line and hands over to the
 // sponge.
-class GaoGuangBiTool : public AttachTool {
+class HighlighterTool : public AttachTool {
  public:
-  eng::Ref<eng::Node> meizhuangdan;  // the sponge, a node of the template
+  eng::Ref<eng::Node> blendingSponge;  // the sponge, a node of the template
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
   std::shared_ptr<eng::AudioClip> sound;
 
@@ -136,7 +136,7 @@ class GaoGuangBiTool : public AttachTool {
 };
 
 // The blending sponge: put on the nose, it sweeps the highlight down by itself.
-class MeiZhuangDanTool : public AttachTool {
+class BlendingSpongeTool : public AttachTool {
  public:
   std::shared_ptr<eng::AudioClip> sound;
 
@@ -150,7 +150,7 @@ class MeiZhuangDanTool : public AttachTool {
   eng::Routine PaintingRoutine(float duration);
 
   eng::Vec3 animStartPos{1.23f, -1.2f, 0};
-  eng::Ref<DrawableExt> drawable;
+  eng::Ref<PaintCanvas> drawable;
   TargetLayer::Layer targetLayer;
   bool sweeping_ = false;
 };
@@ -175,7 +175,7 @@ class CommonAnimTool : public AttachTool {
   void OnTriggerEnter2D(eng::Collider2D* other) override;
   void MoveOut(eng::Sequence& seq);
 
-  eng::Ref<DrawableExt> drawable;
+  eng::Ref<PaintCanvas> drawable;
   bool attaching_ = false;
 };
 

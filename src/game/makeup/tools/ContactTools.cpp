@@ -8,28 +8,28 @@
 #include "engine/scene/World.h"
 #include "game/common/SaveKeys.h"
 #include "game/makeup/tools/ToolSupport.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
-ENG_REGISTER(MeiTongTool) {
+ENG_REGISTER(ContactLensTool) {
   t.Base<ToolBase>()
-      .Field("CameraOtho", &MeiTongTool::CameraOtho)
-      .Field("sound", &MeiTongTool::sound);
+      .Field("CameraOrtho", &ContactLensTool::CameraOrtho)
+      .Field("sound", &ContactLensTool::sound);
 }
-ENG_REGISTER(XiuMeiBlade) {
-  t.Base<ToolBase>().Field("sound", &XiuMeiBlade::sound);
+ENG_REGISTER(BrowTrimmerBlade) {
+  t.Base<ToolBase>().Field("sound", &BrowTrimmerBlade::sound);
 }
-ENG_REGISTER(XiuMeiTool) {
-  t.Base<XiuMeiBlade>().Field("XiuMeiDaoZuo", &XiuMeiTool::XiuMeiDaoZuo);
+ENG_REGISTER(BrowTrimmerTool) {
+  t.Base<BrowTrimmerBlade>().Field("leftHalf", &BrowTrimmerTool::leftHalf);
 }
-ENG_REGISTER(XiuMeiDaoZuo) {
-  t.Base<XiuMeiBlade>();
+ENG_REGISTER(BrowTrimmerLeft) {
+  t.Base<BrowTrimmerBlade>();
 }
-ENG_REGISTER(ShouLianQiTool) {
+ENG_REGISTER(FaceRollerTool) {
   t.Base<ToolBase>()
-      .Field("sound", &ShouLianQiTool::sound)
-      .Field("targetScale", &ShouLianQiTool::targetScale);
+      .Field("sound", &FaceRollerTool::sound)
+      .Field("targetScale", &FaceRollerTool::targetScale);
 }
 
 namespace {
@@ -53,31 +53,31 @@ void FollowPointer(ToolBase& tool, eng::Vec3 pointer, eng::Vec3 dragOffset) {
 
 // ---- contact-lens tweezers --------------------------------------------------------------------
 
-void MeiTongTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void ContactLensTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   Carry(false);
   OpenUpEye();
-  tools::FitCircle(LayerNode(layer->yanQiuRight));
-  tools::FitCircle(LayerNode(layer->yanQiuLeft));
-  OpenVariantPanel(host.Description().yanbu.meitongRight, "meitongRight",
-                   eng::WhileAlive(this, &MeiTongTool::OnSelectCallback));
+  tools::FitCircle(LayerNode(layer->eyeballRight));
+  tools::FitCircle(LayerNode(layer->eyeballLeft));
+  OpenVariantPanel(host.Description().eyeParts.lensRight, "meitongRight",
+                   eng::WhileAlive(this, &ContactLensTool::OnSelectCallback));
 }
 
-void MeiTongTool::Start() {
+void ContactLensTool::Start() {
   PrepareCase();
 }
 
-void MeiTongTool::PrepareCase() {
+void ContactLensTool::PrepareCase() {
   if (casePrepared_ || !layer) return;
   casePrepared_ = true;
-  if (layer->yanQiuRight) {
-    Originalsprite = layer->yanQiuRight->sprite;
-    rightEyeRest_ = layer->yanQiuRight->node()->localPosition();
+  if (layer->eyeballRight) {
+    originalSprite = layer->eyeballRight->sprite;
+    rightEyeRest_ = layer->eyeballRight->node()->localPosition();
   }
   if (node()->childCount() == 0) return;
   eng::Node* box = node()->child(0);
-  MeiTongBox = eng::Ref<eng::Skeleton>(box->GetComponent<eng::Skeleton>());
+  LensCase = eng::Ref<eng::Skeleton>(box->GetComponent<eng::Skeleton>());
   // The case sits on the face's level base, below the eye being worked on, and goes with the
   // view as it moves from one eye to the other.
   if (eng::Node* base = LevelBase()) {
@@ -87,50 +87,50 @@ void MeiTongTool::PrepareCase() {
   }
 }
 
-eng::SpriteRenderer* MeiTongTool::Lens() const {
+eng::SpriteRenderer* ContactLensTool::Lens() const {
   return node()->GetComponent<eng::SpriteRenderer>();
 }
 
-void MeiTongTool::Carry(bool shown) {
+void ContactLensTool::Carry(bool shown) {
   if (eng::SpriteRenderer* lens = Lens()) lens->SetEnabled(shown);
   if (eng::Node* tweezers = node()->FindChild("Tweezers")) tweezers->SetActive(shown);
 }
 
-void MeiTongTool::OnSelectCallback(int index) {
+void ContactLensTool::OnSelectCallback(int index) {
   if (!layer || !host()) return;
   PrepareCase();
   Carry(false);
-  Show(layer->meitongLeft, false);
-  Show(layer->meitongRight, false);
+  Show(layer->lensLeft, false);
+  Show(layer->lensRight, false);
   eng::tw::Kill(node());
   isReady = false;
   node()->SetPosition(startPos);
   ClearDotLineRect();
   eng::Prefs& prefs = world().prefs();
-  prefs.SetInt(SaveKeys::Variant(host()->CharacterName(), SaveKeys::Part::meitongRight), index);
-  prefs.SetInt(SaveKeys::Variant(host()->CharacterName(), SaveKeys::Part::meitongLeft), index);
+  prefs.SetInt(SaveKeys::Variant(host()->CharacterName(), SaveKeys::Part::lensRight), index);
+  prefs.SetInt(SaveKeys::Variant(host()->CharacterName(), SaveKeys::Part::lensLeft), index);
   prefs.Save();
   Rebind();
   HideBottomBar();
   if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
-  if (Lens() && layer->meitongRight) Lens()->sprite = layer->meitongRight->sprite;
+  if (Lens() && layer->lensRight) Lens()->sprite = layer->lensRight->sprite;
   if (FinishCounter == 1) ResetSide();
   MoveIn();
 }
 
-void MeiTongTool::ResetSide() {
+void ContactLensTool::ResetSide() {
   FinishCounter = 0;
   Collided = false;
   ++generation_;
-  if (!layer->yanQiuRight) return;
-  layer->yanQiuRight->sprite = Originalsprite;
-  eng::Node* eye = layer->yanQiuRight->node();
+  if (!layer->eyeballRight) return;
+  layer->eyeballRight->sprite = originalSprite;
+  eng::Node* eye = layer->eyeballRight->node();
   eye->SetLocalScale({1, 1, 1});
   eye->SetLocalPosition(rightEyeRest_);
   tools::EnableCollider(eye, true);
 }
 
-void MeiTongTool::MoveIn() {
+void ContactLensTool::MoveIn() {
   node()->SetPosition(startPos);
   int gen = generation_;
   auto alive = [this, gen](auto fn) {
@@ -142,12 +142,12 @@ void MeiTongTool::MoveIn() {
   bool zoomed = base && base->localScale().x == kEyeZoom;
   auto seq = eng::tw::NewSequence(world());
   seq.AppendCallback(alive([this] {
-    if (MeiTongBox && MeiTongBox->HasAnimation("open")) MeiTongBox->SetAnimation(0, "open", false);
+    if (LensCase && LensCase->HasAnimation("open")) LensCase->SetAnimation(0, "open", false);
     FocusResize(kEyeZoom, 1);
   }));
   if (!zoomed) seq.AppendInterval(1);
   seq.AppendCallback(alive([this] {
-    if (layer->yanBaiRight) FocusOnLayer(layer->yanBaiRight->node(), 1, {}, true);
+    if (layer->eyeWhiteRight) FocusOnLayer(layer->eyeWhiteRight->node(), 1, {}, true);
   }));
   seq.AppendInterval(1);
   seq.AppendCallback(alive([this] {
@@ -158,7 +158,7 @@ void MeiTongTool::MoveIn() {
   seq.AppendCallback(alive([this] { isReady = true; }));
 }
 
-void MeiTongTool::Update() {
+void ContactLensTool::Update() {
   if (!isReady || !ToolInputEnabled()) return;
   if (Pressed()) {
     isDragging = true;
@@ -171,7 +171,7 @@ void MeiTongTool::Update() {
   if (Released()) isDragging = false;
 }
 
-void MeiTongTool::OnTriggerEnter2D(eng::Collider2D* other) {
+void ContactLensTool::OnTriggerEnter2D(eng::Collider2D* other) {
   // One lens at a time, and only while one is carried.
   if (!isReady || Collided || !other || FinishCounter >= 2) return;
   ++FinishCounter;
@@ -181,10 +181,10 @@ void MeiTongTool::OnTriggerEnter2D(eng::Collider2D* other) {
   tools::PlaySoundOnce(sound);
 }
 
-void MeiTongTool::Finish() {
+void ContactLensTool::Finish() {
   // The eye that takes this lens is done with; the other one stays open for the next lens, so
   // the left eye can always take the second lens however the first one was dropped.
-  tools::EnableCollider(LayerNode(FinishCounter == 1 ? layer->yanQiuRight : layer->yanQiuLeft),
+  tools::EnableCollider(LayerNode(FinishCounter == 1 ? layer->eyeballRight : layer->eyeballLeft),
                         false);
   eng::tw::Kill(node());
   int gen = generation_;
@@ -196,31 +196,31 @@ void MeiTongTool::Finish() {
   auto seq = eng::tw::NewSequence(world());
   if (FinishCounter == 1) {
     // The first lens always goes onto the right eye, whichever eyeball was touched.
-    seq.Append(eng::tw::Move(node(), LayerPosition(layer->meitongRight), 0.4));
+    seq.Append(eng::tw::Move(node(), LayerPosition(layer->lensRight), 0.4));
     seq.Append(eng::tw::Scale(node(), 1.8f, 0.8));
     seq.AppendCallback(alive([this] {
-      if (layer->yanQiuRight && layer->meitongRight) {
-        layer->yanQiuRight->node()->SetPosition(LayerPosition(layer->meitongRight));
-        layer->yanQiuRight->sprite = layer->meitongRight->sprite;
+      if (layer->eyeballRight && layer->lensRight) {
+        layer->eyeballRight->node()->SetPosition(LayerPosition(layer->lensRight));
+        layer->eyeballRight->sprite = layer->lensRight->sprite;
       }
       HalfOpenUpEye();
       node()->SetPosition({-6.44f, -12.56f, 0});
       Carry(false);
-      VibrateTest::VibrateOnce();
+      Vibration::VibrateOnce();
       node()->SetLocalScale({2.2f, 2.2f, 2.2f});
     }));
     seq.AppendCallback(alive([this] {
-      if (layer->yanBaiLeft) FocusOnLayer(layer->yanBaiLeft->node(), 1, {}, true);
+      if (layer->eyeWhiteLeft) FocusOnLayer(layer->eyeWhiteLeft->node(), 1, {}, true);
     }));
     seq.AppendInterval(1);
     seq.AppendCallback(alive([this] {
       OpenUpEye();
-      if (MeiTongBox && MeiTongBox->HasAnimation("action1"))
-        MeiTongBox->SetAnimation(0, "action1", false);
+      if (LensCase && LensCase->HasAnimation("action1"))
+        LensCase->SetAnimation(0, "action1", false);
     }));
     seq.AppendInterval(0.5);
     seq.AppendCallback(alive([this] {
-      if (Lens() && layer->meitongLeft) Lens()->sprite = layer->meitongLeft->sprite;
+      if (Lens() && layer->lensLeft) Lens()->sprite = layer->lensLeft->sprite;
       Carry(true);
       eng::tw::Move(node(), eng::Vec3{-endPos.x, endPos.y, 0}, 1);
     }));
@@ -229,14 +229,14 @@ void MeiTongTool::Finish() {
     return;
   }
   isReady = false;
-  seq.Append(eng::tw::Move(node(), LayerPosition(layer->meitongLeft), 0.4));
+  seq.Append(eng::tw::Move(node(), LayerPosition(layer->lensLeft), 0.4));
   seq.Append(eng::tw::Scale(node(), 1.8f, 0.8));
   seq.AppendCallback(alive([this] {
-    if (layer->yanQiuLeft && layer->meitongLeft) {
-      layer->yanQiuLeft->node()->SetPosition(LayerPosition(layer->meitongLeft));
-      layer->yanQiuLeft->sprite = layer->meitongLeft->sprite;
+    if (layer->eyeballLeft && layer->lensLeft) {
+      layer->eyeballLeft->node()->SetPosition(LayerPosition(layer->lensLeft));
+      layer->eyeballLeft->sprite = layer->lensLeft->sprite;
     }
-    VibrateTest::VibrateOnce();
+    Vibration::VibrateOnce();
     node()->SetPosition({-10, -12.56f, 0});
     Carry(false);
     node()->SetLocalScale({2.2f, 2.2f, 2.2f});
@@ -246,14 +246,14 @@ void MeiTongTool::Finish() {
     HalfOpenUpEye();
     ShowBottomBar();
     FocusReset(1);
-    if (MeiTongBox) world().Destroy(MeiTongBox->node());
+    if (LensCase) world().Destroy(LensCase->node());
     if (ToolHost* h = host()) h->OnFinishTool();
   }));
 }
 
 // ---- brow trimmer -----------------------------------------------------------------------------
 
-void XiuMeiBlade::Update() {
+void BrowTrimmerBlade::Update() {
   if (!isReady || !ToolInputEnabled()) return;
   if (Pressed() && !OverUI()) {
     isDragging = true;
@@ -270,7 +270,7 @@ void XiuMeiBlade::Update() {
   if (Released()) isDragging = false;
 }
 
-void XiuMeiBlade::OnTriggerEnter2D(eng::Collider2D* other) {
+void BrowTrimmerBlade::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!isReady || Collided || !other) return;
   Collided = true;
   Dragging = false;
@@ -281,7 +281,7 @@ void XiuMeiBlade::OnTriggerEnter2D(eng::Collider2D* other) {
   seq.AppendCallback(eng::WhileAlive(this, [this, touched] { MoveWhenCollided(touched.get()); }));
   seq.AppendInterval(0.2);
   seq.AppendCallback(eng::WhileAlive(this, [this, t] {
-    StartRoutine(VibrateTest::VibrateAuto(t));
+    StartRoutine(Vibration::VibrateAuto(t));
     Play("action1", false);
   }));
   seq.AppendInterval(2 * t);
@@ -292,43 +292,43 @@ void XiuMeiBlade::OnTriggerEnter2D(eng::Collider2D* other) {
   }));
 }
 
-void XiuMeiBlade::MoveWhenCollided(eng::Node* touched) {
+void BrowTrimmerBlade::MoveWhenCollided(eng::Node* touched) {
   // The blade goes onto the stray hairs it touched; without them, onto the brow.
   eng::Vec3 at = touched ? touched->position() : LayerPosition(Brow());
   eng::Vec3 to = tools::ToolPosForTip(node(), at);
   eng::tw::Move(node(), eng::Vec3{to.x, to.y, 0}, 0.2).SetEase(eng::Ease::Linear);
 }
 
-TargetLayer::Layer XiuMeiTool::Brow() const {
-  return layer ? layer->huameiRight : TargetLayer::Layer();
+TargetLayer::Layer BrowTrimmerTool::Brow() const {
+  return layer ? layer->browRight : TargetLayer::Layer();
 }
 
-TargetLayer::Layer XiuMeiDaoZuo::Brow() const {
-  return layer ? layer->huameiLeft : TargetLayer::Layer();
+TargetLayer::Layer BrowTrimmerLeft::Brow() const {
+  return layer ? layer->browLeft : TargetLayer::Layer();
 }
 
-void XiuMeiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void BrowTrimmerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   isDragging = false;
   HideBottomBar();
-  if (XiuMeiDaoZuo) {
-    XiuMeiDaoZuo->SetActive(false);
-    if (eng::Node* parent = ToolParent()) XiuMeiDaoZuo->SetParent(parent, true);
+  if (leftHalf) {
+    leftHalf->SetActive(false);
+    if (eng::Node* parent = ToolParent()) leftHalf->SetParent(parent, true);
   }
-  for (size_t i = 0; i < 2 && i < layer->xiumei.size(); ++i)
-    Show(layer->xiumei[i], true);
-  if (!layer->xiumei.empty()) tools::FitBox(LayerNode(layer->xiumei[0]));
+  for (size_t i = 0; i < 2 && i < layer->strayBrowHairs.size(); ++i)
+    Show(layer->strayBrowHairs[i], true);
+  if (!layer->strayBrowHairs.empty()) tools::FitBox(LayerNode(layer->strayBrowHairs[0]));
   MoveIn();
 }
 
-void XiuMeiTool::MoveIn() {
+void BrowTrimmerTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
   seq.AppendCallback(eng::WhileAlive(this, [this] { FocusResize(kEyeZoom, 1); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
-    if (layer->huameiRight) FocusOnLayer(layer->huameiRight->node(), 1, {}, true);
+    if (layer->browRight) FocusOnLayer(layer->browRight->node(), 1, {}, true);
     Play("open", false);
     SetPlaybackSpeed(0);
   }));
@@ -340,40 +340,40 @@ void XiuMeiTool::MoveIn() {
   }));
 }
 
-void XiuMeiTool::Finish() {
+void BrowTrimmerTool::Finish() {
   tools::EnableCollider(node(), false);
   MoveOut();
-  if (!layer->xiumei.empty()) Show(layer->xiumei[0], false);
+  if (!layer->strayBrowHairs.empty()) Show(layer->strayBrowHairs[0], false);
 }
 
-void XiuMeiTool::MoveOut() {
+void BrowTrimmerTool::MoveOut() {
   eng::tw::Move(node(), startPos, 1).OnComplete(eng::WhileAlive(this, [this] {
-    if (XiuMeiDaoZuo) {
-      XiuMeiDaoZuo->SetActive(true);
-      if (auto* left = XiuMeiDaoZuo->GetComponent<bb::XiuMeiDaoZuo>(); left && host())
+    if (leftHalf) {
+      leftHalf->SetActive(true);
+      if (auto* left = leftHalf->GetComponent<bb::BrowTrimmerLeft>(); left && host())
         left->InitTool(*host(), {});
     }
     world().Destroy(node());
   }));
 }
 
-void XiuMeiDaoZuo::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void BrowTrimmerLeft::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   isDragging = false;
   HideBottomBar();
   node()->SetLocalScale({1.5f, 1.5f, 1.5f});
-  if (layer->xiumei.size() > 1) tools::FitBox(LayerNode(layer->xiumei[1]));
+  if (layer->strayBrowHairs.size() > 1) tools::FitBox(LayerNode(layer->strayBrowHairs[1]));
   MoveIn();
 }
 
-void XiuMeiDaoZuo::MoveIn() {
+void BrowTrimmerLeft::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     Play("open", false);
     SetPlaybackSpeed(0);
-    if (layer->huameiLeft) FocusOnLayer(layer->huameiLeft->node(), 1, {}, true);
+    if (layer->browLeft) FocusOnLayer(layer->browLeft->node(), 1, {}, true);
     FocusResize(kEyeZoom, 1);
   }));
   seq.AppendInterval(0.5);
@@ -384,16 +384,16 @@ void XiuMeiDaoZuo::MoveIn() {
   }));
 }
 
-void XiuMeiDaoZuo::Finish() {
+void BrowTrimmerLeft::Finish() {
   ClearDotLineRect();
   ShowBottomBar();
   tools::EnableCollider(node(), false);
-  if (layer->xiumei.size() > 1) Show(layer->xiumei[1], false);
+  if (layer->strayBrowHairs.size() > 1) Show(layer->strayBrowHairs[1], false);
   FocusReset(1);
   MoveOut();
 }
 
-void XiuMeiDaoZuo::MoveOut() {
+void BrowTrimmerLeft::MoveOut() {
   eng::tw::Move(node(), startPos, 1).OnComplete(eng::WhileAlive(this, [this] {
     world().Destroy(node());
     if (ToolHost* h = host()) h->OnFinishTool();
@@ -402,23 +402,23 @@ void XiuMeiDaoZuo::MoveOut() {
 
 // ---- face roller ------------------------------------------------------------------------------
 
-void ShouLianQiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void FaceRollerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
-  Show(layer->weipanglian, true);
-  targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(LayerNode(layer->weipanglian)));
+  Show(layer->fullerFace, true);
+  targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(LayerNode(layer->fullerFace)));
   host.ResetCamera(1, eng::WhileAlive(this, [this] { MoveIn(); }), 1, {0, 0, 0});
 }
 
-void ShouLianQiTool::MoveIn() {
+void FaceRollerTool::MoveIn() {
   auto seq = eng::tw::NewSequence(world());
   seq.Append(eng::tw::Move(node(), endPos, 1));
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
-void ShouLianQiTool::Update() {
+void FaceRollerTool::Update() {
   if (!isReady || !ToolInputEnabled()) return;
   eng::Vec3 p = PointerWorld();
   if (Pressed()) {
@@ -434,7 +434,7 @@ void ShouLianQiTool::Update() {
   }
 }
 
-void ShouLianQiTool::TouchCallback() {
+void FaceRollerTool::TouchCallback() {
   eng::Node* face = targetCollider ? targetCollider->node() : nullptr;
   if (!face || !thisCollider || !thisCollider->IsTouching(targetCollider.get())) {
     DragAreaControl();
@@ -447,9 +447,9 @@ void ShouLianQiTool::TouchCallback() {
   seq.Append(eng::tw::Move(node(), tools::ToolPosForTip(node(), targetPos), 0.5));
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     tools::PlaySoundOnce(sound);
-    VibrateTest::VibrateOnce();
+    Vibration::VibrateOnce();
     if (targetCollider) world().Destroy(targetCollider.get());
-    Show(layer->weipanglian, false);
+    Show(layer->fullerFace, false);
   }));
   seq.AppendInterval(0.5);
   eng::Node* self = node();

@@ -21,9 +21,9 @@ namespace bb {
 
 // The contact-lens tweezers. The tool carries the chosen lens (its own picture); the lens case
 // is its first child, put beside the face while the lenses go in.
-class MeiTongTool : public ToolBase {
+class ContactLensTool : public ToolBase {
  public:
-  int CameraOtho = 9;
+  int CameraOrtho = 9;
   std::shared_ptr<eng::AudioClip> sound;
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
@@ -48,13 +48,13 @@ class MeiTongTool : public ToolBase {
   void PrepareCase();
 
   eng::Ref<eng::Node> collider;
-  eng::Ref<eng::Skeleton> MeiTongBox;
+  eng::Ref<eng::Skeleton> LensCase;
   eng::Vec3 DragOffset;
   int FinishCounter = 0;
   bool Collided = false;
   bool isDragging = true;
   bool isReady = false;
-  eng::SpritePtr Originalsprite;
+  eng::SpritePtr originalSprite;
   eng::Vec3 rightEyeRest_;  // the right eyeball's own place, given back with its iris
   bool casePrepared_ = false;
   int generation_ = 0;  // a new choice cancels what the sequences of the old one had left
@@ -62,7 +62,7 @@ class MeiTongTool : public ToolBase {
 
 // What the two halves of the brow trimmer share: the drag, the contact and the half-speed
 // trimming with its sound.
-class XiuMeiBlade : public ToolBase {
+class BrowTrimmerBlade : public ToolBase {
  public:
   std::shared_ptr<eng::AudioClip> sound;
 
@@ -86,9 +86,9 @@ class XiuMeiBlade : public ToolBase {
 };
 
 // The right brow; when it is done it hands over to the left half.
-class XiuMeiTool : public XiuMeiBlade {
+class BrowTrimmerTool : public BrowTrimmerBlade {
  public:
-  eng::Ref<eng::Node> XiuMeiDaoZuo;  // the left-brow half, a node of the template
+  eng::Ref<eng::Node> leftHalf;  // the left-brow half, a node of the template
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
@@ -100,7 +100,7 @@ class XiuMeiTool : public XiuMeiBlade {
 };
 
 // The left brow; it reports the step done for the whole trimmer.
-class XiuMeiDaoZuo : public XiuMeiBlade {
+class BrowTrimmerLeft : public BrowTrimmerBlade {
  public:
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
@@ -112,7 +112,7 @@ class XiuMeiDaoZuo : public XiuMeiBlade {
 };
 
 // The face-slimming roller.
-class ShouLianQiTool : public ToolBase {
+class FaceRollerTool : public ToolBase {
  public:
   std::shared_ptr<eng::AudioClip> sound;
   eng::Vec3 targetScale{0.8f, 0.8f, 0.8f};

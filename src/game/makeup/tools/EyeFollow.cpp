@@ -13,10 +13,10 @@ ENG_REGISTER(EyeFollow) {
 
 void EyeFollow::Init(const TargetLayer& layers) {
   mainCamera = eng::Ref<eng::Camera>(eng::Camera::Main(world()));
-  rightEye =
-      layers.yanQiuRight ? eng::Ref<eng::Node>(layers.yanQiuRight->node()) : eng::Ref<eng::Node>();
+  rightEye = layers.eyeballRight ? eng::Ref<eng::Node>(layers.eyeballRight->node())
+                                 : eng::Ref<eng::Node>();
   leftEye =
-      layers.yanQiuLeft ? eng::Ref<eng::Node>(layers.yanQiuLeft->node()) : eng::Ref<eng::Node>();
+      layers.eyeballLeft ? eng::Ref<eng::Node>(layers.eyeballLeft->node()) : eng::Ref<eng::Node>();
   leftEyeOriPos = leftEye ? leftEye->localPosition() : eng::Vec3{};
   rightEyeOriPos = rightEye ? rightEye->localPosition() : eng::Vec3{};
   centerPos = (leftEyeOriPos + rightEyeOriPos) * 0.5f;

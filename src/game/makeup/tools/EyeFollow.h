@@ -4,12 +4,12 @@
 #include "engine/base/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
-#include "game/common/QimSingleMono.h"
+#include "engine/scene/Singleton.h"
 #include "game/common/TargetLayer.h"
 
 namespace bb {
 
-class EyeFollow : public QimSingleMono<EyeFollow> {
+class EyeFollow : public eng::Singleton<EyeFollow> {
  public:
   bool isActive = false;
   eng::Ref<eng::Node> leftEye, rightEye;

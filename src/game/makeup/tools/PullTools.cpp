@@ -12,16 +12,16 @@ namespace bb {
 ENG_REGISTER(PullTool) {
   t.Base<ToolBase>().Field("BarRotateSpeed", &PullTool::BarRotateSpeed);
 }
-ENG_REGISTER(NieZiTool) {
+ENG_REGISTER(TweezersTool) {
   t.Base<PullTool>()
-      .Field("CameraOtho", &NieZiTool::CameraOtho)
-      .Field("sound_babimao", &NieZiTool::sound_babimao)
-      .Field("jiazi", &NieZiTool::jiazi);
+      .Field("CameraOrtho", &TweezersTool::CameraOrtho)
+      .Field("sound_pluck", &TweezersTool::sound_pluck)
+      .Field("sound_grip", &TweezersTool::sound_grip);
 }
-ENG_REGISTER(ShuangYanPiTool) {
+ENG_REGISTER(DoubleEyelidTool) {
   t.Base<PullTool>()
-      .Field("CameraOtho", &ShuangYanPiTool::CameraOtho)
-      .Field("sound", &ShuangYanPiTool::sound);
+      .Field("CameraOrtho", &DoubleEyelidTool::CameraOrtho)
+      .Field("sound", &DoubleEyelidTool::sound);
 }
 
 // ---- the pull -------------------------------------------------------------------------------
@@ -36,7 +36,7 @@ void PullTool::RecordPositionWhenTap(bool testUI) {
   // The player's grab wins over a move still under way.
   if (!Collided) eng::tw::Kill(node());
   DragOffset = node()->position() - PointerWorld();
-  if (OnDraging) pull.Grip(PointerWorld());
+  if (OnDragging) pull.Grip(PointerWorld());
 }
 
 void PullTool::GripReference() {
@@ -84,7 +84,7 @@ void PullTool::ShowRingBackground(bool shown) {
 
 // ---- nose-hair tweezers -----------------------------------------------------------------------
 
-void NieZiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void TweezersTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   HideBottomBar();
@@ -98,34 +98,34 @@ void NieZiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
     tools::FitBox(n);
     return eng::Ref<eng::Skeleton>(n->GetComponent<eng::Skeleton>());
   };
-  BiMaoRight = hair("bimaoRight");
-  BiMaoLeft = hair("bimaoLeft");
+  NoseHairRight = hair("bimaoRight");
+  NoseHairLeft = hair("bimaoLeft");
   if (node()->childCount() > 0) UIbar = eng::Ref<eng::Node>(node()->child(0));
   ResetCountSum();
   ShowRingBackground(false);
   MoveIn();
 }
 
-void NieZiTool::MoveIn() {
+void TweezersTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
   seq.AppendCallback(eng::WhileAlive(this, [this] { FocusResize(1.3f, 1); }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
-    if (layer && layer->bimaozz) FocusOnLayer(layer->bimaozz->node(), 1, {}, true);
+    if (layer && layer->nose) FocusOnLayer(layer->nose->node(), 1, {}, true);
   }));
   seq.AppendInterval(0.5);
   seq.Append(eng::tw::Move(node(), endPos, 1));
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
-eng::Skeleton* NieZiTool::TouchedHair() const {
-  for (const auto& h : {BiMaoRight, BiMaoLeft})
+eng::Skeleton* TweezersTool::TouchedHair() const {
+  for (const auto& h : {NoseHairRight, NoseHairLeft})
     if (h && collider && h->node() == collider.get()) return h.get();
   return nullptr;
 }
 
-void NieZiTool::Update() {
+void TweezersTool::Update() {
   if (!isReady) return;
   RecordPositionWhenTap(true);
   if (!Collided) {
@@ -162,16 +162,16 @@ void NieZiTool::Update() {
   }
 }
 
-void NieZiTool::Finish() {
+void TweezersTool::Finish() {
   if (collider) collider->SetActive(false);
-  tools::PlaySoundOnce(sound_babimao);
+  tools::PlaySoundOnce(sound_pluck);
   ShowRingBackground(false);
 }
 
-void NieZiTool::OnTriggerEnter2D(eng::Collider2D* other) {
+void TweezersTool::OnTriggerEnter2D(eng::Collider2D* other) {
   // One spot at a time: the other hair brushed while this one is gripped does not count.
   if (!isReady || Collided || !other) return;
-  tools::PlaySound(jiazi);
+  tools::PlaySound(sound_grip);
   ShowRingBackground(true);
   ++finishCount;
   collider = eng::Ref<eng::Node>(other->node());
@@ -182,39 +182,39 @@ void NieZiTool::OnTriggerEnter2D(eng::Collider2D* other) {
     MoveWhenCollided(to.x, to.y);
   }
   Collided = true;
-  OnDraging = true;
+  OnDragging = true;
   GripReference();
 }
 
-void NieZiTool::MoveWhenCollided(float x, float y) {
+void TweezersTool::MoveWhenCollided(float x, float y) {
   eng::tw::Kill(node());
   eng::tw::Move(node(), eng::Vec3{x, y, 0}, 0.1).SetEase(eng::Ease::Linear);
 }
 
 // ---- double-eyelid stick ----------------------------------------------------------------------
 
-void ShuangYanPiTool::Start() {
+void DoubleEyelidTool::Start() {
   PrepareCreases();
 }
 
-void ShuangYanPiTool::PrepareCreases() {
+void DoubleEyelidTool::PrepareCreases() {
   if (creasesReady_ || !layer) return;
   creasesReady_ = true;
   if (node()->childCount() > 0) UIbar = eng::Ref<eng::Node>(node()->child(0));
   auto crease = [&](size_t i) {
-    if (i >= layer->shuangyanpi.size() || !layer->shuangyanpi[i]) return eng::Ref<eng::Node>();
-    tools::Draw(layer->shuangyanpi[i], false);
-    eng::Node* n = layer->shuangyanpi[i]->node();
+    if (i >= layer->doubleEyelid.size() || !layer->doubleEyelid[i]) return eng::Ref<eng::Node>();
+    tools::Draw(layer->doubleEyelid[i], false);
+    eng::Node* n = layer->doubleEyelid[i]->node();
     n->SetActive(true);
     return eng::Ref<eng::Node>(n);
   };
-  ShuangYanPiRight = crease(0);
-  ShuangYanPiLeft = crease(1);
+  CreaseRight = crease(0);
+  CreaseLeft = crease(1);
   ResetCountSum();
   ShowRingBackground(false);
 }
 
-void ShuangYanPiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void DoubleEyelidTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ToolAnimation = toolAnimation;
@@ -222,7 +222,7 @@ void ShuangYanPiTool::InitTool(ToolHost& host, const std::vector<std::any>& info
   MoveIn();
 }
 
-void ShuangYanPiTool::MoveIn() {
+void DoubleEyelidTool::MoveIn() {
   node()->SetPosition(startPos);
   isReady = true;
   if (FinishCounter != 0) return;
@@ -234,20 +234,20 @@ void ShuangYanPiTool::MoveIn() {
   }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
-    if (layer->biyanRight) FocusOnLayer(layer->biyanRight->node(), 1, {}, true);
+    if (layer->closedLidRight) FocusOnLayer(layer->closedLidRight->node(), 1, {}, true);
   }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     PrepareCreases();
     eng::tw::Move(node(), endPos, 1);
-    tools::FitBox(ShuangYanPiRight.get());
-    tools::FitBox(ShuangYanPiLeft.get());
+    tools::FitBox(CreaseRight.get());
+    tools::FitBox(CreaseLeft.get());
     if (EyeFollow* eyes = EyeFollow::Instance()) eyes->StartEyeFollow(node());
   }));
   seq.AppendInterval(1);
 }
 
-void ShuangYanPiTool::Update() {
+void DoubleEyelidTool::Update() {
   if (!isReady) return;
   RecordPositionWhenTap(false);
   if (!Collided) {
@@ -265,18 +265,18 @@ void ShuangYanPiTool::Update() {
   if (countSum >= BarRotateSpeed) Finish();
 }
 
-void ShuangYanPiTool::OnTriggerEnter2D(eng::Collider2D* other) {
+void DoubleEyelidTool::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!isReady || Collided || !other) return;
   ShowRingBackground(true);
   ++FinishCounter;
   collider = eng::Ref<eng::Node>(other->node());
   DoAction();
   Collided = true;
-  OnDraging = true;
+  OnDragging = true;
   GripReference();
 }
 
-void ShuangYanPiTool::DoAction() {
+void DoubleEyelidTool::DoAction() {
   eng::Ref<eng::Node> touched = collider;
   auto seq = eng::tw::NewSequence(world());
   seq.AppendCallback(eng::WhileAlive(this, [this, touched] {
@@ -289,7 +289,7 @@ void ShuangYanPiTool::DoAction() {
   }));
 }
 
-void ShuangYanPiTool::Finish() {
+void DoubleEyelidTool::Finish() {
   ShowRingBackground(false);
   eng::tw::Kill(node());
   node()->SetPosition(startPos);
@@ -302,12 +302,12 @@ void ShuangYanPiTool::Finish() {
   EyeFollow* eyes = EyeFollow::Instance();
   if (FinishCounter == 1) {
     if (eyes) eyes->EndEyeFollow();
-    tools::Draw(layer->shuangyanpiRight, true);
+    tools::Draw(layer->creaseRight, true);
     // No pull counts while the view moves to the other eye.
     isReady = false;
     auto seq = eng::tw::NewSequence(world());
     seq.AppendCallback(eng::WhileAlive(this, [this] {
-      if (layer->biyanLeft) FocusOnLayer(layer->biyanLeft->node(), 1, {}, true);
+      if (layer->closedLidLeft) FocusOnLayer(layer->closedLidLeft->node(), 1, {}, true);
     }));
     seq.AppendInterval(1);
     seq.AppendCallback(eng::WhileAlive(this, [this] {
@@ -321,8 +321,8 @@ void ShuangYanPiTool::Finish() {
     ShowBottomBar();
     if (eyes) eyes->EndEyeFollow();
     Collided = false;
-    SetShuangYanPiFinished(true);
-    if (layer->shuangyanpi.size() > 1) tools::Draw(layer->shuangyanpi[1], true);
+    SetDoubleEyelidFinished(true);
+    if (layer->doubleEyelid.size() > 1) tools::Draw(layer->doubleEyelid[1], true);
     world().Destroy(node());
     FocusReset(1);
     if (ToolHost* h = host()) h->OnFinishTool();

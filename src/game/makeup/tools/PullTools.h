@@ -39,7 +39,7 @@ class PullTool : public ToolBase {
   tools::PullGauge pull{{0, 1300}};
   bool Collided = false;
   bool isDragging = true;
-  bool OnDraging = false;  // pulling has begun: every later press records a reference
+  bool OnDragging = false;  // pulling has begun: every later press records a reference
   float countSum = 0;
   bool isReady = false;
 
@@ -57,11 +57,11 @@ class PullTool : public ToolBase {
 };
 
 // The nose-hair tweezers.
-class NieZiTool : public PullTool {
+class TweezersTool : public PullTool {
  public:
-  int CameraOtho = 9;
-  std::shared_ptr<eng::AudioClip> sound_babimao;  // the hair comes out
-  std::shared_ptr<eng::AudioClip> jiazi;          // the tweezers grip
+  int CameraOrtho = 9;
+  std::shared_ptr<eng::AudioClip> sound_pluck;  // the hair comes out
+  std::shared_ptr<eng::AudioClip> sound_grip;   // the tweezers grip
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
@@ -75,17 +75,17 @@ class NieZiTool : public PullTool {
   void MoveWhenCollided(float x, float y);
   eng::Skeleton* TouchedHair() const;
 
-  eng::Ref<eng::Skeleton> BiMaoRight, BiMaoLeft;
+  eng::Ref<eng::Skeleton> NoseHairRight, NoseHairLeft;
   int finishCount = 0;
 };
 
 // The double-eyelid stick.
-class ShuangYanPiTool : public PullTool {
+class DoubleEyelidTool : public PullTool {
  public:
-  int CameraOtho = 9;
+  int CameraOrtho = 9;
   std::shared_ptr<eng::AudioClip> sound;  // the crease is pressed in
 
-  ShuangYanPiTool() { pull.gripping = true; }
+  DoubleEyelidTool() { pull.gripping = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void MoveIn();
 
@@ -101,7 +101,7 @@ class ShuangYanPiTool : public PullTool {
 
   eng::Ref<eng::Skeleton> ToolAnimation;
   int FinishCounter = 0;
-  eng::Ref<eng::Node> ShuangYanPiRight, ShuangYanPiLeft;
+  eng::Ref<eng::Node> CreaseRight, CreaseLeft;
   bool creasesReady_ = false;
 };
 

@@ -14,23 +14,23 @@
 
 namespace bb {
 
-ENG_REGISTER(JiDouTool) {
+ENG_REGISTER(PimpleTool) {
   t.Base<ToolBase>()
-      .Field("UIbar", &JiDouTool::UIbar)
-      .Field("BarRotateSpeed", &JiDouTool::BarRotateSpeed)
-      .Field("BarAutoRotate", &JiDouTool::BarAutoRotate)
-      .Field("BarDisplay", &JiDouTool::BarDisplay)
-      .Field("HuanAsset", &JiDouTool::HuanAsset)
-      .Field("HuanMaterial", &JiDouTool::HuanMaterial)
-      .Field("sound", &JiDouTool::sound);
+      .Field("UIbar", &PimpleTool::UIbar)
+      .Field("BarRotateSpeed", &PimpleTool::BarRotateSpeed)
+      .Field("BarAutoRotate", &PimpleTool::BarAutoRotate)
+      .Field("BarDisplay", &PimpleTool::BarDisplay)
+      .Field("RingAsset", &PimpleTool::RingAsset)
+      .Field("RingMaterial", &PimpleTool::RingMaterial)
+      .Field("sound", &PimpleTool::sound);
 }
-ENG_REGISTER(ZheXiaTool) {
-  t.Base<ToolBase>().Field("sound", &ZheXiaTool::sound);
+ENG_REGISTER(ConcealerTool) {
+  t.Base<ToolBase>().Field("sound", &ConcealerTool::sound);
 }
-ENG_REGISTER(ZheXiaBlenderTool) {
+ENG_REGISTER(ConcealerBlenderTool) {
   t.Base<ToolBase>()
-      .Field("countTime", &ZheXiaBlenderTool::countTime)
-      .Field("sound", &ZheXiaBlenderTool::sound);
+      .Field("countTime", &ConcealerBlenderTool::countTime)
+      .Field("sound", &ConcealerBlenderTool::sound);
 }
 
 // Helper names are unique in the game's unity batches.
@@ -105,7 +105,7 @@ void SpotShowChild(const eng::Ref<eng::Node>& n, const char* name, bool shown) {
 
 // ---- acne tool ----------------------------------------------------------------------------------
 
-void JiDouTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void PimpleTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   std::vector<eng::Node*> markers = SpotMarkers(node());
   for (eng::Node* m : markers) {
     eng::Node* ring = m->child(0);
@@ -117,19 +117,19 @@ void JiDouTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   if (!layer) return;
   ShowBottomBar();
   UIbar = eng::Ref<eng::Node>(node()->child(0));
-  ZhenAnimation = toolAnimation;
+  NeedleAnimation = toolAnimation;
   std::vector<eng::Ref<eng::Node>> placed(markers.begin(), markers.end());
   SpotResetCamera(&host, eng::WhileAlive(this, [this, placed] {
     for (size_t k = 0; k < placed.size(); ++k)
-      SpotPlace(placed[k].get(), SpotLayerAt(layer->doudou, static_cast<int>(k)));
-    Show(layer->doudou, true);
+      SpotPlace(placed[k].get(), SpotLayerAt(layer->pimples, static_cast<int>(k)));
+    Show(layer->pimples, true);
     for (auto& m : placed)
       if (m) m->SetActive(true);
   }));
   MoveIn();
 }
 
-void JiDouTool::MoveIn() {
+void PimpleTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
   seq.Append(eng::tw::Move(node(), endPos, 1));
@@ -141,15 +141,15 @@ void JiDouTool::MoveIn() {
   }));
 }
 
-void JiDouTool::RecordPositionWhenTap() {
+void PimpleTool::RecordPositionWhenTap() {
   if (!Pressed()) return;
   eng::Vec3 p = PointerWorld();
   isDragging = true;
   DragOffset = node()->position() - p;
-  if (OnDraging) pull.Grip(p);
+  if (OnDragging) pull.Grip(p);
 }
 
-void JiDouTool::Update() {
+void PimpleTool::Update() {
   RecordPositionWhenTap();
   if (Collided) {
     UIBarProgressing();
@@ -175,9 +175,9 @@ void JiDouTool::Update() {
   }
 }
 
-void JiDouTool::UIBarProgressing() {
+void PimpleTool::UIBarProgressing() {
   float dt = world().deltaTime();
-  if (!OnDraging) {
+  if (!OnDragging) {
     // The needle counts while held; the auto option counts on top of that.
     if (BarAutoRotate) countSum += dt;
     if (Held()) countSum += dt;
@@ -190,19 +190,19 @@ void JiDouTool::UIBarProgressing() {
   }
 }
 
-float JiDouTool::RingFill() const {
+float PimpleTool::RingFill() const {
   auto* ring = UIbar ? UIbar->GetComponent<eng::FilledSprite>() : nullptr;
   return ring ? ring->fillAmount : 0;
 }
 
-void JiDouTool::UIBarDisplay() {
+void PimpleTool::UIBarDisplay() {
   auto* ring = UIbar ? UIbar->GetComponent<eng::FilledSprite>() : nullptr;
   if (!ring) return;
   ring->SetFillAmount(BarRotateSpeed > 0 ? countSum / BarRotateSpeed : 1);
   ring->SetEnabled(true);
 }
 
-bool JiDouTool::OnDrag() {
+bool PimpleTool::OnDrag() {
   // The squeeze shows once the ring is half full, once per spot.
   if (RingFill() >= 0.5f && !AnimationDisplayed) {
     SpotPlayOn(collider.get(), "3_baodou1", false);
@@ -211,7 +211,7 @@ bool JiDouTool::OnDrag() {
   return pull.Pulled(PointerWorld(), Held(), Released());
 }
 
-void JiDouTool::Drag() {
+void PimpleTool::Drag() {
   if (Held() && isDragging) {
     eng::Vec3 p = PointerWorld(), pos = node()->position();
     node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
@@ -220,7 +220,7 @@ void JiDouTool::Drag() {
   if (Released()) isDragging = false;
 }
 
-void JiDouTool::OnTriggerEnter2D(eng::Collider2D* other) {
+void PimpleTool::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!other) return;
   SpotShowChild(UIbar, "Background", true);
   FinishCounter += 1;
@@ -231,35 +231,35 @@ void JiDouTool::OnTriggerEnter2D(eng::Collider2D* other) {
       s->sortingLayer = "Hint";
       s->orderInLayer = 1002;
     }
-    MoveWhenCollided_JiDou();
+    MoveWhenCollided_Ring();
   } else {
     Play("action1", false);
     HideCircle();
-    MoveWhenCollided_QuDou();
+    MoveWhenCollided_Needle();
   }
   Collided = true;
 }
 
 // The needle's tip sits 0.4 left of and 4.5 above the tool's origin; the ring's centre 0.33 left
 // and 3.76 above (its collider's offset): each move puts the working point on the marker.
-void JiDouTool::MoveWhenCollided_QuDou() {
+void PimpleTool::MoveWhenCollided_Needle() {
   if (!collider) return;
   eng::Vec3 m = collider->position();
   eng::tw::Move(node(), eng::Vec3{m.x + 0.4f, m.y - 4.5f, 0}, 0.1).SetEase(eng::Ease::Linear);
 }
 
-void JiDouTool::MoveWhenCollided_JiDou() {
+void PimpleTool::MoveWhenCollided_Ring() {
   if (!collider) return;
   eng::Vec3 m = collider->position();
   eng::tw::Move(node(), eng::Vec3{m.x + 0.35f, m.y - 3.8f, 0}, 0.3).SetEase(eng::Ease::Linear);
 }
 
-void JiDouTool::HideCircle() {
+void PimpleTool::HideCircle() {
   eng::Node* ring = collider ? collider->child(0) : nullptr;
   if (auto* s = ring ? ring->GetComponent<eng::SpriteRenderer>() : nullptr) s->SetEnabled(false);
 }
 
-void JiDouTool::Finish() {
+void PimpleTool::Finish() {
   SpotColliderOn(collider.get(), false);
   SpotPlayOn(collider.get(), "2_baodou1", false);
   Play("action2", true);
@@ -268,7 +268,7 @@ void JiDouTool::Finish() {
       if (c) c->SetEnabled(true);
     for (auto& c : colliders)
       if (c) c->SetEnabled(true);
-    OnDraging = true;
+    OnDragging = true;
     ToolChange();
     if (auto* s = node()->GetComponent<eng::SpriteRenderer>()) s->sortingLayer = "Default";
   }
@@ -276,15 +276,15 @@ void JiDouTool::Finish() {
   if (BarDisplay) ResetCountSum();
 }
 
-void JiDouTool::ToolChange() {
-  if (ZhenAnimation && !HuanAsset.empty()) {
-    std::string playing = ZhenAnimation->animationName();
-    ZhenAnimation->SetSkeletonData(HuanAsset);
+void PimpleTool::ToolChange() {
+  if (NeedleAnimation && !RingAsset.empty()) {
+    std::string playing = NeedleAnimation->animationName();
+    NeedleAnimation->SetSkeletonData(RingAsset);
     // The ring takes over what the needle was playing, in its own pictures.
     Play(playing.empty() ? "idle" : playing, true);
   }
-  if (auto* s = node()->GetComponent<eng::SpriteRenderer>(); s && HuanMaterial)
-    s->SetSharedMaterial(HuanMaterial);
+  if (auto* s = node()->GetComponent<eng::SpriteRenderer>(); s && RingMaterial)
+    s->SetSharedMaterial(RingMaterial);
   const eng::Vec2 ringCentre{-0.33f, 3.76f};
   if (auto* c = node()->GetComponent<eng::CircleCollider2D>()) {
     c->SetOffset(ringCentre);
@@ -294,9 +294,9 @@ void JiDouTool::ToolChange() {
   if (eng::Node* tip = node()->Find("Tip")) tip->SetLocalPosition({ringCentre.x, ringCentre.y, 0});
 }
 
-void JiDouTool::Finish_2() {
+void PimpleTool::Finish_2() {
   AnimationDisplayed = false;
-  Show(SpotLayerAt(layer ? layer->doukeng : TargetLayer::Layers{}, SpotIndex(collider.get())),
+  Show(SpotLayerAt(layer ? layer->acnePits : TargetLayer::Layers{}, SpotIndex(collider.get())),
        true);
   SpotColliderOn(collider.get(), false);
   SpotPlayOn(collider.get(), "3_baodou1", false);
@@ -306,7 +306,7 @@ void JiDouTool::Finish_2() {
   if (BarDisplay) ResetCountSum();
 }
 
-void JiDouTool::ResetCountSum() {
+void PimpleTool::ResetCountSum() {
   countSum = 0;
   if (auto* ring = UIbar ? UIbar->GetComponent<eng::FilledSprite>() : nullptr)
     ring->SetFillAmount(0);
@@ -314,7 +314,7 @@ void JiDouTool::ResetCountSum() {
 
 // ---- concealer ----------------------------------------------------------------------------------
 
-void ZheXiaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void ConcealerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   AdoptHost(host);
   HideBottomBar();
   SpotResetCamera(&host, {});
@@ -325,19 +325,19 @@ void ZheXiaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   for (int k = 0; k < 3; ++k) {
-    TargetLayer::Layer l = SpotLayerAt(layer->zhexia, k);
-    ZheXiaArea.emplace_back(l ? l->node() : nullptr);
+    TargetLayer::Layer l = SpotLayerAt(layer->concealerPatches, k);
+    ConcealerAreas.emplace_back(l ? l->node() : nullptr);
   }
   SpotResetCamera(&host, eng::WhileAlive(this, [this] {
     for (size_t k = 0; k < Circles.size(); ++k)
-      SpotPlace(Circles[k].get(), SpotLayerAt(layer->zhexia, static_cast<int>(k)));
+      SpotPlace(Circles[k].get(), SpotLayerAt(layer->concealerPatches, static_cast<int>(k)));
     for (auto& m : Circles)
       if (m) m->SetActive(true);
   }));
   MoveIn();
 }
 
-void ZheXiaTool::MoveIn() {
+void ConcealerTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
   seq.Append(eng::tw::Move(node(), endPos, 1));
@@ -345,13 +345,13 @@ void ZheXiaTool::MoveIn() {
   seq.AppendCallback(eng::WhileAlive(this, [this] { isReady = true; }));
 }
 
-void ZheXiaTool::RecordPositionWhenTap() {
+void ConcealerTool::RecordPositionWhenTap() {
   if (!Pressed()) return;
   isDragging = true;
   DragOffset = node()->position() - PointerWorld();
 }
 
-void ZheXiaTool::Drag() {
+void ConcealerTool::Drag() {
   if (Held() && isDragging) {
     eng::Vec3 p = PointerWorld(), pos = node()->position();
     node()->SetPosition({p.x + DragOffset.x, p.y + DragOffset.y, pos.z});
@@ -360,13 +360,13 @@ void ZheXiaTool::Drag() {
   if (Released()) isDragging = false;
 }
 
-void ZheXiaTool::Update() {
+void ConcealerTool::Update() {
   if (!isReady || Collided || !ToolInputEnabled()) return;
   RecordPositionWhenTap();
   Drag();
 }
 
-void ZheXiaTool::OnTriggerEnter2D(eng::Collider2D* other) {
+void ConcealerTool::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!other) return;
   Collided = true;
   FinishCounter += 1;
@@ -376,7 +376,7 @@ void ZheXiaTool::OnTriggerEnter2D(eng::Collider2D* other) {
   SpotSoundOnce(sound);
 }
 
-void ZheXiaTool::DoAction() {
+void ConcealerTool::DoAction() {
   SetPlaybackSpeed(1.25f);
   bool last = FinishCounter == 3;
   eng::Ref<eng::Node> marker = collider;
@@ -390,8 +390,8 @@ void ZheXiaTool::DoAction() {
   seq.AppendCallback(eng::WhileAlive(this, [this, marker] {
     SpotStepCount(host(), FinishCounter);
     int k = SpotIndex(marker.get());
-    if (k >= 0 && k < static_cast<int>(ZheXiaArea.size()) && ZheXiaArea[k])
-      ZheXiaArea[k]->SetActive(true);
+    if (k >= 0 && k < static_cast<int>(ConcealerAreas.size()) && ConcealerAreas[k])
+      ConcealerAreas[k]->SetActive(true);
     Play("action2", false);
     Collided = false;
   }));
@@ -404,13 +404,13 @@ void ZheXiaTool::DoAction() {
 
 // ---- concealer blender --------------------------------------------------------------------------
 
-void ZheXiaBlenderTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void ConcealerBlenderTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ShowBottomBar();
   SpotResetCamera(&host, {});
-  Show(layer->zhexia, true);
-  if (TargetLayer::Layer blend = SpotLayerAt(layer->zhexiablender, 0)) {
+  Show(layer->concealerPatches, true);
+  if (TargetLayer::Layer blend = SpotLayerAt(layer->concealerBlend, 0)) {
     Show(blend, true);
     blend->color = eng::Color{1, 1, 1, 0};
   }
@@ -420,15 +420,15 @@ void ZheXiaBlenderTool::InitTool(ToolHost& host, const std::vector<std::any>& in
                     " is not positive; it ends on the first hold");
 }
 
-void ZheXiaBlenderTool::SetBlend(float share) {
+void ConcealerBlenderTool::SetBlend(float share) {
   share = std::clamp(share, 0.0f, 1.0f);
-  if (TargetLayer::Layer blend = SpotLayerAt(layer->zhexiablender, 0))
+  if (TargetLayer::Layer blend = SpotLayerAt(layer->concealerBlend, 0))
     blend->color = eng::Color{1, 1, 1, share};
-  for (auto& l : layer->zhexia)
+  for (auto& l : layer->concealerPatches)
     if (l) l->color = eng::Color{1, 1, 1, 1 - share};
 }
 
-void ZheXiaBlenderTool::Update() {
+void ConcealerBlenderTool::Update() {
   if (!layer || done_) return;
   bool input = ToolInputEnabled() && !OverUI();
   if (Held() && input) {
@@ -443,7 +443,7 @@ void ZheXiaBlenderTool::Update() {
   }
   if (countsum >= countTime) {
     done_ = true;
-    Show(layer->zhexia, false);
+    Show(layer->concealerPatches, false);
     if (AudioManager* a = AudioManager::Instance()) a->StopSound();
     world().Destroy(node());
     SpotFinishTool(host());

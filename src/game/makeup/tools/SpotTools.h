@@ -25,14 +25,14 @@
 namespace bb {
 
 // The acne tool: a needle for the first three contacts, the extractor ring for the next three.
-class JiDouTool : public ToolBase {
+class PimpleTool : public ToolBase {
  public:
   eng::Ref<eng::Node> UIbar;   // the progress ring, a radially filled sprite
   float BarRotateSpeed = 1;    // seconds per spot
   bool BarAutoRotate = false;  // the needle also counts without holding
   bool BarDisplay = true;      // the ring shows the progress
-  std::string HuanAsset;       // animation data of the extractor ring
-  eng::MaterialPtr HuanMaterial;
+  std::string RingAsset;       // animation data of the extractor ring
+  eng::MaterialPtr RingMaterial;
   std::shared_ptr<eng::AudioClip> sound;  // a spot is done
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
@@ -46,14 +46,14 @@ class JiDouTool : public ToolBase {
   void Finish();
   void Finish_2();
   void HideCircle();
-  void MoveWhenCollided_QuDou();
-  void MoveWhenCollided_JiDou();
+  void MoveWhenCollided_Needle();
+  void MoveWhenCollided_Ring();
   void ToolChange();
   void ResetCountSum();
 
   bool ready() const { return isReady; }
   bool collided() const { return Collided; }
-  bool ringPhase() const { return OnDraging; }
+  bool ringPhase() const { return OnDragging; }
   int finishCounter() const { return FinishCounter; }
   float counted() const { return countSum; }
   eng::Node* touched() const { return collider.get(); }
@@ -65,14 +65,14 @@ class JiDouTool : public ToolBase {
  private:
   float RingFill() const;
 
-  eng::Ref<eng::Skeleton> ZhenAnimation;
+  eng::Ref<eng::Skeleton> NeedleAnimation;
   eng::Ref<eng::Node> collider;  // the marker touched
   eng::Vec3 DragOffset;
   tools::PullGauge pull{{0, -1300}};  // the ring phase's pull test
   int FinishCounter = 0;              // contacts: 1-3 needle, 4-6 ring
   bool Collided = false;
   bool isDragging = true;
-  bool OnDraging = false;  // the ring phase
+  bool OnDragging = false;  // the ring phase
   bool isReady = false;
   float countSum = 0;
   bool AnimationDisplayed = false;
@@ -81,7 +81,7 @@ class JiDouTool : public ToolBase {
 };
 
 // The concealer: each contact with a marker dabs for a second and reveals its patch.
-class ZheXiaTool : public ToolBase {
+class ConcealerTool : public ToolBase {
  public:
   std::shared_ptr<eng::AudioClip> sound;
 
@@ -107,12 +107,12 @@ class ZheXiaTool : public ToolBase {
   eng::Ref<eng::Node> collider;
   bool Collided = false;
   int FinishCounter = 0;
-  std::vector<eng::Ref<eng::Node>> ZheXiaArea;  // the concealer patches
-  std::vector<eng::Ref<eng::Node>> Circles;     // the markers
+  std::vector<eng::Ref<eng::Node>> ConcealerAreas;  // the concealer patches
+  std::vector<eng::Ref<eng::Node>> Circles;         // the markers
 };
 
 // The concealer blender: a hand that blends while the player holds a finger on the screen.
-class ZheXiaBlenderTool : public ToolBase {
+class ConcealerBlenderTool : public ToolBase {
  public:
   float countTime = 2;  // seconds of holding needed
   std::shared_ptr<eng::AudioClip> sound;

@@ -72,34 +72,34 @@ void ToolBase::SetFlag(SaveKeys::EyeTool tool, bool v) {
   prefs.Save();
 }
 
-bool ToolBase::YanXianFinished() const {
-  return Flag(SaveKeys::Eye::yanxian);
+bool ToolBase::EyelinerFinished() const {
+  return Flag(SaveKeys::Eye::eyeliner);
 }
-void ToolBase::SetYanXianFinished(bool v) {
-  SetFlag(SaveKeys::Eye::yanxian, v);
+void ToolBase::SetEyelinerFinished(bool v) {
+  SetFlag(SaveKeys::Eye::eyeliner, v);
 }
-bool ToolBase::YanYingFinished() const {
-  return Flag(SaveKeys::Eye::yanying);
+bool ToolBase::EyeShadowFinished() const {
+  return Flag(SaveKeys::Eye::eyeShadow);
 }
-void ToolBase::SetYanYingFinished(bool v) {
-  SetFlag(SaveKeys::Eye::yanying, v);
+void ToolBase::SetEyeShadowFinished(bool v) {
+  SetFlag(SaveKeys::Eye::eyeShadow, v);
 }
-bool ToolBase::JiaJieMaoFinished() const {
-  return Flag(SaveKeys::Eye::jiajiemao);
+bool ToolBase::FalseLashesFinished() const {
+  return Flag(SaveKeys::Eye::falseLashes);
 }
-void ToolBase::SetJiaJieMaoFinished(bool v) {
-  SetFlag(SaveKeys::Eye::jiajiemao, v);
+void ToolBase::SetFalseLashesFinished(bool v) {
+  SetFlag(SaveKeys::Eye::falseLashes, v);
 }
-bool ToolBase::ShuangYanPiFinished() const {
-  return Flag(SaveKeys::Eye::shuangyanpi);
+bool ToolBase::DoubleEyelidFinished() const {
+  return Flag(SaveKeys::Eye::doubleEyelid);
 }
-void ToolBase::SetShuangYanPiFinished(bool v) {
-  SetFlag(SaveKeys::Eye::shuangyanpi, v);
+void ToolBase::SetDoubleEyelidFinished(bool v) {
+  SetFlag(SaveKeys::Eye::doubleEyelid, v);
 }
 
 void ToolBase::ResetAll(eng::Prefs& prefs, const std::string& character) {
-  for (SaveKeys::EyeTool tool : {SaveKeys::Eye::yanxian, SaveKeys::Eye::yanying,
-                                 SaveKeys::Eye::jiajiemao, SaveKeys::Eye::shuangyanpi}) {
+  for (SaveKeys::EyeTool tool : {SaveKeys::Eye::eyeliner, SaveKeys::Eye::eyeShadow,
+                                 SaveKeys::Eye::falseLashes, SaveKeys::Eye::doubleEyelid}) {
     prefs.SetInt(SaveKeys::EyeFinished(character, tool), 0);
     prefs.Save();
   }
@@ -132,53 +132,53 @@ void ToolBase::ShowPair(const TargetLayer::Layer& right, const TargetLayer::Laye
 
 void ToolBase::OpenUpEye() {
   BB_EYE_LAYERS;
-  pair(g.biyanRight, g.biyanLeft, false);
-  pair(g.yanpiRight, g.yanpiLeft, false);
-  pair(g.shuangyanpiRight, g.shuangyanpiLeft, ShuangYanPiFinished());
-  pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, false);
-  if (YanXianFinished()) pair(g.zhengdayanxianRight, g.zhengdayanxianLeft, true);
-  pair(g.biyanyingRight, g.biyanyingLeft, false);
-  pair(g.banzhengyanyingRight, g.banzhengyanyingLeft, false);
-  if (YanYingFinished()) pair(g.zhengdayanyingRight, g.zhengdayanyingLeft, true);
-  pair(g.shangbanzhengjmRight, g.shangbanzhengjmLeft, false);
-  bool lashes = JiaJieMaoFinished();
-  pair(g.shangzhengdajmRight, g.shangzhengdajmLeft, lashes);
-  pair(g.xiajmRight, g.xiajmLeft, lashes);
+  pair(g.closedLidRight, g.closedLidLeft, false);
+  pair(g.halfOpenLidRight, g.halfOpenLidLeft, false);
+  pair(g.creaseRight, g.creaseLeft, DoubleEyelidFinished());
+  pair(g.linerHalfOpenRight, g.linerHalfOpenLeft, false);
+  if (EyelinerFinished()) pair(g.linerOpenRight, g.linerOpenLeft, true);
+  pair(g.shadowClosedRight, g.shadowClosedLeft, false);
+  pair(g.shadowHalfOpenRight, g.shadowHalfOpenLeft, false);
+  if (EyeShadowFinished()) pair(g.shadowOpenRight, g.shadowOpenLeft, true);
+  pair(g.upperLashHalfOpenRight, g.upperLashHalfOpenLeft, false);
+  bool lashes = FalseLashesFinished();
+  pair(g.upperLashOpenRight, g.upperLashOpenLeft, lashes);
+  pair(g.lowerLashRight, g.lowerLashLeft, lashes);
 }
 
 void ToolBase::HalfOpenUpEye() {
   BB_EYE_LAYERS;
-  pair(g.yanpiRight, g.yanpiLeft, true);
-  pair(g.biyanRight, g.biyanLeft, false);
-  if (ShuangYanPiFinished()) pair(g.shuangyanpiRight, g.shuangyanpiLeft, true);
-  pair(g.zhengdayanxianRight, g.zhengdayanxianLeft, false);
-  pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, false);
-  if (YanXianFinished()) pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, true);
-  pair(g.zhengdayanyingRight, g.zhengdayanyingLeft, false);
-  pair(g.biyanyingRight, g.biyanyingLeft, false);
-  if (YanYingFinished()) pair(g.banzhengyanyingRight, g.banzhengyanyingLeft, true);
-  if (JiaJieMaoFinished()) {
-    pair(g.shangbanzhengjmRight, g.shangbanzhengjmLeft, true);
-    pair(g.shangzhengdajmRight, g.shangzhengdajmLeft, false);
-    pair(g.xiajmRight, g.xiajmLeft, true);
+  pair(g.halfOpenLidRight, g.halfOpenLidLeft, true);
+  pair(g.closedLidRight, g.closedLidLeft, false);
+  if (DoubleEyelidFinished()) pair(g.creaseRight, g.creaseLeft, true);
+  pair(g.linerOpenRight, g.linerOpenLeft, false);
+  pair(g.linerHalfOpenRight, g.linerHalfOpenLeft, false);
+  if (EyelinerFinished()) pair(g.linerHalfOpenRight, g.linerHalfOpenLeft, true);
+  pair(g.shadowOpenRight, g.shadowOpenLeft, false);
+  pair(g.shadowClosedRight, g.shadowClosedLeft, false);
+  if (EyeShadowFinished()) pair(g.shadowHalfOpenRight, g.shadowHalfOpenLeft, true);
+  if (FalseLashesFinished()) {
+    pair(g.upperLashHalfOpenRight, g.upperLashHalfOpenLeft, true);
+    pair(g.upperLashOpenRight, g.upperLashOpenLeft, false);
+    pair(g.lowerLashRight, g.lowerLashLeft, true);
   }
 }
 
 void ToolBase::CloseEye() {
   BB_EYE_LAYERS;
-  pair(g.biyanRight, g.biyanLeft, true);
-  pair(g.yanpiRight, g.yanpiLeft, false);
-  pair(g.shuangyanpiRight, g.shuangyanpiLeft, false);
-  pair(g.zhengdayanxianRight, g.zhengdayanxianLeft, false);
-  pair(g.banzhengyanxianRight, g.banzhengyanxianLeft, false);
-  pair(g.zhengdayanyingRight, g.zhengdayanyingLeft, false);
-  pair(g.biyanyingRight, g.biyanyingLeft, false);
-  pair(g.banzhengyanyingRight, g.banzhengyanyingLeft, false);
-  if (YanYingFinished()) pair(g.biyanyingRight, g.biyanyingLeft, true);
-  pair(g.shangbanzhengjmRight, g.shangbanzhengjmLeft, false);
-  pair(g.shangzhengdajmRight, g.shangzhengdajmLeft, false);
-  pair(g.xiajmRight, g.xiajmLeft, false);
-  if (JiaJieMaoFinished()) pair(g.xiajmRight, g.xiajmLeft, true);
+  pair(g.closedLidRight, g.closedLidLeft, true);
+  pair(g.halfOpenLidRight, g.halfOpenLidLeft, false);
+  pair(g.creaseRight, g.creaseLeft, false);
+  pair(g.linerOpenRight, g.linerOpenLeft, false);
+  pair(g.linerHalfOpenRight, g.linerHalfOpenLeft, false);
+  pair(g.shadowOpenRight, g.shadowOpenLeft, false);
+  pair(g.shadowClosedRight, g.shadowClosedLeft, false);
+  pair(g.shadowHalfOpenRight, g.shadowHalfOpenLeft, false);
+  if (EyeShadowFinished()) pair(g.shadowClosedRight, g.shadowClosedLeft, true);
+  pair(g.upperLashHalfOpenRight, g.upperLashHalfOpenLeft, false);
+  pair(g.upperLashOpenRight, g.upperLashOpenLeft, false);
+  pair(g.lowerLashRight, g.lowerLashLeft, false);
+  if (FalseLashesFinished()) pair(g.lowerLashRight, g.lowerLashLeft, true);
 }
 
 #undef BB_EYE_LAYERS

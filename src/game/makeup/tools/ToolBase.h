@@ -47,14 +47,14 @@ class ToolBase : public eng::Component {
   ToolHost* host() const { return host_.get(); }
 
   // Finished flags of the eye makeup, stored under the host character's name.
-  bool YanXianFinished() const;
-  void SetYanXianFinished(bool v);
-  bool YanYingFinished() const;
-  void SetYanYingFinished(bool v);
-  bool JiaJieMaoFinished() const;
-  void SetJiaJieMaoFinished(bool v);
-  bool ShuangYanPiFinished() const;
-  void SetShuangYanPiFinished(bool v);
+  bool EyelinerFinished() const;
+  void SetEyelinerFinished(bool v);
+  bool EyeShadowFinished() const;
+  void SetEyeShadowFinished(bool v);
+  bool FalseLashesFinished() const;
+  void SetFalseLashesFinished(bool v);
+  bool DoubleEyelidFinished() const;
+  void SetDoubleEyelidFinished(bool v);
   // Clears every eye-makeup finished flag of a character (a character loaded afresh).
   static void ResetAll(eng::Prefs& prefs, const std::string& character);
 

@@ -4,7 +4,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "game/services/AudioManager.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 
 namespace bb::tools {
 
@@ -97,7 +97,7 @@ bool PullGauge::Pulled(eng::Vec3 pointer, bool held, bool released) {
   if (held && gripping) {
     moved = std::fabs(gripDistance - DistanceFrom(pointer));
     if (moved > 0.5f) {
-      VibrateTest::VibrateOnDrag();
+      Vibration::VibrateOnDrag();
       return true;
     }
   }

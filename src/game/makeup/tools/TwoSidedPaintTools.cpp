@@ -21,17 +21,17 @@ ENG_REGISTER(EyePaintTool) {
       .Field("animStartPos", &EyePaintTool::animStartPos)
       .Field("sound", &EyePaintTool::sound);
 }
-ENG_REGISTER(YanXianShuaTool) {
+ENG_REGISTER(EyelinerTool) {
   t.Base<EyePaintTool>();
 }
-ENG_REGISTER(YanYingTool) {
-  t.Base<EyePaintTool>().Field("onEndReceiver", &YanYingTool::onEndReceiver);
+ENG_REGISTER(EyeShadowTool) {
+  t.Base<EyePaintTool>().Field("onEndReceiver", &EyeShadowTool::onEndReceiver);
 }
-ENG_REGISTER(HuaMeiTool) {
+ENG_REGISTER(BrowPencilTool) {
   t.Base<TwoSidedPaintTool>()
-      .Field("FinishCount", &HuaMeiTool::FinishCount)
-      .Field("CameraOtho", &HuaMeiTool::CameraOtho)
-      .Field("sound", &HuaMeiTool::sound);
+      .Field("FinishCount", &BrowPencilTool::FinishCount)
+      .Field("CameraOrtho", &BrowPencilTool::CameraOrtho)
+      .Field("sound", &BrowPencilTool::sound);
 }
 
 namespace {
@@ -93,59 +93,59 @@ void EyePaintTool::MoveOut() {
 
 // ---- eyeliner -----------------------------------------------------------------------------------
 
-void YanXianShuaTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void EyelinerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  PathList variants = host.Description().yanxian.banzhengyanxianRight;
+  PathList variants = host.Description().eyeliner.linerHalfOpenRight;
   HideBottomBar();
   host.ResetCamera(kEyeZoom,
                    eng::WhileAlive(this,
                                    [this, variants] {
                                      OpenVariantPanel(
                                          variants, "YanXian",
-                                         eng::WhileAlive(this, &YanXianShuaTool::OnSelectCallback));
+                                         eng::WhileAlive(this, &EyelinerTool::OnSelectCallback));
                                      HideBottomBar();
                                    }),
                    1, {0, 0, 0});
 }
 
-void YanXianShuaTool::OnSelectCallback(int index) {
+void EyelinerTool::OnSelectCallback(int index) {
   if (!layer) return;
   Halt();
-  FocusOnLayer(NodeOf(layer->yanpiRight), 1, {}, true);
-  Show(layer->zhengdayanxianRight, false);
-  Show(layer->zhengdayanxianLeft, false);
-  Show(layer->banzhengyanxianRight, false);
-  Show(layer->banzhengyanxianLeft, false);
+  FocusOnLayer(NodeOf(layer->halfOpenLidRight), 1, {}, true);
+  Show(layer->linerOpenRight, false);
+  Show(layer->linerOpenLeft, false);
+  Show(layer->linerHalfOpenRight, false);
+  Show(layer->linerHalfOpenLeft, false);
   eyeIndex_ = 0;
-  StoreVariant(SaveKeys::Part::yanxian, index);
+  StoreVariant(SaveKeys::Part::eyeliner, index);
   Rebind();
-  SetYanXianFinished(false);
+  SetEyelinerFinished(false);
   OpenUpEye();
   SetPaintOnRight();
   MoveIn();
 }
 
-void YanXianShuaTool::SetPaintOnRight() {
-  targetLayer = layer->banzhengyanxianRight;
+void EyelinerTool::SetPaintOnRight() {
+  targetLayer = layer->linerHalfOpenRight;
   Show(targetLayer, true);
   PreparePaint(targetLayer);
 }
 
-void YanXianShuaTool::MoveIn() {
+void EyelinerTool::MoveIn() {
   auto seq = NewChain();
   seq.Append(eng::tw::Move(node(), endPos, 1));
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     HalfOpenUpEye();
     Show(targetLayer, true);
-    if (eyeIndex_ == 1) Show(layer->banzhengyanxianRight, true);
+    if (eyeIndex_ == 1) Show(layer->linerHalfOpenRight, true);
     isReady = true;
     StartEyesFollowing(node());
   }));
 }
 
-void YanXianShuaTool::OnCovered() {
+void EyelinerTool::OnCovered() {
   StopEyesFollowing();
   if (eyeIndex_ != 0) {
     FinishPainting();
@@ -156,30 +156,30 @@ void YanXianShuaTool::OnCovered() {
   SwitchToLeftEye();
 }
 
-void YanXianShuaTool::SwitchToLeftEye() {
-  FocusOnLayer(NodeOf(layer->yanpiLeft), 1, {}, true);
+void EyelinerTool::SwitchToLeftEye() {
+  FocusOnLayer(NodeOf(layer->halfOpenLidLeft), 1, {}, true);
   auto seq = NewChain();
   // The right eye opens with its finished liner while the view moves over.
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     OpenUpEye();
-    Show(layer->zhengdayanxianRight, true);
-    Show(layer->zhengdayanxianLeft, false);
+    Show(layer->linerOpenRight, true);
+    Show(layer->linerOpenLeft, false);
     MoveOut();
   }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     HalfOpenUpEye();
-    Show(layer->banzhengyanxianRight, true);
-    targetLayer = layer->banzhengyanxianLeft;
+    Show(layer->linerHalfOpenRight, true);
+    targetLayer = layer->linerHalfOpenLeft;
     Show(targetLayer, true);
     PreparePaint(targetLayer);
     MoveIn();
   }));
 }
 
-void YanXianShuaTool::FinishPainting() {
+void EyelinerTool::FinishPainting() {
   isReady = false;
-  SetYanXianFinished(true);
+  SetEyelinerFinished(true);
   OpenUpEye();
   FinishTool();
   world().Destroy(node());
@@ -189,53 +189,53 @@ void YanXianShuaTool::FinishPainting() {
 
 // ---- eye shadow ---------------------------------------------------------------------------------
 
-void YanYingTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void EyeShadowTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  PathList variants = host.Description().yanying.biyanyingRight;
+  PathList variants = host.Description().eyeShadow.shadowClosedRight;
   // The liner goes with the shadow: it is painted again after it.
-  SetYanYingFinished(false);
-  SetYanXianFinished(false);
+  SetEyeShadowFinished(false);
+  SetEyelinerFinished(false);
   host.ResetCamera(kEyeZoom,
                    eng::WhileAlive(this,
                                    [this, variants] {
                                      HideBottomBar();
                                      OpenVariantPanel(
                                          variants, "YanYing",
-                                         eng::WhileAlive(this, &YanYingTool::OnSelectCallback));
+                                         eng::WhileAlive(this, &EyeShadowTool::OnSelectCallback));
                                    }),
                    1, {0, 0, 0});
 }
 
-void YanYingTool::OnSelectCallback(int index) {
+void EyeShadowTool::OnSelectCallback(int index) {
   if (!layer) return;
   Halt();
-  Show(layer->banzhengyanyingRight, false);
-  Show(layer->banzhengyanyingLeft, false);
-  Show(layer->zhengdayanyingRight, false);
-  Show(layer->zhengdayanyingLeft, false);
-  Show(layer->biyanyingRight, false);
-  Show(layer->biyanyingLeft, false);
+  Show(layer->shadowHalfOpenRight, false);
+  Show(layer->shadowHalfOpenLeft, false);
+  Show(layer->shadowOpenRight, false);
+  Show(layer->shadowOpenLeft, false);
+  Show(layer->shadowClosedRight, false);
+  Show(layer->shadowClosedLeft, false);
   eyeIndex_ = 0;
-  StoreVariant(SaveKeys::Part::yanying, index);
+  StoreVariant(SaveKeys::Part::eyeShadow, index);
   Rebind();
-  FocusOnLayer(NodeOf(layer->biyanyingRight), 1, eng::WhileAlive(this, [this] {
+  FocusOnLayer(NodeOf(layer->shadowClosedRight), 1, eng::WhileAlive(this, [this] {
                  CloseEye();
                  SetPaintOnRight();
                  MoveIn();
                }));
 }
 
-void YanYingTool::SetPaintOnRight() {
-  Show(layer->biyanyingLeft, false);
-  Show(layer->biyanyingRight, true);
-  targetLayer = layer->biyanyingRight;
+void EyeShadowTool::SetPaintOnRight() {
+  Show(layer->shadowClosedLeft, false);
+  Show(layer->shadowClosedRight, true);
+  targetLayer = layer->shadowClosedRight;
   LoadDotLineRect(NodeOf(targetLayer));
   PreparePaint(targetLayer);
 }
 
-void YanYingTool::MoveIn() {
+void EyeShadowTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = NewChain();
   seq.Append(eng::tw::Move(node(), endPos, 1));
@@ -245,7 +245,7 @@ void YanYingTool::MoveIn() {
   }));
 }
 
-void YanYingTool::OnCovered() {
+void EyeShadowTool::OnCovered() {
   if (eyeIndex_ != 0) {
     FinishPainting();
     return;
@@ -255,33 +255,33 @@ void YanYingTool::OnCovered() {
   eyeIndex_ = 1;
 }
 
-void YanYingTool::SwitchToLeftEye() {
-  Show(layer->biyanyingRight, false);
-  FocusOnLayer(NodeOf(layer->biyanyingLeft), 1);
+void EyeShadowTool::SwitchToLeftEye() {
+  Show(layer->shadowClosedRight, false);
+  FocusOnLayer(NodeOf(layer->shadowClosedLeft), 1);
   auto seq = NewChain();
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     OpenUpEye();
-    Show(layer->zhengdayanyingRight, true);
-    Show(layer->zhengdayanyingLeft, false);
+    Show(layer->shadowOpenRight, true);
+    Show(layer->shadowOpenLeft, false);
     MoveOut();
   }));
   seq.AppendInterval(1);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     CloseEye();
-    Show(layer->biyanyingRight, true);
-    targetLayer = layer->biyanyingLeft;
+    Show(layer->shadowClosedRight, true);
+    targetLayer = layer->shadowClosedLeft;
     LoadDotLineRect(NodeOf(targetLayer));
     PreparePaint(targetLayer);
     MoveIn();
   }));
 }
 
-void YanYingTool::FinishPainting() {
+void EyeShadowTool::FinishPainting() {
   isReady = false;
   auto seq = NewChain();
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     ShowBottomBar();
-    SetYanYingFinished(true);
+    SetEyeShadowFinished(true);
     OpenUpEye();
     FocusReset(1);
     FinishTool();
@@ -291,58 +291,58 @@ void YanYingTool::FinishPainting() {
 
 // ---- eyebrow pencil -----------------------------------------------------------------------------
 
-void HuaMeiTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
+void BrowPencilTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   node()->SetPosition(startPos);
-  PathList variants = host.Description().huameiRight;
+  PathList variants = host.Description().browRight;
   host.ResetCamera(kEyeZoom,
                    eng::WhileAlive(this,
                                    [this, variants] {
                                      OpenVariantPanel(
                                          variants, "huameiRight",
-                                         eng::WhileAlive(this, &HuaMeiTool::OnSelectCallback));
+                                         eng::WhileAlive(this, &BrowPencilTool::OnSelectCallback));
                                      HideBottomBar();
                                    }),
                    1, {0, 0, 0});
 }
 
-void HuaMeiTool::OnSelectCallback(int i) {
+void BrowPencilTool::OnSelectCallback(int i) {
   if (!layer) return;
   eng::tw::Kill(node());
   isReady = false;
   StopSound();
-  Show(layer->huameiRight, false);
-  Show(layer->huameiLeft, false);
+  Show(layer->browRight, false);
+  Show(layer->browLeft, false);
   ClearDotLineRect();
   auto seq = eng::tw::NewSequence(world());
   seq.SetTarget(node());
   seq.AppendCallback(eng::WhileAlive(this, [this, i] {
     index_ = i;
-    StoreVariant(SaveKeys::Part::huameiRight, i);
+    StoreVariant(SaveKeys::Part::browRight, i);
     Rebind();
     if (FinishCount == 1) ResetSide();
   }));
   seq.AppendInterval(0.5);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
-    PreparePaint(layer->huameiRight);
-    Show(layer->huameiRight, true);
+    PreparePaint(layer->browRight);
+    Show(layer->browRight, true);
     if (eng::Node* parent = ToolParent()) node()->SetParent(parent, true);
     MoveIn();
   }));
 }
 
-void HuaMeiTool::ResetSide() {
+void BrowPencilTool::ResetSide() {
   FinishCount = 0;
   ClearDotLineRect();
 }
 
-void HuaMeiTool::MoveIn() {
+void BrowPencilTool::MoveIn() {
   node()->SetPosition(startPos);
   auto seq = eng::tw::NewSequence(world());
   seq.SetTarget(node());
   seq.AppendCallback(eng::WhileAlive(this, [this] {
-    const TargetLayer::Layer& brow = FinishCount == 0 ? layer->huameiRight : layer->huameiLeft;
+    const TargetLayer::Layer& brow = FinishCount == 0 ? layer->browRight : layer->browLeft;
     FocusOnLayer(NodeOf(brow), 1, {}, true);
   }));
   seq.AppendInterval(1);
@@ -353,21 +353,21 @@ void HuaMeiTool::MoveIn() {
   }));
 }
 
-void HuaMeiTool::OnGrab() {
+void BrowPencilTool::OnGrab() {
   Play("action1", true);
 }
 
-void HuaMeiTool::OnStroke() {
+void BrowPencilTool::OnStroke() {
   PlaySound(sound);
 }
 
-void HuaMeiTool::OnLift() {
+void BrowPencilTool::OnLift() {
   StopSound();
   Play("idle", true);
 }
 
-void HuaMeiTool::OnCovered() {
-  if (FinishCount == 0) UnmaskSide(layer->huameiRight);
+void BrowPencilTool::OnCovered() {
+  if (FinishCount == 0) UnmaskSide(layer->browRight);
   MoveOut();
   if (FinishCount == 1) {
     ShowBottomBar();
@@ -377,22 +377,22 @@ void HuaMeiTool::OnCovered() {
   }
 }
 
-void HuaMeiTool::MoveOut() {
+void BrowPencilTool::MoveOut() {
   ClearDotLineRect();
   StopEyesFollowing();
   isReady = false;
   auto seq = eng::tw::NewSequence(world());
   seq.SetTarget(node());
   seq.Append(eng::tw::Move(node(), startPos, 1));
-  if (FinishCount == 0) seq.AppendCallback(eng::WhileAlive(this, &HuaMeiTool::Connect));
+  if (FinishCount == 0) seq.AppendCallback(eng::WhileAlive(this, &BrowPencilTool::Connect));
 }
 
-void HuaMeiTool::Connect() {
+void BrowPencilTool::Connect() {
   FinishCount += 1;
-  StoreVariant(SaveKeys::Part::huameiLeft, index_);
+  StoreVariant(SaveKeys::Part::browLeft, index_);
   Rebind();
-  PreparePaint(layer->huameiLeft);
-  Show(layer->huameiLeft, true);
+  PreparePaint(layer->browLeft);
+  Show(layer->browLeft, true);
   MoveIn();
 }
 

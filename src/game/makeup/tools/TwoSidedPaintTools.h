@@ -53,7 +53,7 @@ class EyePaintTool : public TwoSidedPaintTool {
 };
 
 // The eyeliner brush: paints the liner of the half-open eye, right then left.
-class YanXianShuaTool : public EyePaintTool {
+class EyelinerTool : public EyePaintTool {
  public:
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index) override;
@@ -67,7 +67,7 @@ class YanXianShuaTool : public EyePaintTool {
 };
 
 // The eye-shadow brush: paints the shadow of the closed eye, right then left.
-class YanYingTool : public EyePaintTool {
+class EyeShadowTool : public EyePaintTool {
  public:
   eng::Ref<eng::Node> onEndReceiver;  // kept for the templates; not read
 
@@ -83,13 +83,13 @@ class YanYingTool : public EyePaintTool {
 };
 
 // The eyebrow pencil: draws the chosen brow on the right, then the same variant on the left.
-class HuaMeiTool : public TwoSidedPaintTool {
+class BrowPencilTool : public TwoSidedPaintTool {
  public:
   int FinishCount = 0;  // 0 while on the right brow, 1 on the left
-  int CameraOtho = 9;   // kept for the templates; not read
+  int CameraOrtho = 9;  // kept for the templates; not read
   std::shared_ptr<eng::AudioClip> sound;
 
-  HuaMeiTool() { isDragging = true; }
+  BrowPencilTool() { isDragging = true; }
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
   void OnSelectCallback(int index);
   void MoveIn();

@@ -31,7 +31,7 @@ class Consent : public bbtest::ScreensTest {
   }
   void Agree() {
     world.prefs().SetInt("UserChooseAgree", 1);  // what the panel's own handler stores first
-    flow->PravicyCallback();
+    flow->PrivacyCallback();
   }
   size_t Count(const char* method) { return Calls(method).size(); }
 };

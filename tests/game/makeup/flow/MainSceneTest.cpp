@@ -176,8 +176,8 @@ TEST_F(MainSceneGame, TheMakeupViewKeepsItsControlsApart) {
       {{"levels",
         {"TouFa,1", "TouShi,1", "ErHuan,1", "XiangLian,1", "YanJing,1", "YiFu,1", "MianWen,1"}}});
   flow->face().description().Init();
-  flow->titleUI->InitTile(flow->face().description().GetLevelTools(0),
-                          flow->face().description().GetLevelToolCount(0));
+  flow->titleUI->InitTitle(flow->face().description().GetLevelTools(0),
+                           flow->face().description().GetLevelToolCount(0));
   world.Step(1.0 / 60);
   std::vector<eng::Rect> items;
   for (auto& item : flow->titleUI->itemList)

@@ -142,7 +142,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   flow->OnFinishTool();
   nextTool->Click();
   EXPECT_TRUE(title->itemList[0]->finishIcon->activeSelf());
-  EXPECT_TRUE(title->itemList[1]->hilightIcon->activeSelf());
+  EXPECT_TRUE(title->itemList[1]->highlightIcon->activeSelf());
   EXPECT_FALSE(title->itemList[1]->finishIcon->activeSelf());
   flow->OnFinishTool();
   EXPECT_TRUE(title->itemList[1]->finishIcon->activeSelf());
@@ -162,7 +162,7 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   EXPECT_EQ(flow->levelIndex(), 1);
   EXPECT_EQ(RunningTool(), "GuaDao");
   EXPECT_EQ(title->itemList.size(), 2u);
-  EXPECT_TRUE(title->itemList[0]->hilightIcon->activeSelf());
+  EXPECT_TRUE(title->itemList[0]->highlightIcon->activeSelf());
   Frames(40);
   EXPECT_FALSE(finish->node()->activeSelf());  // slid out and hidden
 

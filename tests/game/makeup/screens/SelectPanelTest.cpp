@@ -191,7 +191,7 @@ TEST_F(Panels, OverlayFollowsTheAdsOption) {
   barRect->SetAnchoredPosition({0, -480});  // moved away while raised: still raised from there
   EXPECT_FLOAT_EQ(barBottom(), resting - 480 + clearance->bannerHeight);
   barRect->SetAnchoredPosition({0, 0});
-  ads->HideBanenr();
+  ads->HideBanner();
   EXPECT_FALSE(overlay->banner->activeSelf());
   EXPECT_FLOAT_EQ(barBottom(), resting);
 

@@ -7,11 +7,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
-#include "game/makeup/screens/PravicyPanel.h"
+#include "game/makeup/screens/PrivacyPanel.h"
 #include "game/makeup/screens/SettingUI.h"
 #include "game/platform/PlatformBridge.h"
 #include "game/services/AudioManager.h"
-#include "game/services/VibrateTest.h"
+#include "game/services/Vibration.h"
 #include "game/ui/ConfirmUI.h"
 #include "support/TempDir.h"
 
@@ -40,7 +40,7 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override {
     bb::PlatformBridge::Install(nullptr);
-    bb::VibrateTest::SetVibrationOnOff(true);
+    bb::Vibration::SetVibrationOnOff(true);
   }
   eng::Toggle* MakeToggle(const char* name) {
     Node* n = world.CreateNode(name);
@@ -70,7 +70,7 @@ TEST_F(SettingsTest, SwitchesAreStoredAndApplied) {
   EXPECT_TRUE(panel->toggleSound->isOn);
   EXPECT_FALSE(panel->toggleMusic->isOn);
   EXPECT_TRUE(music->mute);
-  EXPECT_FALSE(bb::VibrateTest::VibrateOn);
+  EXPECT_FALSE(bb::Vibration::VibrateOn);
 
   panel->toggleMusic->SetIsOnWithoutNotify(true);
   panel->toggleSound->SetIsOnWithoutNotify(false);
@@ -121,7 +121,7 @@ TEST_F(SettingsTest, OffMarksFollowTheSwitches) {
   EXPECT_TRUE(drawn(marks[2]));
   EXPECT_EQ(world.prefs().GetInt("SoundOn"), 1);
   EXPECT_EQ(world.prefs().GetInt("VibrateOn"), 0);
-  EXPECT_FALSE(bb::VibrateTest::VibrateOn);
+  EXPECT_FALSE(bb::Vibration::VibrateOn);
 }
 
 // Reset progress only asks; the dialog's Cancel keeps every preference, its OK clears them all
@@ -151,7 +151,7 @@ TEST_F(SettingsTest, ResetWipesOnlyAfterConfirmation) {
 }
 
 TEST_F(SettingsTest, ConsentShownUntilAgreedAndAsksForOnePermission) {
-  auto* consent = world.CreateNode("Consent")->AddComponent<bb::PravicyPanel>();
+  auto* consent = world.CreateNode("Consent")->AddComponent<bb::PrivacyPanel>();
   world.Step(1.0 / 60);
   EXPECT_TRUE(consent->node()->activeSelf());
   consent->OnClickAgree();
@@ -161,7 +161,7 @@ TEST_F(SettingsTest, ConsentShownUntilAgreedAndAsksForOnePermission) {
 
   // The next start: hidden at once, nothing asked.
   bridge->calls.clear();
-  auto* again = world.CreateNode("Consent2")->AddComponent<bb::PravicyPanel>();
+  auto* again = world.CreateNode("Consent2")->AddComponent<bb::PrivacyPanel>();
   world.Step(1.0 / 60);
   EXPECT_FALSE(again->node()->activeSelf());
   EXPECT_TRUE(bridge->calls.empty());

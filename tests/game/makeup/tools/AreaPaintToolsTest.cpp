@@ -13,7 +13,7 @@
 
 #include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/tools/AreaPaintTools.h"
-#include "game/paint/DrawableExt.h"
+#include "game/paint/PaintCanvas.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -125,13 +125,13 @@ void PrintTo(const AreaCase& c, std::ostream* out) {
 }
 
 const Play kFoam{.tool = "PaoMo",
-                 .type = "PaoMoTool",
+                 .type = "FoamTool",
                  .target = "face/huzi/paomo",
                  .size = {4.6f, 2.4f},
                  .shown = {"face/huzi/paomo"},
                  .hidden = {"face/huzi/shenghucha"}};
 const Play kRazor{.tool = "GuaDao",
-                  .type = "GuaDaoTool",
+                  .type = "RazorTool",
                   .target = "face/huzi/paomo",  // where the foam went
                   .size = {4.6f, 2.4f},
                   .hidden = {"face/huzi/paomo", "face/huzi/shenghucha"}};
@@ -140,7 +140,7 @@ const AreaCase kAreaCases[] = {
     {"Lipstick",
      {},
      {{.tool = "KouHong",
-       .type = "KouHongTool",
+       .type = "LipstickTool",
        .icons = 5,
        .shadeKey = "juese_01_kouhong_",
        .firstShade = 0,
@@ -154,7 +154,7 @@ const AreaCase kAreaCases[] = {
     {"PowderPuff",
      {},
      {{.tool = "FenBing",
-       .type = "FenBingTool",
+       .type = "PowderPuffTool",
        .readyAfter = 150,  // in, the puff's gesture, and the move to the face
        .target = "face/fenbing",
        .size = {6.2f, 6.8f},
@@ -163,7 +163,7 @@ const AreaCase kAreaCases[] = {
     {"BlushBrush",
      {},
      {{.tool = "SaiHong",
-       .type = "SaiHongTool",
+       .type = "BlushTool",
        .icons = 4,
        .shadeKey = "juese_01_saihong_",
        .shade = 3,
@@ -178,7 +178,7 @@ const AreaCase kAreaCases[] = {
      {"PaoMo,1", "DianDongGuaDao,1"},
      {kFoam,
       {.tool = "DianDongGuaDao",
-       .type = "DianDongGuaDaoTool",
+       .type = "ElectricRazorTool",
        .readyAfter = 70,
        .target = "face/huzi/paomo",
        .size = {4.6f, 2.4f},
@@ -186,7 +186,7 @@ const AreaCase kAreaCases[] = {
     {"ElectricRazor",
      {"DianDongGuaDao,1"},
      {{.tool = "DianDongGuaDao",
-       .type = "DianDongGuaDaoTool",
+       .type = "ElectricRazorTool",
        .readyAfter = 70,
        .target = "face/huzi/shenghucha",
        .size = {4.6f, 2.0f},
@@ -196,9 +196,9 @@ const AreaCase kAreaCases[] = {
 
 class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInterface<AreaCase> {
  protected:
-  bool EyesClosed() { return flow->Layers().biyanRight->node()->activeSelf(); }
-  bool LidsShown() { return flow->Layers().yanpiRight->node()->activeSelf(); }
-  Node* Eyeball() { return flow->Layers().yanQiuRight->node(); }
+  bool EyesClosed() { return flow->Layers().closedLidRight->node()->activeSelf(); }
+  bool LidsShown() { return flow->Layers().halfOpenLidRight->node()->activeSelf(); }
+  Node* Eyeball() { return flow->Layers().eyeballRight->node(); }
   static std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -229,7 +229,7 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
       EXPECT_FALSE(Shown(variant + std::to_string(std::max(p.firstShade, 0))));
       EXPECT_TRUE(Shown(variant + std::to_string(p.shade)));
       // A later choice starts from an empty mask.
-      EXPECT_FLOAT_EQ(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0);
+      EXPECT_FLOAT_EQ(tool->GetComponent<bb::PaintCanvas>()->GetPaintPercent(), 0);
     }
     Frames(p.readyAfter);
     auto* area = dynamic_cast<bb::AreaPaintTool*>(tool->GetComponent(p.type));
@@ -294,22 +294,22 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   ASSERT_NE(tool, nullptr);
   EXPECT_TRUE(Shown("face/mianmo"));
   Frames(150);
-  ASSERT_TRUE(tool->GetComponent<bb::RuShuangMianMoTool>()->ready());
+  ASSERT_TRUE(tool->GetComponent<bb::CreamMaskTool>()->ready());
   int index = flow->toolIndex();
   Vec3 face = At("face/mianmo");
   // The mask alone does not end the step: the strip does.
   for (int i = 0; i < 4; ++i) {
     Stroke(tool, face, {6.0f, 6.5f}, 5);
     Frames(90);
-    if (!tool->GetComponent<bb::RuShuangMianMoTool>()->ready()) break;
+    if (!tool->GetComponent<bb::CreamMaskTool>()->ready()) break;
   }
   EXPECT_EQ(flow->toolIndex(), index);
   EXPECT_EQ(caption->text, "9/10");  // the last step is the peel
   EXPECT_FALSE(Shown("face/mianmo"));
   EXPECT_FALSE(Shown("face/huzi/qianhucha"));
-  bb::SiMianMoTool* strip = nullptr;
+  bb::PeelOffStripTool* strip = nullptr;
   for (Node* t : tools->children())
-    if (!strip) strip = t->GetComponentInChildren<bb::SiMianMoTool>();
+    if (!strip) strip = t->GetComponentInChildren<bb::PeelOffStripTool>();
   ASSERT_NE(strip, nullptr);
   Frames(2);
   Shot("mianmo_strip.png");
@@ -367,14 +367,14 @@ TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   Node* tool = Start("KouHong");
   panel->ShowTool("0");
   Frames(70);
-  auto* lipstick = tool->GetComponent<bb::KouHongTool>();
+  auto* lipstick = tool->GetComponent<bb::LipstickTool>();
   ASSERT_TRUE(lipstick->ready());
   // A dab on one corner of the lips: far from enough.
   Vec3 lips = At("face/mouth/kouhong/kouhong_0");
   Stroke(tool, lips + Vec3{-0.5f, 0, 0}, {0.2f, 0.1f}, 1);
   Frames(10);
   EXPECT_TRUE(lipstick->ready());
-  float p = tool->GetComponent<bb::DrawableExt>()->GetPaintPercent();
+  float p = tool->GetComponent<bb::PaintCanvas>()->GetPaintPercent();
   EXPECT_GT(p, 0);
   EXPECT_LT(p, 0.73f);
   // The counter shows the share of the way to the threshold, in tenths.
@@ -386,28 +386,28 @@ TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileTheSettingsScreenIsOpen) {
   Node* tool = Start("KouHong");
   panel->ShowTool("1");
   Frames(70);
-  ASSERT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
+  ASSERT_TRUE(tool->GetComponent<bb::LipstickTool>()->ready());
   Vec3 rest = tool->position();
   scene->events->SetGate(true);  // the settings screen is open
   Stroke(tool, At("face/mouth/kouhong/kouhong_1"), {1.5f, 0.55f}, 4);
   scene->events->SetGate(false);
   EXPECT_NEAR(tool->position().x, rest.x, 1e-4);
   EXPECT_NEAR(tool->position().y, rest.y, 1e-4);
-  EXPECT_FLOAT_EQ(tool->GetComponent<bb::DrawableExt>()->GetPaintPercent(), 0);
+  EXPECT_FLOAT_EQ(tool->GetComponent<bb::PaintCanvas>()->GetPaintPercent(), 0);
 }
 
 TEST_F(AreaPaintToolsTest, AToolWithoutCanvasMovesButNeverWins) {
   Node* tool = Start("KouHong");
-  world->Destroy(tool->GetComponent<bb::DrawableExt>());
+  world->Destroy(tool->GetComponent<bb::PaintCanvas>());
   Frames(1);
   panel->ShowTool("0");
   Frames(70);
-  ASSERT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
+  ASSERT_TRUE(tool->GetComponent<bb::LipstickTool>()->ready());
   Vec3 rest = tool->position();
   Stroke(tool, At("face/mouth/kouhong/kouhong_0"), {1.5f, 0.55f}, 4);
   Frames(90);
   EXPECT_GT(std::abs(tool->position().x - rest.x), 1);
-  EXPECT_TRUE(tool->GetComponent<bb::KouHongTool>()->ready());
+  EXPECT_TRUE(tool->GetComponent<bb::LipstickTool>()->ready());
   EXPECT_EQ(caption->text, "0/10");
 }
 

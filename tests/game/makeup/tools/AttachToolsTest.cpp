@@ -67,50 +67,50 @@ TEST_F(AttachToolsTest, FalseLashesTakeFourAttachesAndRestartOnANewChoice) {
   ASSERT_TRUE(scene->panel->node()->activeSelf());
   EXPECT_EQ(scene->panel->content->childCount(), 3);
   scene->panel->ShowTool("0");
-  auto* tweezers = UntilReady<bb::JieMaoJiaTool>("JiaJieMao");
+  auto* tweezers = UntilReady<bb::LashTweezersTool>("JiaJieMao");
   ASSERT_NE(tweezers, nullptr);
-  EXPECT_TRUE(On(L().yanpiRight));  // the lashes go on the half-open eye
-  EXPECT_FALSE(On(L().biyanRight));
+  EXPECT_TRUE(On(L().halfOpenLidRight));  // the lashes go on the half-open eye
+  EXPECT_FALSE(On(L().closedLidRight));
   Shot("jiajiemao_ready.png");
-  ASSERT_TRUE(DragTipTo(tweezers->node(), tweezers, Centre(L().shangbanzhengjmRight)));
+  ASSERT_TRUE(DragTipTo(tweezers->node(), tweezers, Centre(L().upperLashHalfOpenRight)));
   Frames(70);  // the glide and the work
-  EXPECT_TRUE(Drawn(L().shangbanzhengjmRight));
+  EXPECT_TRUE(Drawn(L().upperLashHalfOpenRight));
 
   // The brush comes for the right lower lash; a touch of anything else does not count.
-  auto* brush = UntilReady<bb::JieMaoShuaTool>("JieMaoShua");
+  auto* brush = UntilReady<bb::LowerLashBrushTool>("JieMaoShua");
   ASSERT_NE(brush, nullptr);
-  EXPECT_FALSE(Drawn(L().xiajmRight));
+  EXPECT_FALSE(Drawn(L().lowerLashRight));
   Node* stray = scene->world.CreateNode("stray");
   stray->SetPosition({0, 2.5f, 0});
   stray->AddComponent<eng::BoxCollider2D>()->SetSize({1, 1});
   EXPECT_FALSE(DragTipTo(brush->node(), brush, stray->position()));
   EXPECT_TRUE(brush->ready());
-  ASSERT_TRUE(DragTipTo(brush->node(), brush, Centre(L().xiajmRight)));
+  ASSERT_TRUE(DragTipTo(brush->node(), brush, Centre(L().lowerLashRight)));
   Frames(90);
-  EXPECT_TRUE(Drawn(L().xiajmRight));
+  EXPECT_TRUE(Drawn(L().lowerLashRight));
   Shot("jiajiemao_right.png");
 
   // Another choice while on the left eye starts over on the right with every lash hidden.
-  tweezers = UntilReady<bb::JieMaoJiaTool>("JiaJieMao");
+  tweezers = UntilReady<bb::LashTweezersTool>("JiaJieMao");
   ASSERT_NE(tweezers, nullptr);
   EXPECT_EQ(tweezers->eyeIndex(), 1);
   scene->panel->ShowTool("2");
   EXPECT_EQ(Pref("juese_01_jiajiemao_"), 2);
   EXPECT_EQ(Pref("juese_01_jiajiemaofinish_"), 0);
   EXPECT_EQ(tweezers->eyeIndex(), 0);
-  EXPECT_FALSE(Drawn(L().shangbanzhengjmRight));
-  EXPECT_FALSE(On(L().xiajmRight));
-  EXPECT_EQ(L().xiajmRight->node()->name(), "xiaRight_2");
+  EXPECT_FALSE(Drawn(L().upperLashHalfOpenRight));
+  EXPECT_FALSE(On(L().lowerLashRight));
+  EXPECT_EQ(L().lowerLashRight->node()->name(), "xiaRight_2");
 
   int attaches = 0;
   for (int side = 0; side < 2; ++side) {
-    tweezers = UntilReady<bb::JieMaoJiaTool>("JiaJieMao");
+    tweezers = UntilReady<bb::LashTweezersTool>("JiaJieMao");
     ASSERT_NE(tweezers, nullptr);
-    const auto& upper = side == 0 ? L().shangbanzhengjmRight : L().shangbanzhengjmLeft;
-    const auto& lower = side == 0 ? L().xiajmRight : L().xiajmLeft;
+    const auto& upper = side == 0 ? L().upperLashHalfOpenRight : L().upperLashHalfOpenLeft;
+    const auto& lower = side == 0 ? L().lowerLashRight : L().lowerLashLeft;
     attaches += DragTipTo(tweezers->node(), tweezers, Centre(upper));
     Frames(70);
-    brush = UntilReady<bb::JieMaoShuaTool>("JieMaoShua");
+    brush = UntilReady<bb::LowerLashBrushTool>("JieMaoShua");
     ASSERT_NE(brush, nullptr);
     EXPECT_EQ(scene->caption->text, "0/1");  // not done before the last lower lash
     if (side == 1) Shot("jiajiemao_left.png");
@@ -120,12 +120,12 @@ TEST_F(AttachToolsTest, FalseLashesTakeFourAttachesAndRestartOnANewChoice) {
   EXPECT_EQ(attaches, 4);
   Shot("jiajiemao_done.png");
   EXPECT_EQ(Pref("juese_01_jiajiemaofinish_"), 1);
-  EXPECT_FALSE(On(L().yanpiRight));
-  EXPECT_TRUE(On(L().shangzhengdajmRight));
-  EXPECT_TRUE(On(L().shangzhengdajmLeft));
-  EXPECT_TRUE(On(L().xiajmLeft));
-  EXPECT_FALSE(On(L().shangbanzhengjmLeft));
-  EXPECT_EQ(L().shangzhengdajmLeft->node()->name(), "shangzhengLeft_2");
+  EXPECT_FALSE(On(L().halfOpenLidRight));
+  EXPECT_TRUE(On(L().upperLashOpenRight));
+  EXPECT_TRUE(On(L().upperLashOpenLeft));
+  EXPECT_TRUE(On(L().lowerLashLeft));
+  EXPECT_FALSE(On(L().upperLashHalfOpenLeft));
+  EXPECT_EQ(L().upperLashOpenLeft->node()->name(), "shangzhengLeft_2");
   EXPECT_EQ(scene->caption->text, "1/1");
   EXPECT_TRUE(scene->tools->children().empty());
 }
@@ -136,20 +136,20 @@ TEST_F(AttachToolsTest, HighlighterHandsTheNoseToTheSpongeWhichSweepsItTopToBott
   EXPECT_EQ(scene->panel->content->childCount(), 3);
   scene->panel->ShowTool("1");
   EXPECT_EQ(Pref("juese_01_bizigaoguang_"), 1);
-  auto* pen = UntilReady<bb::GaoGuangBiTool>("BiZiGaoGuang");
+  auto* pen = UntilReady<bb::HighlighterTool>("BiZiGaoGuang");
   ASSERT_NE(pen, nullptr);
   EXPECT_NEAR(scene->base->localScale().x, 1.3f, 1e-3);
-  EXPECT_EQ(L().bizigaoguang->node()->name(), "bizigaoguang_1");
-  EXPECT_FALSE(Drawn(L().bizigaoguang));
+  EXPECT_EQ(L().noseHighlight->node()->name(), "bizigaoguang_1");
+  EXPECT_FALSE(Drawn(L().noseHighlight));
   Shot("bizigaoguang_pen.png");
-  ASSERT_TRUE(DragTipTo(pen->node(), pen, Centre(L().bizigaoguang)));
+  ASSERT_TRUE(DragTipTo(pen->node(), pen, Centre(L().noseHighlight)));
 
-  auto* sponge = UntilReady<bb::MeiZhuangDanTool>("MeiZhuangDan");
+  auto* sponge = UntilReady<bb::BlendingSpongeTool>("MeiZhuangDan");
   ASSERT_NE(sponge, nullptr);
-  EXPECT_TRUE(Drawn(L().bizigaoguang));
-  auto* canvas = sponge->node()->GetComponent<bb::DrawableExt>();
+  EXPECT_TRUE(Drawn(L().noseHighlight));
+  auto* canvas = sponge->node()->GetComponent<bb::PaintCanvas>();
   EXPECT_FLOAT_EQ(canvas->GetPaintPercent(), 0);
-  ASSERT_TRUE(DragTipTo(sponge->node(), sponge, Centre(L().bizigaoguang)));
+  ASSERT_TRUE(DragTipTo(sponge->node(), sponge, Centre(L().noseHighlight)));
   // The sweep runs by itself; halfway the top of the highlight is painted and its bottom is not.
   for (int i = 0; i < 120 && !sponge->sweeping(); ++i)
     Frames(1);
@@ -170,19 +170,19 @@ TEST_F(AttachToolsTest, HighlighterHandsTheNoseToTheSpongeWhichSweepsItTopToBott
   EXPECT_TRUE(painted(w - 2, h / 2));
   Frames(140);  // the move out, then the view back to the whole face
   Shot("bizigaoguang_done.png");
-  EXPECT_TRUE(Drawn(L().bizigaoguang));
-  EXPECT_EQ(L().bizigaoguang->node()->GetComponent<eng::BoxCollider2D>(), nullptr);
+  EXPECT_TRUE(Drawn(L().noseHighlight));
+  EXPECT_EQ(L().noseHighlight->node()->GetComponent<eng::BoxCollider2D>(), nullptr);
   EXPECT_EQ(scene->caption->text, "1/1");
   EXPECT_NEAR(scene->base->localScale().x, 1, 1e-3);
 }
 
 TEST_F(AttachToolsTest, WithASingleHighlightThePenComesInAtOnce) {
-  scene->flow->face().description().bizigaoguang =
+  scene->flow->face().description().noseHighlight =
       std::vector<std::string>{"face/nose/bizigaoguang/bizigaoguang_2"};
   ASSERT_NE(scene->Start("BiZiGaoGuang"), nullptr);
   EXPECT_FALSE(scene->panel->node()->activeSelf());
   EXPECT_EQ(Pref("juese_01_bizigaoguang_"), 0);
-  EXPECT_NE(UntilReady<bb::GaoGuangBiTool>("BiZiGaoGuang"), nullptr);
+  EXPECT_NE(UntilReady<bb::HighlighterTool>("BiZiGaoGuang"), nullptr);
 }
 
 // ---- the story attach tool on a fixture of its own ----------------------------------------------

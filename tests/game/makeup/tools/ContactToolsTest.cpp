@@ -52,11 +52,11 @@ class ContactToolsTest : public bbtest::ToolTest {
 TEST_F(ContactToolsTest, TheFirstLensGoesToTheRightEyeAndANewChoiceStartsThereAgain) {
   Node* node = scene->Start("MeiTong");
   ASSERT_NE(node, nullptr);
-  auto* lenses = node->GetComponent<bb::MeiTongTool>();
+  auto* lenses = node->GetComponent<bb::ContactLensTool>();
   EXPECT_EQ(scene->panel->content->childCount(), 4) << "one icon per lens";
-  Node* right = Layer().yanQiuRight->node();
-  Node* left = Layer().yanQiuLeft->node();
-  eng::SpritePtr iris = Layer().yanQiuRight->sprite;
+  Node* right = Layer().eyeballRight->node();
+  Node* left = Layer().eyeballLeft->node();
+  eng::SpritePtr iris = Layer().eyeballRight->sprite;
   Vec3 rightRest = right->localPosition();
   scene->panel->ShowTool("1");
   Frames(150);
@@ -69,15 +69,15 @@ TEST_F(ContactToolsTest, TheFirstLensGoesToTheRightEyeAndANewChoiceStartsThereAg
   DragTipTo(node, left->position());
   Frames(300);
   EXPECT_EQ(lenses->lensesPlaced(), 1);
-  EXPECT_EQ(Layer().yanQiuRight->sprite, Layer().meitongRight->sprite);
-  EXPECT_EQ(Layer().yanQiuLeft->sprite->name, "Art/juese_01/yanQiuLeft");
+  EXPECT_EQ(Layer().eyeballRight->sprite, Layer().lensRight->sprite);
+  EXPECT_EQ(Layer().eyeballLeft->sprite->name, "Art/juese_01/yanQiuLeft");
   EXPECT_FALSE(right->GetComponent<eng::CircleCollider2D>()->enabled());
   EXPECT_TRUE(left->GetComponent<eng::CircleCollider2D>()->enabled());
 
   // Another lens chosen now: the right eye gets its own iris back and is first again.
   scene->panel->ShowTool("3");
   EXPECT_EQ(lenses->lensesPlaced(), 0);
-  EXPECT_EQ(Layer().yanQiuRight->sprite, iris);
+  EXPECT_EQ(Layer().eyeballRight->sprite, iris);
   EXPECT_NEAR(right->localPosition().x, rightRest.x, 1e-4);
   EXPECT_NEAR(right->localScale().x, 1, 1e-4);
   EXPECT_TRUE(right->GetComponent<eng::CircleCollider2D>()->enabled());
@@ -85,10 +85,10 @@ TEST_F(ContactToolsTest, TheFirstLensGoesToTheRightEyeAndANewChoiceStartsThereAg
   Frames(150);
   DragTipTo(node, right->position());
   Frames(300);
-  EXPECT_EQ(Layer().yanQiuRight->sprite->name, "Art/juese_01/meitongRight_3");
+  EXPECT_EQ(Layer().eyeballRight->sprite->name, "Art/juese_01/meitongRight_3");
   DragTipTo(node, left->position());
   Frames(120);
-  EXPECT_EQ(Layer().yanQiuLeft->sprite->name, "Art/juese_01/meitongLeft_3");
+  EXPECT_EQ(Layer().eyeballLeft->sprite->name, "Art/juese_01/meitongLeft_3");
   EXPECT_EQ(scene->caption->text, "1/1");
   EXPECT_TRUE(scene->tools->children().empty());
   EXPECT_EQ(scene->base->FindChild("Box"), nullptr) << "the lens case goes with the tool";
@@ -99,9 +99,9 @@ TEST_F(ContactToolsTest, TheFirstLensGoesToTheRightEyeAndANewChoiceStartsThereAg
 TEST_F(ContactToolsTest, TheTrimmerWorksAtHalfSpeedWithItsSoundThenTheLeftHalfFinishes) {
   Node* node = scene->Start("XiuMei");
   ASSERT_NE(node, nullptr);
-  auto* trimmer = node->GetComponent<bb::XiuMeiTool>();
-  Node* strayRight = Layer().xiumei[0]->node();
-  Node* strayLeft = Layer().xiumei[1]->node();
+  auto* trimmer = node->GetComponent<bb::BrowTrimmerTool>();
+  Node* strayRight = Layer().strayBrowHairs[0]->node();
+  Node* strayLeft = Layer().strayBrowHairs[1]->node();
   EXPECT_TRUE(strayRight->activeSelf());
   Frames(185);
   ASSERT_TRUE(trimmer->ready());
@@ -120,9 +120,9 @@ TEST_F(ContactToolsTest, TheTrimmerWorksAtHalfSpeedWithItsSoundThenTheLeftHalfFi
   Frames(230);  // trimmed, moved out, the left half comes in
   EXPECT_FALSE(strayRight->activeSelf());
 
-  Node* leftNode = scene->Tool("XiuMeiDaoZuo");
+  Node* leftNode = scene->Tool("BrowTrimmerLeft");
   ASSERT_NE(leftNode, nullptr);
-  auto* leftHalf = leftNode->GetComponent<bb::XiuMeiDaoZuo>();
+  auto* leftHalf = leftNode->GetComponent<bb::BrowTrimmerLeft>();
   ASSERT_TRUE(leftHalf->ready());
   EXPECT_EQ(scene->caption->text, "0/1");
   DragTipTo(leftNode, strayLeft->position());
@@ -137,8 +137,8 @@ TEST_F(ContactToolsTest, TheTrimmerWorksAtHalfSpeedWithItsSoundThenTheLeftHalfFi
 TEST_F(ContactToolsTest, TheRollerThatMissesIsKeptInViewAndThenSlimsTheFace) {
   Node* node = scene->Start("XiuZhengLianXing");
   ASSERT_NE(node, nullptr);
-  auto* roller = node->GetComponent<bb::ShouLianQiTool>();
-  Node* fuller = Layer().weipanglian->node();
+  auto* roller = node->GetComponent<bb::FaceRollerTool>();
+  Node* fuller = Layer().fullerFace->node();
   EXPECT_TRUE(fuller->activeSelf());
   Frames(125);
   ASSERT_TRUE(roller->ready());

@@ -49,7 +49,7 @@ TEST_F(PullToolsTest, TheTweezersFillOnlyWhilePulledAndKeepWhatWasPulled) {
   Build("juese_01");
   Node* node = scene->Start("NieZi");
   ASSERT_NE(node, nullptr);
-  auto* tweezers = node->GetComponent<bb::NieZiTool>();
+  auto* tweezers = node->GetComponent<bb::TweezersTool>();
   Frames(215);  // zoom, focus on the nose, move in
   ASSERT_TRUE(tweezers->ready());
   Node* hair = scene->Part("face/nose/bimaoRight");
@@ -96,7 +96,7 @@ TEST_F(PullToolsTest, TheTweezersFillOnlyWhilePulledAndKeepWhatWasPulled) {
 TEST_F(PullToolsTest, APressWithoutMovementNeverFills) {
   Build("juese_01");
   Node* node = scene->Start("NieZi");
-  auto* tweezers = node->GetComponent<bb::NieZiTool>();
+  auto* tweezers = node->GetComponent<bb::TweezersTool>();
   Frames(215);
   DragTipTo(node, At("face/nose/bimaoLeft"));
   In().SimulateRelease();
@@ -117,7 +117,7 @@ TEST_F(PullToolsTest, APressWithoutMovementNeverFills) {
 TEST_F(PullToolsTest, TheTweezersPullBothNoseHairsAndFinish) {
   Build("juese_01");
   Node* node = scene->Start("NieZi");
-  auto* tweezers = node->GetComponent<bb::NieZiTool>();
+  auto* tweezers = node->GetComponent<bb::TweezersTool>();
   Frames(215);
   EXPECT_NEAR(scene->base->localScale().x, 1.3f, 1e-3) << "zoomed onto the nose";
   for (const char* hair : {"face/nose/bimaoRight", "face/nose/bimaoLeft"}) {
@@ -139,18 +139,18 @@ TEST_F(PullToolsTest, TheStickPressesACreaseIntoEachLidAndFinishes) {
   Build("juese_05");
   Node* node = scene->Start("ShuangYanPi");
   ASSERT_NE(node, nullptr);
-  auto* stick = node->GetComponent<bb::ShuangYanPiTool>();
+  auto* stick = node->GetComponent<bb::DoubleEyelidTool>();
   bb::TargetLayer& layer = scene->flow->Layers();
   Frames(215);  // zoom and focus on the right eye, move in
-  ASSERT_EQ(layer.shuangyanpi.size(), 2u);
-  EXPECT_FALSE(layer.shuangyanpi[0]->enabled()) << "no crease drawn yet";
+  ASSERT_EQ(layer.doubleEyelid.size(), 2u);
+  EXPECT_FALSE(layer.doubleEyelid[0]->enabled()) << "no crease drawn yet";
   for (int side = 0; side < 2; ++side) {
     SCOPED_TRACE(side == 0 ? "right" : "left");
-    DragTipTo(node, layer.shuangyanpi[side]->node()->position());
+    DragTipTo(node, layer.doubleEyelid[side]->node()->position());
     ASSERT_TRUE(stick->collided());
     Frames(30);  // the stick settles on the crease
     HoldAt(PointerAt() + Vec3{0, 1, 0}, 70);
-    EXPECT_TRUE(layer.shuangyanpi[side]->enabled());
+    EXPECT_TRUE(layer.doubleEyelid[side]->enabled());
     In().SimulateRelease();
     Frames(140);  // the view goes to the other eye and the stick comes back
   }

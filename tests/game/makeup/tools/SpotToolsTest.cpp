@@ -9,8 +9,8 @@
 #include "engine/render/FilledSprite.h"
 #include "engine/ui/Selectable.h"
 #include "game/makeup/screens/DressingSelectPanel.h"
+#include "game/makeup/tools/DressingTool.h"
 #include "game/makeup/tools/SpotTools.h"
-#include "game/makeup/tools/ZhuangShiTool.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -65,7 +65,7 @@ class AcneTest : public SpotToolsTest {
     if (IsSkipped()) return;
     tool = scene->Start("FenCiZhen");
     ASSERT_NE(tool, nullptr);
-    acne = tool->GetComponent<bb::JiDouTool>();
+    acne = tool->GetComponent<bb::PimpleTool>();
     Frames(100);  // the markers on the pimples, the needle moved in
     ASSERT_TRUE(acne->ready());
   }
@@ -92,7 +92,7 @@ class AcneTest : public SpotToolsTest {
   }
 
   Node* tool = nullptr;
-  bb::JiDouTool* acne = nullptr;
+  bb::PimpleTool* acne = nullptr;
 };
 
 struct NeedleCase {
@@ -188,7 +188,7 @@ TEST_F(AcneTest, RingSinksAndSqueezesOnceAtHalfFill) {
 TEST_F(SpotToolsTest, ConcealerDabsThreeSpots) {
   Node* tool = scene->Start("ZheXia");
   ASSERT_NE(tool, nullptr);
-  auto* zx = tool->GetComponent<bb::ZheXiaTool>();
+  auto* zx = tool->GetComponent<bb::ConcealerTool>();
   Frames(100);
   ASSERT_TRUE(zx->ready());
   int index = flow->toolIndex();
@@ -216,7 +216,7 @@ TEST_F(SpotToolsTest, ConcealerDabsThreeSpots) {
 TEST_F(SpotToolsTest, BlenderFadesWhileHeld) {
   Node* tool = scene->Start("ZheXiaBlender");
   ASSERT_NE(tool, nullptr);
-  auto* blender = tool->GetComponent<bb::ZheXiaBlenderTool>();
+  auto* blender = tool->GetComponent<bb::ConcealerBlenderTool>();
   blender->countTime = 1;
   auto* blend = scene->Part("face/zhexia/zhexiablender_0")->GetComponent<eng::SpriteRenderer>();
   auto* patch = scene->Part("face/zhexia/zhexia_0")->GetComponent<eng::SpriteRenderer>();
@@ -325,7 +325,7 @@ TEST_F(DressingTest, WornItemTappedAgainComesOff) {
 TEST_F(DressingTest, KeyFollowsTheTemplatesName) {
   Node* tool = scene->Start("XiangLian");
   ASSERT_NE(tool, nullptr);
-  tool->GetComponent<bb::ZhuangShiTool>()->name = "necklace";
+  tool->GetComponent<bb::DressingTool>()->name = "necklace";
   Tap(1);
   EXPECT_EQ(Stored("necklace"), 1);
   EXPECT_EQ(Stored("xianglian"), -1);

@@ -15,7 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/makeup/tools/Collider2DCallBack.h"
 #include "game/makeup/tools/DotLine.h"
-#include "game/makeup/tools/DragAble.h"
+#include "game/makeup/tools/Draggable.h"
 #include "support/ToolFixture.h"
 
 namespace bbtest {
@@ -79,7 +79,7 @@ class ToolFrameworkTest : public ::testing::Test {
 
 TEST_F(ToolFrameworkTest, InitToolPlacesTheToolAtItsStartAndBindsTheHostsLayers) {
   ExpectNear(tool->node()->position(), {20, 10, 0}, "start");
-  EXPECT_TRUE(scene->flow->Layers().biyanRight);
+  EXPECT_TRUE(scene->flow->Layers().closedLidRight);
 }
 
 // A tool wired without its host (started by hand, not through InitTool) is a programmer's error:
@@ -186,15 +186,15 @@ TEST_F(ToolFrameworkTest, DottedOutlineFromASpriteAndFromABoxCollider) {
 TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndResetTogether) {
   auto& prefs = scene->world.prefs();
   prefs.SetInt("c0_yanyingfinish_", 2);  // any positive value counts
-  EXPECT_TRUE(tool->YanYingFinished());
-  tool->SetYanXianFinished(true);
-  tool->SetJiaJieMaoFinished(true);
-  tool->SetShuangYanPiFinished(true);
+  EXPECT_TRUE(tool->EyeShadowFinished());
+  tool->SetEyelinerFinished(true);
+  tool->SetFalseLashesFinished(true);
+  tool->SetDoubleEyelidFinished(true);
   EXPECT_EQ(prefs.GetInt("c0_yanxianfinish_"), 1);
-  EXPECT_TRUE(tool->JiaJieMaoFinished() && tool->ShuangYanPiFinished());
+  EXPECT_TRUE(tool->FalseLashesFinished() && tool->DoubleEyelidFinished());
   bb::ToolBase::ResetAll(prefs, "c0");
-  EXPECT_FALSE(tool->YanXianFinished() || tool->YanYingFinished() || tool->JiaJieMaoFinished() ||
-               tool->ShuangYanPiFinished());
+  EXPECT_FALSE(tool->EyelinerFinished() || tool->EyeShadowFinished() ||
+               tool->FalseLashesFinished() || tool->DoubleEyelidFinished());
   EXPECT_EQ(prefs.GetInt("c0_shuangyanpifinish_", -1), 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(ToolFrameworkTest, EyeStatesFollowTheFinishedFlags) {
   enum Op { Open, Half, Close };
   struct Case {
     Op op;
-    bool yanxian, yanying, jiajiemao, shuangyanpi;
+    bool eyeliner, eyeShadow, falseLashes, doubleEyelid;
     const char* expected;  // biyan yanpi crease bzyx zdyx byy bzyy zdyy sbzjm szdjm xiajm
   } cases[] = {
       {Open, false, false, false, false, "HHHH-HH-HHH"},
@@ -217,10 +217,10 @@ TEST_F(ToolFrameworkTest, EyeStatesFollowTheFinishedFlags) {
       {Close, true, true, true, true, "SHHHHSHHHHS"},
   };
   for (auto& c : cases) {
-    tool->SetYanXianFinished(c.yanxian);
-    tool->SetYanYingFinished(c.yanying);
-    tool->SetJiaJieMaoFinished(c.jiajiemao);
-    tool->SetShuangYanPiFinished(c.shuangyanpi);
+    tool->SetEyelinerFinished(c.eyeliner);
+    tool->SetEyeShadowFinished(c.eyeShadow);
+    tool->SetFalseLashesFinished(c.falseLashes);
+    tool->SetDoubleEyelidFinished(c.doubleEyelid);
     for (bool start : {true, false}) {
       for (auto* pair : kEyePairs)
         for (auto* side : {"Right", "Left"})
@@ -240,8 +240,8 @@ TEST_F(ToolFrameworkTest, EyeStatesFollowTheFinishedFlags) {
 }
 
 TEST_F(ToolFrameworkTest, EyeStatesSkipUnboundLayers) {
-  scene->flow->Layers().biyanRight = {};
-  scene->flow->Layers().xiajmLeft = {};
+  scene->flow->Layers().closedLidRight = {};
+  scene->flow->Layers().lowerLashLeft = {};
   tool->CloseEye();
   tool->OpenUpEye();
   tool->HalfOpenUpEye();  // no crash, and the bound ones still change
@@ -281,10 +281,10 @@ TEST_F(ToolFrameworkTest, EyesFollowTheToolWithTheirVerticalLookClamped) {
   ExpectNear(Part("yanQiuLeft")->localPosition(), {-1, 1, 0}, "target gone");
 }
 
-TEST_F(ToolFrameworkTest, DragAbleSnapsOntoThePointerThenKeepsTheOffset) {
+TEST_F(ToolFrameworkTest, DraggableSnapsOntoThePointerThenKeepsTheOffset) {
   eng::Node* n = scene->world.CreateNode("draggable");
   n->SetPosition({1, 1, 5});
-  auto* drag = n->AddComponent<bb::DragAble>();
+  auto* drag = n->AddComponent<bb::Draggable>();
   eng::PointerEventData e;
   e.worldPosition = {3, 2, 0};
   drag->OnBeginDrag(e);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/makeup/tools/TwoSidedPaintTools.h"
-#include "game/paint/DrawableExt.h"
+#include "game/paint/PaintCanvas.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -57,15 +57,15 @@ class TwoSidedPaintToolsTest : public bbtest::ToolTest {
   }
 
   // The eye states as the player sees them on the right eye.
-  bool HalfOpen() { return On(L().yanpiRight) && !On(L().biyanRight); }
-  bool Closed() { return On(L().biyanRight) && !On(L().yanpiRight); }
-  bool Open() { return !On(L().biyanRight) && !On(L().yanpiRight); }
+  bool HalfOpen() { return On(L().halfOpenLidRight) && !On(L().closedLidRight); }
+  bool Closed() { return On(L().closedLidRight) && !On(L().halfOpenLidRight); }
+  bool Open() { return !On(L().closedLidRight) && !On(L().halfOpenLidRight); }
 };
 
 TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRestartsOnANewChoice) {
   Node* tool = scene->Start("YanXian");
   ASSERT_NE(tool, nullptr);
-  auto* liner = tool->GetComponent<bb::YanXianShuaTool>();
+  auto* liner = tool->GetComponent<bb::EyelinerTool>();
   ASSERT_NE(liner, nullptr);
   EXPECT_EQ(scene->caption->text, "0/10");
   Frames(62);  // the zoom, then the panel
@@ -77,14 +77,14 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
   EXPECT_EQ(Pref("juese_01_yanxian_"), 1);
   ASSERT_TRUE(UntilReady(liner));
   EXPECT_TRUE(HalfOpen());
-  EXPECT_EQ(liner->painted(), L().banzhengyanxianRight.get());
+  EXPECT_EQ(liner->painted(), L().linerHalfOpenRight.get());
   Shot("yanxian_right.png");
-  EXPECT_GT(PaintSide(tool, liner, L().banzhengyanxianRight), 0);
+  EXPECT_GT(PaintSide(tool, liner, L().linerHalfOpenRight), 0);
   // While the view moves over, the right eye opens with its liner.
   Frames(20);
   EXPECT_TRUE(Open());
-  EXPECT_TRUE(On(L().zhengdayanxianRight));
-  EXPECT_FALSE(On(L().zhengdayanxianLeft));
+  EXPECT_TRUE(On(L().linerOpenRight));
+  EXPECT_FALSE(On(L().linerOpenLeft));
   Shot("yanxian_switch.png");
   ASSERT_TRUE(UntilReady(liner));
   EXPECT_EQ(liner->eyeIndex(), 1);
@@ -95,24 +95,24 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
   EXPECT_EQ(Pref("juese_01_yanxian_"), 3);
   EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 0);
   EXPECT_EQ(liner->eyeIndex(), 0);
-  EXPECT_FALSE(On(L().zhengdayanxianRight));
+  EXPECT_FALSE(On(L().linerOpenRight));
   ASSERT_TRUE(UntilReady(liner));
-  EXPECT_EQ(liner->painted(), L().banzhengyanxianRight.get());
-  EXPECT_EQ(L().banzhengyanxianRight->node()->name(), "banzhengyanxianRight_3");
-  EXPECT_GT(PaintSide(tool, liner, L().banzhengyanxianRight), 0);
+  EXPECT_EQ(liner->painted(), L().linerHalfOpenRight.get());
+  EXPECT_EQ(L().linerHalfOpenRight->node()->name(), "banzhengyanxianRight_3");
+  EXPECT_GT(PaintSide(tool, liner, L().linerHalfOpenRight), 0);
   ASSERT_TRUE(UntilReady(liner));
   EXPECT_TRUE(HalfOpen());
-  EXPECT_TRUE(On(L().banzhengyanxianRight));  // the right liner shows on the half-open eye
+  EXPECT_TRUE(On(L().linerHalfOpenRight));  // the right liner shows on the half-open eye
   Shot("yanxian_left.png");
-  EXPECT_GT(PaintSide(tool, liner, L().banzhengyanxianLeft), 0);
+  EXPECT_GT(PaintSide(tool, liner, L().linerHalfOpenLeft), 0);
   Frames(70);
   Shot("yanxian_done.png");
   EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 1);
   EXPECT_TRUE(Open());
-  EXPECT_TRUE(On(L().zhengdayanxianRight));
-  EXPECT_TRUE(On(L().zhengdayanxianLeft));
-  EXPECT_FALSE(On(L().banzhengyanxianRight));
-  EXPECT_FALSE(On(L().banzhengyanxianLeft));
+  EXPECT_TRUE(On(L().linerOpenRight));
+  EXPECT_TRUE(On(L().linerOpenLeft));
+  EXPECT_FALSE(On(L().linerHalfOpenRight));
+  EXPECT_FALSE(On(L().linerHalfOpenLeft));
   EXPECT_NEAR(scene->base->localScale().x, 1, 1e-3);
   EXPECT_EQ(scene->caption->text, "10/10");
   EXPECT_TRUE(scene->tools->children().empty());
@@ -124,7 +124,7 @@ TEST_F(TwoSidedPaintToolsTest, EyeShadowPaintsTheClosedEyesAndShowsTheOpenEyeSha
   scene->world.prefs().SetInt("juese_01_yanyingfinish_", 1);
   Node* tool = scene->Start("YanYing");
   ASSERT_NE(tool, nullptr);
-  auto* shadow = tool->GetComponent<bb::YanYingTool>();
+  auto* shadow = tool->GetComponent<bb::EyeShadowTool>();
   EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 0);
   EXPECT_EQ(Pref("juese_01_yanyingfinish_"), 0);
   Frames(62);
@@ -135,43 +135,43 @@ TEST_F(TwoSidedPaintToolsTest, EyeShadowPaintsTheClosedEyesAndShowsTheOpenEyeSha
   ASSERT_TRUE(UntilReady(shadow));
   EXPECT_TRUE(Closed());
   ASSERT_NE(bb::ToolBase::CurrentDotLineRect(), nullptr);
-  EXPECT_GT(PaintSide(tool, shadow, L().biyanyingRight), 0);
+  EXPECT_GT(PaintSide(tool, shadow, L().shadowClosedRight), 0);
   ASSERT_TRUE(UntilReady(shadow));
 
   // A new shade while on the left eye starts over on the right.
   scene->panel->ShowTool("2");
   EXPECT_EQ(Pref("juese_01_yanying_"), 2);
   EXPECT_EQ(shadow->eyeIndex(), 0);
-  EXPECT_FALSE(On(L().zhengdayanyingRight));
+  EXPECT_FALSE(On(L().shadowOpenRight));
   ASSERT_TRUE(UntilReady(shadow));
   EXPECT_TRUE(Closed());
   Shot("yanying_right.png");
-  EXPECT_GT(PaintSide(tool, shadow, L().biyanyingRight), 0);
+  EXPECT_GT(PaintSide(tool, shadow, L().shadowClosedRight), 0);
   Frames(20);
   EXPECT_TRUE(Open());
-  EXPECT_TRUE(On(L().zhengdayanyingRight));
+  EXPECT_TRUE(On(L().shadowOpenRight));
   ASSERT_TRUE(UntilReady(shadow));
   EXPECT_TRUE(Closed());
-  EXPECT_TRUE(On(L().biyanyingRight));  // the finished right shadow on the closed eye
+  EXPECT_TRUE(On(L().shadowClosedRight));  // the finished right shadow on the closed eye
   Shot("yanying_left.png");
-  EXPECT_GT(PaintSide(tool, shadow, L().biyanyingLeft), 0);
+  EXPECT_GT(PaintSide(tool, shadow, L().shadowClosedLeft), 0);
   Frames(70);
   Shot("yanying_done.png");
   EXPECT_EQ(Pref("juese_01_yanyingfinish_"), 1);
   EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 0);
   EXPECT_TRUE(Open());
-  EXPECT_TRUE(On(L().zhengdayanyingRight));
-  EXPECT_TRUE(On(L().zhengdayanyingLeft));
-  EXPECT_EQ(L().zhengdayanyingLeft->node()->name(), "zhengdayanyingLeft_2");
-  EXPECT_FALSE(On(L().biyanyingLeft));
-  EXPECT_FALSE(On(L().zhengdayanxianRight));
+  EXPECT_TRUE(On(L().shadowOpenRight));
+  EXPECT_TRUE(On(L().shadowOpenLeft));
+  EXPECT_EQ(L().shadowOpenLeft->node()->name(), "zhengdayanyingLeft_2");
+  EXPECT_FALSE(On(L().shadowClosedLeft));
+  EXPECT_FALSE(On(L().linerOpenRight));
   EXPECT_EQ(scene->caption->text, "10/10");
 }
 
 TEST_F(TwoSidedPaintToolsTest, BrowPencilDrawsBothBrowsWithTheSameVariant) {
   Node* tool = scene->Start("HuaMei");
   ASSERT_NE(tool, nullptr);
-  auto* pencil = tool->GetComponent<bb::HuaMeiTool>();
+  auto* pencil = tool->GetComponent<bb::BrowPencilTool>();
   Frames(62);
   ASSERT_TRUE(scene->panel->node()->activeSelf());
   EXPECT_EQ(scene->panel->content->childCount(), 4);
@@ -179,7 +179,7 @@ TEST_F(TwoSidedPaintToolsTest, BrowPencilDrawsBothBrowsWithTheSameVariant) {
   ASSERT_TRUE(UntilReady(pencil));
   EXPECT_EQ(Pref("juese_01_huameiRight_"), 2);
   Shot("huamei_right.png");
-  EXPECT_GT(PaintSide(tool, pencil, L().huameiRight), 0);
+  EXPECT_GT(PaintSide(tool, pencil, L().browRight), 0);
   ASSERT_TRUE(UntilReady(pencil));
   EXPECT_EQ(pencil->FinishCount, 1);
   EXPECT_EQ(Pref("juese_01_huameiLeft_"), 2);
@@ -188,19 +188,19 @@ TEST_F(TwoSidedPaintToolsTest, BrowPencilDrawsBothBrowsWithTheSameVariant) {
   scene->panel->ShowTool("1");
   Frames(1);
   EXPECT_EQ(pencil->FinishCount, 0);
-  EXPECT_FALSE(On(L().huameiLeft));
+  EXPECT_FALSE(On(L().browLeft));
   ASSERT_TRUE(UntilReady(pencil));
-  EXPECT_EQ(L().huameiRight->node()->name(), "huameiRight_1");
-  EXPECT_GT(PaintSide(tool, pencil, L().huameiRight), 0);
+  EXPECT_EQ(L().browRight->node()->name(), "huameiRight_1");
+  EXPECT_GT(PaintSide(tool, pencil, L().browRight), 0);
   ASSERT_TRUE(UntilReady(pencil));
-  EXPECT_GT(PaintSide(tool, pencil, L().huameiLeft), 0);
+  EXPECT_GT(PaintSide(tool, pencil, L().browLeft), 0);
   Frames(70);
   Shot("huamei_done.png");
   EXPECT_EQ(Pref("juese_01_huameiRight_"), 1);
   EXPECT_EQ(Pref("juese_01_huameiLeft_"), 1);
-  EXPECT_TRUE(On(L().huameiRight));
-  EXPECT_TRUE(On(L().huameiLeft));
-  EXPECT_EQ(L().huameiLeft->node()->name(), "huameiLeft_1");
+  EXPECT_TRUE(On(L().browRight));
+  EXPECT_TRUE(On(L().browLeft));
+  EXPECT_EQ(L().browLeft->node()->name(), "huameiLeft_1");
   EXPECT_EQ(scene->caption->text, "10/10");
 }
 

@@ -1,0 +1,90 @@
+// The paint canvas of the makeup tools. It makes one sprite layer paintable: the layer is drawn
+// through a mask (a render target as large as the layer's texture, of which only alpha counts),
+// the tool stamps a brush image into the mask at its tip every frame it is dragged, and on each
+// release the tool asks whether enough of the mask is painted. In Draw mode paint reveals the
+// layer (makeup appears where the brush went); in Erase mode it hides it (foam and stubble go).
+//
+// Painting stays on the graphics side: one stamp is one textured quad drawn into the mask with the
+// brush material. The processor reads the mask only to measure coverage, once per release.
+//
+// The mapping from the layer's local space to mask pixels (local (0, 0) = mask centre, 100 pixels
+// per unit, y down in the mask) holds for sprites that fill their texture with a centred pivot,
+// which is how paintable layers are made.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Component.h"
+
+namespace bb {
+
+enum class DrawMode { Draw = 0, Erase = 1 };
+
+class PaintCanvas : public eng::Component {
+ public:
+  eng::Vec2 brushSize{3, 3};               // scale of the brush image in x and y
+  eng::Vec3 brushOffset{-1.5f, -1.5f, 0};  // tool position to tool tip, world units (z unused)
+  float finishPercent = 0.73f;             // coverage that must be exceeded to win
+  bool canPaint = false;
+  eng::Ref<eng::SpriteRenderer> targetRenderer;
+  std::shared_ptr<eng::Texture> brushTex;
+  DrawMode drawMode = DrawMode::Erase;
+  float alphaValue = 0.3f;  // opacity of one stamp
+
+  // Prepares the canvas on the layer (or on targetRenderer when null) with a fresh, empty mask.
+  void InitPaint(eng::SpriteRenderer* layer = nullptr);
+  // Stamps the brush at a world point: the tool's working point (its tip), which the tool works
+  // out from where it is; nothing while painting is off.
+  void PaintAt(eng::Vec3 world);
+  // Measures coverage; above finishPercent the mask is finished and painting stops.
+  bool JudgeWin();
+  // Share of every fifth mask pixel whose alpha is at least 11 (of 255), in [0, 1].
+  float GetPaintPercent();
+  // The result of the last measurement (0 before the first).
+  float lastPercent() const { return lastPercent_; }
+  // Fills the mask so that the whole layer shows: opaque in Draw mode, transparent in Erase mode.
+  void ClearRenderTexture();
+  // One brush stamp; penpos is in the layer's local space (z unused).
+  void CopyTexture(eng::RenderTarget& renderTexture, const eng::Texture& source, eng::Vec2 sz,
+                   eng::Vec3 penpos, float alpha);
+
+  // A w x h mask cleared to transparent black, without depth.
+  static std::shared_ptr<eng::RenderTarget> NewRenderTexture(int w, int h);
+  // The target's pixels as a new texture without alpha (every pixel reads alpha 255).
+  static std::shared_ptr<eng::Texture> ToTexture2D(const eng::RenderTarget& rTex);
+
+  // Replaces the reference of the coverage measurement (one pixel per mask pixel, row-major):
+  // only samples whose reference alpha is at least 90 count. InitPaint sets one where all count.
+  void SetReference(std::vector<eng::Pixel> reference);
+
+  const std::shared_ptr<eng::RenderTarget>& mask() const { return targetRenderTexture; }
+  // Draw calls issued by brush stamps of every canvas since the process started.
+  static int stampDrawCalls();
+
+ private:
+  float MeasureCoverage();
+
+  std::shared_ptr<eng::RenderTarget> targetRenderTexture;
+  eng::MaterialPtr mMat;     // the layer's masked-sprite material, this canvas's own copy
+  eng::MaterialPtr mPenMat;  // the brush material, this canvas's own copy
+  std::vector<eng::Pixel> cur_colors;
+  eng::Ref<eng::Node> dressRoot;
+  std::vector<eng::Pixel> orig_Colors;
+  // Every reference sample qualifies (true for the reference InitPaint reads back): the coverage
+  // pass then need not read the reference at all.
+  bool allSamplesQualify_ = false;
+  bool warnedNoBrush_ = false;
+  float lastPercent_ = 0;
+};
+
+}  // namespace bb
+
+ENG_ENUM_NAMES(bb::DrawMode, "Draw", "Erase");

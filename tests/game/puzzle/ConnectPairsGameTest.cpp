@@ -1,0 +1,85 @@
+// The pairs game judged through presses on its pictures: undecided until every picture is
+// joined, wrong pairs dispatch OnWrong and play goes on, true pairs end the element; a new line
+// replaces a picture's old one, and pressing the selected picture again removes its lines.
+#include "game/puzzle/ConnectPairsGame.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/scene/World.h"
+#include "game/puzzle/PZG_Base.h"
+
+namespace bbtest {
+
+using bb::GameState;
+using bb::QimSelectContainer;
+
+class ConnectPairsGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.MakeCurrent();
+    eng::Node* n = world.CreateNode("Lines");
+    element = n->AddComponent<bb::PZG_Base>();
+    game = n->AddComponent<bb::ConnectPairsGame>();
+    game->line = world.CreateNode("Band", n)->AddComponent<eng::LineRenderer>();
+    for (int i = 0; i < 3; ++i) {
+      left.push_back(world.CreateNode("A", n)->AddComponent<QimSelectContainer>());
+      right.push_back(world.CreateNode("B", n)->AddComponent<QimSelectContainer>());
+      game->containerArr1.emplace_back(left.back());
+      game->containerArr2.emplace_back(right.back());
+    }
+    element->PZG_Start();
+    world.Step(1.0 / 60);  // the game's first frame sets the pictures up
+  }
+  void Join(int a, int b) {
+    left[size_t(a)]->OnPointerDown();
+    right[size_t(b)]->OnPointerDown();
+  }
+  eng::World world;
+  bb::PZG_Base* element = nullptr;
+  bb::ConnectPairsGame* game = nullptr;
+  std::vector<QimSelectContainer*> left, right;
+};
+
+TEST_F(ConnectPairsGameTest, JudgesOnlyOnceEveryPictureIsJoined) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> joins;
+    GameState state;
+    bool wrong;
+  };
+  const Case cases[] = {
+      {"two of three joined", {{0, 0}, {1, 2}}, GameState::Start, false},
+      {"0-0, 1-2, 2-1", {{0, 0}, {1, 2}, {2, 1}}, GameState::Start, true},
+      {"then 1-1 and 2-2", {{1, 1}, {2, 2}}, GameState::End, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto [a, b] : c.joins)
+      Join(a, b);
+    EXPECT_EQ(element->gameState, c.state);
+    EXPECT_EQ(element->lastActiveState == GameState::OnWrong, c.wrong);
+  }
+  EXPECT_TRUE(game->gameFinished());
+  // Won: presses change nothing any more.
+  left[0]->OnPointerDown();
+  EXPECT_FALSE(left[0]->selected);
+}
+
+TEST_F(ConnectPairsGameTest, ANewLineReplacesTheOldAndPressingAgainRemovesIt) {
+  Join(0, 1);
+  ASSERT_TRUE(left[0]->rightLineStuff.has_value());
+  Join(0, 0);
+  EXPECT_EQ(left[0]->rightLineStuff->otherContainer.get(), right[0]);
+  EXPECT_FALSE(right[1]->leftLineStuff.has_value()) << "the old partner lost its line";
+  // Selecting the joined picture and pressing it again removes its line.
+  left[0]->OnPointerDown();
+  left[0]->OnPointerDown();
+  EXPECT_FALSE(left[0]->rightLineStuff.has_value());
+  EXPECT_FALSE(right[0]->leftLineStuff.has_value());
+  EXPECT_TRUE(left[0]->selected);
+}
+
+}  // namespace bbtest
