@@ -242,7 +242,7 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
   if (!face_.Load(w, charName, curCharacterT_.get())) return;
   face_.RestoreLayers(curLevelIndex_);
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init(face_.layers());
-  ToolBase::ResetAll(Prefs(), curCharacterName_);
+  ToolBase::ResetEyeMakeupFlags(Prefs(), curCharacterName_);
   if (titleUI)
     titleUI->InitTitle(face_.description().GetLevelTools(curLevelIndex_),
                        face_.description().GetLevelToolCount(curLevelIndex_));

@@ -97,7 +97,7 @@ void ToolBase::SetDoubleEyelidFinished(bool v) {
   SetFlag(SaveKeys::Eye::doubleEyelid, v);
 }
 
-void ToolBase::ResetAll(eng::Prefs& prefs, const std::string& character) {
+void ToolBase::ResetEyeMakeupFlags(eng::Prefs& prefs, const std::string& character) {
   for (SaveKeys::EyeTool tool : {SaveKeys::Eye::eyeliner, SaveKeys::Eye::eyeShadow,
                                  SaveKeys::Eye::falseLashes, SaveKeys::Eye::doubleEyelid}) {
     prefs.SetInt(SaveKeys::EyeFinished(character, tool), 0);

@@ -56,7 +56,7 @@ class ToolBase : public eng::Component {
   bool DoubleEyelidFinished() const;
   void SetDoubleEyelidFinished(bool v);
   // Clears every eye-makeup finished flag of a character (a character loaded afresh).
-  static void ResetAll(eng::Prefs& prefs, const std::string& character);
+  static void ResetEyeMakeupFlags(eng::Prefs& prefs, const std::string& character);
 
   // The three eye states, drawn by the stacked lid, liner, shadow and lash layers.
   void OpenUpEye();

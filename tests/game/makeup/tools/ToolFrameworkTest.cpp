@@ -192,7 +192,7 @@ TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndResetTogether) {
   tool->SetDoubleEyelidFinished(true);
   EXPECT_EQ(prefs.GetInt("c0_yanxianfinish_"), 1);
   EXPECT_TRUE(tool->FalseLashesFinished() && tool->DoubleEyelidFinished());
-  bb::ToolBase::ResetAll(prefs, "c0");
+  bb::ToolBase::ResetEyeMakeupFlags(prefs, "c0");
   EXPECT_FALSE(tool->EyelinerFinished() || tool->EyeShadowFinished() ||
                tool->FalseLashesFinished() || tool->DoubleEyelidFinished());
   EXPECT_EQ(prefs.GetInt("c0_shuangyanpifinish_", -1), 0);
