@@ -91,7 +91,8 @@ void PaintCanvas::PaintAt(eng::Vec3 world) {
   eng::Node* root = dressRoot.get();
   if (!root || !targetRenderTexture) return;
   if (!brushTex) {
-    if (!warnedNoBrush_) eng::LogWarning("paint canvas: no brush texture on '", node()->name(), "'");
+    if (!warnedNoBrush_)
+      eng::LogWarning("paint canvas: no brush texture on '", node()->name(), "'");
     warnedNoBrush_ = true;
     return;
   }
