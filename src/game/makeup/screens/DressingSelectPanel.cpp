@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Assert.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
@@ -35,6 +36,7 @@ void DressingSelectPanel::Start() {
 
 void DressingSelectPanel::OnShow(int count, const std::string& toolName,
                                  const VariantOwner& owner) {
+  ENG_ASSERT(iconTemplate && content, "the dressing panel has no icon template or icon row");
   shown_ = true;
   if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
   node()->SetActive(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -101,6 +102,7 @@ void FinishUI::Prepare() {
 }
 
 void FinishUI::OnShow(const eng::Image& image, const Round& round) {
+  ENG_ASSERT(nextBtn, "the finish screen has no button to go on with");
   Prepare();
   round_ = round;
   GPLocalizeMgr* texts = GPLocalizeMgr::Instance();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/Assert.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -51,6 +52,7 @@ std::string ToolSelectPanel::UnlockName(const std::string& toolName) {
 }
 
 void ToolSelectPanel::OnShow(int count, const std::string& toolName, const VariantOwner& owner) {
+  ENG_ASSERT(iconTemplate && content, "the selection panel has no icon template or icon row");
   if (toolBarIcon) {
     toolBarIcon->sprite = eng::Sprite::Load(world().resources(), "ToolBarIcon/" + Lower(toolName));
     toolBarIcon->SetNativeSize();

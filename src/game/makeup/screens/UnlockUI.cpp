@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -58,6 +59,7 @@ void UnlockUI::Prepare() {
 }
 
 void UnlockUI::OnShow(const std::string& character, const std::string& next, int rosterSize) {
+  ENG_ASSERT(nextBtn, "the unlock screen has no button to go on with");
   Prepare();
   eng::Prefs& prefs = world().prefs();
   prefs.SetInt(SaveKeys::Finished(character), 1);
