@@ -43,4 +43,9 @@ void AudioManager::SetSoundsOnOff(bool sound, bool music) {
   if (bgmSource) bgmSource->mute = !music;
 }
 
+void AudioManager::EnableMusic(bool on) {
+  AudioManager* audio = Instance();
+  if (audio && audio->bgmSource) audio->bgmSource->SetEnabled(on);
+}
+
 }  // namespace bb

@@ -24,6 +24,9 @@ class AudioManager : public eng::Singleton<AudioManager> {
   void PlaySoundWithInterval(const std::shared_ptr<eng::AudioClip>& clip);
   void StopSound();
   void SetSoundsOnOff(bool sound, bool music);
+  // Turns the music's source off while an ad plays over the game, and on again after it; nothing
+  // without a sound player or music source.
+  static void EnableMusic(bool on);
 
  protected:
   void Awake() override;

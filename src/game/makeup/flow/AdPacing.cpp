@@ -18,15 +18,6 @@
 
 namespace bb {
 
-namespace {
-
-void Music(bool on) {
-  if (AudioManager* audio = AudioManager::Instance(); audio && audio->bgmSource)
-    audio->bgmSource->SetEnabled(on);
-}
-
-}  // namespace
-
 eng::Prefs& AdPacing::Prefs() const {
   return owner_.world().prefs();
 }
@@ -101,7 +92,7 @@ bool AdPacing::ShowInterstitial(std::function<void()> afterClose) {
   if (!HasConsent() || !AdsRoot::IsAvailableInterstitial()) return false;
   AdsManager* ads = AdsManager::Instance();
   if (!ads) return false;
-  Music(false);
+  AudioManager::EnableMusic(false);
   afterClose_ = std::move(afterClose);
   interCloseSubscription_ =
       ads->onInterstitialClose.Add(eng::WhileAlive(&owner_, [this] { OnCloseInterCallback(); }));
@@ -111,7 +102,7 @@ bool AdPacing::ShowInterstitial(std::function<void()> afterClose) {
 }
 
 void AdPacing::OnCloseInterCallback() {
-  Music(true);
+  AudioManager::EnableMusic(true);
   lastShowAds = static_cast<float>(owner_.world().realtime());
   LogShowInterCallback();
   if (AdsManager* ads = AdsManager::Instance())

@@ -243,9 +243,7 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
   face_.RestoreLayers(curLevelIndex_);
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init(face_.layers());
   ToolBase::ResetEyeMakeupFlags(Prefs(), curCharacterName_);
-  if (titleUI)
-    titleUI->InitTitle(face_.description().GetLevelTools(curLevelIndex_),
-                       face_.description().GetLevelToolCount(curLevelIndex_));
+  ShowLevelTitle();
   if (curLevelBase) {
     // A tool left mid-way (another character chosen) may still be zooming or moving the view,
     // and its outline sits on the level base: neither may carry over to this character.
@@ -302,6 +300,12 @@ void LevelFlow::StartGame() {
     curToolStepCount_ = base->GetStepCount();
   }
   UpdateTitle();
+}
+
+void LevelFlow::ShowLevelTitle() {
+  if (titleUI)
+    titleUI->InitTitle(face_.description().GetLevelTools(curLevelIndex_),
+                       face_.description().GetLevelToolCount(curLevelIndex_));
 }
 
 void LevelFlow::UpdateTitle() {
@@ -380,9 +384,7 @@ void LevelFlow::OnClickFinishLevelBtn() {
 void LevelFlow::OnNextLevel() {
   if (curLevelIndex_ >= face_.description().GetLevelCount()) return;
   ads_.LogEnter("enter", curCharacterIndex_, curLevelIndex_);
-  if (titleUI)
-    titleUI->InitTitle(face_.description().GetLevelTools(curLevelIndex_),
-                       face_.description().GetLevelToolCount(curLevelIndex_));
+  ShowLevelTitle();
   StartGame();
 }
 

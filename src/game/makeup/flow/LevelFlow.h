@@ -153,6 +153,8 @@ class LevelFlow : public ToolHost {
   eng::Prefs& Prefs() const;
   void InitSound();
   void WireScreens();
+  // The title bar's items: the tools of the current level.
+  void ShowLevelTitle();
   void StartFromSavedProgress(int characterIndex, int levelIndex);
   VariantOwner Owner() const;
   // Releases the pictures of the character just replaced once it is gone (at the frame's end).

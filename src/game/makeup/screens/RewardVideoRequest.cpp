@@ -25,11 +25,6 @@ std::string Lower(std::string s) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
-
-void Music(bool on) {
-  AudioManager* audio = AudioManager::Instance();
-  if (audio && audio->bgmSource) audio->bgmSource->SetEnabled(on);
-}
 }  // namespace
 
 std::vector<int> LockedVariants(const VariantOwner& owner, const std::string& unlockName) {
@@ -76,7 +71,7 @@ bool RewardVideoRequest::Start(std::function<void()> onComplete) {
   if (!AdsRoot::IsAvailableRewardVideo() || !AdsManager::Instance()) return false;
   Cancel();
   ads_ = eng::Ref<AdsManager>(AdsManager::Instance());
-  Music(false);
+  AudioManager::EnableMusic(false);
   // The handlers hold only a weak token: a request destroyed meanwhile is never called back.
   std::weak_ptr<int> alive = token_;
   completeId_ = ads_->onRewardComplete.Add([this, alive, done = std::move(onComplete)] {
@@ -109,7 +104,7 @@ void RewardVideoRequest::LogWatched() {
 }
 
 void RewardVideoRequest::Release() {
-  Music(true);
+  AudioManager::EnableMusic(true);
   if (ads_) {
     ads_->onRewardComplete.Remove(completeId_);
     ads_->onRewardInterrupt.Remove(interruptId_);
