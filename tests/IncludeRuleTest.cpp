@@ -39,7 +39,8 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
             "#include \"game/makeup/tools/Tool.h\"\n#include \"game/makeup/screens/Panel.h\"\n"
             "#include \"game/story/Menu.h\"\n");
   dir.Write("game/story/Menu.cpp",
-            "#include \"game/makeup/tools/Tool.h\"\n#include \"game/puzzle/PZG_Base.h\"\n");
+            "#include \"game/makeup/tools/Tool.h\"\n#include \"game/makeup/screens/Panel.h\"\n"
+            "#include \"game/puzzle/PZG_Base.h\"\n#include \"game/makeup/flow/LevelFlow.h\"\n");
   dir.Write("game/makeup/Stray.h", "#include \"engine/base/Log.h\"\n");
   dir.Write("game/extra/Thing.h", "#include \"engine/base/Log.h\"\n");
   dir.Write("game/paint/Pen.cpp",
@@ -50,14 +51,14 @@ TEST(IncludeRuleTest, PlantedViolationsAreNamed) {
   std::vector<std::string> found;
   for (const auto& v : bbtest::CheckIncludeRule(dir.path()))
     found.push_back(v.file + ":" + std::to_string(v.line));
-  EXPECT_EQ(found,
-            (std::vector<std::string>{
-                "engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
-                "engine/scene/World.h:2", "game/common/Keys.cpp:2", "game/common/Keys.cpp:3",
-                "game/extra/Thing.h:1", "game/makeup/Stray.h:1", "game/makeup/flow/LevelFlow.cpp:3",
-                "game/makeup/screens/Panel.cpp:1", "game/makeup/screens/Panel.cpp:2",
-                "game/makeup/tools/Tool.cpp:1", "game/makeup/tools/Tool.cpp:3",
-                "game/makeup/tools/Tool.cpp:4", "game/paint/Pen.cpp:2", "game/story/Menu.cpp:1"}));
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "engine/physics/Physics.cpp:1", "engine/render/Sprite.cpp:1",
+                       "engine/scene/World.h:2", "game/common/Keys.cpp:2", "game/common/Keys.cpp:3",
+                       "game/extra/Thing.h:1", "game/makeup/Stray.h:1",
+                       "game/makeup/flow/LevelFlow.cpp:3", "game/makeup/screens/Panel.cpp:1",
+                       "game/makeup/screens/Panel.cpp:2", "game/makeup/tools/Tool.cpp:1",
+                       "game/makeup/tools/Tool.cpp:3", "game/makeup/tools/Tool.cpp:4",
+                       "game/paint/Pen.cpp:2", "game/story/Menu.cpp:2", "game/story/Menu.cpp:4"}));
 }
 
 }  // namespace

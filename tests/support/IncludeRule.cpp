@@ -49,8 +49,11 @@ const std::map<std::string, Layers>& Table() {
     t["game/makeup/tools"] = below;
     t["game/makeup/flow"] = below;
     t["game/makeup/flow"].insert({"game/makeup/screens", "game/makeup/tools"});
-    // The story mode stands beside the makeup mode, on the shared layers.
+    // The story mode stands beside the makeup mode, on the shared layers; a story level that
+    // starts a makeup tool is that tool's host, so it sees the tools (and nothing else of the
+    // makeup mode).
     t["game/story"] = below;
+    t["game/story"].insert("game/makeup/tools");
     below.insert({"game/makeup/screens", "game/makeup/tools", "game/makeup/flow", "game/story"});
     // The autoplay plays the whole game from above it, through the engine's pointer driving.
     t["game/autoplay"] = below;

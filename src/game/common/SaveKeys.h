@@ -153,5 +153,12 @@ inline std::string HintUsed(int k) {
 }
 // int, default 0: a one-shot request, set by the scene, to play the cat badge's animation.
 inline constexpr const char* kAnimCatDex = "AnimCatDex";
+// int, default 0: non-zero once the story tutorial has been seen to its end; tutorial steps
+// then stay hidden.
+inline constexpr const char* kTutorStep8 = "TutorStep8";
+// int 1: the tutorial step shown by the node of that name has been shown ("TutorHand1").
+inline std::string TutorialStep(std::string_view nodeName) {
+  return std::string(nodeName);
+}
 
 }  // namespace bb::SaveKeys

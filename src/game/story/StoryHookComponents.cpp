@@ -263,3 +263,16 @@ void PZG__Component_StartPaint::DrawFinish() {
 }
 
 }  // namespace bb
+
+namespace bb {
+
+ENG_REGISTER(PZG__Component_StoryTopButtonInteractable) {
+  t.Base<PZG__Component>();
+}
+
+void PZG__Component_StoryTopButtonInteractable::ActiveStuff(eng::Node* n) {
+  PZG__Component::ActiveStuff(n);
+  if (GamingUI* ui = GamingUI::Instance()) ui->TopBtnInteractable(false);
+}
+
+}  // namespace bb

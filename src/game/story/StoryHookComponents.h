@@ -147,3 +147,13 @@ class PZG__Component_StartPaint : public PZG__Component {
 };
 
 }  // namespace bb
+
+namespace bb {
+
+// Makes the level's top buttons (home and hint) deaf, for a moment the player must watch.
+class PZG__Component_StoryTopButtonInteractable : public PZG__Component {
+ public:
+  void ActiveStuff(eng::Node* node) override;
+};
+
+}  // namespace bb

@@ -1,0 +1,267 @@
+#include "game/story/StoryHints.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Prefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/GameLog.h"
+#include "game/common/GameRoot.h"
+#include "game/common/SaveKeys.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/AnalyticsEvents.h"
+#include "game/services/AudioManager.h"
+#include "game/story/GamingDialogCtr.h"
+#include "game/story/GamingUI.h"
+#include "game/story/StoryLevelRoot.h"
+#include "game/story/StoryText.h"
+
+namespace bb {
+
+ENG_REGISTER(PZG__Component_StoryHint) {
+  t.Base<PZG__Component>()
+      .Field("index", &PZG__Component_StoryHint::index)
+      .Field("theHint", &PZG__Component_StoryHint::theHint)
+      .Field("pointAt", &PZG__Component_StoryHint::pointAt)
+      .Field("dragFrom", &PZG__Component_StoryHint::dragFrom);
+}
+ENG_REGISTER(PZG__Component_StartStoryHint) {
+  t.Base<PZG__Component>();
+}
+ENG_REGISTER(StoryHintPanel) {
+  t.Field("panel", &StoryHintPanel::panel)
+      .Field("line", &StoryHintPanel::line)
+      .Field("moreBtn", &StoryHintPanel::moreBtn)
+      .Field("skipBtn", &StoryHintPanel::skipBtn)
+      .Field("skipLabel", &StoryHintPanel::skipLabel)
+      .Field("hand", &StoryHintPanel::hand)
+      .Method("Open", &StoryHintPanel::Open)
+      .Method("More", &StoryHintPanel::More)
+      .Method("Close", &StoryHintPanel::Close)
+      .Method("Skip", &StoryHintPanel::Skip)
+      .Method("Clear", &StoryHintPanel::Clear);
+}
+
+namespace {
+
+// The hand's drag from one place to the other, then a short rest, over and over (seconds).
+constexpr double kDragTime = 1.2, kDragRest = 0.5;
+
+int LevelIndex() {
+  StoryLevelRoot* level = StoryLevelRoot::Instance();
+  return level ? level->levelIndex : 0;
+}
+
+}  // namespace
+
+void PZG__Component_StartStoryHint::ActiveStuff(eng::Node* n) {
+  PZG__Component::ActiveStuff(n);
+  if (StoryHintPanel* hints = StoryHintPanel::Instance()) hints->BeginStep(Element());
+}
+
+// ---- the step -----------------------------------------------------------------------------------
+
+void StoryHintPanel::BeginStep(PZG_Base* step) {
+  if (step == step_.get()) return;
+  step_ = eng::Ref<PZG_Base>(step);
+  shown_ = 0;
+  generalShown_ = false;
+  HideHand();
+  if (open()) Show();
+}
+
+bool StoryHintPanel::StepLive() const {
+  PZG_Base* s = step_.get();
+  return s && !s->IsDestroying() && s->gameState == GameState::Start &&
+         s->node()->activeInHierarchy();
+}
+
+std::vector<const PZG__Component_StoryHint*> StoryHintPanel::Hints() const {
+  std::vector<const PZG__Component_StoryHint*> out;
+  if (!StepLive()) return out;
+  for (auto* h : step_->node()->GetComponents<PZG__Component_StoryHint>())
+    if (!h->IsDestroying()) out.push_back(h);
+  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->index < b->index; });
+  return out;
+}
+
+// ---- the buttons --------------------------------------------------------------------------------
+
+void StoryHintPanel::Open() {
+  if (!StepLive()) BeginStep(nullptr);
+  if (shown_ == 0 && !generalShown_) Reveal();
+  if (panel) {
+    panel->alpha = 1;
+    panel->blocksRaycasts = true;
+    panel->interactable = true;
+  }
+  Show();
+}
+
+void StoryHintPanel::More() {
+  if (shown_ < static_cast<int>(Hints().size())) Reveal();
+  Show();
+}
+
+void StoryHintPanel::Close() {
+  if (!panel) return;
+  panel->alpha = 0;
+  panel->blocksRaycasts = false;
+}
+
+void StoryHintPanel::Clear() {
+  DropVideo();
+  Close();
+  HideHand();
+  step_.reset();
+  shown_ = 0;
+  generalShown_ = false;
+}
+
+void StoryHintPanel::Reveal() {
+  auto hints = Hints();
+  if (shown_ < static_cast<int>(hints.size()))
+    ++shown_;
+  else
+    generalShown_ = true;
+  int level = LevelIndex();
+  if (level > 0) {
+    eng::Prefs& prefs = world().prefs();
+    prefs.SetInt(SaveKeys::HintUsed(level - 1), 1);
+    prefs.Save();
+  }
+  AnalyticsEvents::TrackHintIndexEvent("storyhint", "story", level);
+}
+
+void StoryHintPanel::Show() {
+  auto hints = Hints();
+  int count = static_cast<int>(hints.size());
+  const PZG__Component_StoryHint* current = shown_ > 0 ? hints[shown_ - 1] : nullptr;
+  SetLine(current ? current->theHint : kGeneralLine);
+  if (current && current->pointAt)
+    PointHand(current);
+  else
+    HideHand();
+  bool last = shown_ >= count;
+  if (moreBtn) moreBtn->SetActive(!last);
+  if (skipBtn) skipBtn->SetActive(last);
+  if (skipLabel)
+    skipLabel->SetText(StoryText(AdsRoot::IsAvailableRewardVideo() ? kSkipVideo : kSkipFree));
+}
+
+void StoryHintPanel::SetLine(const std::string& text) {
+  if (line) line->SetText(StoryText(text));
+}
+
+// ---- the hand -----------------------------------------------------------------------------------
+
+void StoryHintPanel::PointHand(const PZG__Component_StoryHint* hint) {
+  if (!hand) return;
+  if (!eng::RectTransform::Of(hint->pointAt.get())) {
+    GameLog::LogWarning("a hint points at '" + hint->pointAt->name() + "', which is no UI node",
+                        node());
+    return HideHand();
+  }
+  handTo_ = hint->pointAt;
+  handFrom_ = hint->dragFrom;
+  handTime_ = 0;
+  hand->SetActive(true);
+  MoveHand();
+}
+
+void StoryHintPanel::HideHand() {
+  if (hand) hand->SetActive(false);
+  handFrom_.reset();
+  handTo_.reset();
+}
+
+void StoryHintPanel::MoveHand() {
+  if (!hand || !handTo_) return;
+  eng::Vec3 to = handTo_->position();
+  if (handFrom_) {
+    double t = std::fmod(handTime_, kDragTime + kDragRest) / kDragTime;
+    float k = static_cast<float>(std::min(t, 1.0));
+    eng::Vec3 from = handFrom_->position();
+    hand->SetPosition(from + (to - from) * k);
+  } else {
+    // A gentle tap on the spot: the hand rises and comes back down twice a second.
+    float lift = static_cast<float>(std::abs(std::sin(handTime_ * 3.14159)) * 24);
+    hand->SetPosition({to.x, to.y + lift, to.z});
+  }
+}
+
+void StoryHintPanel::Update() {
+  if (step_ && !StepLive()) {
+    // The step is over (done, or the level left): its hints go with it.
+    HideHand();
+    step_.reset();
+    shown_ = 0;
+    generalShown_ = false;
+    Close();
+  }
+  if (handTo_) {
+    handTime_ += world().deltaTime();
+    MoveHand();
+  }
+}
+
+// ---- the skip -----------------------------------------------------------------------------------
+
+void StoryHintPanel::Skip() {
+  if (videoPending_) return;
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads || !AdsRoot::IsAvailableRewardVideo()) return Finish();
+  ads_ = eng::Ref<AdsManager>(ads);
+  videoPending_ = true;
+  videoOpened_ = false;
+  AudioManager::EnableMusic(false);
+  openId_ = ads->onRewardOpen.Add(eng::WhileAlive(this, [this] { videoOpened_ = true; }));
+  completeId_ = ads->onRewardComplete.Add(eng::WhileAlive(this, [this] {
+    if (!videoPending_) return;
+    DropVideo();
+    AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenRewardShown);
+    Analytics::SetThinkTrackEvent("ad_show2", eng::Json::object());
+    Finish();
+  }));
+  closeId_ = ads->onRewardInterrupt.Add(eng::WhileAlive(this, [this] {
+    if (!videoPending_) return;
+    bool played = videoOpened_;
+    DropVideo();
+    // A video that never started failed on the platform's side: the skip is free then. One the
+    // player closed early can be watched again.
+    if (!played) return Finish();
+    SetLine(kWatchToEnd);
+  }));
+  AnalyticsEvents::LogAdjustEvent(GameRoot::analytics().tokenRewardTriggered);
+  Analytics::SetThinkTrackEvent("ad_triger2", eng::Json::object());
+  AdsRoot::ShowRewardVideo();
+}
+
+void StoryHintPanel::DropVideo() {
+  if (!videoPending_) return;
+  videoPending_ = false;
+  AudioManager::EnableMusic(true);
+  if (ads_) {
+    ads_->onRewardOpen.Remove(openId_);
+    ads_->onRewardComplete.Remove(completeId_);
+    ads_->onRewardInterrupt.Remove(closeId_);
+  }
+  openId_ = completeId_ = closeId_ = 0;
+  ads_.reset();
+}
+
+void StoryHintPanel::OnDestroy() {
+  DropVideo();
+}
+
+void StoryHintPanel::Finish() {
+  int level = LevelIndex();
+  Clear();
+  AnalyticsEvents::TrackHintIndexEvent("storyskip", "story", level);
+  if (GamingDialogCtr* dialog = GamingDialogCtr::Instance()) dialog->Close();
+  if (GamingUI* ui = GamingUI::Instance()) ui->ShowWin();
+}
+
+}  // namespace bb
