@@ -1,0 +1,218 @@
+// The story levels' hints and the levels that fade, teach and pack, played on the main scene as
+// a player meets them: pointer input only, judged by the scene dumps, prefs.json and the bridge
+// log. Each row is one run from a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/Playthrough.h"
+
+namespace storyflowplay {
+
+using bbtest::PlayResult;
+using bbtest::PlayRun;
+using bbtest::SceneDump;
+
+struct StoryCase {
+  const char* name;
+  PlayRun run;
+  std::function<void(const PlayResult&)> check;
+};
+
+void PrintTo(const StoryCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A player who has been in the story mode before, with the given levels unlocked, in the makeup
+// mode's second level (where the tab bar stays on screen).
+std::function<void(const std::filesystem::path&)> StoryPlayer(int unlockedLevels) {
+  return [unlockedLevels](const std::filesystem::path& dir) {
+    std::ofstream(dir / "prefs.json") << nlohmann::json{{"UserChooseAgree", 1},
+                                                        {"UnlockStory", 1},
+                                                        {"EnterStory", 1},
+                                                        {"UnlockStoryLevel", unlockedLevels},
+                                                        {"makeup_progress", "0,1"}};
+  };
+}
+
+// From the home screen to the story menu, then into a level.
+std::string IntoLevel(int level, std::initializer_list<const char*> lines) {
+  std::string s =
+      "wait 0.5\ntap @UICanvas/HomePage/StartBtn\nwait 1.5\ntap @UICanvas/BottomBar/TabStory\n"
+      "wait 0.8\ntap @UICanvas/Story/MenuStory/Icon" +
+      std::to_string(level) + "\nwait 1.6\n";
+  for (const char* l : lines)
+    s += std::string(l) + "\n";
+  return s;
+}
+
+// The level's opening conversation, read line by line.
+#define TALK                                                                          \
+  "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.2", \
+      "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.6"
+
+const std::string kPanel = "UICanvas/Story/GamingUI/HintPanel";
+const std::string kHand = "UICanvas/Story/GamingUI/HintHand";
+
+double Alpha(const SceneDump& d, const std::string& path) {
+  const nlohmann::json* n = d.node(path);
+  return n ? n->value("alpha", -1.0) : -1.0;
+}
+
+// The centre of a node's rectangle on screen.
+std::pair<float, float> Centre(const SceneDump& d, const std::string& path) {
+  auto r = d.rect(path);
+  return r.size() == 4 ? std::pair{r[0] + r[2] / 2, r[1] + r[3] / 2} : std::pair{-1.f, -1.f};
+}
+
+// Names of the analytics events sent, in order.
+std::vector<std::string> Events(const PlayResult& r) {
+  std::vector<std::string> out;
+  for (const auto& call : r.bridgeCalls("logThinkingDataEvent"))
+    out.push_back(call["args"][0]);
+  return out;
+}
+
+int Count(const std::vector<std::string>& v, const std::string& s) {
+  return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+
+const std::vector<StoryCase>& Cases() {
+  static const std::vector<StoryCase> cases = {
+      // Every hint of Grandma's glasses step in turn — the line, the hand on the glasses, the
+      // hand dragging from the bag to Grandma — then the skip through a reward video: closed
+      // early it asks for the whole video, watched to the end it finishes the level.
+      {"EveryHintOfTheFirstLevelThenTheSkipThroughAVideo",
+       PlayRun()
+           .withScript(IntoLevel(1, {TALK,
+                                     "tap @UICanvas/Story/GamingUI/MainUI/HintBtn",
+                                     "wait 0.3",
+                                     "dump {run}/line.jsonl",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn",
+                                     "wait 0.3",
+                                     "dump {run}/point.jsonl",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/CloseBtn",
+                                     "wait 0.3",
+                                     "dump {run}/closed.jsonl",
+                                     "tap @UICanvas/Story/GamingUI/MainUI/HintBtn",
+                                     "wait 0.3",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn",
+                                     "wait 0.3",
+                                     "dump {run}/drag.jsonl",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/SkipBtn",
+                                     "wait 0.3",
+                                     "tap @AdOverlay/RewardVideo/CloseBtn",
+                                     "wait 0.3",
+                                     "dump {run}/early.jsonl",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/SkipBtn",
+                                     "wait 0.3",
+                                     "tap @AdOverlay/RewardVideo/WatchBtn",
+                                     "wait 2.5",
+                                     "dump {run}/win.jsonl"}))
+           .withFrames(1000)
+           .withPrepare(StoryPlayer(1)),
+       [](const PlayResult& r) {
+         auto line = r.scriptDump("line.jsonl");
+         EXPECT_EQ(Alpha(line, kPanel), 1);
+         EXPECT_EQ(line.text(kPanel + "/Line"),
+                   "Grandma can't see without her glasses. Have a look around the room.");
+         EXPECT_FALSE(line.shown(kHand)) << "the first hint only talks";
+         EXPECT_TRUE(line.shown(kPanel + "/MoreBtn"));
+         EXPECT_FALSE(line.shown(kPanel + "/SkipBtn"));
+         auto point = r.scriptDump("point.jsonl");
+         EXPECT_EQ(point.text(kPanel + "/Line"),
+                   "The glasses are on the sofa, next to the cushion. Tap them.");
+         ASSERT_TRUE(point.shown(kHand));
+         auto [gx, gy] = Centre(point, "UICanvas/Story/Level1/Glasses");
+         auto hand = point.rect(kHand);
+         ASSERT_EQ(hand.size(), 4u);
+         // The fingertip (top middle of the hand) is on the glasses.
+         EXPECT_NEAR(hand[0] + hand[2] * 0.54f, gx, 20);
+         EXPECT_NEAR(hand[1], gy, 30);
+         // Closed, the panel lets the player act; the hand keeps pointing.
+         auto closed = r.scriptDump("closed.jsonl");
+         EXPECT_EQ(Alpha(closed, kPanel), 0);
+         EXPECT_TRUE(closed.shown(kHand));
+         // Opened again it goes on from the hint the player had reached.
+         auto drag = r.scriptDump("drag.jsonl");
+         EXPECT_EQ(drag.text(kPanel + "/Line"), "Now drag the glasses from your bag onto Grandma.");
+         EXPECT_TRUE(drag.shown(kHand));
+         EXPECT_FALSE(drag.shown(kPanel + "/MoreBtn"));
+         EXPECT_TRUE(drag.shown(kPanel + "/SkipBtn"));
+         EXPECT_EQ(drag.text(kPanel + "/SkipBtn/Label"), "Watch a video to skip");
+         auto early = r.scriptDump("early.jsonl");
+         EXPECT_EQ(early.text(kPanel + "/Line"),
+                   "Watch the video to the end to skip, or try again later.");
+         EXPECT_EQ(Alpha(early, "UICanvas/Story/GamingUI/WinUI"), 0) << "no skip yet";
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(Alpha(win, kPanel), 0);
+         EXPECT_FALSE(win.shown(kHand));
+         EXPECT_EQ(r.pref("hint_used0"), 1);
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
+         auto events = Events(r);
+         EXPECT_EQ(Count(events, "storyhint"), 3);
+         EXPECT_EQ(Count(events, "storyskip"), 1);
+         EXPECT_EQ(Count(events, "ad_triger2"), 2);
+         EXPECT_EQ(Count(events, "ad_show2"), 1);
+         EXPECT_EQ(Count(events, "storyfinish"), 1);
+         for (const auto& call : r.bridgeCalls("logThinkingDataEvent"))
+           if (call["args"][0] == "storyhint") {
+             EXPECT_EQ(call["args"][1]["game"], "story");
+             EXPECT_EQ(call["args"][1]["index"], 1);
+           }
+       }},
+      // Where the platform has no reward video the skip is free: Kitty's bowls step, every hint
+      // (the hand on the fish, then from the bag into the fish bowl), then the skip.
+      {"EveryHintOfTheSecondLevelThenAFreeSkipWithoutAds",
+       PlayRun()
+           .withArgs({"--ads", "none"})
+           .withScript(IntoLevel(
+               2, {TALK, "tap @UICanvas/Story/GamingUI/MainUI/HintBtn", "wait 0.3",
+                   "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn", "wait 0.3",
+                   "dump {run}/point.jsonl", "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn",
+                   "wait 0.3", "dump {run}/last.jsonl",
+                   "tap @UICanvas/Story/GamingUI/HintPanel/SkipBtn", "wait 2.5",
+                   "dump {run}/win.jsonl"}))
+           .withFrames(700)
+           .withPrepare(StoryPlayer(2)),
+       [](const PlayResult& r) {
+         auto point = r.scriptDump("point.jsonl");
+         EXPECT_EQ(point.text(kPanel + "/Line"), "Tap the fish and the milk to pick them up.");
+         EXPECT_TRUE(point.shown(kHand));
+         auto last = r.scriptDump("last.jsonl");
+         EXPECT_EQ(last.text(kPanel + "/SkipBtn/Label"), "Skip this level");
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(r.pref("hint_used1"), 1);
+         EXPECT_EQ(r.pref("hint_used0"), nullptr);
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 3);
+         auto events = Events(r);
+         EXPECT_EQ(Count(events, "storyhint"), 3);
+         EXPECT_EQ(Count(events, "ad_triger2"), 0);
+         EXPECT_TRUE(r.bridgeCalls("showRewardVideo").empty());
+       }},
+  };
+  return cases;
+}
+
+class StoryFlowPlaythrough : public testing::TestWithParam<StoryCase> {};
+
+TEST_P(StoryFlowPlaythrough, PlaysAsAPlayerSeesIt) {
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
+  PlayResult r = bbtest::Play(GetParam().run);
+  SCOPED_TRACE("game log:\n" + r.log);
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
+  GetParam().check(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScene, StoryFlowPlaythrough, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<StoryCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace storyflowplay
