@@ -38,8 +38,10 @@ bool RecordsLastState(GameState kind) {
 
 void PZG_Base::TakeSnapshot() {
   auto list = std::make_shared<Snapshot>();
+  // A component on its way out (removed earlier in this frame) is left out already.
   for (const auto& c : node()->components())
-    if (auto* p = dynamic_cast<PZG__Component*>(c.get())) list->emplace_back(p);
+    if (auto* p = dynamic_cast<PZG__Component*>(c.get()); p && !p->IsDestroying())
+      list->emplace_back(p);
   snapshot_ = std::move(list);
 }
 
