@@ -647,9 +647,9 @@ void CollectTexts(const Json& node, const std::string& parent,
     bool prefs = c.value("type", "").find("Prefs") != std::string::npos;
     for (const char* field : {"key", "messageKey"})
       if (c.contains(field) && !prefs) keys.push_back(path + ": " + c[field].get<std::string>());
-    // Story texts (task, message, win text, dialog lines) are keys where they look like one.
+    // Story texts (task, message, win text, dialog lines, hints) are keys where they look like one.
     std::vector<std::string> story;
-    for (const char* field : {"msg", "levelFinishMsg"})
+    for (const char* field : {"msg", "levelFinishMsg", "theHint"})
       if (c.contains(field)) story.push_back(c[field].get<std::string>());
     for (auto& line : c.value("dialogStuffs", Json::array()))
       story.push_back(line.value("dialogMsg", ""));
@@ -682,6 +682,8 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
       "UICanvas/Story/GamingUI/MainUI/Task/Text", "UICanvas/Story/GamingUI/WinUI/Panel/Message",
       "UICanvas/Story/Message/Text",
+      // the hint line and the skip button's label (with or without a video)
+      "UICanvas/Story/GamingUI/HintPanel/Line", "UICanvas/Story/GamingUI/HintPanel/SkipBtn/Label",
       // the level grid's numbers
       "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title"};
   ASSERT_GT(textKeys.size(), filledByCode.size());

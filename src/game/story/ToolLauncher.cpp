@@ -1,6 +1,7 @@
 #include "game/story/ToolLauncher.h"
 
 #include <any>
+#include <string_view>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
@@ -33,11 +34,24 @@ void StoryToolHost::OnFinishTool() {
     if (auto* element = receiver->GetComponent<PZG_Base>()) element->OnRight();
 }
 
+namespace {
+
+eng::Node* FindBelow(eng::Node* root, std::string_view name) {
+  for (eng::Node* child : root->children()) {
+    if (child->name() == name) return child;
+    if (eng::Node* found = FindBelow(child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 eng::Node* PZG__Component_ToolLauncher::FindToolParent() const {
-  // The "Tools" node of the level this launcher is part of: the nearest one beside an ancestor.
+  // The "Tools" node of the level this launcher is part of: the first one below the nearest
+  // ancestor that has one (a level keeps its own; another level's is further away).
   for (eng::Node* n = node(); n; n = n->parent())
-    if (eng::Node* tools = n->FindChild("Tools")) return tools;
-  return world().Find("Tools");
+    if (eng::Node* tools = FindBelow(n, "Tools")) return tools;
+  return nullptr;
 }
 
 void PZG__Component_ToolLauncher::ActiveStuff(eng::Node* n) {
