@@ -62,6 +62,12 @@ double Alpha(const SceneDump& d, const std::string& path) {
   return n ? n->value("alpha", -1.0) : -1.0;
 }
 
+// The alpha of a node's picture colour.
+double ColorAlpha(const SceneDump& d, const std::string& path) {
+  const nlohmann::json* n = d.node(path);
+  return n && n->contains("color") ? (*n)["color"][3].get<double>() : -1.0;
+}
+
 // The centre of a node's rectangle on screen.
 std::pair<float, float> Centre(const SceneDump& d, const std::string& path) {
   auto r = d.rect(path);
@@ -164,6 +170,78 @@ const std::vector<StoryCase>& Cases() {
              EXPECT_EQ(call["args"][1]["game"], "story");
              EXPECT_EQ(call["args"][1]["index"], 1);
            }
+       }},
+      // Grandma's birthday as a new player meets it: the talk, the tutorial hand on the
+      // lipstick, the crayon picked by mistake (a cross and a word), the lipstick and the blush
+      // brush dragged onto Grandma, the fade to her party, the last words and the win.
+      {"GrandmasBirthdayPaintedAndWon",
+       PlayRun()
+           .withScript(
+               IntoLevel(7, {TALK,
+                             "wait 1.3",
+                             "dump {run}/tutor.jsonl",
+                             "wait 0.6",
+                             "tap @UICanvas/Story/Level7/Stage/CrayonPick",
+                             "wait 0.3",
+                             "dump {run}/wrong.jsonl",
+                             "wait 1.0",
+                             "tap @UICanvas/Story/Level7/Stage/LipstickPick",
+                             "wait 1.6",
+                             "dump {run}/tool.jsonl",
+                             "press @UICanvas/Story/Level7/World/Tools/LipstickTool",
+                             "move 270 506 0.6",
+                             "wait 0.1",
+                             "release",
+                             "wait 1.8",
+                             "dump {run}/lips.jsonl",
+                             "tap @UICanvas/Story/Level7/Stage/BlushPick",
+                             "wait 1.6",
+                             "press @UICanvas/Story/Level7/World/Tools/BlushTool",
+                             "move 208 483 0.6",
+                             "wait 0.1",
+                             "release",
+                             "wait 3.2",
+                             "dump {run}/party.jsonl",
+                             "wait 1.5",
+                             TALK,
+                             "wait 2.6",
+                             "dump {run}/win.jsonl",
+                             "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                             "wait 0.8"}))
+           .withFrames(1500)
+           .withPrepare(StoryPlayer(7)),
+       [](const PlayResult& r) {
+         const std::string level = "UICanvas/Story/Level7/";
+         auto tutor = r.scriptDump("tutor.jsonl");
+         EXPECT_TRUE(tutor.shown(level + "Stage/TutorHand1"));
+         EXPECT_EQ(tutor.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+                   "Tap the lipstick, then drag it onto Grandma's lips.");
+         auto wrong = r.scriptDump("wrong.jsonl");
+         EXPECT_EQ(ColorAlpha(wrong, level + "Stage/CrayonPick/Cross"), 1);
+         EXPECT_EQ(wrong.text("UICanvas/Story/Message/Text"),
+                   "A crayon is for drawing, not for faces!");
+         EXPECT_FALSE(wrong.shown(level + "Stage/TutorHand1")) << "the first press put it away";
+         auto tool = r.scriptDump("tool.jsonl");
+         EXPECT_TRUE(tool.shown(level + "World/Tools/LipstickTool"));
+         EXPECT_FALSE(tool.shown(level + "Stage/LipstickPick"));
+         auto lips = r.scriptDump("lips.jsonl");
+         EXPECT_EQ(ColorAlpha(lips, level + "World/Lips"), 1);
+         EXPECT_EQ(lips.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+                   "Now tap the blush brush and brush Grandma's cheeks.");
+         auto party = r.scriptDump("party.jsonl");
+         EXPECT_EQ(Alpha(party, level + "PartyPage"), 1);
+         EXPECT_EQ(Alpha(party, level + "Stage"), 0);
+         EXPECT_FALSE(party.shown(level + "World/Face")) << "faded out under the cover";
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
+                   "Grandma shines at her birthday party!");
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 8);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 7);
+         EXPECT_EQ(r.pref("TutorStep8"), 1) << "the tutorial is not shown again";
+         EXPECT_EQ(r.pref("TutorHand1"), 1);
+         EXPECT_EQ(r.pref("makeup_progress"), "0,1") << "the story's tools leave the makeup alone";
+         EXPECT_EQ(r.dump.node("UICanvas/Story/Level7"), nullptr) << "the level was cleared";
        }},
       // Where the platform has no reward video the skip is free: Kitty's bowls step, every hint
       // (the hand on the fish, then from the bag into the fish bowl), then the skip.
