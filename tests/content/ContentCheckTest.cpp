@@ -684,6 +684,8 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/Story/Message/Text",
       // the hint line and the skip button's label (with or without a video)
       "UICanvas/Story/GamingUI/HintPanel/Line", "UICanvas/Story/GamingUI/HintPanel/SkipBtn/Label",
+      // the packing game's stage count
+      "UICanvas/Story/Level8Template/Pack/Progress",
       // the level grid's numbers
       "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title"};
   ASSERT_GT(textKeys.size(), filledByCode.size());
