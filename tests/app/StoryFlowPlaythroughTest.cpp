@@ -242,6 +242,84 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_EQ(r.pref("TutorHand1"), 1);
          EXPECT_EQ(r.pref("makeup_progress"), "0,1") << "the story's tools leave the makeup alone";
          EXPECT_EQ(r.dump.node("UICanvas/Story/Level7"), nullptr) << "the level was cleared";
+         EXPECT_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon8"), 1) << "the next level is open";
+       }},
+      // Packing for the trip: the cup, the cactus and Kitty are the wrong picks of the three
+      // stages; the stage done shows as n/3; after the straps the suitcase leaves and Grandma
+      // says goodbye.
+      {"PackingForTheTripInThreeStagesAndWon",
+       PlayRun()
+           .withScript(
+               IntoLevel(8, {TALK,
+                             "wait 0.6",
+                             "tap @UICanvas/Story/Level8/Stages/Stage1/Cup",
+                             "wait 0.3",
+                             "dump {run}/cup.jsonl",
+                             "wait 0.7",
+                             "tap @UICanvas/Story/Level8/Stages/Stage1/Shirt",
+                             "wait 0.5",
+                             "tap @UICanvas/Story/Level8/Stages/Stage1/Dress",
+                             "wait 0.6",
+                             "dump {run}/stage1.jsonl",
+                             "wait 1.4",
+                             "dump {run}/stage2.jsonl",
+                             "tap @UICanvas/Story/Level8/Stages/Stage2/Cactus",
+                             "wait 0.8",
+                             "tap @UICanvas/Story/Level8/Stages/Stage2/Toothbrush",
+                             "wait 0.5",
+                             "tap @UICanvas/Story/Level8/Stages/Stage2/Book",
+                             "wait 2.4",
+                             "tap @UICanvas/Story/Level8/Stages/Stage3/Kitty",
+                             "wait 0.8",
+                             "dump {run}/stage3.jsonl",
+                             "tap @UICanvas/Story/Level8/Stages/Stage3/Lid",
+                             "wait 0.6",
+                             "tap @UICanvas/Story/Level8/StrapHolder/Strap1",
+                             "wait 0.4",
+                             "tap @UICanvas/Story/Level8/StrapHolder/Strap2",
+                             "wait 0.6",
+                             "dump {run}/closed.jsonl",
+                             "wait 5",
+                             TALK,
+                             "wait 2.6",
+                             "dump {run}/win.jsonl",
+                             "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                             "wait 0.8"}))
+           .withFrames(2000)
+           .withPrepare(StoryPlayer(8)),
+       [](const PlayResult& r) {
+         const std::string level = "UICanvas/Story/Level8/";
+         const std::string task = "UICanvas/Story/GamingUI/MainUI/Task/Text";
+         auto cup = r.scriptDump("cup.jsonl");
+         EXPECT_EQ(cup.text(task), "1/3 Fold the clothes: tap each one.");
+         EXPECT_EQ(cup.text("UICanvas/Story/Message/Text"),
+                   "A cup doesn't fold — it stays in the kitchen!");
+         EXPECT_TRUE(cup.shown(level + "Stages/Stage1/Cup")) << "a wrong pick stays where it is";
+         auto stage1 = r.scriptDump("stage1.jsonl");
+         EXPECT_EQ(stage1.text(level + "Pack/Progress"), "1/3");
+         EXPECT_GT(Alpha(stage1, level + "Pack"), 0.5);
+         EXPECT_EQ(ColorAlpha(stage1, level + "Suitcase/In/ShirtIn"), 1);
+         EXPECT_FALSE(stage1.shown(level + "Stages/Stage1"));
+         auto stage2 = r.scriptDump("stage2.jsonl");
+         EXPECT_TRUE(stage2.shown(level + "Stages/Stage2/Toothbrush"));
+         EXPECT_EQ(stage2.text(task), "2/3 Pack what Grandma needs: tap it.");
+         auto stage3 = r.scriptDump("stage3.jsonl");
+         EXPECT_EQ(stage3.text(task), "3/3 Close the lid, then buckle both straps.");
+         EXPECT_EQ(stage3.text("UICanvas/Story/Message/Text"),
+                   "Kitty, you can't come in the suitcase!");
+         auto closed = r.scriptDump("closed.jsonl");
+         EXPECT_EQ(ColorAlpha(closed, level + "Suitcase/Closed"), 1);
+         EXPECT_EQ(ColorAlpha(closed, level + "Suitcase/Buckle1"), 1);
+         EXPECT_EQ(ColorAlpha(closed, level + "Suitcase/Buckle2"), 1);
+         EXPECT_EQ(closed.text(level + "Pack/Progress"), "3/3");
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
+                   "The suitcase is packed for the seaside!");
+         EXPECT_EQ(Alpha(win, level + "Suitcase"), 0) << "sent off";
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 9);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 8);
+         EXPECT_EQ(r.dump.node("UICanvas/Story/Level8"), nullptr) << "the level was cleared";
        }},
       // Where the platform has no reward video the skip is free: Kitty's bowls step, every hint
       // (the hand on the fish, then from the bag into the fish bowl), then the skip.
