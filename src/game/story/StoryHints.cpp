@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
@@ -157,10 +158,25 @@ void StoryHintPanel::SetLine(const std::string& text) {
 
 // ---- the hand -----------------------------------------------------------------------------------
 
+bool StoryHintPanel::ScreenPoint(const eng::Node* target, eng::Vec3& out) {
+  if (!target) return false;
+  // UI nodes live in screen pixels already; world pieces are seen through the main camera.
+  if (eng::RectTransform::Of(target)) {
+    out = target->position();
+    return true;
+  }
+  eng::Camera* camera = eng::Camera::Main(world());
+  if (!camera) return false;
+  eng::Vec2 p = camera->WorldToScreen(target->position());
+  out = {p.x, p.y, 0};
+  return true;
+}
+
 void StoryHintPanel::PointHand(const PZG__Component_StoryHint* hint) {
   if (!hand) return;
-  if (!eng::RectTransform::Of(hint->pointAt.get())) {
-    GameLog::LogWarning("a hint points at '" + hint->pointAt->name() + "', which is no UI node",
+  eng::Vec3 unused;
+  if (!ScreenPoint(hint->pointAt.get(), unused)) {
+    GameLog::LogWarning("a hint points at '" + hint->pointAt->name() + "', which is not on screen",
                         node());
     return HideHand();
   }
@@ -178,12 +194,11 @@ void StoryHintPanel::HideHand() {
 }
 
 void StoryHintPanel::MoveHand() {
-  if (!hand || !handTo_) return;
-  eng::Vec3 to = handTo_->position();
-  if (handFrom_) {
+  eng::Vec3 to, from;
+  if (!hand || !ScreenPoint(handTo_.get(), to)) return;
+  if (ScreenPoint(handFrom_.get(), from)) {
     double t = std::fmod(handTime_, kDragTime + kDragRest) / kDragTime;
     float k = static_cast<float>(std::min(t, 1.0));
-    eng::Vec3 from = handFrom_->position();
     hand->SetPosition(from + (to - from) * k);
   } else {
     // A gentle tap on the spot: the hand rises and comes back down twice a second.

@@ -6,7 +6,8 @@
 // - PZG__Component_StoryHint on the same node is one hint of that step: index orders them, from
 //   the subtlest (0) to the plainest; theHint is the line shown (a text key or plain text);
 //   pointAt, when set, is what to touch, where a hand points; with dragFrom as well, the hand
-//   moves from dragFrom to pointAt, for a step that is a drag. Both are UI nodes.
+//   moves from dragFrom to pointAt, for a step that is a drag. Either may be a UI node or a world
+//   piece (seen through the main camera).
 //
 // StoryHintPanel is the hint area of the level's UI. The hint button opens it on the furthest
 // hint shown so far for the current step (the first one at the first press); "More help"
@@ -84,6 +85,8 @@ class StoryHintPanel : public eng::Singleton<StoryHintPanel> {
   void Reveal();
   void Show();
   void SetLine(const std::string& text);
+  // Where a node is on the screen (the hand's canvas space); false when it cannot be placed.
+  bool ScreenPoint(const eng::Node* target, eng::Vec3& out);
   void PointHand(const PZG__Component_StoryHint* hint);
   void HideHand();
   void MoveHand();
