@@ -145,6 +145,7 @@ void StoryHintPanel::Show() {
     PointHand(current);
   else
     HideHand();
+  KeepClearOf(current);
   bool last = shown_ >= count;
   if (moreBtn) moreBtn->SetActive(!last);
   if (skipBtn) skipBtn->SetActive(last);
@@ -154,6 +155,26 @@ void StoryHintPanel::Show() {
 
 void StoryHintPanel::SetLine(const std::string& text) {
   if (line) line->SetText(StoryText(text));
+}
+
+void StoryHintPanel::KeepClearOf(const PZG__Component_StoryHint* hint) {
+  eng::RectTransform* rt = panel ? eng::RectTransform::Of(panel->node()) : nullptr;
+  if (!rt || !hint) return;
+  std::vector<eng::Vec2> points;
+  for (const eng::Node* n : {hint->pointAt.get(), hint->dragFrom.get()}) {
+    eng::Vec3 at;
+    if (ScreenPoint(n, at)) points.push_back({at.x, at.y});
+  }
+  if (points.empty()) return;
+  // The panel sits high unless it would cover more of what the hint shows than sitting low.
+  auto covered = [&](float y) {
+    rt->SetAnchoredPosition({rt->anchoredPosition.x, y});
+    eng::Rect r = rt->worldRect();
+    return std::count_if(points.begin(), points.end(), [&](eng::Vec2 p) { return r.Contains(p); });
+  };
+  auto high = covered(kHighY);
+  if (high == 0 || covered(kLowY) < high) return;
+  covered(kHighY);
 }
 
 // ---- the hand -----------------------------------------------------------------------------------

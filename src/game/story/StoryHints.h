@@ -52,6 +52,9 @@ class StoryHintPanel : public eng::Singleton<StoryHintPanel> {
   static constexpr const char* kWatchToEnd = "ID_Hint_WatchToEnd";
   static constexpr const char* kSkipFree = "ID_Hint_Skip";
   static constexpr const char* kSkipVideo = "ID_Hint_SkipVideo";
+  // Where the panel sits (anchored y, canvas units): high, or low when it would cover less there
+  // of what the hint points at.
+  static constexpr float kHighY = 420, kLowY = -330;
 
   eng::Ref<eng::CanvasGroup> panel;
   eng::Ref<eng::Text> line;
@@ -88,6 +91,7 @@ class StoryHintPanel : public eng::Singleton<StoryHintPanel> {
   // Where a node is on the screen (the hand's canvas space); false when it cannot be placed.
   bool ScreenPoint(const eng::Node* target, eng::Vec3& out);
   void PointHand(const PZG__Component_StoryHint* hint);
+  void KeepClearOf(const PZG__Component_StoryHint* hint);
   void HideHand();
   void MoveHand();
   void Finish();

@@ -59,6 +59,7 @@ class StoryHintsTest : public ::testing::Test {
     Node* p = UI("HintPanel");
     hints = p->AddComponent<bb::StoryHintPanel>();
     hints->panel = p->AddComponent<eng::CanvasGroup>();
+    eng::RectTransform::Of(p)->sizeDelta = {1000, 400};
     hints->panel->alpha = 0;
     hints->line = UI("Line", p)->AddComponent<eng::Text>();
     hints->moreBtn = UI("MoreBtn", p);
@@ -157,6 +158,9 @@ TEST_F(StoryHintsTest, AStepsHintsGoFromTheLineToTheHandToTheSkip) {
   eng::Vec3 a = from->position(), b = to->position();
   ASSERT_GT(std::abs(b.x - a.x), 100);
   EXPECT_NEAR(hints->hand->position().x, a.x, 1) << "a drag starts where the item is";
+  EXPECT_EQ(eng::RectTransform::Of(hints->panel->node())->anchoredPosition.y,
+            bb::StoryHintPanel::kLowY)
+      << "sitting high, the panel would cover what the hand points at";
   Run(0.6);
   EXPECT_NEAR(hints->hand->position().x, (a.x + b.x) / 2, 15) << "half way";
   EXPECT_NEAR(hints->hand->position().y, (a.y + b.y) / 2, 15);
