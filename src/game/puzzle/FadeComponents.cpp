@@ -86,11 +86,6 @@ ENG_REGISTER(PZG__Component_ShowLostDelay) {
 
 namespace {
 
-void StartAll(const std::vector<eng::Ref<PZG_Base>>& list) {
-  for (const auto& e : list)
-    if (e) e->PZG_Start();
-}
-
 // The own-default rule for picture lists.
 void OwnImageIfEmpty(std::vector<eng::Ref<eng::UIImage>>& list, const eng::Component* self) {
   if (!list.empty()) return;
@@ -232,7 +227,7 @@ eng::Routine PZG__Component_ImgFadeOnly::Run() {
 void PZG__Component_FadeCanvas::ActiveStuff(eng::Node* n) {
   PZG__Component::ActiveStuff(n);
   eng::CanvasGroup* group = canvas.get();
-  if (!group) return StartAll(startPZG_Arr);
+  if (!group) return StartEach(startPZG_Arr);
   eng::tw::Kill(world(), group);
   group->node()->SetActive(true);
   bool in = fadeAnim == FadeAnimation::FadeIn;
@@ -244,7 +239,7 @@ void PZG__Component_FadeCanvas::ActiveStuff(eng::Node* n) {
   seq.AppendCallback([self = eng::Ref<PZG__Component_FadeCanvas>(this), in] {
     if (!self) return;
     if (!in && self->hideCanvas && self->canvas) self->canvas->node()->SetActive(false);
-    StartAll(self->startPZG_Arr);
+    StartEach(self->startPZG_Arr);
   });
 }
 
@@ -285,7 +280,7 @@ void PZG__Component_SwitchPanel::ActiveStuff(eng::Node* n) {
   seq.AppendInterval(outRt || inRt ? 0 : duration);
   seq.AppendCallback(eng::WhileAlive(this, [this] {
     if (outRt) outRt->node()->SetActive(false);
-    StartAll(startPZG_Arr);
+    StartEach(startPZG_Arr);
   }));
 }
 

@@ -54,8 +54,7 @@ void PZG__Component_DelayStartPZG::ActiveStuff(eng::Node* n) {
 
 eng::Routine PZG__Component_DelayStartPZG::Later() {
   co_await eng::Wait(delay);
-  for (auto& e : startPZG_Arr)
-    if (e) e->PZG_Start();
+  StartEach(startPZG_Arr);
 }
 
 void PZG__Component_DetectRelease::ActiveStuff(eng::Node* n) {

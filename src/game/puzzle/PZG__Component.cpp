@@ -18,6 +18,11 @@ void PZG__Component::Awake() {
   element->autoStart = true;
 }
 
+void PZG__Component::StartEach(const std::vector<eng::Ref<PZG_Base>>& elements) {
+  for (const auto& e : elements)
+    if (e) e->PZG_Start();
+}
+
 PZG_Base* PZG__Component::Element() const {
   return node() ? node()->GetComponent<PZG_Base>() : nullptr;
 }

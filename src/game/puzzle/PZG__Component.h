@@ -3,6 +3,9 @@
 // every matching dispatch activates the component again.
 #pragma once
 
+#include <vector>
+
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "game/puzzle/GameState.h"
 
@@ -18,6 +21,9 @@ class PZG__Component : public eng::Component {
   virtual void ActiveStuff(eng::Node* node);
 
   bool wasActivated() const { return active; }
+
+  // Starts each element of a start list, in order (an empty entry is skipped).
+  static void StartEach(const std::vector<eng::Ref<PZG_Base>>& elements);
 
  protected:
   // Makes sure the node has an element: one added here starts itself at its first frame.

@@ -20,17 +20,6 @@ ENG_REGISTER(PZG__Component_TutorClick) {
       .Field("startPZG_Arr", &PZG__Component_TutorClick::startPZG_Arr);
 }
 
-namespace {
-
-using Elements = std::vector<eng::Ref<PZG_Base>>;
-
-void StartAll(const Elements& list) {
-  for (const auto& e : list)
-    if (e) e->PZG_Start();
-}
-
-}  // namespace
-
 void PZG__Component_StartTutor::ActiveStuff(eng::Node* n) {
   PZG__Component::ActiveStuff(n);
   eng::World& w = world();
@@ -49,7 +38,7 @@ void PZG__Component_StartTutor::ActiveStuff(eng::Node* n) {
     if (shown) prefs.Save();
   });
   seq.AppendInterval(0.01);
-  seq.AppendCallback([list = startPZG_Arr] { StartAll(list); });
+  seq.AppendCallback([list = startPZG_Arr] { StartEach(list); });
 }
 
 void PZG__Component_TutorClick::OnEnable() {
@@ -66,7 +55,7 @@ void PZG__Component_TutorClick::Update() {
   eng::tw::Delay(world(), delay, [list = startPZG_Arr] {
     for (const auto& e : list)
       if (e) e->node()->SetActive(true);
-    StartAll(list);
+    StartEach(list);
   });
 }
 

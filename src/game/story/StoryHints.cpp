@@ -48,9 +48,9 @@ ENG_REGISTER(StoryHintPanel) {
 namespace {
 
 // The hand's drag from one place to the other, then a short rest, over and over (seconds).
-constexpr double kDragTime = 1.2, kDragRest = 0.5;
+constexpr double kHandDragTime = 1.2, kHandDragRest = 0.5;
 
-int LevelIndex() {
+int HintLevelIndex() {
   StoryLevelRoot* level = StoryLevelRoot::Instance();
   return level ? level->levelIndex : 0;
 }
@@ -127,7 +127,7 @@ void StoryHintPanel::Reveal() {
     ++shown_;
   else
     generalShown_ = true;
-  int level = LevelIndex();
+  int level = HintLevelIndex();
   if (level > 0) {
     eng::Prefs& prefs = world().prefs();
     prefs.SetInt(SaveKeys::HintUsed(level - 1), 1);
@@ -218,7 +218,7 @@ void StoryHintPanel::MoveHand() {
   eng::Vec3 to, from;
   if (!hand || !ScreenPoint(handTo_.get(), to)) return;
   if (ScreenPoint(handFrom_.get(), from)) {
-    double t = std::fmod(handTime_, kDragTime + kDragRest) / kDragTime;
+    double t = std::fmod(handTime_, kHandDragTime + kHandDragRest) / kHandDragTime;
     float k = static_cast<float>(std::min(t, 1.0));
     hand->SetPosition(from + (to - from) * k);
   } else {
@@ -293,7 +293,7 @@ void StoryHintPanel::OnDestroy() {
 }
 
 void StoryHintPanel::Finish() {
-  int level = LevelIndex();
+  int level = HintLevelIndex();
   Clear();
   AnalyticsEvents::TrackHintIndexEvent("storyskip", "story", level);
   if (GamingDialogCtr* dialog = GamingDialogCtr::Instance()) dialog->Close();

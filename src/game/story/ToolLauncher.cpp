@@ -36,10 +36,10 @@ void StoryToolHost::OnFinishTool() {
 
 namespace {
 
-eng::Node* FindBelow(eng::Node* root, std::string_view name) {
+eng::Node* FindToolsBelow(eng::Node* root, std::string_view name) {
   for (eng::Node* child : root->children()) {
     if (child->name() == name) return child;
-    if (eng::Node* found = FindBelow(child, name)) return found;
+    if (eng::Node* found = FindToolsBelow(child, name)) return found;
   }
   return nullptr;
 }
@@ -50,7 +50,7 @@ eng::Node* PZG__Component_ToolLauncher::FindToolParent() const {
   // The "Tools" node of the level this launcher is part of: the first one below the nearest
   // ancestor that has one (a level keeps its own; another level's is further away).
   for (eng::Node* n = node(); n; n = n->parent())
-    if (eng::Node* tools = FindBelow(n, "Tools")) return tools;
+    if (eng::Node* tools = FindToolsBelow(n, "Tools")) return tools;
   return nullptr;
 }
 
