@@ -491,7 +491,7 @@ void LevelFlow::OnFinishScreenNext() {
 }
 
 std::string LevelFlow::GetCurrentGalleryName() const {
-  return SaveKeys::GalleryName(Prefs().GetInt(SaveKeys::kLastGalleryNum, 0), curCharacterName_);
+  return SaveKeys::GalleryName(SaveKeys::ReadLastGalleryNum(Prefs()), curCharacterName_);
 }
 
 void LevelFlow::UpdateCurrentGalleryNum() {
