@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/harness/InputScript.h"
 #include "engine/scene/Json.h"
+#include "support/Playthrough.h"
 #include "support/TempDir.h"
 #include "support/UIFixture.h"
 
@@ -306,7 +307,7 @@ TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {
 // The app plays a script headless and ends with it; a malformed script stops it before the run.
 TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
   auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blushbox";
-  if (!std::filesystem::exists(bin)) GTEST_SKIP() << "blushbox not built";
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
   bbtest::TempDir dir;
   auto script = dir / "play.txt", dump = dir / "scene.jsonl";
   dir.Write("play.txt", "tap @UICanvas/WidgetPanel/Toggles/Toggle3\ndump " + dump + "\n");
