@@ -45,17 +45,17 @@ namespace {
 
 // The graphic of kind G on the first child of the graphic's node, if any.
 template <class G>
-G* FirstChildGraphic(const eng::Component& c) {
+G* FirstChildGraphicOf(const eng::Component& c) {
   eng::Node* n = c.node();
   return n && n->childCount() > 0 ? n->child(0)->GetComponent<G>() : nullptr;
 }
 
 template <class G>
-void SetHits(const std::vector<eng::Ref<G>>& list, bool own, bool firstChild) {
+void SetPointerHits(const std::vector<eng::Ref<G>>& list, bool own, bool firstChild) {
   for (auto& g : list) {
     if (!g) continue;
     g->raycastTarget = own;
-    if (G* inner = FirstChildGraphic<G>(*g)) inner->raycastTarget = firstChild;
+    if (G* inner = FirstChildGraphicOf<G>(*g)) inner->raycastTarget = firstChild;
   }
 }
 
@@ -72,8 +72,8 @@ void PZG__Component_RaycastOff::ActiveStuff(eng::Node* n) {
   if (targets_text.empty())
     if (auto* own = node()->GetComponent<eng::Text>()) targets_text.emplace_back(own);
   // Only a child that is there takes the hits over; a missing one is left alone.
-  SetHits(targets_text, false, true);
-  SetHits(targets, false, true);
+  SetPointerHits(targets_text, false, true);
+  SetPointerHits(targets, false, true);
 }
 
 void PZG__Component_RaycastOn::ActiveStuff(eng::Node* n) {
@@ -83,8 +83,8 @@ void PZG__Component_RaycastOn::ActiveStuff(eng::Node* n) {
 }
 
 void PZG__Component_RaycastOn::Act() {
-  SetHits(targets_text, true, true);
-  SetHits(targets, true, true);
+  SetPointerHits(targets_text, true, true);
+  SetPointerHits(targets, true, true);
 }
 
 eng::Routine PZG__Component_RaycastOn::Later() {

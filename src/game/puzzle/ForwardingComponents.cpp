@@ -59,16 +59,16 @@ namespace {
 // The kind the makeup mode's level flow is registered under.
 constexpr const char* kMakeupFlowKind = "LevelFlow";
 
-eng::Node* FindKindBelow(eng::Node* n, const char* kind) {
+eng::Node* FindKindInTree(eng::Node* n, const char* kind) {
   if (n->GetComponent(kind)) return n;
   for (eng::Node* child : n->children())
-    if (eng::Node* found = FindKindBelow(child, kind)) return found;
+    if (eng::Node* found = FindKindInTree(child, kind)) return found;
   return nullptr;
 }
 
 // Sends the call; a name nobody answers is reported once per component.
-void Call(eng::Node& receiver, const std::string& name, const std::any& arg, bool& warned,
-          const eng::Node& caller) {
+void CallByName(eng::Node& receiver, const std::string& name, const std::any& arg, bool& warned,
+                const eng::Node& caller) {
   eng::Ref<eng::Node> target(&receiver);
   if (receiver.SendMessage(name, arg) || warned) return;
   warned = true;
@@ -80,7 +80,7 @@ void Call(eng::Node& receiver, const std::string& name, const std::any& arg, boo
 
 eng::Node* FindMakeupFlowNode(eng::World& world) {
   for (eng::Node* top : world.TopLevelNodes())
-    if (eng::Node* found = FindKindBelow(top, kMakeupFlowKind)) return found;
+    if (eng::Node* found = FindKindInTree(top, kMakeupFlowKind)) return found;
   return nullptr;
 }
 
@@ -122,7 +122,7 @@ void PZG__Component_CallFunction::ActiveStuff(eng::Node* n) {
   if (!receiver || functionName.empty() || !receiver->activeInHierarchy()) return;
   std::any arg;
   if (selfAsParameter) arg = node();
-  Call(*receiver, functionName, arg, warned, *node());
+  CallByName(*receiver, functionName, arg, warned, *node());
 }
 
 void PZG__Component_CallFunctionWithValue::ActiveStuff(eng::Node* n) {
@@ -130,7 +130,7 @@ void PZG__Component_CallFunctionWithValue::ActiveStuff(eng::Node* n) {
   if (!functionObj) functionObj = FindMakeupFlowNode(world());
   eng::Node* receiver = functionObj.get();
   if (!receiver || functionName.empty() || !receiver->activeInHierarchy()) return;
-  Call(*receiver, functionName, std::any(value), warned, *node());
+  CallByName(*receiver, functionName, std::any(value), warned, *node());
 }
 
 // ---- items and taps ------------------------------------------------------------------------

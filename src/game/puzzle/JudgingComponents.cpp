@@ -56,17 +56,17 @@ ENG_REGISTER(PZG__Component_GetPrefsInt) {
 namespace {
 
 // Overlaps of a collider, trigger colliders included.
-std::vector<eng::Collider2D*> Overlaps(const eng::Collider2D& c) {
+std::vector<eng::Collider2D*> OverlapsOf(const eng::Collider2D& c) {
   return c.Overlap(32, eng::QueryFilter::Everything());
 }
 
-bool Overlapping(const eng::Collider2D& a, const eng::Collider2D* b) {
+bool OverlapsCollider(const eng::Collider2D& a, const eng::Collider2D* b) {
   if (!b) return false;
-  auto hits = Overlaps(a);
+  auto hits = OverlapsOf(a);
   return std::find(hits.begin(), hits.end(), b) != hits.end();
 }
 
-eng::SpritePtr SpriteOf(const eng::Ref<eng::UIImage>& img) {
+eng::SpritePtr ImageSprite(const eng::Ref<eng::UIImage>& img) {
   return img ? img->sprite : nullptr;
 }
 
@@ -158,9 +158,9 @@ void PZG__Component_CombineSteps::Start() {
   combineSprits1.clear();
   combineSprits2.clear();
   for (auto& img : combines1)
-    combineSprits1.push_back(SpriteOf(img));
+    combineSprits1.push_back(ImageSprite(img));
   for (auto& img : combines2)
-    combineSprits2.push_back(SpriteOf(img));
+    combineSprits2.push_back(ImageSprite(img));
 }
 
 // Deliberately leaves `active` alone: activation only pairs pieces.
@@ -182,9 +182,9 @@ void PZG__Component_CombineSteps::ActiveStuff(eng::Node* n) {
     return;
   }
   if (i >= partners->size()) return;
-  eng::SpritePtr partner = SpriteOf((*partners)[i]);
+  eng::SpritePtr partner = ImageSprite((*partners)[i]);
   eng::Ref<eng::Node> half(n);
-  for (eng::Collider2D* other : Overlaps(*col)) {
+  for (eng::Collider2D* other : OverlapsOf(*col)) {
     eng::Node* o = other->node();
     auto* otherImg = o ? o->GetComponent<eng::UIImage>() : nullptr;
     if (!otherImg || otherImg->sprite != partner || o == half.get()) continue;
@@ -204,9 +204,9 @@ void PZG__Component_CombineTwoState::ActiveStuff(eng::Node* n) {
   if (!selfCol || !rightCol) return;
   PZG_Base* element = Element();
   if (!element) return;
-  if (Overlapping(*selfCol, rightCol.get()))
+  if (OverlapsCollider(*selfCol, rightCol.get()))
     element->OnRight();
-  else if (wrongCol && Overlapping(*selfCol, wrongCol.get()))
+  else if (wrongCol && OverlapsCollider(*selfCol, wrongCol.get()))
     element->OnWrong();
 }
 
@@ -216,7 +216,7 @@ void PZG__Component_TargetGetRightSprite::Start() {
   PZG__Component::Start();
   rightSpriteArr.clear();
   for (auto& img : rightSprites)
-    rightSpriteArr.push_back(SpriteOf(img));
+    rightSpriteArr.push_back(ImageSprite(img));
 }
 
 void PZG__Component_TargetGetRightSprite::Update() {
@@ -228,7 +228,7 @@ void PZG__Component_TargetGetRightSprite::Update() {
 bool PZG__Component_TargetGetRightSprite::Passes() const {
   std::vector<eng::SpritePtr> shown;
   for (auto& img : targetImgs)
-    shown.push_back(SpriteOf(img));
+    shown.push_back(ImageSprite(img));
   if (withOrder) {
     if (shown.size() < rightSpriteArr.size()) return false;
     for (size_t i = 0; i < rightSpriteArr.size(); ++i)
