@@ -148,6 +148,90 @@ TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
   EXPECT_EQ(r.dump.node("UICanvas/Story/Level5"), nullptr) << "the level was cleared";
   EXPECT_EQ(r.pref("UnlockStoryLevel"), 6);
   EXPECT_EQ(r.pref("maxStoryLevel"), 5);
+  EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon6"), 1) << "the next icon is open";
+}
+
+// ---- level 6: Grandma's garden --------------------------------------------------------------
+
+const std::string kWorld = "UICanvas/Story/Level6/Garden/World/";
+
+// The can is held over each drooping flower until it perks up (the held time is summed per
+// flower), then the bee is dropped on the tulip first (wrong, it stays for another try) and then
+// on the rose.
+TEST(StoryJudgeLevels, GrandmasGardenIsWateredAndTheBeeFindsTheRose) {
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
+  auto at = [](const std::string& path) { return " @" + kWorld + path; };
+  std::vector<std::string> s = IntoLevel(6, 3);
+  s.insert(s.end(), {"dump {run}/garden.jsonl",
+                     "press" + at("Can"),
+                     "move" + at("Flower1/Droop") + " 0.4",
+                     "wait 0.6",
+                     "dump {run}/pouring.jsonl",
+                     "wait 1.2",
+                     "move" + at("Flower2/Droop") + " 0.4",
+                     "wait 1.8",
+                     "move" + at("Flower3/Droop") + " 0.4",
+                     "wait 1.8",
+                     "release",
+                     "wait 1.0",
+                     "dump {run}/watered.jsonl",
+                     "press" + at("Bee"),
+                     "move" + at("Flower1/Perky") + " 0.4",
+                     "release",
+                     "wait 0.3",
+                     "dump {run}/wrong.jsonl",
+                     "wait 1.0",
+                     "press" + at("Bee"),
+                     "move" + at("Flower2/Perky") + " 0.4",
+                     "release",
+                     "wait 3.5",
+                     "dump {run}/win.jsonl",
+                     "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
+                     "wait 0.8"});
+  PlayResult r = bbtest::Play(
+      PlayRun().withScript(Script(s)).withFrames(1500).withPrepare(WithPrefs(UnlockedUpTo(6))));
+  SCOPED_TRACE("game log:\n" + r.log);
+  ASSERT_EQ(r.exitCode, 0);
+
+  SceneDump garden = r.scriptDump("garden.jsonl");
+  EXPECT_EQ(garden.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+            "Hold the watering can over each drooping flower until it perks up.");
+  EXPECT_TRUE(garden.shown(kWorld + "CanGlow")) << "the can to pick up is marked";
+  EXPECT_FALSE(garden.shown(kWorld + "Bee"));
+  // While the can is over a flower the water drops on it; the mark has gone with the first move.
+  SceneDump pouring = r.scriptDump("pouring.jsonl");
+  EXPECT_TRUE(pouring.shown(kWorld + "Flower1/Drops"));
+  EXPECT_FALSE(pouring.shown(kWorld + "Flower1/Perky")) << "not held long enough yet";
+  EXPECT_FALSE(pouring.shown(kWorld + "CanGlow"));
+
+  SceneDump watered = r.scriptDump("watered.jsonl");
+  for (const char* f : {"Flower1", "Flower2", "Flower3"}) {
+    EXPECT_TRUE(watered.shown(kWorld + f + "/Perky")) << f;
+    EXPECT_FALSE(watered.shown(kWorld + f + "/Droop")) << f;
+  }
+  EXPECT_EQ(State(watered, kWorld + "Watering"), "End");
+  EXPECT_FALSE(watered.shown(kWorld + "Can"));
+  EXPECT_TRUE(watered.shown(kWorld + "Bee"));
+  EXPECT_EQ(watered.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+            "Now drag the bee to the pink rose.");
+
+  // The tulip is the wrong flower: said, buzzed, and the bee can be picked up again.
+  SceneDump wrong = r.scriptDump("wrong.jsonl");
+  EXPECT_EQ(State(wrong, kWorld + "Bee", "puzzleLast"), "OnWrong");
+  EXPECT_EQ(State(wrong, kWorld + "Bee"), "Start");
+  EXPECT_EQ(wrong.text("UICanvas/Story/Message/Text"), "That's not the rose!");
+  EXPECT_FALSE(r.bridgeCalls("vibrator").empty());
+
+  SceneDump win = r.scriptDump("win.jsonl");
+  EXPECT_EQ(State(win, kWorld + "Bee", "puzzleLast"), "OnRight");
+  EXPECT_TRUE(win.shown(kWorld + "Hearts"));
+  EXPECT_TRUE(win.shown("UICanvas/Story/Level6/Grandma/Happy"));
+  EXPECT_DOUBLE_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+  EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
+            "The garden is happy and the bee found her rose!");
+  EXPECT_EQ(r.dump.node("UICanvas/Story/Level6"), nullptr) << "the level was cleared";
+  EXPECT_EQ(r.pref("UnlockStoryLevel"), 7);
+  EXPECT_EQ(r.pref("maxStoryLevel"), 6);
 }
 
 }  // namespace bbtest::judge_levels
