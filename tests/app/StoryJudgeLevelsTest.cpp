@@ -81,7 +81,7 @@ std::map<std::string, std::vector<int>> ReadDeal() {
       PlayRun().withScript(Script(s)).withFrames(600).withPrepare(WithPrefs(UnlockedUpTo(5))));
   std::map<std::string, std::vector<int>> deal;
   SceneDump d = r.scriptDump("deal.jsonl");
-  for (int k = 1; k <= 8; ++k) {
+  for (int k = 1; k <= 10; ++k) {
     const nlohmann::json* pic = d.node(kBoard + "Card" + std::to_string(k) + "/Front/Picture");
     if (pic) deal[pic->value("sprite", "")].push_back(k);
   }
@@ -91,7 +91,7 @@ std::map<std::string, std::vector<int>> ReadDeal() {
 TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
   if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
   auto deal = ReadDeal();
-  ASSERT_EQ(deal.size(), 4u) << "four pictures, two cards each";
+  ASSERT_EQ(deal.size(), 5u) << "five pictures, two cards each";
   std::vector<std::vector<int>> pairs;
   for (auto& [sprite, cards] : deal) {
     ASSERT_EQ(cards.size(), 2u) << sprite;
@@ -109,15 +109,15 @@ TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
   s.insert(s.end(), {"dump {run}/paired.jsonl", "wait 3.5", "dump {run}/win.jsonl",
                      "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"});
   PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(1500).withPrepare(WithPrefs(UnlockedUpTo(5))));
+      PlayRun().withScript(Script(s)).withFrames(1800).withPrepare(WithPrefs(UnlockedUpTo(5))));
   SCOPED_TRACE("game log:\n" + r.log);
   ASSERT_EQ(r.exitCode, 0);
   auto front = [](int k) { return kBoard + "Card" + std::to_string(k) + "/Front"; };
 
   SceneDump board = r.scriptDump("board.jsonl");
   EXPECT_EQ(board.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
-            "Turn over two cards at a time and find all four pairs.");
-  for (int k = 1; k <= 8; ++k)
+            "Turn over two cards at a time and find all five pairs.");
+  for (int k = 1; k <= 10; ++k)
     EXPECT_FALSE(board.shown(front(k))) << "every card starts face down";
 
   // A wrong pair shows both faces, says so and buzzes, then both turn back by themselves.
@@ -132,9 +132,9 @@ TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
   EXPECT_EQ(State(back, kBoard + "Card" + std::to_string(wrongA)), "Start") << "plays again";
   EXPECT_FALSE(r.bridgeCalls("vibrator").empty());
 
-  // Right pairs stay face up with a sparkle; the fourth wins the level.
+  // Right pairs stay face up with a sparkle; the fifth wins the level.
   SceneDump paired = r.scriptDump("paired.jsonl");
-  for (int k = 1; k <= 8; ++k) {
+  for (int k = 1; k <= 10; ++k) {
     EXPECT_TRUE(paired.shown(front(k))) << k;
     EXPECT_TRUE(paired.shown(kBoard + "Card" + std::to_string(k) + "/Sparkle")) << k;
     EXPECT_EQ(State(paired, kBoard + "Card" + std::to_string(k)), "End") << "takes no more taps";
@@ -167,11 +167,11 @@ TEST(StoryJudgeLevels, GrandmasGardenIsWateredAndTheBeeFindsTheRose) {
                      "move" + at("Flower1/Droop") + " 0.4",
                      "wait 0.6",
                      "dump {run}/pouring.jsonl",
-                     "wait 1.2",
+                     "wait 1.7",
                      "move" + at("Flower2/Droop") + " 0.4",
-                     "wait 1.8",
+                     "wait 2.3",
                      "move" + at("Flower3/Droop") + " 0.4",
-                     "wait 1.8",
+                     "wait 2.3",
                      "release",
                      "wait 1.0",
                      "dump {run}/watered.jsonl",
@@ -189,7 +189,7 @@ TEST(StoryJudgeLevels, GrandmasGardenIsWateredAndTheBeeFindsTheRose) {
                      "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                      "wait 0.8"});
   PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(1500).withPrepare(WithPrefs(UnlockedUpTo(6))));
+      PlayRun().withScript(Script(s)).withFrames(1800).withPrepare(WithPrefs(UnlockedUpTo(6))));
   SCOPED_TRACE("game log:\n" + r.log);
   ASSERT_EQ(r.exitCode, 0);
 
