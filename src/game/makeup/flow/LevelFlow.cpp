@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/base/Assert.h"
+#include "engine/base/Files.h"
 #include "engine/base/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -393,8 +395,9 @@ void LevelFlow::OnNextCharacter() {
   curCharacterIndex_ = (curCharacterIndex_ + 1) % GetCharCount();
   curLevelIndex_ = 0;
   // The new character and the number of its look go to disk in one save: a stop between two
-  // saves would otherwise keep the next character with the last look's number.
-  UpdateCurrentGalleryNum();
+  // saves would otherwise keep the next character with the last look's number. A look that was
+  // not kept leaves its number to the next one.
+  if (std::exchange(lookKept_, true)) UpdateCurrentGalleryNum();
   SaveProgress();
   LoadCharacter(characterList_[curCharacterIndex_]);
 }
@@ -480,18 +483,30 @@ void LevelFlow::OnImageCaptured(const eng::Image& image) {
 
 void LevelFlow::OnFinishScreenNext() {
   if (curLevelIndex_ == face_.description().GetLevelCount()) {
-    // A look that cannot be written is reported in the log by the store; the unlock screen
-    // still opens and the likes stay stored.
+    // A look whose picture cannot be written (a full disk) is not recorded, and the unlock
+    // screen says so; the game still moves on to the next character.
     ENG_ASSERT(unlockUI, "the level flow has no unlock screen for the character's last level");
-    if (finishUI) GameRoot::Gallery(world()).Store(finishUI->image(), GetCurrentGalleryName());
-    if (unlockUI) unlockUI->OnShow(curCharacterName_, GetNextCharName(), GetCharCount());
+    lookKept_ = finishUI && KeepLook(finishUI->image());
+    if (unlockUI) unlockUI->OnShow(curCharacterName_, GetNextCharName(), GetCharCount(), lookKept_);
   } else {
     OnNextLevel();
   }
 }
 
 std::string LevelFlow::GetCurrentGalleryName() const {
-  return SaveKeys::GalleryName(Prefs().GetInt(SaveKeys::kLastGalleryNum, 0), curCharacterName_);
+  return SaveKeys::GalleryName(SaveKeys::ReadLastGalleryNum(Prefs()), curCharacterName_);
+}
+
+bool LevelFlow::KeepLook(const eng::Image& image) {
+  const std::string name = GetCurrentGalleryName();
+  GalleryStore gallery = GameRoot::Gallery(world());
+  if (gallery.Store(image, name)) return true;
+  if (gallery.folder().empty() || !eng::files::Exists(gallery.PathOf(name))) {
+    Prefs().DeleteKey(SaveKeys::Likes(name));
+    Prefs().Save();
+  }
+  GameLog::LogWarning("the look " + name + " was not kept: its picture could not be written");
+  return false;
 }
 
 void LevelFlow::UpdateCurrentGalleryNum() {

@@ -110,6 +110,10 @@ class LevelFlow : public ToolHost {
   std::string GetCurrentGalleryName() const;
   // Counts the look just kept: the next look's number, stored with the next save.
   void UpdateCurrentGalleryNum();
+  // Stores the look of the character just finished; false when its picture could not be
+  // written, and then nothing of that look is recorded: its likes are dropped (unless an earlier
+  // picture of the same name is still there) and its number is not counted.
+  bool KeepLook(const eng::Image& image);
 
   // ---- where the flow is (tests, benchmarks) ------------------------------------------------
   int levelIndex() const { return curLevelIndex_; }
@@ -175,6 +179,9 @@ class LevelFlow : public ToolHost {
   // Tools of the current level whose template could not be loaded: their steps were passed over
   // and earn nothing.
   std::vector<std::string> skippedTools_;
+  // The look of the character just finished is in the gallery; the move to the next character
+  // counts its number only then.
+  bool lookKept_ = true;
 };
 
 }  // namespace bb
