@@ -236,6 +236,28 @@ TEST_F(StoryHintsTest, TheSkipFinishesTheLevelThroughAVideoOrFreeWhereThereIsNon
   }
 }
 
+TEST_F(StoryHintsTest, TheHandFindsAWorldPieceThroughTheMainCamera) {
+  eng::Renderer renderer(world, 540, 960);
+  Node* cam = world.CreateNode("Main Camera");
+  cam->SetLocalPosition({0, 0, -10});
+  auto* camera = cam->AddComponent<eng::Camera>();
+  camera->orthographicSize = 10;
+  camera->isMain = true;
+  Node* piece = world.CreateNode("Yarn");
+  piece->SetPosition({2, -3, 0});
+  piece->AddComponent<eng::SpriteRenderer>();
+  auto* hint = step->node()->GetComponents<bb::PZG__Component_StoryHint>()[0];
+  hint->pointAt = piece;
+  hint->dragFrom.reset();
+  step->PZG_Start();
+  hints->Open();
+  hints->More();
+  ASSERT_TRUE(hints->hand->activeSelf());
+  eng::Vec2 screen = camera->WorldToScreen(piece->position());
+  EXPECT_NEAR(hints->hand->position().x, screen.x, 1);
+  EXPECT_NEAR(hints->hand->position().y, screen.y, 30) << "tapping on the spot";
+}
+
 // ---- a makeup tool in a story level -------------------------------------------------------------
 
 TEST(StoryToolLauncherTest, ALaunchedToolFinishesItsStoryElementAndLeavesTheMakeupAlone) {
