@@ -139,6 +139,8 @@ void StoryHintPanel::Reveal() {
 void StoryHintPanel::Show() {
   auto hints = Hints();
   int count = static_cast<int>(hints.size());
+  // A hint taken off its step meanwhile (or the step gone) leaves fewer to show.
+  shown_ = std::min(shown_, count);
   const PZG__Component_StoryHint* current = shown_ > 0 ? hints[shown_ - 1] : nullptr;
   SetLine(current ? current->theHint : kGeneralLine);
   if (current && current->pointAt)
