@@ -278,7 +278,8 @@ void CharacterBaker::AddJobs(std::vector<BakeJob>& jobs, std::vector<std::string
       if (L.content.empty()) continue;
       BakeJob j;
       j.name = L.sprite;
-      j.svg = Document(L.content, 0, 0, kCanvasW, kCanvasH, kCanvasW, kCanvasH);
+      j.svg = Document(L.content, 0, 0, kCanvasW, kCanvasH + kCanvasBelow, kCanvasW,
+                       kCanvasH + kCanvasBelow);
       j.crop = true;
       jobs.push_back(std::move(j));
     }

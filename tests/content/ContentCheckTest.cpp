@@ -861,4 +861,54 @@ TEST_F(ContentCheck, TargetLayersBindEveryFacePart) {
   }
 }
 
+// The share of a layer's pixels that lie on `on` and on none of `except`.
+double ShareOn(const Coverage& part, const Coverage& on, const std::vector<Coverage>& except = {}) {
+  int total = 0, inside = 0;
+  for (int y = 0; y < part.h; ++y)
+    for (int x = 0; x < part.w; ++x) {
+      if (!part.solid[size_t(y) * part.w + x]) continue;
+      ++total;
+      int cx = part.left + x, cy = part.top + y;
+      if (!on.At(cx, cy)) continue;
+      bool excluded = false;
+      for (auto& e : except)
+        excluded = excluded || e.At(cx, cy);
+      inside += excluded ? 0 : 1;
+    }
+  return total ? double(inside) / total : 0;
+}
+
+// False lashes grow out of the lid's edge: on the half-open eye they rise over the lowered lid
+// instead of hanging over the part of the eyeball that still shows, and on the open eye even the
+// longest variant stays clear of every brow the character can wear.
+TEST_F(ContentCheck, FalseLashesStayOffTheEyeballAndClearOfTheBrows) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    for (std::string side : {"Right", "Left"}) {
+      auto white = CoverageOf(*c.prefab, At(*c.desc, "yanBai" + side)->get<std::string>());
+      auto lid = CoverageOf(*c.prefab, At(*c.desc, "yanpi" + side)->get<std::string>());
+      ASSERT_TRUE(white && lid) << name << " " << side;
+      std::vector<Coverage> brows;
+      if (auto own = CoverageOf(*c.prefab, "face/brows/meimao" + side)) brows.push_back(*own);
+      for (auto& path : *At(*c.desc, "huamei" + side))
+        if (auto drawn = CoverageOf(*c.prefab, path.get<std::string>())) brows.push_back(*drawn);
+      ASSERT_FALSE(brows.empty()) << name << " " << side;
+      auto& half = *At(*c.desc, "jiajiemao.shangbanzheng" + side);
+      auto& open = *At(*c.desc, "jiajiemao.shangzheng" + side);
+      ASSERT_EQ(half.size(), open.size()) << name;
+      for (size_t i = 0; i < open.size(); ++i) {
+        auto halfLashes = CoverageOf(*c.prefab, half[i].get<std::string>());
+        auto openLashes = CoverageOf(*c.prefab, open[i].get<std::string>());
+        ASSERT_TRUE(halfLashes && openLashes) << name << " " << side << " " << i;
+        EXPECT_LE(ShareOn(*halfLashes, *white, {*lid}), 0.02)
+            << name << " " << side << " variant " << i << ": half-open lashes hang over the eye";
+        EXPECT_LE(HiddenShare(*openLashes, brows), 0.0)
+            << name << " " << side << " variant " << i << ": open-eye lashes reach the brows";
+        EXPECT_LE(HiddenShare(*halfLashes, brows), 0.0) << name << " " << side << " " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
