@@ -678,6 +678,7 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/FinishUI/Panel/ProgressText", "UICanvas/GalleryUI/Header/PostNum",
       "UICanvas/GalleryUI/Header/LikesNum", "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
       "UICanvas/ConfirmUI/Panel/Message", "UICanvas/HomePage/Logo",
+      "UICanvas/HomePage/PortraitLabel",
       // the story's lines, task, message and win text
       "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
       "UICanvas/Story/GamingUI/MainUI/Task/Text", "UICanvas/Story/GamingUI/WinUI/Panel/Message",
@@ -907,6 +908,27 @@ TEST_F(ContentCheck, FalseLashesStayOffTheEyeballAndClearOfTheBrows) {
             << name << " " << side << " variant " << i << ": open-eye lashes reach the brows";
         EXPECT_LE(HiddenShare(*halfLashes, brows), 0.0) << name << " " << side << " " << i;
       }
+    }
+  }
+}
+
+// The level starts zoomed out to 0.7 with the bottom bar hidden: the torso and every top reach
+// past the screen's lower edge (10 units below the centre) even then.
+TEST_F(ContentCheck, TorsoAndClothesReachBelowTheZoomedOutScreen) {
+  const double kZoomedOutBottom = -10.0 / 0.7;
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    std::vector<std::string> paths = {"body/shenti"};
+    if (const Json* own = At(*c.desc, "yifuoriginal")) paths.push_back(own->get<std::string>());
+    if (const Json* tops = At(*c.desc, "yifu"))
+      for (auto& p : *tops)
+        paths.push_back(p.get<std::string>());
+    for (auto& path : paths) {
+      auto cover = CoverageOf(*c.prefab, path);
+      ASSERT_TRUE(cover) << name << ": " << path;
+      double bottom = (1000.0 - (cover->top + cover->h)) / 100.0;
+      EXPECT_LT(bottom, kZoomedOutBottom) << name << ": " << path << " ends on screen";
     }
   }
 }
