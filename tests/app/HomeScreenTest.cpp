@@ -93,6 +93,17 @@ const std::vector<HomeCase>& Cases() {
          ShowsHome(r.scriptDump("home.jsonl"), "juese_01", "Level 1", "Characters", "Settings");
          EXPECT_FALSE(r.dump.shown(kHome + "GalleryBtn")) << "no look kept yet";
        }},
+      // Saved on the unlock screen after the first character's last level: a start moves on to
+      // the next character, and home already shows her.
+      {"PastTheLastLevelShowsTheNextCharacter",
+       PlayRun()
+           .withPrepare(
+               Returning({{keys::kMakeupProgress, "0,6"}, {keys::Finished("juese_01"), 1}}))
+           .withScript(Script({"dump {run}/home.jsonl"}))
+           .withFrames(60),
+       [](const PlayResult& r) {
+         ShowsHome(r.scriptDump("home.jsonl"), "juese_06", "Level 1", "Characters", "Settings");
+       }},
       {"SettingsOpenFromHomeAndTheirSwitchIsKept",
        PlayRun()
            .withPrepare(Returning({}))
