@@ -1062,4 +1062,20 @@ TEST_F(ContentCheck, ThePhotoFramesTheFaceAndShoulders) {
   }
 }
 
+// The spots the tools work on lie on the character's own face outline, whatever its shape.
+TEST_F(ContentCheck, SkinSpotsLieOnTheFaceOutline) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    auto face = CoverageOf(*c.prefab, "face/lian");
+    ASSERT_TRUE(face) << name;
+    for (std::string key : {"mianbu.doudou", "mianmo.doukeng", "mianmo.wugou", "mianbu.zhexia"})
+      for (auto& path : *At(*c.desc, key)) {
+        auto spot = CoverageOf(*c.prefab, path.get<std::string>());
+        ASSERT_TRUE(spot) << name << ": " << path;
+        EXPECT_GE(ShareOn(*spot, *face), 0.98) << name << ": " << path << " is off the face";
+      }
+  }
+}
+
 }  // namespace
