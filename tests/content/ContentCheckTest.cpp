@@ -932,11 +932,20 @@ TEST_F(ContentCheck, TorsoAndClothesReachBelowTheZoomedOutScreen) {
     if (const Json* tops = At(*c.desc, "yifu"))
       for (auto& p : *tops)
         paths.push_back(p.get<std::string>());
+    auto body = CoverageOf(*c.prefab, paths[0]);
+    ASSERT_TRUE(body) << name;
     for (auto& path : paths) {
       auto cover = CoverageOf(*c.prefab, path);
       ASSERT_TRUE(cover) << name << ": " << path;
       double bottom = (1000.0 - (cover->top + cover->h)) / 100.0;
       EXPECT_LT(bottom, kZoomedOutBottom) << name << ": " << path << " ends on screen";
+      if (path == paths[0]) continue;
+      // Below the shoulders every top covers the torso: no skin shows beside it.
+      Coverage lower = *body;
+      for (int y = 0; y < lower.h; ++y)
+        for (int x = 0; x < lower.w; ++x)
+          if (lower.top + y < 1660) lower.solid[size_t(y) * lower.w + x] = false;
+      EXPECT_GE(HiddenShare(lower, {*cover}), 0.999) << name << ": the torso shows beside " << path;
     }
   }
 }
