@@ -24,6 +24,7 @@
 #include "game/makeup/screens/GalleryUI.h"
 #include "game/makeup/screens/HomePageUI.h"
 #include "game/makeup/screens/SelectCharUI.h"
+#include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/screens/TitleUI.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/screens/UnlockUI.h"
@@ -128,6 +129,20 @@ void LevelFlow::WireScreens() {
     homepageUI->onShowGallery = [this] {
       if (galleryUI) galleryUI->OnShow();
     };
+    homepageUI->onShowSettings = [this] {
+      SettingUI* settings = SettingUI::Instance();
+      if (!settings) return;
+      settings->node()->SetActive(true);
+      settings->SettingUIOnShow();
+    };
+    homepageUI->onShowSelectChar = [this] {
+      if (selectCharUI) selectCharUI->OnShow(characterList_, HomeCharacterIndex());
+    };
+    homepageUI->currentCharacter = [this] {
+      int level = 0, index = HomeCharacterIndex(&level);
+      if (index < 0) return HomePageUI::CurrentCharacter{};
+      return HomePageUI::CurrentCharacter{characterList_[index], level};
+    };
   }
   if (galleryUI) {
     eng::Ref<HomePageUI> home = homepageUI;
@@ -138,9 +153,37 @@ void LevelFlow::WireScreens() {
       if (home) home->OnShow();
     };
   }
-  if (selectCharUI) selectCharUI->onChosen = [this](int index) { LoadCharacterFromIndex(index); };
+  if (selectCharUI)
+    selectCharUI->onChosen = [this](int index) {
+      // Chosen from the home screen: that character is played at once, as a start would.
+      if (homepageUI && homepageUI->node()->activeSelf()) homepageUI->OnQuit();
+      LoadCharacterFromIndex(index);
+    };
   if (finishUI) finishUI->onNext = [this] { OnFinishScreenNext(); };
   if (unlockUI) unlockUI->onNextCharacter = [this] { OnNextCharacter(); };
+}
+
+int LevelFlow::HomeCharacterIndex(int* level) const {
+  if (level) *level = 0;
+  if (characterList_.empty()) return -1;
+  if (curCharacterT_ && curCharacterIndex_ >= 0 && curCharacterIndex_ < GetCharCount()) {
+    if (level) *level = curLevelIndex_;
+    return curCharacterIndex_;
+  }
+  int character = 0, saved = 0;
+  if (!ParseProgress(Prefs().GetString(progress_key, ""), character, saved) || character < 0 ||
+      character >= GetCharCount())
+    return 0;
+  const std::string& name = characterList_[character];
+  auto text = world().resources().LoadText("CharacterDesc/" + name);
+  eng::Json doc = text ? eng::Json::parse(*text, nullptr, false) : eng::Json::object();
+  CharacterDesc desc =
+      CharacterDesc::FromJson(doc.is_discarded() ? eng::Json::object() : doc, name);
+  desc.Init();
+  if (desc.GetLevelCount() > 0 && saved >= desc.GetLevelCount())
+    return (character + 1) % GetCharCount();
+  if (level) *level = saved;
+  return character;
 }
 
 void LevelFlow::PrivacyCallback() {

@@ -157,6 +157,9 @@ class LevelFlow : public ToolHost {
   eng::Prefs& Prefs() const;
   void InitSound();
   void WireScreens();
+  // The character a start from the home screen plays, and her level (0-based): the one in play,
+  // else the saved progress's (the next character's first level once the saved one is done).
+  int HomeCharacterIndex(int* level = nullptr) const;
   // The title bar's items: the tools of the current level.
   void ShowLevelTitle();
   void StartFromSavedProgress(int characterIndex, int levelIndex);
