@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -53,6 +54,8 @@ void DescribeUI(const Node& n, Json& j) {
       j["color"] = ColorJson(t->color);
     } else if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
       j["alpha"] = Round2(g->alpha);
+    } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+      j["value"] = Round2(s->value);
     }
   }
 }

@@ -30,6 +30,7 @@
 #include "game/makeup/tools/ToolBase.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GPLocalizeMgr.h"
+#include "game/services/SoundSettings.h"
 
 namespace bb {
 
@@ -150,10 +151,8 @@ void LevelFlow::PrivacyCallback() {
 void LevelFlow::InitSound() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return;
-  bool soundOn = Prefs().GetInt(SaveKeys::kSoundOn, 1) == 1;
-  bool musicOn = Prefs().GetInt(SaveKeys::kMusicOn, 1) == 1;
   if (audio->bgmSource) audio->bgmSource->Play();
-  audio->SetSoundsOnOff(soundOn, musicOn);
+  SoundSettings::Read(Prefs()).Apply();
 }
 
 void LevelFlow::OnStart() {
