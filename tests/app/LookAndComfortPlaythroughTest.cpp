@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/render/Image.h"
 #include "game/common/SaveKeys.h"
 #include "support/Playthrough.h"
 
@@ -75,6 +77,42 @@ const char* const kSetVolumes =
     "press 378 320\nmove 198 320 0.3\nrelease\nwait 0.2\n"
     "tap 306 455\nwait 0.3\n";
 
+// ---- undo ----
+
+// The first level from its foam step (the tweezers done before): the foam brush waits at the
+// right, and one short stroke from it across the chin covers part of the stubble.
+const char* const kTweezersStep =
+    "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
+    "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
+    "release\nwait 1.5\ntap @UICanvas/NextToolBtn\nwait 2.5\n";
+const char* const kShortFoamStroke =
+    "press 471 652\nmove 220 450 0.3\nmove 300 450 0.2\nrelease\nwait 0.3\n";
+const char* const kLongFoamStroke =
+    "press 300 450\nmove 160 440 0.2\nmove 390 440 0.25\nmove 150 452 0.25\nmove 390 464 0.25\n"
+    "move 150 476 0.25\nmove 390 488 0.25\nmove 150 500 0.25\nmove 390 512 0.25\n"
+    "move 150 524 0.25\nmove 390 536 0.25\nrelease\nwait 0.3\n";
+const char* const kUndoBtn = "UICanvas/Undo/Button";
+
+// The share of pixels in a window rectangle that differ between two screenshots.
+double Changed(const fs::path& a, const fs::path& b, int x0, int y0, int x1, int y1) {
+  eng::Image ia = eng::Image::LoadFile(a.string()), ib = eng::Image::LoadFile(b.string());
+  if (ia.empty() || ib.empty()) return -1;
+  int changed = 0, all = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++all) {
+      eng::Pixel p = ia.At(x, y), q = ib.At(x, y);
+      changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+    }
+  return static_cast<double>(changed) / all;
+}
+
+// The undo button as the player sees it: shown, and pressable (full colour) or dimmed.
+enum class Undo { Hidden, Dimmed, Ready };
+Undo UndoState(const bbtest::SceneDump& d) {
+  if (!d.shown(kUndoBtn)) return Undo::Hidden;
+  return Number(d.node(kUndoBtn), "alpha") == 1 ? Undo::Ready : Undo::Dimmed;
+}
+
 std::vector<ComfortCase> Cases() {
   std::vector<ComfortCase> cases = {
       // Both levels are kept and the music playing under the panel is heard at its new level at
@@ -112,6 +150,43 @@ std::vector<ComfortCase> Cases() {
          EXPECT_NEAR(Number(makeup.node("Managers"), "volume"), 0.25, 0.01);
          EXPECT_EQ(MixerLevel(r.dump, "UICanvas/Story/Music"), 64) << "0.5 of 128";
          EXPECT_NEAR(Number(r.dump.node("UICanvas/Story/Sound"), "volume"), 0.25, 0.01);
+       }},
+      // ---- undo ----
+      // One stroke taken back: the stubble under the chin shows as before it (compared on screen
+      // beside the tool), the title counter is back at 0, and the button dims; a second press
+      // takes nothing more back. The next stroke paints again and finishes the step, and a
+      // finished step offers no undo.
+      {"UndoTakesBackTheLastStrokeOnly",
+       PlayRun()
+           .withScript(StartThen(
+               {kTweezersStep, "screenshot {run}/before.png", "dump {run}/ready.jsonl",
+                kShortFoamStroke, "screenshot {run}/stroke.png", "dump {run}/stroke.jsonl",
+                "tap @UICanvas/Undo/Button", "wait 0.3", "screenshot {run}/undone.png",
+                "dump {run}/undone.jsonl", "tap @UICanvas/Undo/Button", "wait 0.3",
+                "screenshot {run}/again.png", "dump {run}/again.jsonl", kLongFoamStroke, "wait 1"}))
+           .withFrames(1250)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,0"}})),
+       [](const PlayResult& r) {
+         const std::string counter = "UICanvas/TitleBar/PaoMo/StepText";
+         bbtest::SceneDump ready = r.scriptDump("ready.jsonl"),
+                           stroke = r.scriptDump("stroke.jsonl"),
+                           undone = r.scriptDump("undone.jsonl"),
+                           again = r.scriptDump("again.jsonl");
+         EXPECT_EQ(UndoState(ready), Undo::Dimmed) << "at work, nothing to take back yet";
+         EXPECT_EQ(ready.text(counter), "0/10");
+         EXPECT_EQ(UndoState(stroke), Undo::Ready);
+         EXPECT_NE(stroke.text(counter), "0/10");
+         EXPECT_EQ(undone.text(counter), "0/10");
+         EXPECT_EQ(UndoState(undone), Undo::Dimmed);
+         EXPECT_EQ(again.text(counter), "0/10");
+         const fs::path dir = r.folder->path();
+         // The chin left of the tool, which rests above it after the stroke.
+         EXPECT_GT(Changed(dir / "before.png", dir / "stroke.png", 200, 560, 270, 640), 0.2);
+         EXPECT_LT(Changed(dir / "before.png", dir / "undone.png", 200, 560, 270, 640), 0.01);
+         EXPECT_LT(Changed(dir / "before.png", dir / "again.png", 200, 560, 270, 640), 0.01);
+         EXPECT_EQ(r.dump.text(counter), "10/10");
+         EXPECT_EQ(UndoState(r.dump), Undo::Hidden) << "the step is finished";
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
        }},
   };
   return cases;
