@@ -4,11 +4,13 @@
 // the release game, judged by what is on screen at exit and what is kept on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,65 @@ Undo UndoState(const bbtest::SceneDump& d) {
   return Number(d.node(kUndoBtn), "alpha") == 1 ? Undo::Ready : Undo::Dimmed;
 }
 
+// ---- keeping and sharing a look ----
+
+// A look of the first character in the gallery: a picture of distinct pixels (a gradient), so a
+// kept copy can be told to be this look.
+const std::string kLook = keys::GalleryName(0, "juese_01");
+eng::Image LookPicture() {
+  eng::Image look(512, 421);
+  for (int y = 0; y < look.height(); ++y)
+    for (int x = 0; x < look.width(); ++x)
+      look.Set(x, y, eng::Pixel{uint8_t(x / 2), uint8_t(y / 2), uint8_t((x + y) % 256), 255});
+  return look;
+}
+void SeedLook(const fs::path& dataDir) {
+  fs::create_directories(dataDir / "gallery");
+  ASSERT_TRUE(LookPicture().SavePng((dataDir / "gallery" / (kLook + ".png")).string()));
+  WithPrefs({{keys::Likes(kLook), 120}})(dataDir);
+}
+
+// From the home screen into the gallery's viewer of the one look, then the given steps.
+std::string InTheViewer(std::initializer_list<std::string> then) {
+  return Lines({"wait 0.5", "tap @UICanvas/HomePage/GalleryBtn", "wait 1",
+                "tap @UICanvas/GalleryUI/Grid/Content/Row/Cell/MainIcon/CellImage", "wait 0.6"}) +
+         Lines(then);
+}
+const char* const kSave = "tap @UICanvas/GalleryUI/Viewer/Panel/SaveBtn\nwait 0.3";
+const char* const kShare = "tap @UICanvas/GalleryUI/Viewer/Panel/ShareBtn\nwait 0.3";
+const char* const kStatus = "UICanvas/GalleryUI/Viewer/Panel/Status";
+
+bool SameAsTheLook(const fs::path& png) {
+  eng::Image kept = eng::Image::LoadFile(png.string());
+  return !kept.empty() && kept.width() == 512 && kept.height() == 421 &&
+         kept.pixels() == LookPicture().pixels();
+}
+
+// The gallery as it was seeded: the one look, byte for byte the picture written.
+void ExpectGalleryUnchanged(const PlayResult& r) {
+  ASSERT_EQ(r.gallery.size(), 1u);
+  EXPECT_EQ(r.gallery[0].filename(), kLook + ".png");
+  EXPECT_TRUE(SameAsTheLook(r.gallery[0]));
+  EXPECT_EQ(r.pref(keys::Likes(kLook)), 120);
+}
+
+std::vector<fs::path> Files(const fs::path& dir) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); ++it)
+    out.push_back(it->path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// How many times the game asked whether it may keep pictures.
+size_t PhotoPermissionChecks(const PlayResult& r) {
+  size_t n = 0;
+  for (const nlohmann::json& c : r.bridgeCalls("checkPermission"))
+    n += c["args"].dump().find("WRITE_EXTERNAL_STORAGE") != std::string::npos;
+  return n;
+}
+
 std::vector<ComfortCase> Cases() {
   std::vector<ComfortCase> cases = {
       // Both levels are kept and the music playing under the panel is heard at its new level at
@@ -187,6 +248,70 @@ std::vector<ComfortCase> Cases() {
          EXPECT_EQ(r.dump.text(counter), "10/10");
          EXPECT_EQ(UndoState(r.dump), Undo::Hidden) << "the step is finished";
          EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+       }},
+      // ---- keeping and sharing a look ----
+      // Each Save keeps the look as a new PNG in the pictures folder, named after the character
+      // and the day, never over the one before; the permission is asked at each Save and only
+      // then; the status line says so; the gallery stays as it was.
+      {"SaveKeepsTheLookAsANewPictureEachTime",
+       PlayRun()
+           .withScript(InTheViewer({"dump {run}/viewer.jsonl", kSave, kSave}))
+           .withFrames(260)
+           .withArgs({"--pictures-dir", "{run}/Pictures"})
+           .withPrepare(SeedLook),
+       [](const PlayResult& r) {
+         std::vector<fs::path> kept = Files(fs::path(r.folder->path()) / "Pictures");
+         ASSERT_EQ(kept.size(), 2u);
+         const std::regex name(R"(Blushbox-juese_01-\d{4}-\d{2}-\d{2}(-2)?\.png)");
+         for (const fs::path& f : kept) {
+           EXPECT_TRUE(std::regex_match(f.filename().string(), name)) << f;
+           EXPECT_TRUE(SameAsTheLook(f)) << f;
+         }
+         EXPECT_NE(kept[0].filename(), kept[1].filename());
+         std::vector<nlohmann::json> saves = r.bridgeCalls("savePicture");
+         ASSERT_EQ(saves.size(), 2u);
+         EXPECT_NE(saves[0]["result"], saves[1]["result"]);
+         EXPECT_EQ(PhotoPermissionChecks(r), 2u);
+         EXPECT_TRUE(r.bridgeCalls("requestPermission").empty()) << "granted on the desktop";
+         EXPECT_EQ(r.dump.text(kStatus), "Saved to your pictures.");
+         EXPECT_TRUE(r.dump.shown(kStatus));
+         EXPECT_FALSE(r.scriptDump("viewer.jsonl").shown(kStatus)) << "no status before a save";
+         ExpectGalleryUnchanged(r);
+       }},
+      // A pictures folder that cannot be made (a file stands where its parent should be): the
+      // failure is said, in Chinese too, and nothing is kept anywhere.
+      {"SaveToAnUnwritableFolderSaysSo",
+       PlayRun()
+           .withScript(InTheViewer({kSave}))
+           .withFrames(200)
+           .withArgs({"--pictures-dir", "{run}/data/prefs.json/Pictures", "--lang", "zh"})
+           .withPrepare(SeedLook),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.dump.text(kStatus), "图片保存失败。");
+         std::vector<nlohmann::json> saves = r.bridgeCalls("savePicture");
+         ASSERT_EQ(saves.size(), 1u);
+         EXPECT_EQ(saves[0]["result"], false);
+         ExpectGalleryUnchanged(r);
+       }},
+      // Share hands a copy of the look to the platform; the desktop's bridge records the call
+      // (a headless run opens no window) and nothing is kept in the pictures folder.
+      {"ShareHandsTheLookToThePlatform",
+       PlayRun()
+           .withScript(InTheViewer({kShare}))
+           .withFrames(200)
+           .withArgs({"--pictures-dir", "{run}/Pictures"})
+           .withPrepare(SeedLook),
+       [](const PlayResult& r) {
+         std::vector<nlohmann::json> shares = r.bridgeCalls("sharePicture");
+         ASSERT_EQ(shares.size(), 1u);
+         EXPECT_EQ(shares[0]["result"], true);
+         fs::path handed = shares[0]["args"][0].get<std::string>();
+         EXPECT_TRUE(SameAsTheLook(handed)) << handed;
+         EXPECT_EQ(handed.parent_path().parent_path(), r.dataDir) << "a copy of the game's own";
+         EXPECT_FALSE(r.dump.shown(kStatus));
+         EXPECT_FALSE(fs::exists(fs::path(r.folder->path()) / "Pictures"));
+         EXPECT_EQ(PhotoPermissionChecks(r), 0u) << "sharing needs no permission";
+         ExpectGalleryUnchanged(r);
        }},
   };
   return cases;

@@ -143,8 +143,11 @@ PlayResult Play(const PlayRun& run) {
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);
-  for (const std::string& a : run.args)
+  for (std::string a : run.args) {
+    for (size_t at; (at = a.find("{run}")) != std::string::npos;)
+      a.replace(at, 5, r.folder->path());
     cmd << " " << Quoted(a);
+  }
 
   r.exitCode = Run(cmd.str(), r.log);
   r.dump = SceneDump::Read(dumpFile);

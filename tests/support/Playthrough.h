@@ -38,7 +38,7 @@ class SceneDump {
 };
 
 struct PlayRun {
-  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
+  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}; "{run}" as in script
   std::string script;             // input-script text, "" for none; "{run}" = the run's folder
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay

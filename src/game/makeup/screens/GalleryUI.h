@@ -47,6 +47,7 @@ class GalleryUI : public eng::Singleton<GalleryUI> {
   eng::Ref<eng::Text> postNumTxt;
   eng::Ref<eng::Text> likesNumTxt;
   eng::Ref<eng::Node> panel;
+  eng::Ref<eng::Text> statusTxt;  // the viewer's line that says how a save or a share went
   // Told once the gallery has slid in over the home screen, and as it starts to slide out.
   std::function<void()> onShown, onClosing;
 
@@ -55,9 +56,21 @@ class GalleryUI : public eng::Singleton<GalleryUI> {
   void OnClickBackBtn() { OnQuit(); }
   void OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std::string& path);
   void OnCloseImageViewer();
+  // The viewer's buttons: the look shown kept where the player keeps pictures (the permission
+  // asked for first where the platform needs one), or handed to the platform's sharing. Both
+  // work on a copy: the gallery stays as it is. The status line says how it went.
+  void OnClickSaveBtn();
+  void OnClickShareBtn();
+  const std::string& viewedPath() const { return viewedPath_; }
 
  protected:
   void Start() override;
+
+ private:
+  // The copy of the look shown, written for the platform; "" when it could not be made.
+  std::string WriteCopy(std::string& name);
+  void ShowStatus(const std::string& key, std::string_view fallback);
+  std::string viewedPath_;
 };
 
 }  // namespace bb
