@@ -155,6 +155,7 @@ void ExpectGalleryUnchanged(const PlayResult& r) {
   EXPECT_EQ(r.gallery[0].filename(), kLook + ".png");
   EXPECT_TRUE(SameAsTheLook(r.gallery[0]));
   EXPECT_EQ(r.pref(keys::Likes(kLook)), 120);
+  EXPECT_TRUE(r.before.empty());
 }
 
 std::vector<fs::path> Files(const fs::path& dir) {
@@ -172,6 +173,47 @@ size_t PhotoPermissionChecks(const PlayResult& r) {
   for (const nlohmann::json& c : r.bridgeCalls("checkPermission"))
     n += c["args"].dump().find("WRITE_EXTERNAL_STORAGE") != std::string::npos;
   return n;
+}
+
+// ---- before and after ----
+
+const char* const kCompare = "UICanvas/GalleryUI/Viewer/Panel/Compare";
+const char* const kBefore = "UICanvas/GalleryUI/Viewer/Panel/Before";
+const char* const kLookImage = "UICanvas/GalleryUI/Viewer/Panel/RawImage";
+// The compare slider lies at window x 120..420 on y 650; these drag it to either end.
+const char* const kCompareToAfter = "drag 270 650 40 650 0.3\nwait 0.2";
+const char* const kCompareToBefore = "drag 270 650 500 650 0.3\nwait 0.2";
+
+// A look of one colour with a before picture of another, so the viewer's halves can be told.
+const eng::Pixel kAfterColour{120, 220, 190, 255}, kBeforeColour{200, 90, 60, 255};
+void SeedLookWithBefore(const fs::path& dataDir) {
+  fs::create_directories(dataDir / "gallery");
+  const fs::path dir = dataDir / "gallery";
+  ASSERT_TRUE(eng::Image(512, 421, kAfterColour).SavePng((dir / (kLook + ".png")).string()));
+  ASSERT_TRUE(
+      eng::Image(512, 421, kBeforeColour).SavePng((dir / (kLook + ".before.png")).string()));
+  WithPrefs({{keys::Likes(kLook), 120}})(dataDir);
+}
+
+// The data folder a player leaves after the first character played through by the autoplay: her
+// look in the gallery with the face photographed as her first level started.
+void SeedPlayedCharacter(const fs::path& dataDir) {
+  PlayResult played = bbtest::Play(PlayRun().withAutoplay("makeup:6").withFrames(30000));
+  ASSERT_EQ(played.exitCode, 0) << played.log;
+  fs::copy(played.dataDir, dataDir,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// The colour the screenshot shows at a window point.
+eng::Pixel At(const fs::path& png, int x, int y) {
+  return eng::Image::LoadFile(png.string()).At(x, y);
+}
+bool Near(eng::Pixel p, eng::Pixel q) {
+  return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 30;
+}
+double Width(const bbtest::SceneDump& d, const std::string& path) {
+  std::vector<float> r = d.rect(path);
+  return r.size() == 4 ? r[2] : -1;
 }
 
 std::vector<ComfortCase> Cases() {
@@ -249,6 +291,45 @@ std::vector<ComfortCase> Cases() {
          EXPECT_EQ(UndoState(r.dump), Undo::Hidden) << "the step is finished";
          EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
        }},
+      // The same, as a player meets it: the first character played through, then her look opened
+      // in the gallery shows the slider, and its before end shows the face of her first level.
+      {"PlayedCharacterComparesWithHerFirstLevel",
+       PlayRun()
+           .withScript(InTheViewer(
+               {"dump {run}/half.jsonl", kCompareToBefore, "screenshot {run}/before.png"}))
+           .withFrames(260)
+           .withPrepare(SeedPlayedCharacter),
+       [](const PlayResult& r) {
+         const fs::path gallery = r.dataDir / "gallery";
+         ASSERT_TRUE(fs::exists(gallery / (kLook + ".png")));
+         ASSERT_TRUE(fs::exists(gallery / (kLook + ".before.png")));
+         EXPECT_TRUE(r.scriptDump("half.jsonl").shown(kCompare));
+         EXPECT_NEAR(Width(r.dump, kBefore), Width(r.dump, kLookImage), 1);
+         // The face before and the look differ on screen where the makeover changed her: the
+         // viewer at the before end shows the first, not the second.
+         eng::Image before = eng::Image::LoadFile((gallery / (kLook + ".before.png")).string());
+         eng::Image look = eng::Image::LoadFile((gallery / (kLook + ".png")).string());
+         ASSERT_FALSE(before.empty() || look.empty());
+         EXPECT_NE(before.pixels(), look.pixels());
+         eng::Image shown =
+             eng::Image::LoadFile((fs::path(r.folder->path()) / "before.png").string());
+         ASSERT_FALSE(shown.empty());
+         // The viewer draws the 512 x 421 picture at 450 x 370 from window (45, 195).
+         int closerToBefore = 0, samples = 0;
+         for (int y = 40; y < 400; y += 20)
+           for (int x = 40; x < 480; x += 20) {
+             eng::Pixel s = shown.At(45 + x * 450 / 512, 195 + y * 370 / 421);
+             eng::Pixel b = before.At(x, y), a = look.At(x, y);
+             auto d = [](eng::Pixel p, eng::Pixel q) {
+               return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+             };
+             if (d(b, a) < 60) continue;  // the same in both
+             ++samples;
+             closerToBefore += d(s, b) < d(s, a);
+           }
+         ASSERT_GT(samples, 10);
+         EXPECT_GT(closerToBefore, samples * 9 / 10);
+       }},
       // ---- keeping and sharing a look ----
       // Each Save keeps the look as a new PNG in the pictures folder, named after the character
       // and the day, never over the one before; the permission is asked at each Save and only
@@ -275,7 +356,11 @@ std::vector<ComfortCase> Cases() {
          EXPECT_TRUE(r.bridgeCalls("requestPermission").empty()) << "granted on the desktop";
          EXPECT_EQ(r.dump.text(kStatus), "Saved to your pictures.");
          EXPECT_TRUE(r.dump.shown(kStatus));
-         EXPECT_FALSE(r.scriptDump("viewer.jsonl").shown(kStatus)) << "no status before a save";
+         bbtest::SceneDump viewer = r.scriptDump("viewer.jsonl");
+         EXPECT_FALSE(viewer.shown(kStatus)) << "no status before a save";
+         EXPECT_TRUE(viewer.shown(kLookImage));
+         EXPECT_FALSE(viewer.shown(kCompare)) << "a look kept without a before picture";
+         EXPECT_FALSE(viewer.shown(kBefore));
          ExpectGalleryUnchanged(r);
        }},
       // A pictures folder that cannot be made (a file stands where its parent should be): the
@@ -312,6 +397,47 @@ std::vector<ComfortCase> Cases() {
          EXPECT_FALSE(fs::exists(fs::path(r.folder->path()) / "Pictures"));
          EXPECT_EQ(PhotoPermissionChecks(r), 0u) << "sharing needs no permission";
          ExpectGalleryUnchanged(r);
+       }},
+      // ---- before and after ----
+      // The face is photographed as the first level starts, before any tool: kept beside the
+      // look-to-be in the gallery, framed as the look will be, and never listed as a look.
+      {"BeforePictureTakenAsTheFirstLevelStarts",
+       PlayRun()
+           .withScript("wait 0.5\ntap @UICanvas/Consent/Panel/AgreeBtn\nwait 0.5\n"
+                       "tap @UICanvas/HomePage/StartBtn\nwait 1\n")
+           .withFrames(150),
+       [](const PlayResult& r) {
+         EXPECT_TRUE(r.gallery.empty()) << "no look yet";
+         ASSERT_EQ(r.before.size(), 1u);
+         EXPECT_EQ(r.before[0].filename(), kLook + ".before.png");
+         eng::Image before = eng::Image::LoadFile(r.before[0].string());
+         EXPECT_EQ(before.width(), 512);
+         EXPECT_EQ(before.height(), 421);
+       }},
+      // The viewer shows the look against its before picture, split half way; the slider's ends
+      // show the whole look and the whole face before.
+      {"ViewerComparesTheLookWithTheFaceBefore",
+       PlayRun()
+           .withScript(InTheViewer({"dump {run}/half.jsonl", kCompareToAfter,
+                                    "screenshot {run}/after.png", "dump {run}/after.jsonl",
+                                    kCompareToBefore, "screenshot {run}/before.png"}))
+           .withFrames(260)
+           .withPrepare(SeedLookWithBefore),
+       [](const PlayResult& r) {
+         bbtest::SceneDump half = r.scriptDump("half.jsonl"), after = r.scriptDump("after.jsonl");
+         EXPECT_TRUE(half.shown(kCompare));
+         EXPECT_NEAR(Number(half.node(kCompare), "value"), 0.5, 0.01);
+         const double full = Width(half, kLookImage);
+         EXPECT_NEAR(Width(half, kBefore), full / 2, 1);
+         EXPECT_EQ(Number(after.node(kCompare), "value"), 0);
+         EXPECT_NEAR(Number(r.dump.node(kCompare), "value"), 1, 0.001);
+         EXPECT_NEAR(Width(r.dump, kBefore), full, 1);
+         const fs::path dir = r.folder->path();
+         // The picture's left and right parts, inside its frame.
+         for (int x : {120, 420}) {
+           EXPECT_TRUE(Near(At(dir / "after.png", x, 380), kAfterColour)) << x;
+           EXPECT_TRUE(Near(At(dir / "before.png", x, 380), kBeforeColour)) << x;
+         }
        }},
   };
   return cases;

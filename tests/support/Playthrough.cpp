@@ -155,9 +155,15 @@ PlayResult Play(const PlayRun& run) {
     r.prefs = nlohmann::json::parse(in, nullptr, false);
   r.bridge = ReadJsonLines(r.dataDir / "bridge.jsonl");
   if (fs::is_directory(r.dataDir / "gallery"))
-    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery"))
-      r.gallery.push_back(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery")) {
+      const std::string name = e.path().filename().string();
+      const std::string suffix = ".before.png";
+      bool before = name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+      (before ? r.before : r.gallery).push_back(e.path());
+    }
   std::sort(r.gallery.begin(), r.gallery.end());
+  std::sort(r.before.begin(), r.before.end());
   return r;
 }
 

@@ -65,8 +65,11 @@ struct PlayResult {
   SceneDump dump;
   nlohmann::json prefs;  // null when there is no prefs.json
   std::vector<nlohmann::json> bridge;
-  std::vector<std::filesystem::path> gallery;  // sorted
-  std::shared_ptr<TempDir> folder;             // keeps the data folder until the result goes
+  // The gallery folder's looks, and apart from them the faces photographed as each character's
+  // first level started ("<gallery name>.before.png"); both sorted.
+  std::vector<std::filesystem::path> gallery;
+  std::vector<std::filesystem::path> before;
+  std::shared_ptr<TempDir> folder;  // keeps the data folder until the result goes
 
   // The bridge lines whose "method" equals name.
   std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;

@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "game/common/BeforeLook.h"
 #include "game/common/CaptureStillImage.h"
 #include "game/common/GameLog.h"
 #include "game/common/GameRoot.h"
@@ -251,7 +252,28 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
     curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
   }
   if (ads_.HasConsent()) ads_.ShowBanner();
+  if (curCharacterT_ && curLevelIndex_ == 0) KeepBeforePicture();
   if (curCharacterT_) StartGame();
+}
+
+void LevelFlow::KeepBeforePicture() {
+  eng::Camera* cam = eng::Camera::Main(world());
+  CaptureStillImage* capture = cam ? cam->node()->GetComponent<CaptureStillImage>() : nullptr;
+  if (!capture || !curLevelBase) return;
+  // Framed as the finished look will be: the whole character at the view's zoom for the photo.
+  eng::Node* base = curLevelBase.get();
+  const eng::Vec3 position = base->localPosition(), scale = base->localScale();
+  base->SetLocalPosition({0, 0, 0});
+  base->SetLocalScale({0.7f, 0.7f, 0.7f});
+  const std::string name = GetCurrentGalleryName();
+  eng::World* w = &world();
+  capture->callback = [w, name](const eng::Image& face) {
+    BeforeLook::Store(face, GameRoot::Gallery(*w).folder(), name);
+  };
+  capture->Capture();
+  capture->callback = nullptr;
+  base->SetLocalPosition(position);
+  base->SetLocalScale(scale);
 }
 
 eng::Routine LevelFlow::ReleaseReplacedPictures(eng::Ref<eng::Node> replaced) {

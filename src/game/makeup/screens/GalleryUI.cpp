@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
+#include "game/common/BeforeLook.h"
 #include "game/common/DateText.h"
 #include "game/common/GalleryStore.h"
 #include "game/common/GameRoot.h"
@@ -27,6 +28,9 @@ ENG_REGISTER(GalleryUI) {
       .Field("likesNumTxt", &GalleryUI::likesNumTxt)
       .Field("panel", &GalleryUI::panel)
       .Field("statusTxt", &GalleryUI::statusTxt)
+      .Field("beforeImage", &GalleryUI::beforeImage)
+      .Field("compareSlider", &GalleryUI::compareSlider)
+      .Method("OnCompareChanged", &GalleryUI::OnCompareChanged)
       .Method("OnClickSaveBtn", &GalleryUI::OnClickSaveBtn)
       .Method("OnClickShareBtn", &GalleryUI::OnClickShareBtn)
       .Method("OnShow", &GalleryUI::OnShow)
@@ -162,6 +166,7 @@ void GalleryUI::OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std
       img->sprite = world().resources().Load<eng::Sprite>(art);
     n->SetActive(true);
   }
+  ShowBefore(path);
   eng::Node* viewerPanel = imageViewer->Find("Panel");
   if (viewerPanel) viewerPanel->SetLocalScale({0, 0, 0});
   imageViewer->SetActive(true);
@@ -179,6 +184,36 @@ void GalleryUI::OnCloseImageViewer() {
   eng::tw::Scale(viewerPanel, 0.0f, 0.3).SetEase(eng::Ease::InBack).OnComplete([viewer] {
     if (viewer) viewer->SetActive(false);
   });
+}
+
+// ---- before and after ---------------------------------------------------------------------------
+
+void GalleryUI::ShowBefore(const std::string& lookPath) {
+  eng::Image before = BeforeLook::Load(lookPath);
+  const bool has = !before.empty();
+  if (beforeImage) {
+    beforeImage->SetTexture(has ? std::make_shared<eng::Texture>(std::move(before)) : nullptr);
+    if (has) beforeImage->SetFilter(eng::FilterMode::Point);  // drawn as the look is
+    beforeImage->node()->SetActive(has);
+  }
+  if (!compareSlider) return;
+  compareSlider->node()->SetActive(has);
+  compareSlider->SetValueWithoutNotify(0.5f);
+  OnCompareChanged();
+}
+
+void GalleryUI::OnCompareChanged() {
+  if (!beforeImage || !compareSlider) return;
+  auto* rect = eng::RectTransform::Of(beforeImage->node());
+  auto* look = imageViewer ? imageViewer->Find("Panel/RawImage") : nullptr;
+  auto* lookRect = look ? eng::RectTransform::Of(look) : nullptr;
+  if (!rect || !lookRect) return;
+  // The before picture starts at the look's left edge and shows as much of itself as the slider
+  // says, so its pixels stay where the look's are.
+  const float share = compareSlider->value;
+  const eng::Vec2 size = lookRect->size();
+  rect->SetSizeDelta({size.x * share, size.y});
+  beforeImage->uvRect = {0, 0, share, 1};
 }
 
 // ---- keeping and sharing a look ----------------------------------------------------------------
