@@ -265,15 +265,24 @@ void LevelFlow::KeepBeforePicture() {
   const eng::Vec3 position = base->localPosition(), scale = base->localScale();
   base->SetLocalPosition({0, 0, 0});
   base->SetLocalScale({0.7f, 0.7f, 0.7f});
-  const std::string name = GetCurrentGalleryName();
-  eng::World* w = &world();
-  capture->callback = [w, name](const eng::Image& face) {
-    BeforeLook::Store(face, GameRoot::Gallery(*w).folder(), name);
-  };
+  eng::Image face;
+  capture->callback = [&face](const eng::Image& image) { face = image; };
   capture->Capture();
   capture->callback = nullptr;
   base->SetLocalPosition(position);
   base->SetLocalScale(scale);
+  // Encoding and writing wait for the next frame: the load of a character is what the player
+  // waits for, the picture is not.
+  if (face.empty()) return;
+  if (node()->activeInHierarchy())
+    StartRoutine(StoreBeforePicture(std::move(face), GetCurrentGalleryName()));
+  else
+    BeforeLook::Store(face, GameRoot::Gallery(world()).folder(), GetCurrentGalleryName());
+}
+
+eng::Routine LevelFlow::StoreBeforePicture(eng::Image face, std::string galleryName) {
+  co_await eng::NextFrame();
+  BeforeLook::Store(face, GameRoot::Gallery(world()).folder(), galleryName);
 }
 
 eng::Routine LevelFlow::ReleaseReplacedPictures(eng::Ref<eng::Node> replaced) {
