@@ -180,6 +180,14 @@ void PaintCanvas::KeepStroke(float percent) {
   const eng::RenderTarget* rt = targetRenderTexture.get();
   if (!canPaint || !rt || cur_colors.size() != static_cast<size_t>(rt->width()) * rt->height())
     return;
+  // A stroke that changed nothing (the tool dragged beside the layer) is no stroke to take back:
+  // the one before it stays the last.
+  const bool unchanged =
+      afterStroke_.empty()
+          ? std::all_of(cur_colors.begin(), cur_colors.end(),
+                        [](const eng::Pixel& p) { return p == eng::Pixel{0, 0, 0, 0}; })
+          : afterStroke_ == cur_colors;
+  if (unchanged) return;
   beforeStroke_.swap(afterStroke_);
   afterStroke_.swap(cur_colors);
   beforePercent_ = afterPercent_;

@@ -233,18 +233,21 @@ TEST_F(PaintCanvasTest, StampsAccumulateAndReInitStartsOver) {
 }
 
 // Each release keeps the mask as that stroke left it: undo puts back the one before (the fresh
-// mask before the first stroke), with its coverage, once per stroke; a won mask cannot be undone,
-// nor can a layer started afresh.
+// mask before the first stroke), with its coverage, once per stroke; a stroke that painted nothing
+// does not count; a won mask cannot be undone, nor can a layer started afresh.
 TEST_F(PaintCanvasTest, UndoPutsBackTheMaskBeforeTheLastStrokeOnly) {
   PaintCanvas* d = MakeCanvas(100);
   auto& rt = *d->mask();
   EXPECT_FALSE(d->UndoStroke()) << "no stroke yet";
+  EXPECT_FALSE(d->JudgeWin());
+  EXPECT_FALSE(d->canUndo()) << "a stroke that painted nothing";
   Fill(rt, 0, 0, 100, 20, 255);  // first stroke: 20%
   EXPECT_FALSE(d->JudgeWin());
   const std::vector<uint8_t> afterFirst = Alphas(rt);
   Fill(rt, 0, 20, 100, 30, 255);  // second stroke: 50%
   EXPECT_FALSE(d->JudgeWin());
   EXPECT_TRUE(d->canUndo());
+  EXPECT_FALSE(d->JudgeWin());  // a stroke beside the layer: the second stays the last
   EXPECT_TRUE(d->UndoStroke());
   EXPECT_EQ(Alphas(rt), afterFirst);
   EXPECT_FLOAT_EQ(d->lastPercent(), 0.2f);
