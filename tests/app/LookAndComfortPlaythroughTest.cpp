@@ -72,12 +72,12 @@ double Pref(const PlayResult& r, const char* key) {
 
 // ---- volumes ----
 
-// The settings sliders lie at window x 90..450 (540 x 960): the effects slider on y 318, the music
-// slider on y 462. The effects slider is dragged from 80% down to 30%, the music one tapped at 60%.
+// The settings sliders lie at window x 90..450 (540 x 960): the effects slider on y 338, the music
+// slider on y 482. The effects slider is dragged from 80% down to 30%, the music one tapped at 60%.
 const char* const kSetVolumes =
     "tap @UICanvas/SettingsBtn\nwait 0.6\n"
-    "press 378 318\nmove 198 318 0.3\nrelease\nwait 0.2\n"
-    "tap 306 462\nwait 0.3\n";
+    "press 378 338\nmove 198 338 0.3\nrelease\nwait 0.2\n"
+    "tap 306 482\nwait 0.3\n";
 
 // ---- undo ----
 
