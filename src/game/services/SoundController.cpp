@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "game/services/SoundSettings.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
@@ -20,7 +21,8 @@ ENG_REGISTER(SoundController) {
       .Method("PlayRightSound", &SoundController::PlayRightSound)
       .Method("PlayWrongSound", &SoundController::PlayWrongSound)
       .Method("PlayWinSound", &SoundController::PlayWinSound)
-      .Method("SoundStop", &SoundController::SoundStop);
+      .Method("SoundStop", &SoundController::SoundStop)
+      .Method("Vibrate", &SoundController::Vibrate);
 }
 
 void SoundController::Awake() {
@@ -54,6 +56,10 @@ void SoundController::PlaySound(SoundType type) {
 
 void SoundController::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
   if (soundOn && audioSource && clip) audioSource->PlayOneShot(clip);
+}
+
+void SoundController::Vibrate() {
+  Vibration::VibrateOnce();
 }
 
 void SoundController::SoundStop() {
