@@ -54,7 +54,7 @@ class StoryHintPanel : public eng::Singleton<StoryHintPanel> {
   static constexpr const char* kSkipVideo = "ID_Hint_SkipVideo";
   // Where the panel sits (anchored y, canvas units): high, or low when it would cover less there
   // of what the hint points at.
-  static constexpr float kHighY = 420, kLowY = -330;
+  static constexpr float kHighY = 400, kLowY = -330;
 
   eng::Ref<eng::CanvasGroup> panel;
   eng::Ref<eng::Text> line;
