@@ -244,6 +244,38 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_EQ(r.dump.node("UICanvas/Story/Level7"), nullptr) << "the level was cleared";
          EXPECT_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon8"), 1) << "the next level is open";
        }},
+      // Grandma's birthday again after its tutorial was seen ("TutorStep8"): no tutorial hand,
+      // and the hints' hand drags from where the tool rests onto the lips, a world picture seen
+      // through the camera.
+      {"GrandmasBirthdayAgainWithoutTheTutorialAndWithHints",
+       PlayRun()
+           .withScript(IntoLevel(7, {TALK, "wait 1.5", "dump {run}/start.jsonl",
+                                     "tap @UICanvas/Story/GamingUI/MainUI/HintBtn", "wait 0.3",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn", "wait 0.3",
+                                     "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn", "wait 1.25",
+                                     "dump {run}/hint.jsonl"}))
+           .withFrames(600)
+           .withPrepare([](const std::filesystem::path& dir) {
+             std::ofstream(dir / "prefs.json") << nlohmann::json{
+                 {"UserChooseAgree", 1},  {"UnlockStory", 1}, {"EnterStory", 1},
+                 {"UnlockStoryLevel", 7}, {"TutorStep8", 1},  {"makeup_progress", "0,1"}};
+           }),
+       [](const PlayResult& r) {
+         const std::string level = "UICanvas/Story/Level7/";
+         auto start = r.scriptDump("start.jsonl");
+         EXPECT_FALSE(start.shown(level + "Stage/TutorHand1"));
+         EXPECT_EQ(start.node(level + "Stage/LipstickPick")->value("puzzleState", ""), "Start")
+             << "the level goes on without its tutorial";
+         auto hint = r.scriptDump("hint.jsonl");
+         EXPECT_EQ(hint.text(kPanel + "/Line"), "Drag the lipstick up onto Grandma's lips.");
+         auto [lx, ly] = Centre(hint, level + "World/Lips");
+         auto hand = hint.rect(kHand);
+         ASSERT_EQ(hand.size(), 4u);
+         // At the end of its drag, the fingertip is on the lips.
+         EXPECT_NEAR(hand[0] + hand[2] * 0.54f, lx, 12);
+         EXPECT_NEAR(hand[1] + hand[3] * 0.06f, ly, 12);
+         EXPECT_EQ(r.pref("hint_used6"), 1);
+       }},
       // Packing for the trip: the cup, the cactus and Kitty are the wrong picks of the three
       // stages; the stage done shows as n/3; after the straps the suitcase leaves and Grandma
       // says goodbye.
