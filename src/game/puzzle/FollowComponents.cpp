@@ -145,11 +145,12 @@ eng::Routine PZG__Component_Move::MoveRoutine() {
   target->SetPosition(a);
   eng::tw::Move(target.get(), b, moveTime).SetEase(ease);
   co_await eng::Wait(moveTime);
+  // The ping-pong runs between the points as they were at the start: moveA is the moving node
+  // itself unless the scene names another.
   bool towardA = true;
   while (loop) {
-    // The points are read anew for every leg: a point that moved is followed.
-    if (!target || !moveA || !moveB) co_return;
-    eng::tw::Move(target.get(), (towardA ? moveA : moveB)->position(), moveTime).SetEase(ease);
+    if (!target) co_return;
+    eng::tw::Move(target.get(), towardA ? a : b, moveTime).SetEase(ease);
     towardA = !towardA;
     co_await eng::Wait(moveTime);
   }

@@ -76,9 +76,11 @@ eng::Routine PZG__Component_SkeletonPlay::Play() {
     }
     eng::TrackEntryPtr entry = sk->SetAnimation(0, "2", false);
     if (!entry) continue;
-    entry->onComplete = [finished, skRef = ref, loop = loop](eng::TrackEntry& done) {
-      done.onComplete = nullptr;  // the reaction moves on once
-      *finished = true;
+    // The reaction moves on once (the handler cannot clear itself while it runs).
+    entry->onComplete = [finished, skRef = ref, loop = loop,
+                         once = std::make_shared<bool>(false)](eng::TrackEntry&) {
+      if (*once) return;
+      *once = *finished = true;
       if (eng::Skeleton* s = skRef.get()) s->AddAnimation(0, "3", loop, 0);
     };
   }
