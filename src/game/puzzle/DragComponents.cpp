@@ -130,7 +130,10 @@ eng::Routine PZG__Component_DragRotate::RotateRoutine() {
       z = std::fmod(z, 360.0f);
       angles.z = z;
       eng::Log("DragRotate: ", angles.x, " ", angles.y, " ", z);
-      if (z > angleEnd - angleRang && z < angleEnd + angleRang) {
+      // The window is measured the short way round, so that a wanted angle of 0 is reached from
+      // 359 as well as from 1.
+      const float off = std::fmod(z - angleEnd + 540.0f, 360.0f) - 180.0f;
+      if (std::fabs(off) < angleRang) {
         node()->SetEulerAngles({angles.x, angles.y, angleEnd});
         if (PZG_Base* e = Element()) e->PZG_End();
         isDragging = false;

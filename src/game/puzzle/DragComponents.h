@@ -59,7 +59,8 @@ class PZG__Component_DragExt : public PZG__Component_Drag {
 };
 
 // Rotates its own node about z by the angle the pointer sweeps around the node's position. With
-// angleEndBool, a rotation that comes within angleRang of angleEnd (exclusive) snaps there and
+// angleEndBool, a rotation that comes within angleRang of angleEnd (exclusive, measured the short
+// way round) snaps there and
 // ends the element.
 class PZG__Component_DragRotate : public PZG__Component {
  public:

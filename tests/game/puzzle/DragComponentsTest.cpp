@@ -142,12 +142,26 @@ TEST_F(RotateTest, SnapsOnlyStrictlyInsideTheWindow) {
   };
   for (const Case& c : cases) {
     Make(c.start);
+    rotate->angleEnd = 180;
     Circle(0, c.sweep, 2);
     EXPECT_EQ(e->gameState == GameState::End, c.ends) << c.start << " + " << c.sweep;
     if (c.ends) {
       EXPECT_NEAR(e->node()->eulerAngles().z, 180, 1e-3);
     }
     EXPECT_FALSE(rotate->isDragging);
+    world.Destroy(e->node());
+    Frames(1);
+  }
+}
+
+// Hanging straight (0 degrees) is reached from either side, also from just below 360.
+TEST_F(RotateTest, AWantedAngleOfZeroIsReachedFromBothSides) {
+  for (float start : {20.0f, -20.0f}) {
+    Make(start);
+    rotate->angleEnd = 0;
+    Circle(0, start > 0 ? -16.0f : 16.0f, 2);
+    EXPECT_EQ(e->gameState, GameState::End) << start;
+    EXPECT_NEAR(std::fabs(e->node()->eulerAngles().z - 180), 180, 1e-3);
     world.Destroy(e->node());
     Frames(1);
   }
