@@ -103,8 +103,9 @@ const std::string kMsg = "UICanvas/Story/Message/Text";
 
 std::vector<LevelCase> Cases() {
   // The flower picture hangs at 24 degrees around window point (212, 408); after the pan the
-  // photo lies at (239, 413) and its nail shines at (383, 232).
-  const float fx = 212, fy = 408, fr = 60;
+  // sunny one hangs at -32 degrees around (109, 322), the photo lies at (239, 413) and its nail
+  // shines at (383, 232).
+  const float fx = 212, fy = 408, fr = 60, sx = 109, sy = 322, sr = 50;
   return {
       {"PicturesStraightenedAndThePhotoHung",
        PlayRun()
@@ -114,12 +115,15 @@ std::vector<LevelCase> Cases() {
                 Circle(fx, fy, fr, 20, 30),  // the wrong way round
                 {"wait 0.3", "dump {run}/crooked.jsonl", "wait 1.2"},
                 Circle(fx, fy, fr, 20, -14),
-                {"wait 0.3", "dump {run}/straight.jsonl", "wait 3.5"},
+                {"wait 0.3", "dump {run}/straight.jsonl", "wait 0.6", "dump {run}/panning.jsonl",
+                 "wait 2.9"},
+                Circle(sx, sy, sr, -20, 12),
+                {"wait 0.3", "dump {run}/sun.jsonl", "wait 1.0"},
                 {"drag 239 413 140 300 0.5", "wait 0.3", "dump {run}/dropped.jsonl", "wait 1.2"},
                 {"press 239 413", "move 300 330 0.3", "move 383 232 0.3", "wait 0.2", "release",
                  "wait 3.0", "dump {run}/win.jsonl"},
                 {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
-           .withFrames(1700)
+           .withFrames(1900)
            .withPrepare(WithPrefs(Unlocked(3))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
@@ -134,6 +138,11 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(State(straight, kL3 + "/World/Flowers"), "End");
          EXPECT_TRUE(straight.shown(kL3 + "/World/Flowers/Glow"));
          EXPECT_FALSE(straight.shown(kL3 + "/RotateHint"));
+         EXPECT_EQ(r.scriptDump("panning.jsonl").text(kMsg),
+                   "One straight! There are more along the wall.");
+         auto sun = r.scriptDump("sun.jsonl");
+         EXPECT_EQ(State(sun, kL3 + "/World/Sun"), "End");
+         EXPECT_TRUE(sun.shown(kL3 + "/World/Sun/Glow"));
          // Dropped away from the nail, the photo is back on the sideboard and says where it goes.
          auto dropped = r.scriptDump("dropped.jsonl");
          EXPECT_TRUE(dropped.shown(kL3 + "/World/Photo"));
