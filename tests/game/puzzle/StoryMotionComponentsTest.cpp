@@ -44,6 +44,90 @@ TEST_F(MotionTest, LoopingMoveNeverEndsAndASingleLegEndsWithEnd) {
   }
 }
 
+TEST_F(MotionTest, PointerPlacementClampsParksAndFollows) {
+  bb::PZG_Base* e = Element("Net");
+  auto* place = Add<bb::PZG__Component_FollowWorldPos>(e, GameState::Tap);
+  place->upLimit = 1;
+  auto* set = Add<bb::PZG__Component_SetPos>(e, GameState::OnCall);
+  set->target = world.CreateNode("Butterfly");
+  set->continueFollow = true;
+  set->tapFollow = true;
+  Resnap(e);
+  MoveTo(2, 3);
+  e->OnTapCallBack(nullptr);
+  EXPECT_EQ(e->node()->position(), (eng::Vec3{2, 1, 10})) << "y clamped, at depth z";
+  e->OnCall(nullptr);
+  EXPECT_EQ(set->target->position(), bb::PZG__Component_SetPos::kParked) << "parked while up";
+  Press(-1, 0.5f);
+  MoveTo(-2, 0.5f);
+  EXPECT_EQ(set->target->position(), (eng::Vec3{-2, 0.5f, 0}));
+  Release();
+  EXPECT_EQ(set->target->position(), bb::PZG__Component_SetPos::kParked);
+}
+
+TEST_F(MotionTest, FollowerFacesAndTweensTowardItsTarget) {
+  bb::PZG_Base* e = Element("Puppy");
+  auto* follow = Add<bb::PZG__Component_Follow>(e, GameState::Tap);
+  follow->followTarget = world.CreateNode("Ball");
+  follow->followTarget->SetPosition({-3, 2, 0});
+  follow->followX = true;
+  follow->withFlip = true;
+  follow->followTime = 0.2f;
+  Resnap(e);
+  e->OnTapCallBack(nullptr);
+  Frames(30);
+  EXPECT_NEAR(e->node()->position().x, -3, 0.05f);
+  EXPECT_EQ(e->node()->position().y, 0) << "y is not followed";
+  EXPECT_EQ(e->node()->localScale().x, -1) << "facing left";
+  follow->followTarget->SetPosition({4, 2, 0});
+  Frames(2);
+  EXPECT_EQ(e->node()->localScale().x, 1);
+}
+
+// Stopping what moves a node: its tweens and its first behaviour's routines; the rest runs on.
+TEST_F(MotionTest, DoKillStopsTheTargetOnly) {
+  bb::PZG_Base* mover = Element("Cloud");
+  auto* move = Add<bb::PZG__Component_Move>(mover, GameState::Tap);
+  move->moveB = world.CreateNode("Far");
+  move->moveB->SetPosition({10, 0, 0});
+  move->loop = true;
+  bb::PZG_Base* other = Element("Bird");
+  auto* fly = Add<bb::PZG__Component_Move>(other, GameState::Tap);
+  fly->moveB = world.CreateNode("Tree");
+  fly->moveB->SetPosition({0, 10, 0});
+  Resnap(mover);
+  Resnap(other);
+  mover->OnTapCallBack(nullptr);
+  other->OnTapCallBack(nullptr);
+  Frames(10);
+  bb::PZG_Base* stop = Element("Stop");
+  auto* kill = Add<bb::PZG__Component_DoKill>(stop, GameState::Tap);
+  kill->target = mover->node();
+  Resnap(stop);
+  stop->OnTapCallBack(nullptr);
+  float x = mover->node()->position().x, y = other->node()->position().y;
+  Frames(10);
+  EXPECT_EQ(mover->node()->position().x, x);
+  EXPECT_GT(other->node()->position().y, y);
+}
+
+TEST_F(MotionTest, EyesLookHalfAUnitTowardThePointer) {
+  bb::PZG_Base* e = Element("Face");
+  auto* eyes = Add<bb::PZG__Component_EyeFollow>(e, GameState::Tap);
+  eyes->leftEye = world.CreateNode("L");
+  eyes->leftEye->SetPosition({-1, 0, 0});
+  eyes->rightEye = world.CreateNode("R");
+  eyes->rightEye->SetPosition({1, 0, 0});
+  Resnap(e);
+  Frames(2);
+  MoveTo(0, 4);
+  EXPECT_EQ(eyes->leftEye->position(), (eng::Vec3{-1, 0, 0})) << "not yet active";
+  e->OnTapCallBack(nullptr);
+  Frames(3);
+  EXPECT_NEAR(eyes->leftEye->position().y, 0.5f, 1e-5);
+  EXPECT_NEAR(eyes->rightEye->position().x, 1, 1e-5);
+}
+
 constexpr const char* kReactData = R"({"animations": {
   "1": {"duration": 1.0}, "2": {"duration": 0.5}, "3": {"duration": 1.0}}})";
 
