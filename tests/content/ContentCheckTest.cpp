@@ -693,6 +693,29 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
     EXPECT_TRUE(tableKeys.count(k.substr(k.rfind(' ') + 1))) << k << " is not in the text table";
 }
 
+// Nodes are addressed by path (references, input scripts, dumps): two siblings of one name
+// would leave all but the first unreachable, and an edit meant for one silently hits the other.
+void CollectDuplicateSiblings(const Json& node, const std::string& path,
+                              std::vector<std::string>& out) {
+  std::set<std::string> seen;
+  if (!node.contains("children")) return;
+  for (auto& c : node["children"]) {
+    std::string name = c.value("name", "");
+    if (!seen.insert(name).second) out.push_back(path + "/" + name);
+    CollectDuplicateSiblings(c, path + "/" + name, out);
+  }
+}
+
+TEST_F(ContentCheck, SiblingsOfTheMainSceneHaveDistinctNames) {
+  auto scene = res().LoadJson("Scenes/Main");
+  ASSERT_TRUE(scene);
+  Json top;
+  top["children"] = (*scene)["nodes"];
+  std::vector<std::string> dup;
+  CollectDuplicateSiblings(top, "", dup);
+  EXPECT_TRUE(dup.empty()) << "duplicate node: " << dup.front();
+}
+
 // The tools' animation data: the four animations the tools play, every picture they swap in
 // baked, and the acne marker's pricked and squeezed states.
 TEST_F(ContentCheck, ToolAnimationsPlayBakedPictures) {
