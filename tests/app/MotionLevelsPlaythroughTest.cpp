@@ -214,6 +214,24 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(r.pref("hand_tilt"), 1);
          EXPECT_EQ(r.pref("hand_shake"), 1);
        }},
+      // Left by the back button while the camera pans along the wall: the menu and the makeup
+      // mode see the room where it was.
+      {"LeftWhileTheCameraPans",
+       PlayRun()
+           .withScript(
+               Join({IntoLevel(3),
+                     Circle(fx, fy, fr, 20, -14),
+                     {"wait 1.3", "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 2.0",
+                      "dump {run}/menu2.jsonl", "tap @UICanvas/BottomBar/TabMakeup", "wait 0.8"}}))
+           .withFrames(900)
+           .withPrepare(WithPrefs(Unlocked(3))),
+       [](const PlayResult& r) {
+         auto before = r.scriptDump("menu.jsonl").rect("Background");
+         EXPECT_EQ(r.scriptDump("menu2.jsonl").rect("Background"), before);
+         EXPECT_EQ(r.dump.rect("Background"), before);
+         EXPECT_FALSE(r.dump.shown(kL3));
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 3) << "not won";
+       }},
       // Played again, the first-time pictogram stays away and the level starts over.
       {"TiltHintShownOnlyTheFirstTime",
        PlayRun()

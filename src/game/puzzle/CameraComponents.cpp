@@ -38,9 +38,11 @@ ENG_REGISTER(PZG__Component_EyeFollow) {
 namespace {
 
 // Waits delay, then runs the tween made now (its start value is read when it begins to move).
-void AfterDelay(eng::World& world, float delay, eng::TweenHandle tween) {
-  auto seq = eng::tw::NewSequence(world);
+// The sequence is the camera node's, so that stopping what moves the camera stops it too.
+void AfterDelay(eng::Camera& cam, float delay, eng::TweenHandle tween) {
+  auto seq = eng::tw::NewSequence(cam.world());
   seq.AppendInterval(delay).Append(tween);
+  seq.SetTarget(cam.node());
 }
 
 }  // namespace
@@ -50,20 +52,20 @@ void PZG__Component_Camera_Focus::ActiveStuff(eng::Node* n) {
   if (!targetCamera || !targetNode) return;
   eng::Node* cam = targetCamera->node();
   const eng::Vec3 c = cam->localPosition(), t = targetNode->localPosition();
-  AfterDelay(world(), delay, eng::tw::LocalMove(cam, {c.x + t.x, c.y + t.y, c.z}, duration));
+  AfterDelay(*targetCamera, delay, eng::tw::LocalMove(cam, {c.x + t.x, c.y + t.y, c.z}, duration));
 }
 
 void PZG__Component_Camera_Move::ActiveStuff(eng::Node* n) {
   PZG__Component::ActiveStuff(n);
   if (!targetCamera) return;
-  AfterDelay(world(), delay, eng::tw::Move(targetCamera->node(), targetPos, duration));
+  AfterDelay(*targetCamera, delay, eng::tw::Move(targetCamera->node(), targetPos, duration));
 }
 
 void PZG__Component_Camera_Size::ActiveStuff(eng::Node* n) {
   PZG__Component::ActiveStuff(n);
   eng::Camera* cam = targetCamera.get();
   if (!cam) return;
-  AfterDelay(world(), delay,
+  AfterDelay(*cam, delay,
              eng::tw::Float(
                  world(), cam, [cam] { return cam->orthographicSize; },
                  [cam](float v) { cam->orthographicSize = v; }, endValue, duration));

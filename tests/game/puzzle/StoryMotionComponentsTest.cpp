@@ -328,6 +328,16 @@ TEST_F(MotionTest, CameraMovesZoomsAndFocusesAfterItsDelay) {
   e->OnCall(nullptr);
   Frames(32);
   EXPECT_EQ(cameraNode->localPosition(), (eng::Vec3{4, 1, -10})) << "keeps its depth";
+  // A pan under way (still in its delay) stops with what moves the camera.
+  move->targetPos = {-6, 0, -10};
+  e->OnTapCallBack(nullptr);
+  Frames(5);
+  auto* kill = Add<bb::PZG__Component_DoKill>(e, GameState::OnWrong);
+  kill->target = cameraNode;
+  Resnap(e);
+  e->OnWrong();
+  Frames(60);
+  EXPECT_EQ(cameraNode->localPosition().x, 4);
 }
 
 }  // namespace bbtest
