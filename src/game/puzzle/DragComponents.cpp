@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "game/common/GameLog.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/puzzle/PointerWorld.h"
 
@@ -129,7 +129,9 @@ eng::Routine PZG__Component_DragRotate::RotateRoutine() {
         z += 360;
       z = std::fmod(z, 360.0f);
       angles.z = z;
-      eng::Log("DragRotate: ", angles.x, " ", angles.y, " ", z);
+      GameLog::Log(
+          std::to_string(angles.x) + " " + std::to_string(angles.y) + " " + std::to_string(z),
+          node());
       // The window is measured the short way round, so that a wanted angle of 0 is reached from
       // 359 as well as from 1.
       const float off = std::fmod(z - angleEnd + 540.0f, 360.0f) - 180.0f;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "game/common/GameLog.h"
 #include "game/puzzle/GyroControl.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/puzzle/PointerWorld.h"
@@ -81,7 +81,7 @@ void PZG__Component_ChangeImgArr::ActiveStuff(eng::Node* n) {
   }
   const Look& last = series_.back();
   if (selfImg->sprite == last.sprite && selfImg->color == last.color) {
-    eng::Log("end");
+    GameLog::Log("end", node());
     if (PZG_Base* e = Element()) e->PZG_End();
   }
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "game/common/GameLog.h"
 
 namespace bb {
 
@@ -40,7 +40,7 @@ void GyroControl::ShakeTest() {
   const eng::Vec3 d = a - lowPassValue_;
   if (eng::Vec3::Dot(d, d) >= shakeThreshold()) {
     lastShakeTime_ = static_cast<float>(world().time());
-    eng::Log("Shake event detected at time ", lastShakeTime_);
+    GameLog::Log("Shake event detected at time " + std::to_string(lastShakeTime_));
     shaked = true;
   }
 }
