@@ -302,16 +302,14 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
-        if (!pad) break;
-        auto axis = [pad](SDL_GameControllerAxis a) {
-          return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
-        };
-        LeanFromStick(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY));
-      }
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        LeanFromStick(stick_.x, stick_.y);
       break;
+    }
     default:
       break;
   }

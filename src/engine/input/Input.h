@@ -162,6 +162,7 @@ class Input : public WorldSystem {
   Tilt restPose_ = Tilt::Up;
   std::vector<std::string> leanKeys_;  // held arrow keys, the latest last
   std::optional<Tilt> stickLean_;
+  Vec2 stick_;  // the left stick, -1..1 each way (y grows downward)
   // The mouse shake: horizontal travel in the current direction and the frames of the recent
   // turns of direction.
   float shakeTravel_ = 0;

@@ -43,6 +43,25 @@ TEST_F(StandIn, HeldArrowLeansAndLettingGoRestsAgain) {
   }
 }
 
+TEST_F(StandIn, ControllerStickLeansThePhoneAndCentredItRests) {
+  auto axis = [this](SDL_GameControllerAxis a, int value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(a);
+    e.caxis.value = static_cast<Sint16>(value);
+    input.HandleEvent(e);
+    Frames();
+  };
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  EXPECT_EQ(input.acceleration(), Input::PoseAcceleration(Tilt::Left));
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 8000);  // inside the dead zone
+  EXPECT_EQ(input.acceleration(), Input::PoseAcceleration(Tilt::Up));
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+  EXPECT_EQ(input.acceleration(), Input::PoseAcceleration(Tilt::Down));
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_EQ(input.acceleration(), Input::PoseAcceleration(Tilt::Up));
+}
+
 TEST_F(StandIn, KeysShakeAndSwitchTheCharger) {
   input.SetBatteryOverride(BatteryStatus::Discharging);
   input.SimulateKeyDown("s");
