@@ -52,6 +52,13 @@ void EndOwn(eng::Component& c) {
   if (auto* e = c.node()->GetComponent<PZG_Base>()) e->PZG_End();
 }
 
+// Waits frame by frame until an animation reports finished, then ends the component's element.
+eng::Routine EndWhenFinished(eng::Component& c, std::shared_ptr<bool> finished) {
+  while (!*finished)
+    co_await eng::NextFrame();
+  EndOwn(c);
+}
+
 }  // namespace
 
 // ---- reaction ---------------------------------------------------------------------------------
@@ -84,10 +91,7 @@ eng::Routine PZG__Component_SkeletonPlay::Play() {
       if (eng::Skeleton* s = skRef.get()) s->AddAnimation(0, "3", loop, 0);
     };
   }
-  if (!autoEnd) co_return;
-  while (!*finished)
-    co_await eng::NextFrame();
-  EndOwn(*this);
+  if (autoEnd) co_await EndWhenFinished(*this, finished);
 }
 
 // ---- one animation ----------------------------------------------------------------------------
@@ -112,10 +116,7 @@ eng::Routine PZG__Component_SkeletonPlayOne::Play() {
     if (!entry) continue;
     entry->onComplete = [finished](eng::TrackEntry&) { *finished = true; };
   }
-  if (!autoEnd) co_return;
-  while (!*finished)
-    co_await eng::NextFrame();
-  EndOwn(*this);
+  if (autoEnd) co_await EndWhenFinished(*this, finished);
 }
 
 // ---- slowing to a stop ------------------------------------------------------------------------
