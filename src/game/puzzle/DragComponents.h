@@ -70,7 +70,6 @@ class PZG__Component_DragRotate : public PZG__Component {
   bool isDragging = false;
 
   void ActiveStuff(eng::Node* node) override;
-  float angleRange() const { return angleRang; }
 
  protected:
   void Start() override;
