@@ -170,7 +170,9 @@ std::vector<LevelCase> Cases() {
                 {"dump {run}/task.jsonl", "tilt right", "wait 0.3", "dump {run}/wrong.jsonl",
                  "tilt up", "wait 1.0"},
                 // The left arrow leans the phone to the left while it is held.
-                {"key left", "wait 3.0", "dump {run}/yarn.jsonl"},
+                {"key left", "wait 3.5", "dump {run}/yarn.jsonl"},
+                // Kitty bats it away: the right arrow rolls it back.
+                {"key right", "wait 3.0", "dump {run}/back.jsonl"},
                 // One shake from the keyboard, one from the mouse swung sideways
                 // with the secondary button held.
                 {"key s", "wait 1.2", "dump {run}/wobble.jsonl"},
@@ -178,7 +180,7 @@ std::vector<LevelCase> Cases() {
                  "move 350 500 0.05", "move 190 500 0.05", "move 350 500 0.05", "release",
                  "wait 3.0", "dump {run}/win.jsonl"},
                 {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
-           .withFrames(1400)
+           .withFrames(1600)
            .withPrepare(WithPrefs(Unlocked(4))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
@@ -191,14 +193,19 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(State(wrong, kL4 + "/Yarn"), "Start");
          auto yarn = r.scriptDump("yarn.jsonl");
          EXPECT_EQ(State(yarn, kL4 + "/Yarn"), "End");
-         EXPECT_TRUE(yarn.shown(kL4 + "/Kitty/Happy"));
          EXPECT_FALSE(yarn.shown(kL4 + "/TiltHint"));
          EXPECT_FALSE(yarn.shown(kL4 + "/WrongTilt")) << "no more wrong-way messages";
-         auto out = yarn.rect(kL4 + "/Yarn"), kitty = yarn.rect(kL4 + "/Kitty");
+         EXPECT_EQ(yarn.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+                   "Tilt the phone to the right to roll it back to Kitty.");
+         auto back = r.scriptDump("back.jsonl");
+         EXPECT_EQ(State(back, kL4 + "/YarnBack"), "End");
+         EXPECT_TRUE(back.shown(kL4 + "/Kitty/Happy"));
+         auto out = back.rect(kL4 + "/Yarn"), kitty = back.rect(kL4 + "/Kitty");
          ASSERT_EQ(out.size(), 4u);
          ASSERT_EQ(kitty.size(), 4u);
-         EXPECT_LT(out[0], kitty[0] + kitty[2] + 60) << "rolled out next to Kitty";
-         EXPECT_DOUBLE_EQ(Alpha(yarn, kL4 + "/ShakeHint"), 1);
+         EXPECT_LT(out[0], kitty[0] + kitty[2] + 60) << "rolled back next to Kitty";
+         EXPECT_GT(out[0], kitty[0]);
+         EXPECT_DOUBLE_EQ(Alpha(back, kL4 + "/ShakeHint"), 1);
          auto wobble = r.scriptDump("wobble.jsonl");
          EXPECT_EQ(wobble.text(kMsg), "It wobbles! Shake once more!");
          EXPECT_TRUE(wobble.shown(kL4 + "/Apple"));
