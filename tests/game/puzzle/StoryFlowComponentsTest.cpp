@@ -34,7 +34,7 @@ using bb::GameState;
 constexpr double kStep = 1.0 / 60;
 
 // Counts the dispatches of one kind on an element (a component that does nothing else).
-class KindCounter : public bb::PZG__Component {
+class DispatchCounter : public bb::PZG__Component {
  public:
   int hits = 0;
   void ActiveStuff(eng::Node* n) override {
@@ -73,8 +73,8 @@ class StoryFlowComponentsTest : public ::testing::Test {
     img->color.a = alpha;
     return img;
   }
-  KindCounter* Counter(eng::Node* n, GameState kind) {
-    auto* c = n->AddComponent<KindCounter>();
+  DispatchCounter* Counter(eng::Node* n, GameState kind) {
+    auto* c = n->AddComponent<DispatchCounter>();
     c->activeState = kind;
     return c;
   }
@@ -121,7 +121,7 @@ TEST_F(StoryFlowComponentsTest, ACoverCallsItsElementHalfWayAndADisabledOneDoesN
   eng::UIImage* cover = Picture("CoverPicture");
   auto* fade = n->AddComponent<bb::PZG__Component_ImgFade>();
   fade->imgs = {cover};
-  KindCounter* calls = Counter(n, GameState::OnCall);
+  DispatchCounter* calls = Counter(n, GameState::OnCall);
   Wake(n);
 
   fade->SetEnabled(false);
@@ -155,7 +155,7 @@ TEST_F(StoryFlowComponentsTest, APageTurnSwapsThePagesBehindTheCoverAndCallsTwic
   };
   turn->hidePage = page("Old", 1);
   turn->showPage = page("New", 0);
-  KindCounter* calls = Counter(n, GameState::OnCall);
+  DispatchCounter* calls = Counter(n, GameState::OnCall);
   Wake(n);
   turn->ActiveStuff(nullptr);
   Run(0.6);
@@ -294,7 +294,7 @@ TEST_F(StoryFlowComponentsTest, ClickCountCallsOnWrongFromItsTenthActivationOn) 
   eng::Node* n = Element("Clicks");
   auto* count = n->AddComponent<bb::PZG__Component_ClickCount>();
   count->activeState = GameState::Tap;
-  KindCounter* wrongs = Counter(n, GameState::OnWrong);
+  DispatchCounter* wrongs = Counter(n, GameState::OnWrong);
   Wake(n);
   std::vector<int> after;
   for (int i = 1; i <= 12; ++i) {
