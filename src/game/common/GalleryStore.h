@@ -28,7 +28,8 @@ class GalleryStore {
   // Writes the look as <gallery>/<galleryName>.png, replacing an older one; false (with an error
   // in the log) when the folder or the file cannot be written.
   bool Store(const eng::Image& image, const std::string& galleryName) const;
-  // The gallery's likes text: the number, or above 9999 thousands rounded up with "k".
+  // The likes as every screen shows them: the number, or above 9999 thousands to one decimal,
+  // rounded to nearest, with "k" (17059 is "17.1k", 12000 "12k").
   static std::string LikesText(long long likes);
   static bool IsPng(const std::string& path);
   // The gallery writes 512 x 421 pictures; anything in the folder much larger than that is not

@@ -157,9 +157,9 @@ float PaintCanvas::MeasureCoverage() {
 
 bool PaintCanvas::JudgeWin() {
   const float p = GetPaintPercent();
-  eng::Log("percent: ", p);
+  eng::Log("painted share ", p, " of ", finishPercent, " needed");
   if (!(p > finishPercent)) return false;
-  eng::Log("little game win");
+  eng::Log("painted area covered");
   canPaint = false;
   ClearRenderTexture();
   return true;

@@ -242,7 +242,8 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
   if (!face_.Load(w, charName, curCharacterT_.get())) return;
   face_.RestoreLayers(curLevelIndex_);
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init(face_.layers());
-  ToolBase::ResetEyeMakeupFlags(Prefs(), curCharacterName_);
+  // The eye makeup of the finished levels stays on; the steps of this level are played afresh.
+  ToolBase::RestoreEyeMakeupFlags(Prefs(), curCharacterName_, face_.FinishedTools(curLevelIndex_));
   ShowLevelTitle();
   if (curLevelBase) {
     // A tool left mid-way (another character chosen) may still be zooming or moving the view,
@@ -322,6 +323,9 @@ void LevelFlow::SetStepCount(int step) {
 
 void LevelFlow::OnFinishTool() {
   SaveProgress();
+  // The eye states are for the work: whatever state a step worked in, its result rests with open
+  // eyes and their makeup drawn for them.
+  ToolBase::OpenEyes(face_.layers(), ToolBase::StoredEyeMakeup(Prefs(), curCharacterName_));
   if (toolSelectPanel) toolSelectPanel->OnQuit();
   DestroyChildren(toolParent);
   ToolBase::ClearDotLineRect();

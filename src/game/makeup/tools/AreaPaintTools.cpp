@@ -251,7 +251,7 @@ void PowderPuffTool::OnCovered() {
 }
 
 void PowderPuffTool::OnWin() {
-  HalfOpenUpEye();
+  OpenUpEye();
   GiveDefaultMaterial(layer->powder);
   FinishTool();
 }
@@ -593,7 +593,7 @@ void PeelOffStripTool::Release() {
   if (auto* a = AudioManager::Instance()) a->StopSound();
   isDragging = false;
   if (thisCollider && targetCollider && thisCollider->IsTouching(targetCollider.get())) {
-    eng::Log("touched");
+    eng::Log("mask peel-off strip released on the face");
     eng::Ref<eng::Collider2D> target = targetCollider;
     eng::Ref<ToolHost> h(host());
     eng::tw::LocalMove(node(), eng::Vec3{-10, 10, 0}, 0.5).OnComplete([target, h] {

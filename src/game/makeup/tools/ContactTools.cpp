@@ -243,7 +243,7 @@ void ContactLensTool::Finish() {
   }));
   seq.AppendInterval(0.5);
   seq.AppendCallback(alive([this] {
-    HalfOpenUpEye();
+    OpenUpEye();
     ShowBottomBar();
     FocusReset(1);
     if (LensCase) world().Destroy(LensCase->node());

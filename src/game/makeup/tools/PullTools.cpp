@@ -323,6 +323,7 @@ void DoubleEyelidTool::Finish() {
     Collided = false;
     SetDoubleEyelidFinished(true);
     if (layer->doubleEyelid.size() > 1) tools::Draw(layer->doubleEyelid[1], true);
+    OpenUpEye();
     world().Destroy(node());
     FocusReset(1);
     if (ToolHost* h = host()) h->OnFinishTool();
