@@ -64,6 +64,21 @@ bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName
   return true;
 }
 
+int GalleryStore::RemoveAll() const {
+  if (folder_.empty()) return 0;
+  int removed = 0;
+  for (auto& name : eng::files::List(folder_)) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".png") continue;
+    std::string path = eng::files::Join(folder_, name);
+    eng::files::RemoveLeftoverTemporary(path);
+    if (eng::files::Remove(path))
+      ++removed;
+    else
+      eng::LogWarning("gallery file '", path, "' could not be deleted");
+  }
+  return removed;
+}
+
 std::string GalleryStore::LikesText(long long likes) {
   if (likes <= 9999) return std::to_string(likes);
   // Tenths of thousands rounded to nearest on the integer itself (ties to even), so the gallery
