@@ -86,6 +86,19 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
          EXPECT_EQ(r.dump.rect(kTweezers), before) << "the close button's tap";
        }},
+      // The tweezers count a step for each nose hair they pull.
+      {"TweezersCountEachNoseHair",
+       PlayRun()
+           .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
+                               "move 286 650 0.2", "wait 1.2", "release", "wait 0.3",
+                               "dump {run}/one.jsonl", "press 300 600", "move 254 560 0.5",
+                               "wait 0.2", "move 254 630 0.2", "wait 1.2", "release", "wait 1.5"}))
+           .withFrames(672),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.scriptDump("one.jsonl").text("UICanvas/TitleBar/NieZi/StepText"), "1/2");
+         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "2/2");
+         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+       }},
       // A look of 17,059 likes reads 17.1k in the gallery, as the finish screen counts it.
       {"GalleryLikesRoundToNearestAsTheFinishScreenDoes",
        PlayRun()

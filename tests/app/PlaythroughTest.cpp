@@ -111,7 +111,11 @@ std::function<void(const fs::path&)> SavedProgress(const char* characterAndLevel
 
 // The step's icon in the title bar counts it done, and the next step is offered.
 void StepDone(const PlayResult& r, const std::string& tool) {
-  EXPECT_EQ(r.dump.text("UICanvas/TitleBar/" + tool + "/StepText"), "1/1") << tool;
+  std::string steps = r.dump.text("UICanvas/TitleBar/" + tool + "/StepText");
+  auto slash = steps.find('/');
+  EXPECT_TRUE(slash != std::string::npos && slash > 0 && steps.substr(0, slash) != "0" &&
+              steps.substr(0, slash) == steps.substr(slash + 1))
+      << tool << " counts " << steps;
   EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
   EXPECT_TRUE(r.dump.shownBelow("ToolParent").empty()) << "the tool is gone";
 }
@@ -488,7 +492,7 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
              EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
              EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
-             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/2");
            }},
           {"TweezersPullBothNoseHairs",
            PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
@@ -1283,12 +1287,12 @@ const std::vector<PlayCase>& Cases() {
                .withFrames(2400),
            [](const PlayResult& r) {
              bbtest::SceneDump ring = r.scriptDump("ring.jsonl");
-             EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+             EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/6");
              const nlohmann::json* tool = ring.node("ToolParent/FenCiZhen");
              ASSERT_NE(tool, nullptr);
              EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan")
                  << "the needle became the ring";
-             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "6/6");
              EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
              for (const char* step : {"NieZi", "PaoMo", "GuaDao"}) {
                auto [done, of] =
@@ -1564,8 +1568,8 @@ const std::vector<PlayCase>& Cases() {
            [](const PlayResult& r) {
              bbtest::SceneDump strip = r.scriptDump("strip.jsonl"),
                                miss = r.scriptDump("miss.jsonl");
-             // Spread: the last step of the counter is the peel.
-             EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "9/10");
+             // Spread: the counter is full, and the hand shows the peel that ends the step.
+             EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "10/10");
              ExpectOnScreen(strip, "ToolParent/Tutorial/Hand");
              ExpectOnScreen(miss, "ToolParent/Tutorial/Hand");
              EXPECT_EQ(miss.rect("ToolParent/MianMo"), strip.rect("ToolParent/MianMo"));

@@ -202,7 +202,6 @@ class CreamMaskTool : public AreaPaintTool {
   void OnStroke() override;
   void OnLift() override;
   void OnCovered() override;
-  int PaintSteps() const override { return kCoverageSteps - 1; }  // the peel is the last one
   void MoveOut();
 };
 

@@ -342,6 +342,7 @@ void BrowTrimmerTool::MoveIn() {
 
 void BrowTrimmerTool::Finish() {
   tools::EnableCollider(node(), false);
+  if (ToolHost* h = host()) h->SetStepCount(1);
   MoveOut();
   if (!layer->strayBrowHairs.empty()) Show(layer->strayBrowHairs[0], false);
 }

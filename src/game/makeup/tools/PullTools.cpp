@@ -164,6 +164,7 @@ void TweezersTool::Update() {
 
 void TweezersTool::Finish() {
   if (collider) collider->SetActive(false);
+  if (ToolHost* h = host()) h->SetStepCount(finishCount);
   tools::PlaySoundOnce(sound_pluck);
   ShowRingBackground(false);
 }

@@ -155,13 +155,11 @@ void PimpleTool::Update() {
     UIBarProgressing();
     if (countSum > BarRotateSpeed) {
       SpotShowChild(UIbar, "Background", false);
-      if (FinishCounter > 3) {
-        SpotStepCount(host(), FinishCounter - 3);
+      if (FinishCounter > 3)
         Finish_2();
-      } else {
+      else
         Finish();
-        SpotStepCount(host(), FinishCounter);
-      }
+      SpotStepCount(host(), FinishCounter);
       if (FinishCounter == 6) {
         if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
         SpotFinishTool(host());
@@ -270,7 +268,12 @@ void PimpleTool::Finish() {
       if (c) c->SetEnabled(true);
     OnDragging = true;
     ToolChange();
-    if (auto* s = node()->GetComponent<eng::SpriteRenderer>()) s->sortingLayer = "Default";
+    // The ring draws over the face and right under the pimple it squeezes (Hint, 1002), which
+    // shows through it.
+    if (auto* s = node()->GetComponent<eng::SpriteRenderer>()) {
+      s->sortingLayer = "Hint";
+      s->orderInLayer = 1001;
+    }
   }
   Collided = false;
   if (BarDisplay) ResetCountSum();

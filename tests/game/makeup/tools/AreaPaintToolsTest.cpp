@@ -90,9 +90,9 @@ class AreaPaintToolsTest : public bbtest::ToolTest {
 // What a tool does to the eyes while it plays.
 enum class Eyes {
   NotChecked,
-  ClosedThenHalfOpen,  // closed once the tool has started, half open once it is done
-  Unchanged,           // as they were before the tool started
-  FollowTheTool,       // turned toward the ready tool, back at rest once it is done
+  ClosedThenOpen,  // closed once the tool has started, open again once it is done
+  Unchanged,       // as they were before the tool started
+  FollowTheTool,   // turned toward the ready tool, back at rest once it is done
 };
 
 // One tool started through the flow, given a variant on the panel, then stroked over its
@@ -159,7 +159,7 @@ const AreaCase kAreaCases[] = {
        .target = "face/fenbing",
        .size = {6.2f, 6.8f},
        .shown = {"face/fenbing"},
-       .eyes = Eyes::ClosedThenHalfOpen}}},
+       .eyes = Eyes::ClosedThenOpen}}},
     {"BlushBrush",
      {},
      {{.tool = "SaiHong",
@@ -210,7 +210,7 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
     Node* tool = Start(p.tool);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(caption->text, "0/10");
-    if (p.eyes == Eyes::ClosedThenHalfOpen) {
+    if (p.eyes == Eyes::ClosedThenOpen) {
       EXPECT_TRUE(Shown("face/eyes/right/biyan") || EyesClosed());
       EXPECT_FALSE(LidsShown());
     }
@@ -256,8 +256,8 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
       EXPECT_TRUE(Shown(layer)) << layer;
     for (const char* layer : p.hidden)
       EXPECT_FALSE(Shown(layer)) << layer;
-    if (p.eyes == Eyes::ClosedThenHalfOpen) {
-      EXPECT_TRUE(LidsShown());
+    if (p.eyes == Eyes::ClosedThenOpen) {
+      EXPECT_FALSE(LidsShown()) << "the finished look rests with open eyes";
       EXPECT_FALSE(EyesClosed());
     }
     if (p.eyes == Eyes::Unchanged) {
@@ -304,7 +304,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
     if (!tool->GetComponent<bb::CreamMaskTool>()->ready()) break;
   }
   EXPECT_EQ(flow->toolIndex(), index);
-  EXPECT_EQ(caption->text, "9/10");  // the last step is the peel
+  EXPECT_EQ(caption->text, "10/10");  // the mask is on; the peel that follows has its hand
   EXPECT_FALSE(Shown("face/mianmo"));
   EXPECT_FALSE(Shown("face/huzi/qianhucha"));
   bb::PeelOffStripTool* strip = nullptr;
