@@ -86,18 +86,28 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_FALSE(r.dump.shown("UICanvas/Settings"));
          EXPECT_EQ(r.dump.rect(kTweezers), before) << "the close button's tap";
        }},
-      // The tweezers count a step for each nose hair they pull.
-      {"TweezersCountEachNoseHair",
+      // The tweezers count a step for each nose hair they pull; between the steps the tab bar
+      // is up, and it goes down for the foam, which rests and works above the screen's bottom.
+      {"TweezersCountEachNoseHairAndTheBarGivesTheFoamTheScreen",
        PlayRun()
            .withScript(Script({"wait 2", "press 385 700", "move 286 584 0.6", "wait 0.3",
                                "move 286 650 0.2", "wait 1.2", "release", "wait 0.3",
                                "dump {run}/one.jsonl", "press 300 600", "move 254 560 0.5",
-                               "wait 0.2", "move 254 630 0.2", "wait 1.2", "release", "wait 1.5"}))
-           .withFrames(672),
+                               "wait 0.2", "move 254 630 0.2", "wait 1.2", "release", "wait 1.5",
+                               "dump {run}/done.jsonl", "tap @UICanvas/NextToolBtn", "wait 2.5"}))
+           .withFrames(840),
        [](const PlayResult& r) {
          EXPECT_EQ(r.scriptDump("one.jsonl").text("UICanvas/TitleBar/NieZi/StepText"), "1/2");
-         EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "2/2");
-         EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
+         bbtest::SceneDump done = r.scriptDump("done.jsonl");
+         EXPECT_EQ(done.text("UICanvas/TitleBar/NieZi/StepText"), "2/2");
+         EXPECT_TRUE(done.shown("UICanvas/NextToolBtn"));
+         auto bar = done.rect("UICanvas/BottomBar");
+         ASSERT_EQ(bar.size(), 4u);
+         EXPECT_LT(bar[1], 960) << "the bar is up between the steps";
+         bar = r.dump.rect("UICanvas/BottomBar");
+         ASSERT_EQ(bar.size(), 4u);
+         EXPECT_GE(bar[1], 960) << "the bar is down while the foam works";
+         ASSERT_TRUE(r.dump.shown("ToolParent/PaoMo"));
        }},
       // A look of 17,059 likes reads 17.1k in the gallery, as the finish screen counts it.
       {"GalleryLikesRoundToNearestAsTheFinishScreenDoes",

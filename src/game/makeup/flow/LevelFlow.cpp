@@ -329,6 +329,8 @@ void LevelFlow::OnFinishTool() {
   if (toolSelectPanel) toolSelectPanel->OnQuit();
   DestroyChildren(toolParent);
   ToolBase::ClearDotLineRect();
+  // The tab bar, down while the tool worked, is back between the steps.
+  ToolBase::ShowBar(bottomBar.get());
   int count = face_.description().GetLevelToolCount(curLevelIndex_);
   if (titleUI) titleUI->SetItemFinished(curToolIndex_);
   curToolIndex_ += 1;

@@ -209,8 +209,8 @@ void AreaPaintTool::FinishTool() {
 void PowderPuffTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->powder);
   Show(layer->powder, true);
   if (powderCase) {
@@ -268,8 +268,8 @@ void PowderPuffTool::MoveOut() {
 void BlushTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   node()->SetPosition(startPos);
   OpenVariantPanel(host.Description().blush, "SaiHong",
                    eng::WhileAlive(this, &BlushTool::OnSelectCallback));
@@ -302,6 +302,7 @@ void FoamTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->foam);
   Show(layer->foam, true);
   Show(layer->stubble, true);
@@ -341,6 +342,7 @@ void RazorTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->foam);
   Play("open", false);
   auto seq = MoveIn1s();
@@ -371,8 +373,8 @@ void RazorTool::OnCovered() {
 void ElectricRazorTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   // The foam brush hides the stubble under its foam; shaving that foam is what shows.
   const bool foamOn = layer->foam && layer->foam->node()->activeInHierarchy();
   if (foamOn) {
@@ -417,8 +419,8 @@ std::shared_ptr<eng::AudioClip> LipstickTool::Sound(size_t i) const {
 void LipstickTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   node()->SetPosition(startPos);
   Play("open", false);
   SetPlaybackSpeed(0);
@@ -473,8 +475,8 @@ void LipstickTool::OnCovered() {
 void CreamMaskTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->creamMask);
   Show(layer->creamMask, true);
   Show(layer->acnePits, true);

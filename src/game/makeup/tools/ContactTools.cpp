@@ -58,6 +58,7 @@ void ContactLensTool::InitTool(ToolHost& host, const std::vector<std::any>& info
   if (!layer) return;
   Carry(false);
   OpenUpEye();
+  HideBottomBar();
   tools::FitCircle(LayerNode(layer->eyeballRight));
   tools::FitCircle(LayerNode(layer->eyeballLeft));
   OpenVariantPanel(host.Description().eyeParts.lensRight, "meitongRight",
@@ -406,11 +407,11 @@ void BrowTrimmerLeft::MoveOut() {
 void FaceRollerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
   Show(layer->fullerFace, true);
   targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(LayerNode(layer->fullerFace)));
   host.ResetCamera(1, eng::WhileAlive(this, [this] { MoveIn(); }), 1, {0, 0, 0});
+  HideBottomBar();
 }
 
 void FaceRollerTool::MoveIn() {

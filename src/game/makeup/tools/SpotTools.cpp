@@ -115,7 +115,6 @@ void PimpleTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   }
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   UIbar = eng::Ref<eng::Node>(node()->child(0));
   NeedleAnimation = toolAnimation;
   std::vector<eng::Ref<eng::Node>> placed(markers.begin(), markers.end());
@@ -126,6 +125,8 @@ void PimpleTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
     for (auto& m : placed)
       if (m) m->SetActive(true);
   }));
+  // After the view's reset, which stops every running slide.
+  HideBottomBar();
   MoveIn();
 }
 
@@ -319,7 +320,6 @@ void PimpleTool::ResetCountSum() {
 
 void ConcealerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   AdoptHost(host);
-  HideBottomBar();
   SpotResetCamera(&host, {});
   for (eng::Node* m : SpotMarkers(node())) {
     Circles.emplace_back(m);
@@ -337,6 +337,7 @@ void ConcealerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) 
     for (auto& m : Circles)
       if (m) m->SetActive(true);
   }));
+  HideBottomBar();
   MoveIn();
 }
 
@@ -410,8 +411,8 @@ void ConcealerTool::DoAction() {
 void ConcealerBlenderTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   SpotResetCamera(&host, {});
+  HideBottomBar();
   Show(layer->concealerPatches, true);
   if (TargetLayer::Layer blend = SpotLayerAt(layer->concealerBlend, 0)) {
     Show(blend, true);

@@ -263,14 +263,24 @@ void ToolBase::FocusResize(float size, float duration) {
 
 // ---- bottom bar ---------------------------------------------------------------------------------
 
+void ToolBase::ShowBar(eng::Node* bar) {
+  auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr;
+  if (!rect) return;
+  // A slide away still under way would take it down again.
+  eng::tw::Kill(rect);
+  rect->SetAnchoredPosition({0, 0});
+}
+
 void ToolBase::ShowBottomBar() {
-  eng::Node* bar = host_ ? host_->BottomBar() : nullptr;
-  if (auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr) rect->SetAnchoredPosition({0, 0});
+  ShowBar(host_ ? host_->BottomBar() : nullptr);
 }
 
 void ToolBase::HideBottomBar() {
   eng::Node* bar = host_ ? host_->BottomBar() : nullptr;
-  if (auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr) eng::tw::AnchorPosY(rect, -480, 1);
+  auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr;
+  if (!rect || rect->anchoredPosition.y <= -480) return;
+  eng::tw::Kill(rect);
+  eng::tw::AnchorPosY(rect, -480, 1);
 }
 
 // ---- drag ---------------------------------------------------------------------------------------

@@ -84,8 +84,11 @@ class ToolBase : public eng::Component {
   void FocusReset(float duration, std::function<void()> callback = {});
   void FocusResize(float size, float duration);
 
+  // The tab bar is down while a tool works on the face, so the two never overlap; it comes back
+  // once the step is done.
   void ShowBottomBar();
   void HideBottomBar();
+  static void ShowBar(eng::Node* bar);
 
   // Keeps the tool's node inside the visible area.
   void DragAreaControl();
