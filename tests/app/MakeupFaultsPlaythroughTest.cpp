@@ -109,6 +109,21 @@ const std::vector<PlayCase>& Cases() {
          EXPECT_GE(bar[1], 960) << "the bar is down while the foam works";
          ASSERT_TRUE(r.dump.shown("ToolParent/PaoMo"));
        }},
+      // Without ads a locked hairstyle is the player's at once, and the game says it is free.
+      {"ALockedVariantTakenWithoutAVideoSaysItIsFree",
+       PlayRun()
+           .withArgs({"--ads", "none"})
+           .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 2",
+                                   "tap @UICanvas/DressingSelectPanel/Content/2", "wait 0.5"}))
+           .withFrames(210)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "0,5"}})),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref("juese_01_toufa_"), 2);
+         EXPECT_TRUE(r.dump.shown("UICanvas/FreeNotice/Message"));
+         EXPECT_EQ(r.dump.text("UICanvas/FreeNotice/Message/Text"),
+                   "No video right now: this one is free!");
+         EXPECT_FALSE(r.dump.shown("UICanvas/DressingSelectPanel/Content/2/LockIcon"));
+       }},
       // A look of 17,059 likes reads 17.1k in the gallery, as the finish screen counts it.
       {"GalleryLikesRoundToNearestAsTheFinishScreenDoes",
        PlayRun()
@@ -168,7 +183,7 @@ TEST(MakeupRestart, AFinishedStepsEyeMakeupSurvivesARestart) {
   const std::string crease = keys::EyeFinished("juese_01", keys::Eye::doubleEyelid);
   ASSERT_EQ(first.pref(lashes), 1);
   ASSERT_EQ(first.pref(crease), 1);
-  int variant = first.pref(keys::Variant("juese_01", keys::Part::falseLashes)).get<int>();
+  int variant = first.pref("juese_01_jiajiemao_").get<int>();
 
   const fs::path saved = first.dataDir / "prefs.json";
   PlayResult again = bbtest::Play(
