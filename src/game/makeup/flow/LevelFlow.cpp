@@ -432,7 +432,17 @@ bool LevelFlow::OfferVariants(int count, const std::string& toolName,
                               std::function<void(int)> onSelect) {
   if (!toolSelectPanel) return false;
   toolSelectPanel->OnShow(count, toolName, Owner());
-  toolSelectPanel->callback = std::move(onSelect);
+  // Close up (eyes, brows) the panel on the right would cover the right eye: the view makes way
+  // while the player chooses, and comes back with the choice (a tool that focuses a part then
+  // moves the view on from wherever it is).
+  eng::Ref<eng::Node> base = curLevelBase;
+  float restX = base ? base->position().x : 0;
+  bool makeWay = base && base->localScale().x > 1.2f;
+  if (makeWay) eng::tw::MoveX(base.get(), restX - kPanelClearance, 0.3);
+  toolSelectPanel->callback = [base, restX, makeWay, select = std::move(onSelect)](int index) {
+    if (makeWay && base) eng::tw::MoveX(base.get(), restX, 0.3);
+    select(index);
+  };
   return true;
 }
 

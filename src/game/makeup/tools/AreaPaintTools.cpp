@@ -598,7 +598,9 @@ void PeelOffStripTool::Release() {
     eng::Log("mask peel-off strip released on the face");
     eng::Ref<eng::Collider2D> target = targetCollider;
     eng::Ref<ToolHost> h(host());
-    eng::tw::LocalMove(node(), eng::Vec3{-10, 10, 0}, 0.5).OnComplete([target, h] {
+    // Peeled, it flies off to the left at its own height, clear of the title bar above.
+    eng::Vec3 away{-16, node()->localPosition().y, 0};
+    eng::tw::LocalMove(node(), away, 0.5).OnComplete([target, h] {
       if (target) target->world().Destroy(target->node());
       if (h) h->OnFinishTool();
     });

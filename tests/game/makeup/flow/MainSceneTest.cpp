@@ -225,4 +225,22 @@ TEST_F(MainSceneGame, TheNextCharactersPictureStillToEarnIsDimmed) {
   EXPECT_GT(image->color.a, 0.6f);
 }
 
+// The next-level button's label and the finish screen's progress at 100 % keep to one line.
+TEST_F(MainSceneGame, ButtonAndProgressCaptionsFitOnOneLine) {
+  struct Case {
+    const char* path;
+    const char* text;
+  } cases[] = {{"UICanvas/NextLevelBtn/Label", "Next level"},
+               {"UICanvas/NextToolBtn/Label", "Next"},
+               {"UICanvas/FinishUI/Panel/ProgressText", "Next look unlocked: 100%"}};
+  for (const Case& c : cases) {
+    eng::Node* n = world.Find(c.path);
+    ASSERT_TRUE(n) << c.path;
+    auto* text = n->GetComponent<eng::Text>();
+    ASSERT_TRUE(text) << c.path;
+    text->SetText(c.text);
+    EXPECT_LE(text->preferredWidth(), eng::RectTransform::Of(n)->rect().w) << c.path;
+  }
+}
+
 }  // namespace
