@@ -435,12 +435,23 @@ void ConcealerBlenderTool::SetBlend(float share) {
 void ConcealerBlenderTool::Update() {
   if (!layer || done_) return;
   bool input = ToolInputEnabled() && !OverUI();
+  if (Pressed() && input) {
+    grabbed_ = true;
+    grabOffset_ = node()->position() - PointerWorld();
+  }
   if (Held() && input) {
+    // The sponge goes with the finger, so a drag is answered at once while the patches fade.
+    if (grabbed_) {
+      eng::Vec3 p = PointerWorld() + grabOffset_;
+      node()->SetPosition({p.x, p.y, node()->position().z});
+      DragAreaControl();
+    }
     if (HandAnimation) HandAnimation->timeScale = 1;
     countsum += world().deltaTime();
     SetBlend(countTime > 0 ? countsum / countTime : 1);
     if (AudioManager* a = AudioManager::Instance()) a->PlaySound(sound);
   }
+  if (Released()) grabbed_ = false;
   if (Released() && input) {
     if (AudioManager* a = AudioManager::Instance()) a->StopSound();
     if (HandAnimation) HandAnimation->timeScale = 0;

@@ -130,6 +130,8 @@ class ConcealerBlenderTool : public ToolBase {
   eng::Ref<eng::Skeleton> HandAnimation;
   float countsum = 0;
   bool done_ = false;
+  bool grabbed_ = false;  // the press took the sponge: it follows the finger
+  eng::Vec3 grabOffset_;  // sponge - pointer at the press
 };
 
 }  // namespace bb

@@ -237,7 +237,13 @@ TEST_F(SpotToolsTest, BlenderFadesWhileHeld) {
   EXPECT_EQ(blend->color.a, 0);
   int index = flow->toolIndex();
   In().SimulatePress(scene->Screen({0, 3, 0}));
-  Frames(30);
+  Frames(1);
+  Vec3 rest = tool->position();
+  In().SimulateMove(scene->Screen({1, 2, 0}));
+  Frames(29);
+  // The sponge goes with the drag at once.
+  EXPECT_NEAR(tool->position().x - rest.x, 1, 0.05f);
+  EXPECT_NEAR(tool->position().y - rest.y, -1, 0.05f);
   In().SimulateRelease();
   Frames(30);
   EXPECT_NEAR(blend->color.a, 0.5f, 0.02f);
