@@ -124,6 +124,29 @@ const std::vector<PlayCase>& Cases() {
                    "No video right now: this one is free!");
          EXPECT_FALSE(r.dump.shown("UICanvas/DressingSelectPanel/Content/2/LockIcon"));
        }},
+      // The first tool of the game: once the tweezers rest, the hint hand shows the drag; the
+      // player's press takes it away for good.
+      {"TheFirstToolOfItsKindShowsItsDragWithTheHintHand",
+       PlayRun()
+           .withScript(Script({"wait 2.5", "dump {run}/hint.jsonl", "press 385 700",
+                               "move 286 584 0.6", "wait 0.3"}))
+           .withFrames(420),
+       [](const PlayResult& r) {
+         bbtest::SceneDump hint = r.scriptDump("hint.jsonl");
+         ASSERT_TRUE(hint.shown("ToolParent/DragHint"));
+         EXPECT_EQ(hint.node("ToolParent/DragHint")->value("sprite", ""), "Tools/Hand_press");
+         EXPECT_EQ(r.dump.node("ToolParent/DragHint"), nullptr);
+         EXPECT_EQ(r.pref(keys::ToolHintSeen("NieZi")), 1);
+       }},
+      {"AToolKindSeenBeforeShowsNoHintHand",
+       PlayRun()
+           .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 4.5"}))
+           .withFrames(330)
+           .withPrepare(WithPrefs({{keys::ToolHintSeen("NieZi"), 1}})),
+       [](const PlayResult& r) {
+         ASSERT_NE(r.dump.node(kTweezers), nullptr);
+         EXPECT_EQ(r.dump.node("ToolParent/DragHint"), nullptr);
+       }},
       // A look of 17,059 likes reads 17.1k in the gallery, as the finish screen counts it.
       {"GalleryLikesRoundToNearestAsTheFinishScreenDoes",
        PlayRun()

@@ -26,6 +26,8 @@
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/screens/UnlockUI.h"
 #include "game/makeup/screens/UpdateUI.h"
+#include "game/makeup/tools/DragHint.h"
+#include "game/makeup/tools/DressingTool.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolBase.h"
 #include "game/services/AudioManager.h"
@@ -299,6 +301,10 @@ void LevelFlow::StartGame() {
   if (auto* base = tool->GetComponent<ToolBase>()) {
     base->InitTool(*this, {});
     curToolStepCount_ = base->GetStepCount();
+    // The first time a kind of tool appears the hint hand shows its drag; dressing is tapped on
+    // its panel.
+    if (!dynamic_cast<DressingTool*>(base))
+      tool->AddComponent<DragHint>()->Watch(name, toolParent.get(), curLevelBase.get());
   }
   UpdateTitle();
 }
