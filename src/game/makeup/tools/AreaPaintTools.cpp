@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -161,8 +162,31 @@ void AreaPaintTool::Update() {
   if (Released() && isDragging) {
     isDragging = false;
     OnLift();
-    if (CanvasWins()) OnCovered();
+    if (CanvasWins())
+      OnCovered();
+    else
+      ShowMissing();
   }
+}
+
+void AreaPaintTool::ShowMissing() {
+  eng::Rect local;
+  eng::Node* painted = drawable ? drawable->paintedLayer() : nullptr;
+  // Only once some paint is on: before the first stroke the whole part is what is missing.
+  if (!painted || !(drawable->lastPercent() > 0) || !drawable->MissingBounds(local)) return;
+  eng::Node* parent = ToolParent();
+  if (!parent) return;
+  if (!missingMarker_) {
+    eng::Node* marker = world().CreateNode("MissingPaint", parent);
+    auto* box = marker->AddComponent<eng::BoxCollider2D>();
+    box->SetTrigger(true);
+    box->SetEnabled(false);  // it only gives the outline its size
+    missingMarker_ = eng::Ref<eng::Node>(marker);
+  }
+  eng::Vec2 centre = local.Center();
+  missingMarker_->SetPosition(painted->TransformPoint({centre.x, centre.y, 0}));
+  missingMarker_->GetComponent<eng::BoxCollider2D>()->SetSize({local.w, local.h});
+  LoadDotLineRect(missingMarker_.get());
 }
 
 eng::Sequence AreaPaintTool::MoveIn1s() {

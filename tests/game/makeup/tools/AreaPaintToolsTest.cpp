@@ -380,6 +380,19 @@ TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   // The counter shows the share of the way to the threshold, in tenths.
   EXPECT_EQ(caption->text, std::to_string(static_cast<int>(p / 0.73f * 10)) + "/10");
   EXPECT_TRUE(Shown("face/mouth/zuiba"));
+
+  // The left half painted over: the outline goes around what is still missing, the right half.
+  Stroke(tool, lips + Vec3{-0.55f, 0, 0}, {0.3f, 0.6f}, 5);
+  Frames(2);
+  ASSERT_TRUE(lipstick->ready());
+  Node* missing = tools->Find("MissingPaint");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(bb::ToolBase::CurrentDotLineRect() != nullptr, true);
+  auto* box = missing->GetComponent<eng::BoxCollider2D>();
+  ASSERT_NE(box, nullptr);
+  float left = missing->position().x - box->size().x / 2;
+  EXPECT_GT(left, lips.x - 0.45f) << "the painted part is not in the outline " << left - lips.x;
+  EXPECT_GT(missing->position().x, lips.x);
 }
 
 TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileTheSettingsScreenIsOpen) {
