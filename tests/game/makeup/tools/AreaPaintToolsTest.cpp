@@ -363,6 +363,54 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   EXPECT_EQ(caption->text, "10/10");
 }
 
+// The lipstick paints within the bare lips: every opaque pixel of its layer lies on the bare
+// lips, for every shade, so no colour shows above the lip line while painting.
+TEST_F(AreaPaintToolsTest, TheLipstickPaintsWithinTheBareLips) {
+  struct Picture {
+    const eng::Image* image = nullptr;
+    eng::Rect rect, local;  // texture pixels; bounds in world units around the node
+    Vec3 at;
+  };
+  auto picture = [&](const std::string& path) {
+    Picture p;
+    Node* n = Part(path);
+    auto* sr = n ? n->GetComponent<eng::SpriteRenderer>() : nullptr;
+    if (!sr || !sr->sprite || !sr->sprite->texture) return p;
+    p.image = &sr->sprite->texture->image();
+    p.rect = sr->sprite->rect;
+    p.local = sr->sprite->localBounds();
+    p.at = n->position();
+    return p;
+  };
+  auto alphaAt = [](const Picture& p, float x, float y) {
+    int px = static_cast<int>((x - p.at.x - p.local.x) * 100);
+    int py = static_cast<int>((p.local.yMax() - (y - p.at.y)) * 100);
+    if (px < 0 || py < 0 || px >= p.rect.w || py >= p.rect.h) return 0;
+    return static_cast<int>(
+        p.image->At(static_cast<int>(p.rect.x) + px, static_cast<int>(p.rect.y) + py).a);
+  };
+  Picture lips = picture("face/mouth/zuiba");
+  ASSERT_NE(lips.image, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    Picture paint = picture("face/mouth/kouhong/kouhong_" + std::to_string(i));
+    ASSERT_NE(paint.image, nullptr) << i;
+    int opaque = 0, outside = 0;
+    for (int py = 0; py < paint.rect.h; ++py)
+      for (int px = 0; px < paint.rect.w; ++px) {
+        if (paint.image
+                ->At(static_cast<int>(paint.rect.x) + px, static_cast<int>(paint.rect.y) + py)
+                .a < 128)
+          continue;
+        ++opaque;
+        float x = paint.at.x + paint.local.x + (px + 0.5f) / 100;
+        float y = paint.at.y + paint.local.yMax() - (py + 0.5f) / 100;
+        outside += alphaAt(lips, x, y) < 128;
+      }
+    ASSERT_GT(opaque, 0) << i;
+    EXPECT_LT(outside, opaque / 100) << "shade " << i << ": " << outside << " of " << opaque;
+  }
+}
+
 TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   Node* tool = Start("KouHong");
   panel->ShowTool("0");
