@@ -147,6 +147,22 @@ const std::vector<PlayCase>& Cases() {
          ASSERT_NE(r.dump.node(kTweezers), nullptr);
          EXPECT_EQ(r.dump.node("ToolParent/DragHint"), nullptr);
        }},
+      // juese_06's second level opens with the eyeliner: while its shades are offered, the
+      // close-up view keeps the right eye clear of the panel.
+      {"TheShadePanelLeavesTheRightEyeInView",
+       PlayRun()
+           .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 2.5"}))
+           .withFrames(200)
+           .withPrepare(WithPrefs({{keys::kMakeupProgress, "1,1"}})),
+       [](const PlayResult& r) {
+         ASSERT_TRUE(r.dump.shown("UICanvas/ToolSelectPanel"));
+         auto panel = r.dump.rect("UICanvas/ToolSelectPanel");
+         for (const char* part : {"yanBaiRight", "yanQiuRight"}) {
+           auto eye = r.dump.rect(std::string("LevelBase/juese_06/face/eyes/") + part);
+           ASSERT_EQ(eye.size() + panel.size(), 8u) << part;
+           EXPECT_LE(eye[0] + eye[2], panel[0]) << part;
+         }
+       }},
       // A look of 17,059 likes reads 17.1k in the gallery, as the finish screen counts it.
       {"GalleryLikesRoundToNearestAsTheFinishScreenDoes",
        PlayRun()
