@@ -199,9 +199,8 @@ void EyeShadowTool::InitTool(ToolHost& host, const std::vector<std::any>& info) 
   if (!layer) return;
   node()->SetPosition(startPos);
   PathList variants = host.Description().eyeShadow.shadowClosedRight;
-  // The liner goes with the shadow: it is painted again after it.
+  // A liner painted before stays on: it shows again over the new shadow once the eyes open.
   SetEyeShadowFinished(false);
-  SetEyelinerFinished(false);
   host.ResetCamera(kEyeZoom,
                    eng::WhileAlive(this,
                                    [this, variants] {
