@@ -4,6 +4,7 @@
 // gallery with the progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,6 +163,16 @@ const std::vector<PlayCase>& Cases() {
            ASSERT_EQ(eye.size() + panel.size(), 8u) << part;
            EXPECT_LE(eye[0] + eye[2], panel[0]) << part;
          }
+       }},
+      // The development log of a verbose run is English: the attribution's answer included.
+      {"AVerboseLogIsEnglish",
+       PlayRun().withArgs({"--verbose"}).withScript(Script({"wait 1"})).withFrames(240),
+       [](const PlayResult& r) {
+         EXPECT_NE(r.log.find("attribution reported: network"), std::string::npos);
+         EXPECT_EQ(r.log.find("percent: "), std::string::npos);
+         EXPECT_TRUE(std::all_of(r.log.begin(), r.log.end(), [](char c) {
+           return static_cast<unsigned char>(c) < 0x80;
+         })) << "a line that is not English";
        }},
       // A look of 17,059 likes reads 17.1k in the gallery, as the finish screen counts it.
       {"GalleryLikesRoundToNearestAsTheFinishScreenDoes",
