@@ -1,5 +1,6 @@
 // blushbox: the game in a window, or headless for checks (see --help).
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/app/App.h"
 #include "engine/app/InputSetup.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/harness/DemoArt.h"
@@ -94,7 +96,6 @@ std::string SystemLanguage(const eng::AppOptions& options) {
 // scene's behaviours read as they wake.
 void PrepareGame(eng::App& app, bb::StartupOptions startup) {
   startup.dataDir = app.options().dataDir;
-  if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
   startup.openLinks = !app.options().headless;
   bb::QimRandomize::Seed(app.options().seed);
   bb::Startup::Configure(startup);
@@ -145,6 +146,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   options.title = "Blushbox";
+  // A file grown past the process's size limit fails its write (and the save says so) instead of
+  // ending the game in the middle of it.
+  ::signal(SIGXFSZ, SIG_IGN);
+  // One game at a time in a data folder: a second one would replace the first one's saves. The
+  // lock is held until the process ends.
+  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  eng::FolderLock folderLock;
+  if (!options.dataDir.empty() &&
+      folderLock.Acquire(options.dataDir) == eng::FolderLock::State::Busy) {
+    std::fprintf(stderr,
+                 "blushbox: the data folder '%s' is in use by another instance of the game "
+                 "(process %ld); exiting\n",
+                 options.dataDir.c_str(), folderLock.holder());
+    return 4;
+  }
   eng::App app(options);
   if (!app.Init()) return 1;
   app.AddSystem<eng::Physics>(app.world());

@@ -2,8 +2,11 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,10 +22,6 @@ const char* const kAgreeAndStart =
     "wait 2\n";
 
 namespace {
-
-fs::path GameBinary() {
-  return fs::read_symlink("/proc/self/exe").parent_path() / "blushbox";
-}
 
 // Arguments go through the shell: quote each one whole.
 std::string Quoted(const std::string& s) {
@@ -115,8 +114,20 @@ nlohmann::json PlayResult::pref(const std::string& key) const {
   return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
 }
 
+fs::path GameBinary() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "blushbox";
+}
+
+std::string ShellQuoted(const std::string& s) {
+  return Quoted(s);
+}
+
 bool GameBuilt() {
-  return fs::exists(GameBinary());
+  if (fs::exists(GameBinary())) return true;
+  const char* required = std::getenv("BLUSHBOX_REQUIRE_GAME");
+  if (required && std::string(required) == "1")
+    ADD_FAILURE() << GameBinary() << " is missing: build the blushbox target too";
+  return false;
 }
 
 PlayResult Play(const PlayRun& run) {
@@ -128,6 +139,8 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
+  if (run.fileSizeLimit > 0)
+    cmd << "prlimit --fsize=" << run.fileSizeLimit << ":" << run.fileSizeLimit << " -- ";
   cmd << Quoted(GameBinary().string()) << " --headless"
       << (run.localConfig ? " --local-config" : "") << " --seed 7 --frames " << run.frames
       << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "

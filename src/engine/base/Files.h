@@ -28,9 +28,14 @@ bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data
 // Removes the temporary file a WriteAtomic of path that was cut short (a kill, a crash) left
 // behind; true when there was one. Nothing ever reads it.
 bool RemoveLeftoverTemporary(const std::string& path);
+// Removes every leftover temporary file of a WriteAtomic in dir whose target name ends in
+// suffix (".png" removes "x.png.tmp"); the number removed.
+int RemoveLeftoverTemporaries(const std::string& dir, std::string_view suffix);
 
 bool EnsureDir(const std::string& path);
 bool Exists(const std::string& path);
+// Whether anything at all is at path, a dangling link included (Exists follows links).
+bool EntryExists(const std::string& path);
 bool IsDir(const std::string& path);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);

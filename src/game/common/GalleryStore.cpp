@@ -56,7 +56,7 @@ bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName
                   " is not stored");
     return false;
   }
-  std::string path = folder_ + "/" + galleryName + ".png";
+  std::string path = PathOf(galleryName);
   if (!eng::files::WriteAtomic(path, image.EncodePng())) {
     eng::LogError("the look of ", galleryName, " could not be written to ", path);
     return false;
@@ -66,16 +66,22 @@ bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName
 
 int GalleryStore::RemoveAll() const {
   if (folder_.empty()) return 0;
+  RemoveLeftovers(folder_);
   int removed = 0;
   for (auto& name : eng::files::List(folder_)) {
     if (name.size() < 4 || name.substr(name.size() - 4) != ".png") continue;
     std::string path = eng::files::Join(folder_, name);
-    eng::files::RemoveLeftoverTemporary(path);
     if (eng::files::Remove(path))
       ++removed;
     else
       eng::LogWarning("gallery file '", path, "' could not be deleted");
   }
+  return removed;
+}
+
+int GalleryStore::RemoveLeftovers(const std::string& folder) {
+  int removed = eng::files::RemoveLeftoverTemporaries(folder, ".png");
+  if (removed > 0) eng::Log("gallery: removed ", removed, " picture(s) left half-written");
   return removed;
 }
 

@@ -31,10 +31,17 @@ class GalleryStore {
   // Deletes every stored look (the pictures of the folder; a link is removed, never followed);
   // returns how many went. Progress reset starts the gallery over with it.
   int RemoveAll() const;
+  // The file a look of that name is stored in.
+  std::string PathOf(const std::string& galleryName) const {
+    return folder_ + "/" + galleryName + ".png";
+  }
   // The likes as every screen shows them: the number, or above 9999 thousands to one decimal,
   // rounded to nearest, with "k" (17059 is "17.1k", 12000 "12k").
   static std::string LikesText(long long likes);
   static bool IsPng(const std::string& path);
+  // Removes the half-written pictures a stop in the middle of Store left in folder (a kill, a
+  // file-size limit); nothing reads them. The number removed.
+  static int RemoveLeftovers(const std::string& folder);
   // The gallery writes 512 x 421 pictures; anything in the folder much larger than that is not
   // one of its looks and is not decoded.
   static constexpr eng::Image::Limits kPictureLimits{2048, int64_t(2048) * 2048};

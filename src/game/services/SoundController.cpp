@@ -1,6 +1,7 @@
 #include "game/services/SoundController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
@@ -18,7 +19,8 @@ ENG_REGISTER(SoundController) {
       .Method("PlayRightSound", &SoundController::PlayRightSound)
       .Method("PlayWrongSound", &SoundController::PlayWrongSound)
       .Method("PlayWinSound", &SoundController::PlayWinSound)
-      .Method("SoundStop", &SoundController::SoundStop);
+      .Method("SoundStop", &SoundController::SoundStop)
+      .Method("Vibrate", &SoundController::Vibrate);
 }
 
 void SoundController::PlayBgm(const std::shared_ptr<eng::AudioClip>& clip) {
@@ -46,6 +48,10 @@ void SoundController::PlaySound(SoundType type) {
 
 void SoundController::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
   if (soundOn && audioSource && clip) audioSource->PlayOneShot(clip);
+}
+
+void SoundController::Vibrate() {
+  Vibration::VibrateOnce();
 }
 
 void SoundController::SoundStop() {

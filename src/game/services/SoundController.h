@@ -26,6 +26,8 @@ class SoundController : public eng::Singleton<SoundController> {
   void PlayWrongSound() { PlaySound(SoundType::Wrong); }
   void PlayWinSound() { PlaySound(SoundType::Win); }
   void SoundStop();
+  // One short buzz with an effect, where the player allows vibration (story feedback).
+  void Vibrate();
   void SetSoundsOnOff(bool sound, bool music);
 };
 

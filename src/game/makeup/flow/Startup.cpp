@@ -6,6 +6,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/OptionTable.h"
 #include "engine/scene/World.h"
+#include "game/common/GalleryStore.h"
 #include "game/common/GameRoot.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/flow/LevelFlow.h"
@@ -86,6 +87,7 @@ void Startup::Configure(const StartupOptions& options) {
   }
   s.localConfig = options.localConfig;
   s.dataDir = options.dataDir;
+  if (!s.dataDir.empty()) GalleryStore::RemoveLeftovers(eng::files::Join(s.dataDir, "gallery"));
   AnalyticsSettings& ids = GameRoot::analytics();
   ids = AnalyticsSettings{};
   ids.LoadFile(eng::files::Join(s.streamingAssets, "analytics.json"));
