@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/app/App.h"
 #include "engine/app/InputSetup.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
@@ -67,6 +69,19 @@ void AddPuzzleDumpKeys() {
         if (last >= 0 && last < eng::EnumNames<bb::GameState>::count)
           j["puzzleLast"] = eng::EnumNames<bb::GameState>::names[last];
       }
+    }
+  });
+}
+
+// Sound sources show how loud they are heard ("volume", 0 while muted) and the mixer's level of
+// each voice they play ("mixer", 0..128), so that a scripted player can tell the settings apply.
+void AddAudioDumpKeys() {
+  eng::SceneDump::AddDescriber([](const eng::Node& n, eng::Json& j) {
+    if (const auto* source = n.GetComponent<eng::AudioSource>()) {
+      j["volume"] =
+          source->mute ? 0.0 : std::round(static_cast<double>(source->volume) * 100) / 100;
+      if (const auto* audio = n.world().system<eng::Audio>())
+        j["mixer"] = audio->MixerLevels(source);
     }
   });
 }
@@ -169,6 +184,7 @@ int main(int argc, char** argv) {
       app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
   eng::InputSetup::Install(app);
   AddPuzzleDumpKeys();
+  AddAudioDumpKeys();
   eng::DemoArt::Provide(app.world().resources());
 
   PrepareGame(app, startup);

@@ -46,10 +46,10 @@ std::vector<std::string> IntoLevel(int n, int lines) {
   s.emplace_back("wait 1.6");
   // Each line is typed out; the first tap completes it, the second moves on.
   for (int i = 0; i < lines; ++i) {
-    s.push_back("tap @UICanvas/Story/Dialog");
-    s.push_back("wait 0.3");
-    s.push_back("tap @UICanvas/Story/Dialog");
-    s.push_back("wait 0.3");
+    s.emplace_back("tap @UICanvas/Story/Dialog");
+    s.emplace_back("wait 0.3");
+    s.emplace_back("tap @UICanvas/Story/Dialog");
+    s.emplace_back("wait 0.3");
   }
   s.push_back("wait 0.3");
   return s;

@@ -687,6 +687,8 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/GalleryUI/Header/LikesNum", "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
       "UICanvas/ConfirmUI/Panel/Message", "UICanvas/HomePage/Logo",
       "UICanvas/HomePage/PortraitLabel",
+      // how the viewer's save or share went
+      "UICanvas/GalleryUI/Viewer/Panel/Status",
       // the story's lines, task, message and win text
       "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
       "UICanvas/Story/GamingUI/MainUI/Task/Text", "UICanvas/Story/GamingUI/WinUI/Panel/Message",

@@ -156,8 +156,11 @@ PlayResult Play(const PlayRun& run) {
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);
-  for (const std::string& a : run.args)
+  for (std::string a : run.args) {
+    for (size_t at; (at = a.find("{run}")) != std::string::npos;)
+      a.replace(at, 5, r.folder->path());
     cmd << " " << Quoted(a);
+  }
 
   r.exitCode = Run(cmd.str(), r.log);
   r.dump = SceneDump::Read(dumpFile);
@@ -165,9 +168,15 @@ PlayResult Play(const PlayRun& run) {
     r.prefs = nlohmann::json::parse(in, nullptr, false);
   r.bridge = ReadJsonLines(r.dataDir / "bridge.jsonl");
   if (fs::is_directory(r.dataDir / "gallery"))
-    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery"))
-      r.gallery.push_back(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery")) {
+      const std::string name = e.path().filename().string();
+      const std::string suffix = ".before.png";
+      bool before = name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+      (before ? r.before : r.gallery).push_back(e.path());
+    }
   std::sort(r.gallery.begin(), r.gallery.end());
+  std::sort(r.before.begin(), r.before.end());
   return r;
 }
 

@@ -38,7 +38,7 @@ class SceneDump {
 };
 
 struct PlayRun {
-  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
+  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}; "{run}" as in script
   std::string script;             // input-script text, "" for none; "{run}" = the run's folder
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
@@ -69,8 +69,11 @@ struct PlayResult {
   SceneDump dump;
   nlohmann::json prefs;  // null when there is no prefs.json
   std::vector<nlohmann::json> bridge;
-  std::vector<std::filesystem::path> gallery;  // sorted
-  std::shared_ptr<TempDir> folder;             // keeps the data folder until the result goes
+  // The gallery folder's looks, and apart from them the faces photographed as each character's
+  // first level started ("<gallery name>.before.png"); both sorted.
+  std::vector<std::filesystem::path> gallery;
+  std::vector<std::filesystem::path> before;
+  std::shared_ptr<TempDir> folder;  // keeps the data folder until the result goes
 
   // The bridge lines whose "method" equals name.
   std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;

@@ -168,13 +168,15 @@ std::optional<std::vector<unsigned char>> ReadHead(const std::string& path, size
   return out;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view data) {
-  std::string dir = fs::path(path).parent_path().string();
+namespace {
+// Writes data into a fresh temporary file beside path and flushes it; the temporary's name, or
+// "" (logged) when it could not be written.
+std::string WriteTemporary(const std::string& path, std::string_view data) {
   std::string tmp = TemporaryOf(path);
   int fd = CreateFresh(tmp);
   if (fd < 0) {
     LogError("cannot write '", tmp, "': ", std::strerror(errno));
-    return false;
+    return {};
   }
   bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
   int err = errno;
@@ -182,15 +184,40 @@ bool WriteAtomic(const std::string& path, std::string_view data) {
   if (!ok) {
     LogError("writing '", path, "' failed: ", std::strerror(err));
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
+  return tmp;
+}
+}  // namespace
+
+bool WriteAtomic(const std::string& path, std::string_view data) {
+  std::string tmp = WriteTemporary(path, data);
+  if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     LogError("cannot replace '", path, "': ", std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
   }
-  SyncDir(dir);
+  SyncDir(fs::path(path).parent_path().string());
   return true;
+}
+
+NewFile WriteAtomicNew(const std::string& path, std::string_view data) {
+  // Taken before anything is written: the usual case of a name in use costs no write.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return NewFile::Taken;
+  std::string tmp = WriteTemporary(path, data);
+  if (tmp.empty()) return NewFile::Failed;
+  // link() makes the new name only where nothing is, a dangling link included, and never
+  // follows one: the whole file appears under it at once, or nothing does.
+  NewFile result = NewFile::Written;
+  if (::link(tmp.c_str(), path.c_str()) != 0) {
+    result = errno == EEXIST ? NewFile::Taken : NewFile::Failed;
+    if (result == NewFile::Failed) LogError("cannot create '", path, "': ", std::strerror(errno));
+  }
+  ::unlink(tmp.c_str());
+  if (result == NewFile::Written) SyncDir(fs::path(path).parent_path().string());
+  return result;
 }
 
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data) {

@@ -25,6 +25,10 @@ int OpenRegular(const std::string& path);
 // temporary file is always created new: an entry planted under its name is never followed.
 bool WriteAtomic(const std::string& path, std::string_view data);
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data);
+// The same, for a file that must not replace anything: written only where no entry of that name
+// exists (a link included, which is never followed); Taken when one does.
+enum class NewFile { Written, Taken, Failed };
+NewFile WriteAtomicNew(const std::string& path, std::string_view data);
 // Removes the temporary file a WriteAtomic of path that was cut short (a kill, a crash) left
 // behind; true when there was one. Nothing ever reads it.
 bool RemoveLeftoverTemporary(const std::string& path);

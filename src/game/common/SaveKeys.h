@@ -127,6 +127,10 @@ inline std::string ToolHintSeen(std::string_view toolId) {
 inline constexpr const char* kSoundOn = "SoundOn";
 inline constexpr const char* kMusicOn = "MusicOn";
 inline constexpr const char* kVibrateOn = "VibrateOn";
+// float 0..1, absent = 1: the loudness of the sound effects and of the music, set by the settings
+// panel's sliders. The switches above still turn each off whatever its loudness.
+inline constexpr const char* kSoundVolume = "SoundVolume";
+inline constexpr const char* kMusicVolume = "MusicVolume";
 
 // ---- consent ------------------------------------------------------------------------------------
 

@@ -29,6 +29,13 @@ class SoundController : public eng::Singleton<SoundController> {
   // One short buzz with an effect, where the player allows vibration (story feedback).
   void Vibrate();
   void SetSoundsOnOff(bool sound, bool music);
+  // The loudness (0..1) of the effects and of the music; a source that plays both (one source set
+  // as both) follows the effects.
+  void SetVolumes(float sound, float music);
+
+ protected:
+  // The story shell wakes after the settings were applied: it takes the stored levels itself.
+  void Awake() override;
 };
 
 }  // namespace bb

@@ -15,6 +15,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "game/common/BeforeLook.h"
 #include "game/common/CaptureStillImage.h"
 #include "game/common/GameLog.h"
 #include "game/common/GameRoot.h"
@@ -35,6 +36,7 @@
 #include "game/makeup/tools/ToolBase.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GPLocalizeMgr.h"
+#include "game/services/SoundSettings.h"
 
 namespace bb {
 
@@ -197,10 +199,8 @@ void LevelFlow::PrivacyCallback() {
 void LevelFlow::InitSound() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return;
-  bool soundOn = Prefs().GetInt(SaveKeys::kSoundOn, 1) == 1;
-  bool musicOn = Prefs().GetInt(SaveKeys::kMusicOn, 1) == 1;
   if (audio->bgmSource) audio->bgmSource->Play();
-  audio->SetSoundsOnOff(soundOn, musicOn);
+  SoundSettings::Read(Prefs()).Apply();
 }
 
 void LevelFlow::OnStart() {
@@ -300,7 +300,37 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
     curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
   }
   if (ads_.HasConsent()) ads_.ShowBanner();
+  if (curCharacterT_ && curLevelIndex_ == 0) KeepBeforePicture();
   if (curCharacterT_) StartGame();
+}
+
+void LevelFlow::KeepBeforePicture() {
+  eng::Camera* cam = eng::Camera::Main(world());
+  CaptureStillImage* capture = cam ? cam->node()->GetComponent<CaptureStillImage>() : nullptr;
+  if (!capture || !curLevelBase) return;
+  // Framed as the finished look will be: the whole character at the view's zoom for the photo.
+  eng::Node* base = curLevelBase.get();
+  const eng::Vec3 position = base->localPosition(), scale = base->localScale();
+  base->SetLocalPosition({0, 0, 0});
+  base->SetLocalScale({0.7f, 0.7f, 0.7f});
+  eng::Image face;
+  capture->callback = [&face](const eng::Image& image) { face = image; };
+  capture->Capture();
+  capture->callback = nullptr;
+  base->SetLocalPosition(position);
+  base->SetLocalScale(scale);
+  // Encoding and writing wait for the next frame: the load of a character is what the player
+  // waits for, the picture is not.
+  if (face.empty()) return;
+  if (node()->activeInHierarchy())
+    StartRoutine(StoreBeforePicture(std::move(face), GetCurrentGalleryName()));
+  else
+    BeforeLook::Store(face, GameRoot::Gallery(world()).folder(), GetCurrentGalleryName());
+}
+
+eng::Routine LevelFlow::StoreBeforePicture(eng::Image face, std::string galleryName) {
+  co_await eng::NextFrame();
+  BeforeLook::Store(face, GameRoot::Gallery(world()).folder(), galleryName);
 }
 
 eng::Routine LevelFlow::ReleaseReplacedPictures(eng::Ref<eng::Node> replaced) {

@@ -166,6 +166,9 @@ class LevelFlow : public ToolHost {
   // The title bar's items: the tools of the current level.
   void ShowLevelTitle();
   void StartFromSavedProgress(int characterIndex, int levelIndex);
+  // The face as the character's first level starts, kept beside her look-to-be in the gallery.
+  void KeepBeforePicture();
+  eng::Routine StoreBeforePicture(eng::Image face, std::string galleryName);
   VariantOwner Owner() const;
   // Releases the pictures of the character just replaced once it is gone (at the frame's end).
   eng::Routine ReleaseReplacedPictures(eng::Ref<eng::Node> replaced);

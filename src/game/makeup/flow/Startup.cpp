@@ -38,6 +38,8 @@ std::string StartupOptions::Usage() {
          kAppVersion +
          ")\n"
          "  --ads available|none|fail\n"
+         "  --pictures-dir DIR       where the gallery's Save keeps pictures (default: the\n"
+         "                           user's pictures folder)\n"
          "  --autoplay makeup[:N]    play N levels (default: the whole roster) with the pointer\n";
 }
 
@@ -51,6 +53,7 @@ bool StartupOptions::Parse(const std::vector<std::string>& args, StartupOptions&
     return true;
   });
   t.Value("--channel", &o.channel);
+  t.Value("--pictures-dir", &o.picturesDir);
   t.Value("--app-version", &o.appVersion);
   t.Value("--ads", [&o](const std::string& v, std::string& e) {
     if (v != "available" && v != "none" && v != "fail")
@@ -91,8 +94,9 @@ void Startup::Configure(const StartupOptions& options) {
   AnalyticsSettings& ids = GameRoot::analytics();
   ids = AnalyticsSettings{};
   ids.LoadFile(eng::files::Join(s.streamingAssets, "analytics.json"));
-  PlatformBridge::Install(std::make_shared<DesktopBridge>(DesktopBridgeOptions{
-      options.channel, options.appVersion, options.ads, options.dataDir, options.openLinks}));
+  PlatformBridge::Install(std::make_shared<DesktopBridge>(
+      DesktopBridgeOptions{options.channel, options.appVersion, options.ads, options.dataDir,
+                           options.openLinks, options.picturesDir}));
 }
 
 void Startup::CreateSceneNodes(eng::World& world) {
