@@ -151,6 +151,11 @@ bool AreaPaintTool::CanUndoStroke() const {
 bool AreaPaintTool::UndoStroke() {
   if (!CanUndoStroke() || !drawable->UndoStroke()) return false;
   ShowCoverage(drawable->lastPercent());
+  // An outline of what is missing follows the mask back.
+  if (missingMarker_ && ToolBase::CurrentDotLineRect()) {
+    drawable->GetPaintPercent();
+    ShowMissing();
+  }
   return true;
 }
 
