@@ -43,9 +43,15 @@ const PointerFrame& EventSystem::pointer() const {
   f.overUI = !hits.empty() && std::none_of(hits.begin(), hits.end(),
                                            [](const Graphic* g) { return g->countsAsWorld; });
   f.gated = gated_;
-  if (f.pressed) pressTakenByUI_ = TakenByUI(input_.pressPosition(Input::kPrimary));
+  // Each press is judged once, where it began, also when nobody asked in its first frame.
+  Vec2 pressAt = input_.pressPosition(Input::kPrimary);
+  if (f.pressed || (f.held && (!pressJudged_ || pressAt != judgedAt_))) {
+    pressTakenByUI_ = TakenByUI(pressAt);
+    pressJudged_ = true;
+    judgedAt_ = pressAt;
+  }
   f.takenByUI = pressTakenByUI_ && (f.pressed || f.held || f.released);
-  if (!f.held) pressTakenByUI_ = false;
+  if (!f.held) pressTakenByUI_ = pressJudged_ = false;
   return f;
 }
 

@@ -136,10 +136,12 @@ class EventSystem : public WorldSystem {
   mutable PointerFrame frame_;
   mutable int64_t frameOf_ = -1;         // the world frame frame_ was worked out in
   mutable bool pressTakenByUI_ = false;  // the current press began on a UI control
-  int button_ = -1;                      // the button of the current press, -1 when none
-  Ref<Node> pressTarget_;                // receiver of down/up
-  Ref<Node> clickTarget_;                // receiver of the click, as found at the press
-  Ref<Node> dragTarget_;                 // receiver of the drag events
+  mutable bool pressJudged_ = false;     // ... as judged at judgedAt_, where it began
+  mutable Vec2 judgedAt_;
+  int button_ = -1;        // the button of the current press, -1 when none
+  Ref<Node> pressTarget_;  // receiver of down/up
+  Ref<Node> clickTarget_;  // receiver of the click, as found at the press
+  Ref<Node> dragTarget_;   // receiver of the drag events
   Ref<Node> pressHit_;
   Ref<Node> hoverTarget_;  // receiver of enter/exit
   Vec2 pressPosition_;
