@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kPixelsPerUnit = 100;
 constexpr size_t kSampleStride = 5;
+constexpr int kMissingGrid = 8;
 constexpr uint8_t kReferenceMinAlpha = 90;
 constexpr uint8_t kPaintedMinAlpha = 11;
 
@@ -74,6 +75,7 @@ void PaintCanvas::InitPaint(eng::SpriteRenderer* layer) {
     eng::LogWarning("paint canvas: no mask for '", sr->node()->name(),
                     "' (no graphics context or too large); painting shows nothing");
   mMat->SetTexture("_MainTex", tex);
+  layerPicture_ = tex;
   mMat->SetTexture("_MaskTex", targetRenderTexture->texture());
   sr->node()->SetActive(true);
 
@@ -141,18 +143,55 @@ float PaintCanvas::MeasureCoverage() {
   rt->ReadPixelsInto(cur_colors.data(), 0, 0, rt->width(), rt->height());
 
   size_t total = 0, unpainted = 0;
+  // The samples also count per cell of a coarse grid, for where paint is still missing: a stray
+  // unpainted pixel at an edge does not make the whole part look missing.
+  const int width = rt->width(), height = rt->height();
+  int cellTotal[kMissingGrid][kMissingGrid] = {}, cellMissing[kMissingGrid][kMissingGrid] = {};
+  // Only the layer's own picture is there to paint: its clear surroundings never show as missing.
+  const eng::Image* picture = layerPicture_ ? &layerPicture_->image() : nullptr;
+  if (picture && (picture->width() != width || picture->height() != height)) picture = nullptr;
+  auto count = [&](size_t i, bool painted) {
+    int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
+    if (!painted) ++unpainted;
+    if (picture && picture->At(x, y).a < kReferenceMinAlpha) return;
+    int cx = x * kMissingGrid / width, cy = y * kMissingGrid / height;
+    ++cellTotal[cy][cx];
+    if (!painted) ++cellMissing[cy][cx];
+  };
   if (allSamplesQualify_) {
     for (size_t i = 0; i < n; i += kSampleStride)
-      unpainted += cur_colors[i].a < kPaintedMinAlpha;
+      count(i, cur_colors[i].a >= kPaintedMinAlpha);
     total = (n + kSampleStride - 1) / kSampleStride;
   } else {
     const size_t step = (orig_Colors.size() / n) * kSampleStride;
     for (size_t i = 0; i < n; i += kSampleStride) {
       if (orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha) continue;
       ++total;
-      unpainted += cur_colors[i].a < kPaintedMinAlpha;
+      count(i, cur_colors[i].a >= kPaintedMinAlpha);
     }
   }
+  // The bounds of the cells that are mostly unpainted and hold a fair part of what is missing
+  // (a thin tip of the part, hardly touched, does not stretch them), in mask pixels.
+  int most = 0;
+  for (auto& row : cellMissing)
+    for (int m : row)
+      most = std::max(most, m);
+  missing_ = false;
+  for (int cy = 0; cy < kMissingGrid; ++cy)
+    for (int cx = 0; cx < kMissingGrid; ++cx) {
+      if (cellTotal[cy][cx] == 0 || 2 * cellMissing[cy][cx] <= cellTotal[cy][cx] ||
+          3 * cellMissing[cy][cx] < most)
+        continue;
+      int x0 = cx * width / kMissingGrid, x1 = (cx + 1) * width / kMissingGrid - 1;
+      int y0 = cy * height / kMissingGrid, y1 = (cy + 1) * height / kMissingGrid - 1;
+      if (!missing_) {
+        missingX0_ = x0, missingX1_ = x1, missingY0_ = y0, missingY1_ = y1;
+        missing_ = true;
+        continue;
+      }
+      missingX0_ = std::min(missingX0_, x0), missingX1_ = std::max(missingX1_, x1);
+      missingY0_ = std::min(missingY0_, y0), missingY1_ = std::max(missingY1_, y1);
+    }
   // Without a single reference sample the share is undefined; it counts as nothing painted, so
   // such a canvas never wins instead of comparing "not a number".
   if (total == 0) return 0;
@@ -160,14 +199,27 @@ float PaintCanvas::MeasureCoverage() {
   return static_cast<float>(1.0 - static_cast<double>(unpainted) / static_cast<double>(total));
 }
 
+bool PaintCanvas::MissingBounds(eng::Rect& local) const {
+  const eng::RenderTarget* rt = targetRenderTexture.get();
+  if (!missing_ || !rt) return false;
+  const float w = static_cast<float>(rt->width()), h = static_cast<float>(rt->height());
+  // Mask pixels as stamped: x from the left, rows from the top, the layer's centre in the middle.
+  float left = (static_cast<float>(missingX0_) - w * 0.5f) / kPixelsPerUnit;
+  float right = (static_cast<float>(missingX1_ + 1) - w * 0.5f) / kPixelsPerUnit;
+  float top = (h * 0.5f - static_cast<float>(missingY0_)) / kPixelsPerUnit;
+  float bottom = (h * 0.5f - static_cast<float>(missingY1_ + 1)) / kPixelsPerUnit;
+  local = {left, bottom, right - left, top - bottom};
+  return true;
+}
+
 bool PaintCanvas::JudgeWin() {
   const float p = GetPaintPercent();
-  eng::Log("percent: ", p);
+  eng::Log("painted share ", p, " of ", finishPercent, " needed");
   if (!(p > finishPercent)) {
     KeepStroke(p);
     return false;
   }
-  eng::Log("little game win");
+  eng::Log("painted area covered");
   canPaint = false;
   canUndo_ = false;
   ClearRenderTexture();
@@ -182,11 +234,11 @@ void PaintCanvas::KeepStroke(float percent) {
     return;
   // A stroke that changed nothing (the tool dragged beside the layer) is no stroke to take back:
   // the one before it stays the last.
-  const bool unchanged =
-      afterStroke_.empty()
-          ? std::all_of(cur_colors.begin(), cur_colors.end(),
-                        [](const eng::Pixel& p) { return p == eng::Pixel{0, 0, 0, 0}; })
-          : afterStroke_ == cur_colors;
+  const bool unchanged = afterStroke_.empty() ? std::all_of(cur_colors.begin(), cur_colors.end(),
+                                                            [](const eng::Pixel& p) {
+                                                              return p == eng::Pixel{0, 0, 0, 0};
+                                                            })
+                                              : afterStroke_ == cur_colors;
   if (unchanged) return;
   beforeStroke_.swap(afterStroke_);
   afterStroke_.swap(cur_colors);
@@ -212,7 +264,7 @@ bool PaintCanvas::UndoStroke() {
   beforeStroke_.clear();
   afterPercent_ = lastPercent_ = beforePercent_;
   canUndo_ = false;
-  eng::Log("stroke undone; percent: ", lastPercent_);
+  eng::Log("stroke undone; painted share ", lastPercent_);
   return true;
 }
 

@@ -57,6 +57,11 @@ class PaintCanvas : public eng::Component {
   float GetPaintPercent();
   // The result of the last measurement (0 before the first).
   float lastPercent() const { return lastPercent_; }
+  // Where paint was still missing at the last measurement: the bounds of the unpainted part of
+  // the layer, in the painted layer's own units; false when nothing is missing (or no mask).
+  bool MissingBounds(eng::Rect& local) const;
+  // The layer the canvas paints; null before InitPaint.
+  eng::Node* paintedLayer() const { return dressRoot.get(); }
   // Fills the mask so that the whole layer shows: opaque in Draw mode, transparent in Erase mode.
   void ClearRenderTexture();
   // One brush stamp; penpos is in the layer's local space (z unused).
@@ -92,6 +97,10 @@ class PaintCanvas : public eng::Component {
   bool allSamplesQualify_ = false;
   bool warnedNoBrush_ = false;
   float lastPercent_ = 0;
+  // Mask pixels (x, row) of the unpainted samples' bounds at the last measurement.
+  bool missing_ = false;
+  std::shared_ptr<eng::Texture> layerPicture_;  // the painted layer's picture
+  int missingX0_ = 0, missingY0_ = 0, missingX1_ = 0, missingY1_ = 0;
   // The mask after the last measured stroke and before it (empty: the fresh mask), with their
   // coverage; kept from the read-back each release makes anyway.
   std::vector<eng::Pixel> afterStroke_, beforeStroke_;
