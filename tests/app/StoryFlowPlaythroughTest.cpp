@@ -26,22 +26,27 @@ void PrintTo(const StoryCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-// A player who has been in the story mode before, with the given levels unlocked, in the makeup
-// mode's second level (where the tab bar stays on screen).
+// A player who has been in the story mode before, with the given levels unlocked, at the start
+// of the makeup mode.
 std::function<void(const std::filesystem::path&)> StoryPlayer(int unlockedLevels) {
   return [unlockedLevels](const std::filesystem::path& dir) {
     std::ofstream(dir / "prefs.json") << nlohmann::json{{"UserChooseAgree", 1},
                                                         {"UnlockStory", 1},
                                                         {"EnterStory", 1},
                                                         {"UnlockStoryLevel", unlockedLevels},
-                                                        {"makeup_progress", "0,1"}};
+                                                        {"makeup_progress", "0,0"}};
   };
 }
 
 // From the home screen to the story menu, then into a level.
 std::string IntoLevel(int level, std::initializer_list<const char*> lines) {
+  // The tab bar is there between the makeup steps (a tool at work takes it down): the first
+  // step, the tweezers on both nose hairs, is played before the story tab is tapped.
   std::string s =
-      "wait 0.5\ntap @UICanvas/HomePage/StartBtn\nwait 1.5\ntap @UICanvas/BottomBar/TabStory\n"
+      "wait 0.5\ntap @UICanvas/HomePage/StartBtn\nwait 1.5\n"
+      "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
+      "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
+      "release\nwait 1.5\ntap @UICanvas/BottomBar/TabStory\n"
       "wait 0.8\ntap @UICanvas/Story/MenuStory/Icon" +
       std::to_string(level) + "\nwait 1.6\n";
   for (const char* l : lines)
@@ -118,7 +123,7 @@ const std::vector<StoryCase>& Cases() {
                                      "tap @AdOverlay/RewardVideo/WatchBtn",
                                      "wait 2.5",
                                      "dump {run}/win.jsonl"}))
-           .withFrames(1000)
+           .withFrames(1540)
            .withPrepare(StoryPlayer(1)),
        [](const PlayResult& r) {
          auto line = r.scriptDump("line.jsonl");
@@ -208,7 +213,7 @@ const std::vector<StoryCase>& Cases() {
                              "dump {run}/win.jsonl",
                              "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                              "wait 0.8"}))
-           .withFrames(1500)
+           .withFrames(2040)
            .withPrepare(StoryPlayer(7)),
        [](const PlayResult& r) {
          const std::string level = "UICanvas/Story/Level7/";
@@ -240,7 +245,7 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_EQ(r.pref("maxStoryLevel"), 7);
          EXPECT_EQ(r.pref("TutorStep8"), 1) << "the tutorial is not shown again";
          EXPECT_EQ(r.pref("TutorHand1"), 1);
-         EXPECT_EQ(r.pref("makeup_progress"), "0,1") << "the story's tools leave the makeup alone";
+         EXPECT_EQ(r.pref("makeup_progress"), "0,0") << "the story's tools leave the makeup alone";
          EXPECT_EQ(r.dump.node("UICanvas/Story/Level7"), nullptr) << "the level was cleared";
          EXPECT_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon8"), 1) << "the next level is open";
        }},
@@ -254,11 +259,11 @@ const std::vector<StoryCase>& Cases() {
                                      "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn", "wait 0.3",
                                      "tap @UICanvas/Story/GamingUI/HintPanel/MoreBtn", "wait 1.25",
                                      "dump {run}/hint.jsonl"}))
-           .withFrames(600)
+           .withFrames(1140)
            .withPrepare([](const std::filesystem::path& dir) {
              std::ofstream(dir / "prefs.json") << nlohmann::json{
                  {"UserChooseAgree", 1},  {"UnlockStory", 1}, {"EnterStory", 1},
-                 {"UnlockStoryLevel", 7}, {"TutorStep8", 1},  {"makeup_progress", "0,1"}};
+                 {"UnlockStoryLevel", 7}, {"TutorStep8", 1},  {"makeup_progress", "0,0"}};
            }),
        [](const PlayResult& r) {
          const std::string level = "UICanvas/Story/Level7/";
@@ -317,7 +322,7 @@ const std::vector<StoryCase>& Cases() {
                              "dump {run}/win.jsonl",
                              "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                              "wait 0.8"}))
-           .withFrames(2000)
+           .withFrames(2540)
            .withPrepare(StoryPlayer(8)),
        [](const PlayResult& r) {
          const std::string level = "UICanvas/Story/Level8/";
@@ -365,7 +370,7 @@ const std::vector<StoryCase>& Cases() {
                    "wait 0.3", "dump {run}/last.jsonl",
                    "tap @UICanvas/Story/GamingUI/HintPanel/SkipBtn", "wait 2.5",
                    "dump {run}/win.jsonl"}))
-           .withFrames(700)
+           .withFrames(1240)
            .withPrepare(StoryPlayer(2)),
        [](const PlayResult& r) {
          auto point = r.scriptDump("point.jsonl");
