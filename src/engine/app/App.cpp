@@ -38,6 +38,9 @@ App::~App() {
   renderer_.reset();
   world_.reset();
   Graphics::Shutdown();
+  // The switch is process-wide: whatever runs after this app in the same process (another app, a
+  // benchmark of a live server) must find it as it was.
+  if (pollsWaitBefore_) WebRequest::SetPollsWait(*pollsWaitBefore_);
 }
 
 App::InputScriptLoader& App::inputScriptLoader() {
@@ -56,6 +59,7 @@ bool App::Init() {
   renderer_ = std::make_unique<Renderer>(*world_, options_.width, options_.height);
   // Nobody watches a headless run: the screen is drawn only for screenshots.
   if (options_.headless) renderer_->SetScreenOnDemand(true);
+  if (!pollsWaitBefore_) pollsWaitBefore_ = WebRequest::PollsWait();
   WebRequest::SetPollsWait(options_.headless);
   Sprite::RegisterLoaders(world_->resources());
   Font::RegisterLoader(world_->resources());
