@@ -59,6 +59,10 @@ bool App::Init() {
   renderer_ = std::make_unique<Renderer>(*world_, options_.width, options_.height);
   // Nobody watches a headless run: the screen is drawn only for screenshots.
   if (options_.headless) renderer_->SetScreenOnDemand(true);
+  // A window shows a still screen without drawing it again: a frame whose draws match the
+  // picture on screen is neither rasterised nor presented.
+  else
+    renderer_->SetSkipUnchangedFrames(true);
   if (!pollsWaitBefore_) pollsWaitBefore_ = WebRequest::PollsWait();
   WebRequest::SetPollsWait(options_.headless);
   Sprite::RegisterLoaders(world_->resources());
@@ -123,6 +127,10 @@ void App::PollEvents() {
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateViewport();
+    // The window's pixels may be gone (uncovered, resized, shown again): present the screen
+    // again, which the renderer still holds.
+    if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED)
+      presentPending_ = true;
   }
 }
 
@@ -133,10 +141,13 @@ bool App::Frame(double dt) {
   if (quit_) return false;
   world_->Step(dt);
   if (!options_.headless) {
-    int w = 0, h = 0;
-    Graphics::DrawableSize(w, h);
-    renderer_->PresentToWindow(w, h, viewport_);
-    Graphics::Present();
+    if (renderer_->screenRedrawn() || presentPending_) {
+      int w = 0, h = 0;
+      Graphics::DrawableSize(w, h);
+      renderer_->PresentToWindow(w, h, viewport_);
+      Graphics::Present();
+      presentPending_ = false;
+    }
   } else {
     Graphics::FinishHeadlessFrame();
   }

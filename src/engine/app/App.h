@@ -83,6 +83,7 @@ class App {
   Rect viewport_;
   bool quit_ = false;
   int64_t frame_ = 0;
+  bool presentPending_ = true;  // the window needs the screen although it did not change
   // The web polls' switch as Init found it, put back when the app goes.
   std::optional<bool> pollsWaitBefore_;
 };

@@ -150,9 +150,32 @@ void QuadBatch::Reserve(int vertices, int /*indices*/) {
   if (static_cast<int>(vertices_.size()) + vertices > kMaxVertices) Flush();
 }
 
+void QuadBatch::Record(DrawRecording* into) {
+  Flush();
+  recording_ = into;
+}
+
+void QuadBatch::Replay(const DrawRecording& r, size_t first) {
+  for (size_t i = first; i < r.calls.size(); ++i) {
+    const DrawRecording::Call& c = r.calls[i];
+    const Vertex* v = r.vertices.data() + c.firstVertex;
+    if (c.indexCount == 0)
+      DrawQuads(v, c.vertexCount / 4, c.texture, c.material, c.clip);
+    else
+      DrawMesh(v, c.vertexCount, r.indices.data() + c.firstIndex, c.indexCount, c.texture,
+               c.material, c.clip);
+  }
+}
+
 void QuadBatch::DrawQuads(const Vertex* vertices, int quadCount, const Texture* texture,
                           const Material* material, const std::optional<Rect>& clip) {
   if (!vertices || quadCount <= 0) return;
+  if (recording_) {
+    DrawRecording& r = *recording_;
+    r.calls.push_back({texture, material, clip, int(r.vertices.size()), quadCount * 4, 0, 0});
+    r.vertices.insert(r.vertices.end(), vertices, vertices + quadCount * 4);
+    return;
+  }
   const auto atlas = AtlasSlot(texture, material, vertices, quadCount * 4);
   const float slot = Join(atlas ? atlas->page : texture, material, clip);
   for (int q = 0; q < quadCount; ++q) {
@@ -171,6 +194,14 @@ void QuadBatch::DrawMesh(const Vertex* vertices, int vertexCount, const uint16_t
                          const std::optional<Rect>& clip) {
   if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0 || vertexCount > kMaxVertices)
     return;
+  if (recording_) {
+    DrawRecording& r = *recording_;
+    r.calls.push_back({texture, material, clip, int(r.vertices.size()), vertexCount,
+                       int(r.indices.size()), indexCount});
+    r.vertices.insert(r.vertices.end(), vertices, vertices + vertexCount);
+    r.indices.insert(r.indices.end(), indices, indices + indexCount);
+    return;
+  }
   const auto atlas = AtlasSlot(texture, material, vertices, vertexCount);
   const float slot = Join(atlas ? atlas->page : texture, material, clip);
   Reserve(vertexCount, indexCount);

@@ -60,6 +60,8 @@ RenderTarget::~RenderTarget() {
 void RenderTarget::Bind() {
   gActive = this;
   if (!fbo_) return;
+  // Whatever is bound for drawing may change: frames that show this target see a new version.
+  texture_->MarkChanged();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, width_, height_);
 }

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -143,6 +145,7 @@ std::vector<Camera*> Renderer::SortedCameras() const {
 
 void Renderer::OnRender() {
   frameDrawCalls_ = 0;
+  screenRedrawn_ = false;
   // Without a graphics context (tools, GL-free tests) there is nothing to draw into; the
   // renderer still lists the cameras and answers for the screen's size.
   if (!Graphics::Ready()) return;
@@ -159,17 +162,214 @@ void Renderer::OnRender() {
 }
 
 void Renderer::DrawScreen(const std::vector<Camera*>& cameras) {
+  const bool fresh = !screen_;
   RenderTarget* target = screen();
-  // The screen starts from the clear colour unless its first camera clears it anyway.
-  auto first =
-      std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
-  if (first == cameras.end() || !(*first)->clearBackground) target->Clear(clearColor);
-  for (Camera* c : cameras)
-    if (!screenStale_ || !c->targetTexture)
-      RenderCamera(*c, c->targetTexture ? c->targetTexture.get() : target);
-  DrawUI(*target);
-  lastDrawCalls_ = frameDrawCalls_;
+  RecordPasses(cameras);
+  for (auto& [id, painter] : std::vector(painters_))
+    if (painter) painter(ui_);
+  BuildFrameKey(frameKey_);
+  // Anything else that drew into the screen since (a camera rendered by hand) changed its version.
+  const bool same = skipUnchanged_ && !fresh && !shownKey_.empty() &&
+                    target->texture()->version() == shownVersion_ && frameKey_ == shownKey_;
+  std::swap(frameKey_, shownKey_);
   screenStale_ = false;
+  screenRedrawn_ = !same;
+  if (same) {
+    ui_.Clear();
+    return;
+  }
+  Rasterise(*target, FindStart());
+  shownVersion_ = target->texture()->version();
+  ++screenDraws_;
+  lastDrawCalls_ = frameDrawCalls_;
+}
+
+void Renderer::RecordPasses(const std::vector<Camera*>& cameras) {
+  passCount_ = 0;
+  std::vector<Entry> entries;
+  bool sorted = false;
+  for (Camera* c : cameras) {
+    if (c->targetTexture) {
+      // Cameras that draw into their own targets feed the game (photos): they draw now, and the
+      // frames that show their targets see the targets' new versions.
+      if (!screenStale_) RenderCamera(*c, c->targetTexture.get());
+      continue;
+    }
+    if (!sorted) entries = SortedEntries(world_), sorted = true;
+    if (passes_.size() <= passCount_) passes_.emplace_back();
+    Pass& p = passes_[passCount_++];
+    p.camera = c;
+    p.projection = FlipY(c->ViewProjection());
+    p.clear = c->clearBackground;
+    p.background = c->backgroundColor;
+    p.draws.Clear();
+    batch_.Record(&p.draws);
+    for (const Entry& e : entries)
+      e.r->Draw(batch_, *c);
+    batch_.Record(nullptr);
+  }
+}
+
+namespace {
+
+// Vertices and projections are compared byte for byte: they must hold no padding.
+static_assert(sizeof(Vertex) == 2 * sizeof(Vec2) + sizeof(Pixel));
+static_assert(sizeof(Mat4) == 16 * sizeof(float));
+
+void AddBytes(std::vector<uint64_t>& key, const void* data, size_t bytes) {
+  const size_t at = key.size();
+  key.resize(at + (bytes + 7) / 8, 0);
+  if (bytes) std::memcpy(key.data() + at, data, bytes);
+}
+
+template <class T>
+void AddValue(std::vector<uint64_t>& key, const T& value) {
+  AddBytes(key, &value, sizeof value);
+}
+
+void AddColor(std::vector<uint64_t>& key, const Color& c) {
+  AddValue(key, std::array<float, 4>{c.r, c.g, c.b, c.a});
+}
+
+void AddTexture(std::vector<uint64_t>& key, const Texture* t) {
+  key.push_back(reinterpret_cast<uintptr_t>(t));
+  key.push_back(t ? t->version() : 0);
+}
+
+// The state a draw depends on besides its vertices: texture, material and the textures the
+// material samples, each at its version, and the clip.
+void AddDrawState(std::vector<uint64_t>& key, const Texture* texture, const Material* material,
+                  const std::optional<Rect>& clip) {
+  AddTexture(key, texture);
+  key.push_back(reinterpret_cast<uintptr_t>(material));
+  if (material) {
+    key.push_back(material->version());
+    material->VisitTextures([&key](const Texture& t) { AddTexture(key, &t); });
+  }
+  key.push_back(clip ? 1 : 0);
+  if (clip) AddValue(key, std::array<float, 4>{clip->x, clip->y, clip->w, clip->h});
+}
+
+bool IsStockMaterial(const Material* m) {
+  return !m || m == Material::DefaultSprite().get() || m == Material::DefaultUI().get();
+}
+
+bool ReadsStencil(const Material* m) {
+  return m && m->GetInt("_StencilComp", 8) != 8;
+}
+
+// Whether the draw's first quad covers the whole target with opaque pixels: one axis-aligned
+// rectangle past every edge of clip space, opaque vertex colours, an opaque texture and a stock
+// material (which blends a pixel of alpha 1 over anything as itself), no clip.
+bool CoversTarget(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount,
+                  const Texture* texture, const Material* material, const std::optional<Rect>& clip,
+                  const Mat4& projection) {
+  if (clip || !IsStockMaterial(material) || vertexCount < 4) return false;
+  if (indexCount > 0) {
+    static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (indexCount < 6 || !std::equal(kQuad, kQuad + 6, indices)) return false;
+  }
+  float x0 = 2, x1 = -2, y0 = 2, y1 = -2;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) {
+    if (v[i].color.a != 255) return false;
+    Vec3 c = projection.MultiplyPoint({v[i].pos.x, v[i].pos.y, 0});
+    p[i] = {c.x, c.y};
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  if (x0 > -1 || x1 < 1 || y0 > -1 || y1 < 1) return false;
+  // Axis-aligned: each corner of the bounding box is one of the vertices.
+  for (float x : {x0, x1})
+    for (float y : {y0, y1})
+      if (std::none_of(p, p + 4, [&](Vec2 q) { return q.x == x && q.y == y; })) return false;
+  const Texture* t = texture ? texture : Texture::White().get();
+  return t->opaque();
+}
+
+}  // namespace
+
+void Renderer::BuildFrameKey(std::vector<uint64_t>& key) const {
+  key.clear();
+  key.push_back(uint64_t(screenWidth_) << 32 | uint64_t(screenHeight_));
+  key.push_back(reinterpret_cast<uintptr_t>(Graphics::context()));
+  key.push_back(QuadBatch::SeveralTexturesPerDraw() ? 1 : 0);
+  AddColor(key, clearColor);
+  for (size_t i = 0; i < passCount_; ++i) {
+    const Pass& p = passes_[i];
+    AddValue(key, p.projection);
+    key.push_back(p.clear ? 1 : 0);
+    AddColor(key, p.background);
+    key.push_back(p.draws.calls.size());
+    for (const DrawRecording::Call& c : p.draws.calls) {
+      AddDrawState(key, c.texture, c.material, c.clip);
+      key.push_back(uint64_t(c.firstVertex) << 32 | uint64_t(c.vertexCount));
+      key.push_back(uint64_t(c.firstIndex) << 32 | uint64_t(c.indexCount));
+    }
+    AddBytes(key, p.draws.vertices.data(), p.draws.vertices.size() * sizeof(Vertex));
+    AddBytes(key, p.draws.indices.data(), p.draws.indices.size() * sizeof(uint16_t));
+  }
+  key.push_back(ui_.commands().size());
+  for (const UIDrawList::Command& c : ui_.commands()) {
+    AddDrawState(key, c.texture.get(), c.material.get(), c.clip);
+    key.push_back(uint64_t(c.firstVertex) << 32 | uint64_t(c.vertexCount));
+    key.push_back(uint64_t(c.firstIndex) << 32 | uint64_t(c.indexCount));
+  }
+  AddBytes(key, ui_.vertices().data(), ui_.vertices().size() * sizeof(Vertex));
+  AddBytes(key, ui_.indices().data(), ui_.indices().size() * sizeof(uint16_t));
+}
+
+Renderer::Start Renderer::FindStart() const {
+  // From the top down: the last draw that covers the screen, as long as nothing above it reads
+  // the stencil that the draws under it would have left.
+  const float w = float(screenWidth_), h = float(screenHeight_);
+  const Mat4 uiProjection = Mat4::Ortho(0, w, h, 0);
+  const auto& commands = ui_.commands();
+  for (size_t i = commands.size(); i-- > 0;) {
+    const UIDrawList::Command& c = commands[i];
+    std::optional<Rect> clip;
+    if (c.clip) clip = Rect{c.clip->x, h - c.clip->yMax(), c.clip->w, c.clip->h};
+    if (CoversTarget(ui_.vertices().data() + c.firstVertex, c.vertexCount,
+                     ui_.indices().data() + c.firstIndex, c.indexCount, c.texture.get(),
+                     c.material.get(), clip, uiProjection))
+      return {int(passCount_), i};
+    if (ReadsStencil(c.material.get())) return {};
+  }
+  for (size_t p = passCount_; p-- > 0;) {
+    const DrawRecording& d = passes_[p].draws;
+    for (size_t i = d.calls.size(); i-- > 0;) {
+      const DrawRecording::Call& c = d.calls[i];
+      const Vertex* v = d.vertices.data() + c.firstVertex;
+      const uint16_t* idx = c.indexCount ? d.indices.data() + c.firstIndex : nullptr;
+      if (CoversTarget(v, c.vertexCount, idx, c.indexCount, c.texture, c.material, c.clip,
+                       passes_[p].projection))
+        return {int(p), i};
+      if (ReadsStencil(c.material)) return {};
+    }
+  }
+  return {};
+}
+
+void Renderer::Rasterise(RenderTarget& target, const Start& start) {
+  const bool covered = start.pass > 0 || start.call > 0;
+  // The screen starts from the clear colour unless its first camera clears it anyway.
+  if (!covered && (passCount_ == 0 || !passes_[0].clear)) target.Clear(clearColor);
+  for (size_t i = 0; i < passCount_; ++i) {
+    Pass& p = passes_[i];
+    if (int(i) >= start.pass) {
+      ScopedTarget scope(&target);
+      const bool under = covered && int(i) == start.pass;
+      if (p.clear && !under) target.Clear(p.background);
+      batch_.Begin(p.projection, target.width(), target.height());
+      batch_.ResetDrawCalls();
+      batch_.Replay(p.draws, under ? start.call : 0);
+      batch_.End();
+      frameDrawCalls_ += batch_.drawCalls();
+    }
+    // The hooks run for every camera, covered or not (a capture reads its own target).
+    p.camera->RunPostRender(target);
+  }
+  DrawUI(target, start.pass == int(passCount_) ? start.call : 0);
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {
@@ -188,9 +388,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {
   camera.RunPostRender(*target);
 }
 
-void Renderer::DrawUI(RenderTarget& target) {
-  for (auto& [id, painter] : std::vector(painters_))
-    if (painter) painter(ui_);
+void Renderer::DrawUI(RenderTarget& target, size_t firstCommand) {
   if (ui_.empty()) return;
   ScopedTarget scope(&target);
   float w = float(target.width()), h = float(target.height());
@@ -198,7 +396,9 @@ void Renderer::DrawUI(RenderTarget& target) {
   batch_.Begin(Mat4::Ortho(0, w, h, 0), target.width(), target.height());
   batch_.ResetDrawCalls();
   const Material* fallback = Material::DefaultUI().get();
-  for (auto& c : ui_.commands()) {
+  const auto& commands = ui_.commands();
+  for (size_t i = firstCommand; i < commands.size(); ++i) {
+    const UIDrawList::Command& c = commands[i];
     std::optional<Rect> clip;
     if (c.clip) clip = Rect{c.clip->x, h - c.clip->yMax(), c.clip->w, c.clip->h};
     const Texture* tex = c.texture ? c.texture.get() : Texture::White().get();

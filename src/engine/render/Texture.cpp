@@ -3,12 +3,18 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/TextureAtlas.h"
 
 namespace eng {
+
+uint64_t NewContentVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::Texture(Image image, FilterMode filter)
     : width_(image.width()), height_(image.height()), filter_(filter), image_(std::move(image)) {}
@@ -56,6 +62,18 @@ void Texture::SetFilter(FilterMode filter) {
   if (filter == filter_) return;
   filter_ = filter;
   filterDirty_ = true;
+  version_ = NewContentVersion();
+}
+
+bool Texture::opaque() const {
+  if (gpuOnly_ || format_ != TextureFormat::RGBA8) return false;
+  const Image& image = pixels();
+  if (opaqueVersion_ != version_) {
+    opaque_ = !image.empty() && std::all_of(image.pixels().begin(), image.pixels().end(),
+                                            [](const Pixel& p) { return p.a == 255; });
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
 }
 
 void Texture::Update(const Image& source, int x, int y) {
@@ -69,7 +87,7 @@ void Texture::Update(const Image& source, int x, int y) {
       image.Set(x + sx, y + sy, p);
     }
   dirty_ = true;
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
@@ -79,7 +97,7 @@ void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
   for (size_t i = 0; i < n; ++i)
     px[i].a = alpha[i];
   dirty_ = true;
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, int w, int h) {
@@ -94,7 +112,7 @@ void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, in
       px[i].a = alpha[i];
     }
   dirtyRegion_.Include({x0, y0, x1, y1});
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 unsigned Texture::glName() const {
@@ -171,6 +189,7 @@ void Texture::UploadRegion(const Image& source, int x, int y) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, source.width(), source.height(), GL_RGBA,
                   GL_UNSIGNED_BYTE, source.data());
+  version_ = NewContentVersion();
 }
 
 void Texture::UploadAlphaRegion() const {

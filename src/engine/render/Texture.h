@@ -15,6 +15,11 @@
 namespace eng {
 
 enum class FilterMode { Point, Bilinear };
+
+// A number no texture or material has held before: what their version() takes at creation and at
+// every change, so a (pointer, version) pair names one content even after an object is freed and
+// another is made at the same address.
+uint64_t NewContentVersion();
 enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture {
@@ -43,8 +48,14 @@ class Texture {
   // materials (see TextureAtlas); empty (the default) keeps the texture on its own.
   const std::string& atlasGroup() const { return atlasGroup_; }
   void SetAtlasGroup(std::string group) { atlasGroup_ = std::move(group); }
-  // Counts the changes to the pixels, so that a copy elsewhere can tell it is out of date.
+  // Changes with the pixels (and the filter), so that a copy elsewhere or a frame drawn from it
+  // can tell it is out of date; never the same for two textures (NewContentVersion).
   uint64_t version() const { return version_; }
+  // For pixels changed where this object cannot see it: a render target drawn into.
+  void MarkChanged() { version_ = NewContentVersion(); }
+  // Whether every pixel is opaque, as far as the CPU copy tells (false for GPU-only textures and
+  // alpha canvases). Decodes a pending picture; the answer is kept until the pixels change.
+  bool opaque() const;
   // Whether the pixels live on the GPU only (render target colour buffers).
   bool gpuOnly() const { return gpuOnly_; }
 
@@ -90,7 +101,9 @@ class Texture {
   mutable std::function<Image()> decode_;  // set until the pixels are made
   std::string name_;
   std::string atlasGroup_;
-  uint64_t version_ = 0;
+  uint64_t version_ = NewContentVersion();
+  mutable uint64_t opaqueVersion_ = 0;  // the version opaque_ was found for
+  mutable bool opaque_ = false;
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
   // Bounds of the alpha rectangles changed since the last upload (empty when x1 <= x0).
