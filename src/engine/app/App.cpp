@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -49,7 +50,13 @@ App::InputScriptLoader& App::inputScriptLoader() {
 }
 
 bool App::Init() {
-  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (options_.headless) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Mesa's software rasteriser draws on the calling thread: headless runs draw little, and a
+    // pool of rasteriser threads cost more than it saved (the whole roster's autoplay: 7.1 s wall
+    // and 10.9 s CPU with the pool, 6.2 s and 5.8 s without). A value already set wins.
+    setenv("LP_NUM_THREADS", "0", 0);
+  }
   GraphicsOptions g;
   g.headless = options_.headless;
   g.width = options_.width;
@@ -57,12 +64,12 @@ bool App::Init() {
   g.title = options_.title;
   if (!Graphics::Init(g)) return false;
   renderer_ = std::make_unique<Renderer>(*world_, options_.width, options_.height);
-  // Nobody watches a headless run: the screen is drawn only for screenshots.
-  if (options_.headless) renderer_->SetScreenOnDemand(true);
+  // Nobody watches a headless run: the screen is drawn only for screenshots, unless the run is
+  // asked to draw its frames as a window does (to check what a window draws).
+  if (options_.headless && !options_.drawFrames) renderer_->SetScreenOnDemand(true);
   // A window shows a still screen without drawing it again: a frame whose draws match the
   // picture on screen is neither rasterised nor presented.
-  else
-    renderer_->SetSkipUnchangedFrames(true);
+  renderer_->SetSkipUnchangedFrames(!options_.redrawEveryFrame);
   if (!pollsWaitBefore_) pollsWaitBefore_ = WebRequest::PollsWait();
   WebRequest::SetPollsWait(options_.headless);
   Sprite::RegisterLoaders(world_->resources());
@@ -162,6 +169,9 @@ int App::Run() {
   int64_t frames = options_.frames;
   if (frames < 0 && options_.headless) frames = frameHooks.empty() ? 1 : (int64_t(1) << 40);
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+  // Busy time: from the start of a frame to the end of its present, pauses left out.
+  double busy = 0;
+  const int64_t firstFrame = frame_, firstDraw = renderer_->screenDraws();
   while (!quit_ && (frames < 0 || frame_ < frames)) {
     double dt = kFixedFrame;
     if (!options_.headless) {
@@ -169,12 +179,22 @@ int App::Run() {
       dt = std::clamp(double(now - last) / double(freq), 0.0, 0.1);
       last = now;
     }
-    if (!Frame(dt)) break;
+    const Uint64 begun = SDL_GetPerformanceCounter();
+    const bool more = Frame(dt);
+    busy += double(SDL_GetPerformanceCounter() - begun) / double(freq);
+    if (!more) break;
     if (!options_.headless) {
       // vsync normally holds the pace; this keeps 60 frames per second where it does not.
       double spent = double(SDL_GetPerformanceCounter() - last) / double(freq);
       if (spent < kFixedFrame) SDL_Delay(Uint32((kFixedFrame - spent) * 1000));
     }
+  }
+  if (options_.frameStats) {
+    const int64_t frames = frame_ - firstFrame;
+    std::printf("frames %lld drawn %lld busy_ms_per_frame %.3f\n", static_cast<long long>(frames),
+                static_cast<long long>(renderer_->screenDraws() - firstDraw),
+                frames > 0 ? busy * 1000 / double(frames) : 0.0);
+    std::fflush(stdout);
   }
   for (auto& h : exitHooks)
     h();

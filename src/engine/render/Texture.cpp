@@ -33,7 +33,16 @@ Texture::Texture(int width, int height, std::function<Image()> decode, FilterMod
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       filter_(filter),
-      decode_(std::move(decode)) {}
+      decode_(decode),
+      decoder_(std::move(decode)) {}
+
+void Texture::ReleasePixels() const {
+  if (!decoder_ || cpuRead_ || decode_ || gpuOnly_ || format_ != TextureFormat::RGBA8) return;
+  // Whether it is opaque is asked of drawn pictures every frame: known before the pixels go.
+  opaque();
+  image_ = Image();
+  decode_ = decoder_;
+}
 
 void Texture::Decode() const {
   // Taken out first: a decoder that reaches this texture again finds it decoded.
@@ -67,8 +76,8 @@ void Texture::SetFilter(FilterMode filter) {
 
 bool Texture::opaque() const {
   if (gpuOnly_ || format_ != TextureFormat::RGBA8) return false;
-  const Image& image = pixels();
   if (opaqueVersion_ != version_) {
+    const Image& image = pixels();
     opaque_ = !image.empty() && std::all_of(image.pixels().begin(), image.pixels().end(),
                                             [](const Pixel& p) { return p.a == 255; });
     opaqueVersion_ = version_;
@@ -79,6 +88,8 @@ bool Texture::opaque() const {
 void Texture::Update(const Image& source, int x, int y) {
   if (gpuOnly_) return;
   Image& image = pixels();
+  // Edited pixels are no longer what the decoder makes: they stay.
+  decoder_ = nullptr;
   if (image.empty()) return;
   for (int sy = 0; sy < source.height(); ++sy)
     for (int sx = 0; sx < source.width(); ++sx) {
@@ -179,6 +190,7 @@ void Texture::Upload() const {
   }
   dirty_ = false;
   dirtyRegion_ = {};
+  ReleasePixels();
 }
 
 void Texture::UploadRegion(const Image& source, int x, int y) {

@@ -60,9 +60,20 @@ class Texture {
   bool gpuOnly() const { return gpuOnly_; }
 
   // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
-  // in each pixel's a (r, g, b are 255).
-  const Image& image() const { return pixels(); }
-  // Whether the pixels are in memory (false only for a texture whose decoder has not run yet).
+  // in each pixel's a (r, g, b are 255). A picture read here keeps its CPU copy from then on.
+  const Image& image() const {
+    cpuRead_ = true;
+    return pixels();
+  }
+  // The pixels for drawing elsewhere (an atlas page), decoded first when that is pending; this
+  // read does not keep them (see ReleasePixels).
+  const Image& pixelsToDraw() const { return pixels(); }
+  // A picture made by a decoder that is only drawn (never read through image(), never edited)
+  // drops its CPU copy once the GPU has it, so its pixels are kept once; it is decoded again if
+  // they are needed again.
+  void ReleasePixels() const;
+  // Whether the pixels are in memory (false for a texture whose decoder has not run yet, or whose
+  // CPU copy went, see ReleasePixels).
   bool decoded() const { return !decode_; }
   // Replaces a region of the CPU copy and uploads it; out-of-range parts are clipped.
   void Update(const Image& source, int x = 0, int y = 0);
@@ -99,6 +110,8 @@ class Texture {
   bool gpuOnly_ = false;
   mutable Image image_;
   mutable std::function<Image()> decode_;  // set until the pixels are made
+  std::function<Image()> decoder_;         // the picture's decoder, to make the pixels again
+  mutable bool cpuRead_ = false;           // image() was asked for: the pixels stay
   std::string name_;
   std::string atlasGroup_;
   uint64_t version_ = NewContentVersion();

@@ -41,6 +41,10 @@ TEST(AppOptions, ParsesItsOwnOptionsAndHandsTheRestOnInOrder) {
   EXPECT_EQ(o.height, 480);
   EXPECT_EQ(rest,
             (std::vector<std::string>{"--app-only", "value", "--other=1", "extra", "--flag"}));
+  AppOptions frames;
+  ASSERT_TRUE(AppOptions::Parse({"--frame-stats", "--redraw-every-frame", "--draw-frames"}, frames,
+                                rest, error));
+  EXPECT_TRUE(frames.frameStats && frames.redrawEveryFrame && frames.drawFrames);
 
   struct Bad {
     std::vector<std::string> args;
