@@ -1,5 +1,7 @@
 #include "game/paint/PaintCanvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -80,6 +82,7 @@ void PaintCanvas::InitPaint(eng::SpriteRenderer* layer) {
 }
 
 void PaintCanvas::SetReference(std::vector<eng::Pixel> reference) {
+  countedVersion_ = 0;
   orig_Colors = std::move(reference);
   allSamplesQualify_ = true;
   for (size_t i = 0; i < orig_Colors.size() && allSamplesQualify_; ++i)
@@ -110,17 +113,32 @@ void PaintCanvas::CopyTexture(eng::RenderTarget& renderTexture, const eng::Textu
               sz.x * static_cast<float>(source.width()),
               sz.y * static_cast<float>(source.height())};
   mPenMat->SetFloat("_Alpha", alpha);
-
-  eng::ScopedTarget scope(&renderTexture);
-  eng::QuadBatch& batch = StampBatch();
-  batch.Begin(eng::Mat4::Ortho(0, w, 0, h), renderTexture.width(), renderTexture.height());
-  const eng::Pixel white{255, 255, 255, 255};
-  const eng::Vertex v[4] = {{{r.x, r.yMax()}, {0, 1}, white},
-                            {{r.xMax(), r.yMax()}, {1, 1}, white},
-                            {{r.xMax(), r.y}, {1, 0}, white},
-                            {{r.x, r.y}, {0, 0}, white}};
-  batch.DrawQuads(v, 1, &source, mPenMat.get());
-  batch.End();
+  // Whether the counts still describe the mask apart from the rows stamped since.
+  const bool counted = &renderTexture == targetRenderTexture.get() && countedVersion_ != 0 &&
+                       renderTexture.texture()->version() == countedVersion_;
+  {
+    eng::ScopedTarget scope(&renderTexture);
+    eng::QuadBatch& batch = StampBatch();
+    batch.Begin(eng::Mat4::Ortho(0, w, 0, h), renderTexture.width(), renderTexture.height());
+    const eng::Pixel white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {{{r.x, r.yMax()}, {0, 1}, white},
+                              {{r.xMax(), r.yMax()}, {1, 1}, white},
+                              {{r.xMax(), r.y}, {1, 0}, white},
+                              {{r.x, r.y}, {0, 0}, white}};
+    batch.DrawQuads(v, 1, &source, mPenMat.get());
+    batch.End();
+  }
+  if (!counted) return;
+  // Rows the quad touches, with a row more on each side for the smooth sampling at its edges.
+  const int top = std::clamp(static_cast<int>(std::floor(std::min(r.y, r.yMax()))) - 1, 0,
+                             renderTexture.height());
+  const int bottom = std::clamp(static_cast<int>(std::ceil(std::max(r.y, r.yMax()))) + 1, 0,
+                                renderTexture.height());
+  if (bottom > top) {
+    if (dirtyBottom_ <= dirtyTop_) dirtyTop_ = top, dirtyBottom_ = bottom;
+    dirtyTop_ = std::min(dirtyTop_, top), dirtyBottom_ = std::max(dirtyBottom_, bottom);
+  }
+  countedVersion_ = renderTexture.texture()->version();
 }
 
 float PaintCanvas::GetPaintPercent() {
@@ -131,28 +149,49 @@ float PaintCanvas::GetPaintPercent() {
 float PaintCanvas::MeasureCoverage() {
   eng::RenderTarget* rt = targetRenderTexture.get();
   if (!rt || !rt->valid() || orig_Colors.empty()) return 0;
-  const size_t n = static_cast<size_t>(rt->width()) * rt->height();
-  cur_colors.resize(n);
-  rt->ReadPixelsInto(cur_colors.data(), 0, 0, rt->width(), rt->height());
-
-  size_t total = 0, unpainted = 0;
-  if (allSamplesQualify_) {
-    for (size_t i = 0; i < n; i += kSampleStride)
-      unpainted += cur_colors[i].a < kPaintedMinAlpha;
-    total = (n + kSampleStride - 1) / kSampleStride;
-  } else {
-    const size_t step = (orig_Colors.size() / n) * kSampleStride;
-    for (size_t i = 0; i < n; i += kSampleStride) {
-      if (orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha) continue;
-      ++total;
-      unpainted += cur_colors[i].a < kPaintedMinAlpha;
-    }
+  const int w = rt->width(), h = rt->height();
+  const uint64_t version = rt->texture()->version();
+  if (countedVersion_ == 0 || version != countedVersion_ || rowSamples_.size() != size_t(h)) {
+    rowSamples_.assign(size_t(h), 0);
+    rowUnpainted_.assign(size_t(h), 0);
+    dirtyTop_ = 0, dirtyBottom_ = h;
   }
+  if (dirtyBottom_ > dirtyTop_) {
+    cur_colors.resize(size_t(w) * size_t(h));
+    rt->ReadPixelsInto(cur_colors.data() + size_t(dirtyTop_) * size_t(w), 0, dirtyTop_, w,
+                       dirtyBottom_ - dirtyTop_);
+    CountRows(dirtyTop_, dirtyBottom_);
+  }
+  dirtyTop_ = dirtyBottom_ = 0;
+  countedVersion_ = version;
+  size_t total = 0, unpainted = 0;
+  for (int row = 0; row < h; ++row)
+    total += rowSamples_[size_t(row)], unpainted += rowUnpainted_[size_t(row)];
   // Without a single reference sample the share is undefined; it counts as nothing painted, so
   // such a canvas never wins instead of comparing "not a number".
   if (total == 0) return 0;
   // In double, then rounded once: exactly the threshold's share must not creep above it.
   return static_cast<float>(1.0 - static_cast<double>(unpainted) / static_cast<double>(total));
+}
+
+void PaintCanvas::CountRows(int top, int bottom) {
+  const size_t w = static_cast<size_t>(targetRenderTexture->width());
+  const size_t n = w * static_cast<size_t>(targetRenderTexture->height());
+  // Every kSampleStride-th pixel of the mask in row-major order is a sample.
+  const size_t step = (orig_Colors.size() / n) * kSampleStride;
+  for (int row = top; row < bottom; ++row) {
+    const size_t begin = size_t(row) * w, end = begin + w;
+    uint32_t samples = 0, unpainted = 0;
+    for (size_t i = (begin + kSampleStride - 1) / kSampleStride * kSampleStride; i < end;
+         i += kSampleStride) {
+      if (!allSamplesQualify_ && orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha)
+        continue;
+      ++samples;
+      unpainted += cur_colors[i].a < kPaintedMinAlpha;
+    }
+    rowSamples_[size_t(row)] = samples;
+    rowUnpainted_[size_t(row)] = unpainted;
+  }
 }
 
 bool PaintCanvas::JudgeWin() {

@@ -71,6 +71,8 @@ class PaintCanvas : public eng::Component {
 
  private:
   float MeasureCoverage();
+  // Recounts the samples of mask rows [top, bottom) from cur_colors.
+  void CountRows(int top, int bottom);
 
   std::shared_ptr<eng::RenderTarget> targetRenderTexture;
   eng::MaterialPtr mMat;     // the layer's masked-sprite material, this canvas's own copy
@@ -83,6 +85,12 @@ class PaintCanvas : public eng::Component {
   bool allSamplesQualify_ = false;
   bool warnedNoBrush_ = false;
   float lastPercent_ = 0;
+  // The coverage counts per mask row, so that a measurement reads back only the rows stamped
+  // since the last one. They hold while the mask is at countedVersion_, the version this canvas
+  // left it at (0: no counts); anything else that drew into the mask changed it.
+  std::vector<uint32_t> rowSamples_, rowUnpainted_;
+  int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows stamped since the counts
+  uint64_t countedVersion_ = 0;
 };
 
 }  // namespace bb
