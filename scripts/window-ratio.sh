@@ -11,15 +11,19 @@
 # - a makeup level played by the autoplay (--autoplay makeup:1): busy time per frame and peak
 #   memory, against the bare loop and the home screen.
 #
-#   scripts/window-ratio.sh [RUNS [BUILD_DIR]]      (default: 5 runs of build/release)
+#   scripts/window-ratio.sh [RUNS [BUILD_DIR [BARE_BUILD_DIR]]]   (default: 5 runs of build/release)
+#
+# An older game build that knows neither --frame-stats nor --redraw-every-frame is measured too
+# (its busy times and drawn frames show as 0; the bare loop then comes from BARE_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (apt-get install xvfb)"; exit 1; }
-exec xvfb-run -a -s "-screen 0 1280x1024x24" python3 - "${1:-5}" "${2:-build/release}" <<'PY'
+exec xvfb-run -a -s "-screen 0 1280x1024x24" python3 - "${1:-5}" "${2:-build/release}" \
+  "${3:-${2:-build/release}}" <<'PY'
 import os, re, shutil, statistics, subprocess, sys, tempfile, time
 
-runs, build = int(sys.argv[1]), sys.argv[2]
-game, bare = os.path.join(build, "blushbox"), os.path.join(build, "blushbox_bare_window")
+runs, build, bareBuild = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+game, bare = os.path.join(build, "blushbox"), os.path.join(bareBuild, "blushbox_bare_window")
 for p in (game, bare):
     if not os.access(p, os.X_OK):
         sys.exit(f"{p} is missing: cmake --build --preset release")
@@ -53,9 +57,13 @@ try:
             shutil.copytree(returning, data, dirs_exist_ok=True)
         return data
 
+    help = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
+    stats = ["--frame-stats"] if "--frame-stats" in help else []
+
     def play(kind, *extra):
-        return measure([game, "--local-config", "--frame-stats", "--data-dir", folder(kind),
-                        *extra])
+        if "--redraw-every-frame" in extra and "--redraw-every-frame" not in help:
+            extra = tuple(a for a in extra if a != "--redraw-every-frame")
+        return measure([game, "--local-config", *stats, "--data-dir", folder(kind), *extra])
 
     rows = {k: [] for k in ("bare600", "home600", "homeRedraw600", "bare1", "home1", "fresh1",
                             "level")}

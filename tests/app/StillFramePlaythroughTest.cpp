@@ -63,16 +63,16 @@ TEST(StillFramePlaythrough, ATapDrawsWhatItMovesAndTheScreenShowsTheSamePictures
       "tap @UICanvas/HomePage/StartBtn\n"
       "wait 0.3\n"
       "screenshot {run}/moving.png\n"
-      "wait 3\n"
+      "wait 2\n"
       "screenshot {run}/level.png\n";
-  PlayResult still = bbtest::Play(Window(script, 360));
+  PlayResult still = bbtest::Play(Window(script, 300));
   PlayResult onDemand =
-      bbtest::Play(PlayRun{}.withPrepare(Returning).withScript(script).withFrames(360));
+      bbtest::Play(PlayRun{}.withPrepare(Returning).withScript(script).withFrames(300));
   ASSERT_EQ(still.exitCode, 0) << still.log;
   ASSERT_EQ(onDemand.exitCode, 0) << onDemand.log;
   FrameStats s = Stats(still);
   EXPECT_GT(s.drawn, 10) << "the screens slide: their frames are drawn";
-  EXPECT_LT(s.drawn, 360 - 60) << "the home screen before the tap and the settled level are not";
+  EXPECT_LT(s.drawn, 300 - 60) << "the home screen before the tap and the settled level are not";
   for (const char* shot : {"home.png", "moving.png", "level.png"}) {
     eng::Image a = eng::Image::LoadFile((fs::path(still.folder->path()) / shot).string());
     eng::Image b = eng::Image::LoadFile((fs::path(onDemand.folder->path()) / shot).string());
