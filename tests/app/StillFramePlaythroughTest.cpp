@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "support/Playthrough.h"
@@ -17,6 +18,9 @@ namespace {
 using bbtest::PlayResult;
 using bbtest::PlayRun;
 namespace fs = std::filesystem;
+
+// A quarter of the pixels of the usual view: these runs draw every frame that changes.
+constexpr const char* kSmall = "270x480";
 
 void Returning(const fs::path& dir) {
   std::ofstream(dir / "prefs.json") << R"({"UserChooseAgree":1})";
@@ -37,7 +41,7 @@ FrameStats Stats(const PlayResult& r) {
 PlayRun Window(const std::string& script, int frames) {
   return PlayRun{}
       .withPrepare(Returning)
-      .withArgs({"--draw-frames", "--frame-stats"})
+      .withArgs({"--draw-frames", "--frame-stats", "--size", kSmall})
       .withScript(script)
       .withFrames(frames);
 }
@@ -67,7 +71,8 @@ TEST(StillFramePlaythrough, ATapDrawsWhatItMovesAndTheScreenShowsTheSamePictures
       "screenshot {run}/level.png\n";
   PlayResult still = bbtest::Play(Window(script, 300));
   PlayResult onDemand =
-      bbtest::Play(PlayRun{}.withPrepare(Returning).withScript(script).withFrames(300));
+      bbtest::Play(PlayRun{}.withPrepare(Returning).withScript(script).withFrames(300).withArgs(
+          {"--size", kSmall}));
   ASSERT_EQ(still.exitCode, 0) << still.log;
   ASSERT_EQ(onDemand.exitCode, 0) << onDemand.log;
   FrameStats s = Stats(still);
@@ -80,6 +85,26 @@ TEST(StillFramePlaythrough, ATapDrawsWhatItMovesAndTheScreenShowsTheSamePictures
     EXPECT_EQ(a.width(), b.width()) << shot;
     EXPECT_TRUE(a.pixels() == b.pixels()) << shot << ": the pictures differ";
   }
+}
+
+// The autoplay mid-stroke (the foam brush on the face): the frames drawn in parts leave the picture
+// a whole frame shows.
+TEST(StillFramePlaythrough, AStrokeDrawnInPartsShowsTheWholeFramesPicture) {
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
+  bbtest::TempDir shots;
+  eng::Image pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string shot = (fs::path(shots.path()) / (std::to_string(i) + ".png")).string();
+    std::vector<std::string> args = {"--screenshot", shot, "--size", kSmall};
+    if (i == 0) args.push_back("--draw-frames");
+    PlayResult r = bbtest::Play(
+        PlayRun{}.withPrepare(Returning).withAutoplay("makeup:1").withFrames(760).withArgs(args));
+    // The run ends mid-level: the autoplay says it has not played its level (exit code 3).
+    EXPECT_EQ(r.exitCode, 3) << r.log;
+    pictures[i] = eng::Image::LoadFile(shot);
+    ASSERT_FALSE(pictures[i].empty()) << r.log;
+  }
+  EXPECT_TRUE(pictures[0].pixels() == pictures[1].pixels()) << "the pictures differ";
 }
 
 }  // namespace

@@ -78,6 +78,13 @@ std::optional<TextureAtlas::Slot> AtlasSlot(const Texture* t, const Material* m,
   return TextureAtlas::Find(*t);
 }
 
+// The overlap of two rectangles (empty, with no area, when they do not meet).
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return {x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0),
+          std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0)};
+}
+
 // Moves texture coordinates of the picture's square into its slot on the page.
 void MoveInto(const std::optional<TextureAtlas::Slot>& slot, Vertex* first, Vertex* last) {
   if (!slot) return;
@@ -148,6 +155,11 @@ float QuadBatch::Join(const Texture* t, const Material* m, const std::optional<R
 
 void QuadBatch::Reserve(int vertices, int /*indices*/) {
   if (static_cast<int>(vertices_.size()) + vertices > kMaxVertices) Flush();
+}
+
+void QuadBatch::SetScissor(const std::optional<Rect>& scissor) {
+  Flush();
+  scissor_ = scissor;
 }
 
 void QuadBatch::Record(DrawRecording* into) {
@@ -255,12 +267,14 @@ void QuadBatch::Flush() {
       glGenBuffers(1, &slotVbo_);
       context_ = Graphics::context();
     }
-    if (clip_) {
+    std::optional<Rect> clip = clip_;
+    if (scissor_) clip = clip ? Intersection(*clip, *scissor_) : *scissor_;
+    if (clip) {
       // Target memory runs top row first, so GL's window y is already the top-left y.
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(std::floor(clip_->x)), static_cast<GLint>(std::floor(clip_->y)),
-                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip_->w))),
-                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip_->h))));
+      glScissor(static_cast<GLint>(std::floor(clip->x)), static_cast<GLint>(std::floor(clip->y)),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip->w))),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip->h))));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

@@ -69,6 +69,10 @@ class QuadBatch {
   void Flush();
   void End() { Flush(); }
 
+  // Limits every draw to a rectangle of the target (pixels, top-left origin) besides its own clip;
+  // nullopt draws anywhere again.
+  void SetScissor(const std::optional<Rect>& scissor);
+
   // While a recording is set, draws go into it and nothing is drawn; nullptr draws again.
   void Record(DrawRecording* into);
   // Draws what was recorded, in order from call `first`, as the draws themselves would have.
@@ -102,6 +106,7 @@ class QuadBatch {
   const Material* material_ = nullptr;
   uint64_t materialVersion_ = 0;
   std::optional<Rect> clip_;
+  std::optional<Rect> scissor_;
   float projection_[16] = {};
   int targetHeight_ = 0;
   int drawCalls_ = 0;

@@ -167,18 +167,20 @@ void Renderer::DrawScreen(const std::vector<Camera*>& cameras) {
   RecordPasses(cameras);
   for (auto& [id, painter] : std::vector(painters_))
     if (painter) painter(ui_);
-  BuildFrameKey(frameKey_);
+  BuildFrame(frame_);
+  Change change;
   // Anything else that drew into the screen since (a camera rendered by hand) changed its version.
-  const bool same = skipUnchanged_ && !fresh && !shownKey_.empty() &&
-                    target->texture()->version() == shownVersion_ && frameKey_ == shownKey_;
-  std::swap(frameKey_, shownKey_);
+  if (skipUnchanged_ && !fresh && !shown_.header.empty() &&
+      target->texture()->version() == shownVersion_)
+    change = Compare(frame_, shown_);
+  std::swap(frame_, shown_);
   screenStale_ = false;
-  screenRedrawn_ = !same;
-  if (same) {
+  screenRedrawn_ = change.any;
+  if (!change.any) {
     ui_.Clear();
     return;
   }
-  Rasterise(*target, FindStart());
+  Rasterise(*target, FindStart(), change.within);
   shownVersion_ = target->texture()->version();
   ++screenDraws_;
   lastDrawCalls_ = frameDrawCalls_;
@@ -289,34 +291,96 @@ bool CoversTarget(const Vertex* v, int vertexCount, const uint16_t* indices, int
 
 }  // namespace
 
-void Renderer::BuildFrameKey(std::vector<uint64_t>& key) const {
-  key.clear();
-  key.push_back(uint64_t(screenWidth_) << 32 | uint64_t(screenHeight_));
-  key.push_back(reinterpret_cast<uintptr_t>(Graphics::context()));
-  key.push_back(QuadBatch::SeveralTexturesPerDraw() ? 1 : 0);
-  AddColor(key, clearColor);
+namespace {
+
+// The target pixels (top row first) a draw's vertices can touch, a pixel more on each side for
+// smooth sampling; empty when they lie off the target.
+Rect PixelBounds(const Vertex* v, int count, const Mat4& projection, float w, float h) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < count; ++i) {
+    Vec3 c = projection.MultiplyPoint({v[i].pos.x, v[i].pos.y, 0});
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  if (count <= 0) return {};
+  const float left = std::max(0.0f, std::floor((x0 + 1) / 2 * w) - 1);
+  const float top = std::max(0.0f, std::floor((y0 + 1) / 2 * h) - 1);
+  const float right = std::min(w, std::ceil((x1 + 1) / 2 * w) + 1);
+  const float bottom = std::min(h, std::ceil((y1 + 1) / 2 * h) + 1);
+  if (!(right > left && bottom > top)) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+}  // namespace
+
+void Renderer::BuildFrame(FrameRecord& frame) const {
+  const float w = float(screenWidth_), h = float(screenHeight_);
+  std::vector<uint64_t>& head = frame.header;
+  std::vector<uint64_t>& keys = frame.keys;
+  head.clear(), keys.clear(), frame.pieces.clear();
+  head.push_back(uint64_t(screenWidth_) << 32 | uint64_t(screenHeight_));
+  head.push_back(reinterpret_cast<uintptr_t>(Graphics::context()));
+  head.push_back(QuadBatch::SeveralTexturesPerDraw() ? 1 : 0);
+  AddColor(head, clearColor);
+  // Each piece: its state, its vertices and its indices (relative to its vertices), so that a
+  // piece keeps its key when the pieces before it change.
+  auto piece = [&](const Texture* t, const Material* m, const std::optional<Rect>& clip,
+                   const Vertex* v, int vertexCount, const uint16_t* idx, int indexCount,
+                   const Mat4& projection) {
+    FrameRecord::Piece p;
+    p.begin = keys.size();
+    AddDrawState(keys, t, m, clip);
+    keys.push_back(uint64_t(vertexCount) << 32 | uint64_t(indexCount));
+    AddBytes(keys, v, size_t(vertexCount) * sizeof(Vertex));
+    if (idx) AddBytes(keys, idx, size_t(indexCount) * sizeof(uint16_t));
+    p.end = keys.size();
+    p.bounds = PixelBounds(v, vertexCount, projection, w, h);
+    frame.pieces.push_back(p);
+  };
   for (size_t i = 0; i < passCount_; ++i) {
     const Pass& p = passes_[i];
-    AddValue(key, p.projection);
-    key.push_back(p.clear ? 1 : 0);
-    AddColor(key, p.background);
-    key.push_back(p.draws.calls.size());
-    for (const DrawRecording::Call& c : p.draws.calls) {
-      AddDrawState(key, c.texture, c.material, c.clip);
-      key.push_back(uint64_t(c.firstVertex) << 32 | uint64_t(c.vertexCount));
-      key.push_back(uint64_t(c.firstIndex) << 32 | uint64_t(c.indexCount));
-    }
-    AddBytes(key, p.draws.vertices.data(), p.draws.vertices.size() * sizeof(Vertex));
-    AddBytes(key, p.draws.indices.data(), p.draws.indices.size() * sizeof(uint16_t));
+    AddValue(head, p.projection);
+    head.push_back(p.clear ? 1 : 0);
+    AddColor(head, p.background);
+    head.push_back(p.draws.calls.size());
+    for (const DrawRecording::Call& c : p.draws.calls)
+      piece(c.texture, c.material, c.clip, p.draws.vertices.data() + c.firstVertex, c.vertexCount,
+            c.indexCount ? p.draws.indices.data() + c.firstIndex : nullptr, c.indexCount,
+            p.projection);
   }
-  key.push_back(ui_.commands().size());
-  for (const UIDrawList::Command& c : ui_.commands()) {
-    AddDrawState(key, c.texture.get(), c.material.get(), c.clip);
-    key.push_back(uint64_t(c.firstVertex) << 32 | uint64_t(c.vertexCount));
-    key.push_back(uint64_t(c.firstIndex) << 32 | uint64_t(c.indexCount));
+  head.push_back(ui_.commands().size());
+  const Mat4 uiProjection = Mat4::Ortho(0, w, h, 0);
+  for (const UIDrawList::Command& c : ui_.commands())
+    piece(c.texture.get(), c.material.get(), c.clip, ui_.vertices().data() + c.firstVertex,
+          c.vertexCount, ui_.indices().data() + c.firstIndex, c.indexCount, uiProjection);
+}
+
+Renderer::Change Renderer::Compare(const FrameRecord& now, const FrameRecord& shown) const {
+  // Another screen, other cameras or another number of draws: all of it.
+  if (now.header != shown.header || now.pieces.size() != shown.pieces.size()) return {};
+  Rect dirty;
+  bool any = false;
+  for (size_t i = 0; i < now.pieces.size(); ++i) {
+    const FrameRecord::Piece &a = now.pieces[i], &b = shown.pieces[i];
+    if (std::equal(now.keys.begin() + ptrdiff_t(a.begin), now.keys.begin() + ptrdiff_t(a.end),
+                   shown.keys.begin() + ptrdiff_t(b.begin), shown.keys.begin() + ptrdiff_t(b.end)))
+      continue;
+    // A changed draw: where it was and where it is now are drawn again.
+    any = true;
+    dirty = Union(dirty, Union(a.bounds, b.bounds));
   }
-  AddBytes(key, ui_.vertices().data(), ui_.vertices().size() * sizeof(Vertex));
-  AddBytes(key, ui_.indices().data(), ui_.indices().size() * sizeof(uint16_t));
+  if (!any) return {false, std::nullopt};
+  if (dirty.w <= 0 || dirty.h <= 0) return {false, std::nullopt};  // changes off the screen
+  // Most of the screen: as cheap drawn whole.
+  if (dirty.w * dirty.h > 0.6f * float(screenWidth_) * float(screenHeight_)) return {};
+  return {true, dirty};
 }
 
 Renderer::Start Renderer::FindStart() const {
@@ -350,16 +414,18 @@ Renderer::Start Renderer::FindStart() const {
   return {};
 }
 
-void Renderer::Rasterise(RenderTarget& target, const Start& start) {
+void Renderer::Rasterise(RenderTarget& target, const Start& start,
+                         const std::optional<Rect>& within) {
   const bool covered = start.pass > 0 || start.call > 0;
+  batch_.SetScissor(within);
   // The screen starts from the clear colour unless its first camera clears it anyway.
-  if (!covered && (passCount_ == 0 || !passes_[0].clear)) target.Clear(clearColor);
+  if (!covered && (passCount_ == 0 || !passes_[0].clear)) target.Clear(clearColor, within);
   for (size_t i = 0; i < passCount_; ++i) {
     Pass& p = passes_[i];
     if (int(i) >= start.pass) {
       ScopedTarget scope(&target);
       const bool under = covered && int(i) == start.pass;
-      if (p.clear && !under) target.Clear(p.background);
+      if (p.clear && !under) target.Clear(p.background, within);
       batch_.Begin(p.projection, target.width(), target.height());
       batch_.ResetDrawCalls();
       batch_.Replay(p.draws, under ? start.call : 0);
@@ -370,6 +436,7 @@ void Renderer::Rasterise(RenderTarget& target, const Start& start) {
     p.camera->RunPostRender(target);
   }
   DrawUI(target, start.pass == int(passCount_) ? start.call : 0);
+  batch_.SetScissor(std::nullopt);
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {

@@ -46,7 +46,8 @@ class Renderer : public WorldSystem {
   // With skipping on, a frame whose draws match those of the picture the screen holds (the same
   // geometry, colours, textures at the same versions, materials, clips, cameras and screen) is not
   // rasterised again: the frame is recorded first and compared as a whole, so whatever changes
-  // the picture makes it differ. Windows skip; frames that must draw (benchmarks) do not.
+  // the picture makes it differ. Where only some draws differ, only the rectangle their old and
+  // new places cover is rasterised again. Windows skip; frames that must draw (benchmarks) do not.
   void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
   // Whether the last frame rasterised the screen (what a window must present again), and how
   // many frames have.
@@ -103,13 +104,31 @@ class Renderer : public WorldSystem {
     size_t call = 0;
   };
 
+  // A frame as compared with another: what concerns the whole screen (its size, the cameras,
+  // the clear colours, how many draws), and each draw (world call or UI command) as its state and
+  // geometry, with the screen pixels it can touch.
+  struct FrameRecord {
+    struct Piece {
+      size_t begin = 0, end = 0;  // its words in keys
+      Rect bounds;                // target pixels, top row first; empty when off screen
+    };
+    std::vector<uint64_t> header, keys;
+    std::vector<Piece> pieces;
+  };
+  // What a frame must rasterise: nothing, a rectangle (target pixels), or everything.
+  struct Change {
+    bool any = true;
+    std::optional<Rect> within;
+  };
+
   void DrawUI(RenderTarget& target, size_t firstCommand = 0);
   std::vector<Camera*> SortedCameras() const;
   void DrawScreen(const std::vector<Camera*>& cameras);
   void RecordPasses(const std::vector<Camera*>& cameras);
-  void BuildFrameKey(std::vector<uint64_t>& key) const;
+  void BuildFrame(FrameRecord& frame) const;
+  Change Compare(const FrameRecord& now, const FrameRecord& shown) const;
   Start FindStart() const;
-  void Rasterise(RenderTarget& target, const Start& start);
+  void Rasterise(RenderTarget& target, const Start& start, const std::optional<Rect>& within);
 
   World& world_;
   bool screenOnDemand_ = false;
@@ -119,8 +138,8 @@ class Renderer : public WorldSystem {
   int64_t screenDraws_ = 0;
   std::vector<Pass> passes_;
   size_t passCount_ = 0;
-  std::vector<uint64_t> frameKey_, shownKey_;  // this frame's draws, the screen's picture's
-  uint64_t shownVersion_ = 0;                  // the screen texture's version after drawing it
+  FrameRecord frame_, shown_;  // this frame's draws, the screen's picture's
+  uint64_t shownVersion_ = 0;  // the screen texture's version after drawing it
   int screenWidth_, screenHeight_;
   std::unique_ptr<RenderTarget> screen_;
   QuadBatch batch_;

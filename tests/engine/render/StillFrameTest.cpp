@@ -150,7 +150,13 @@ TEST_F(StillFrames, EveryKindOfChangeDrawsOnceAndTheScreenShowsIt) {
     const Image before = renderer->Screenshot();
     c.change();
     EXPECT_EQ(Draws(1), 1) << c.name;
-    EXPECT_NE(renderer->Screenshot().pixels(), before.pixels()) << c.name;
+    const Image after = renderer->Screenshot();
+    EXPECT_NE(after.pixels(), before.pixels()) << c.name;
+    // Only the changed part may have been drawn again: it must be what a whole frame shows.
+    renderer->SetSkipUnchangedFrames(false);
+    Draws(1);
+    EXPECT_EQ(renderer->Screenshot().pixels(), after.pixels()) << c.name << ": as drawn whole";
+    renderer->SetSkipUnchangedFrames(true);
     EXPECT_EQ(Draws(3), 0) << c.name << ": still again";
   }
 }
@@ -159,6 +165,11 @@ TEST_F(StillFrames, TweensAndRoutinesDrawEveryFrameWhileTheyMoveSomething) {
   Draws(2);
   tw::LocalMove(sprite->node(), {-0.3f, 0, 0}, 10.0 / 60).SetEase(Ease::Linear);
   EXPECT_EQ(Draws(9), 9);
+  const Image moved = renderer->Screenshot();
+  renderer->SetSkipUnchangedFrames(false);
+  renderer->OnRender();
+  EXPECT_EQ(renderer->Screenshot().pixels(), moved.pixels()) << "the moves drawn in parts";
+  renderer->SetSkipUnchangedFrames(true);
   Draws(3);  // the tween ends
   EXPECT_EQ(Draws(5), 0);
   sprite->node()->AddComponent<Mover>()->Go(6);
