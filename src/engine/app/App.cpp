@@ -50,13 +50,7 @@ App::InputScriptLoader& App::inputScriptLoader() {
 }
 
 bool App::Init() {
-  if (options_.headless) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Mesa's software rasteriser draws on the calling thread: headless runs draw little, and a
-    // pool of rasteriser threads cost more than it saved (the whole roster's autoplay: 7.1 s wall
-    // and 10.9 s CPU with the pool, 6.2 s and 5.8 s without). A value already set wins.
-    setenv("LP_NUM_THREADS", "0", 0);
-  }
+  if (options_.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
   GraphicsOptions g;
   g.headless = options_.headless;
   g.width = options_.width;
