@@ -500,7 +500,13 @@ void Renderer::PresentToWindow(int windowWidth, int windowHeight, const Rect& vp
     m->SetInt("_ColorMask", 14);
     return m;
   }();
-  blit.DrawQuads(v, 1, screen()->texture().get(), opaque.get());
+  // Pixel for pixel (the usual window), nearest sampling reads what smooth sampling reads at the
+  // pixel centres, for less work per pixel in a software rasteriser.
+  const std::shared_ptr<Texture>& picture = screen()->texture();
+  const bool oneToOne = vp.w == float(screenWidth_) && vp.h == float(screenHeight_) &&
+                        vp.x == std::floor(vp.x) && vp.y == std::floor(vp.y);
+  picture->SetFilter(oneToOne ? FilterMode::Point : FilterMode::Bilinear);
+  blit.DrawQuads(v, 1, picture.get(), opaque.get());
   blit.End();
 }
 
