@@ -1,11 +1,17 @@
 // Frame cost of the makeup scene while the lipstick paints (pointer held and moving, one brush
 // stamp per frame) against idle frames of the same scene (the lipstick resting, no pointer), both
-// measured interleaved in the same run so that they see the same machine load.
+// measured interleaved in the same run so that they see the same machine load; and the painting
+// frames as a window draws them (only what changed, presented when it did) against a bare frame
+// that clears and presents the same offscreen window.
 #include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
 
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
 #include "game/makeup/tools/AreaPaintTools.h"
 #include "game/paint/PaintCanvas.h"
 #include "support/ToolFixture.h"
@@ -86,5 +92,69 @@ void BM_LipstickPaintingOverIdleFrame(benchmark::State& state) {
   state.counters["ratio"] = double(paint.count()) / double(std::max<Clock::rep>(idle.count(), 1));
 }
 BENCHMARK(BM_LipstickPaintingOverIdleFrame)->Unit(benchmark::kMillisecond);
+
+// The bare frame: the window cleared and presented, what any program showing frames pays.
+void BareFrame() {
+  eng::RenderTarget::Unbind();
+  glViewport(0, 0, 540, 960);
+  glClearColor(1, 0.9f, 0.93f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  eng::Graphics::Present();
+  eng::Graphics::WaitForDrawing();
+}
+
+void BM_LipstickPaintingAsAWindowOverBareFrame(benchmark::State& state) {
+  LipstickScene s;
+  if (!s.ready) {
+    return state.SkipWithError(s.scene.missing.empty() ? "the lipstick did not get ready"
+                                                       : s.scene.missing.c_str());
+  }
+  bbtest::ToolScene& scene = s.scene;
+  eng::Renderer& renderer = *scene.renderer;
+  renderer.SetSkipUnchangedFrames(true);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration bare{}, paint{};
+  constexpr int kFrames = 8;
+  eng::Vec3 lips = scene.Part("face/mouth/kouhong/kouhong_0")->position();
+  eng::Node* tip = s.lipstick->node()->Find("Tip");
+  eng::Vec3 toTip = tip ? tip->position() - s.lipstick->node()->position() : eng::Vec3{};
+  int64_t drawn = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kFrames; ++i)
+      BareFrame();
+    auto t1 = Clock::now();
+    scene.input->SimulatePress(scene.Screen(s.lipstick->node()->position()));
+    scene.Frames(1);
+    eng::Vec3 grab = s.lipstick->node()->position();
+    auto t2 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      eng::Vec3 p = eng::Vec3{lips.x - 0.6f + 0.15f * i, lips.y, 0} - toTip;
+      scene.input->SimulateMove(scene.Screen(p + (grab - s.lipstick->node()->position())));
+      scene.Frames(1);
+      if (renderer.screenRedrawn()) {
+        renderer.PresentToWindow(540, 960, {0, 0, 540, 960});
+        eng::Graphics::Present();
+        eng::Graphics::WaitForDrawing();
+        ++drawn;
+      }
+    }
+    auto t3 = Clock::now();
+    scene.input->SimulateRelease();
+    scene.Frames(1);
+    bare += t1 - t0;
+    paint += t3 - t2;
+  }
+  if (s.canvas->GetPaintPercent() <= 0) return state.SkipWithError("the lipstick never painted");
+  const double frames = double(state.iterations()) * kFrames;
+  state.counters["bare_frame_us"] =
+      std::chrono::duration<double, std::micro>(bare).count() / frames;
+  state.counters["paint_frame_us"] =
+      std::chrono::duration<double, std::micro>(paint).count() / frames;
+  state.counters["drawn_share"] = double(drawn) / frames;
+  state.counters["ratio"] = double(paint.count()) / double(std::max<Clock::rep>(bare.count(), 1));
+  state.counters["limit"] = 2;
+}
+BENCHMARK(BM_LipstickPaintingAsAWindowOverBareFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
