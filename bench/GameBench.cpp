@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "engine/app/App.h"
 #include "engine/app/InputSetup.h"
 #include "engine/audio/Audio.h"
@@ -194,7 +195,7 @@ void BM_MakeupScreenDrawCalls(benchmark::State& state) {
   game.Frames(1);
   state.counters["drawCalls_gpu"] = game.app().renderer().drawCalls();
   eng::QuadBatch::SetSeveralTexturesPerDraw(std::nullopt);
-  state.counters["limit"] = 30;
+  bbbench::CheckLimit(state, "drawCalls", 30);
 }
 BENCHMARK(BM_MakeupScreenDrawCalls)->Unit(benchmark::kMillisecond);
 
@@ -251,7 +252,7 @@ void BM_LoadCharacterOverDecode(benchmark::State& state) {
   // The median of the pairs' ratios: a pair that another process interrupted does not move it.
   std::sort(ratios.begin(), ratios.end());
   state.counters["ratio"] = ratios[ratios.size() / 2];
-  state.counters["limit"] = 1.5;
+  bbbench::CheckLimit(state, "ratio", 1.5);
 }
 BENCHMARK(BM_LoadCharacterOverDecode)->Unit(benchmark::kMillisecond)->Iterations(36);
 
@@ -277,7 +278,7 @@ void BM_ResidentAfterNineCharacters(benchmark::State& state) {
     state.counters["most_MiB"] = most;
     state.counters["characters"] = flow.GetCharCount();
     state.counters["ratio"] = nine / first;
-    state.counters["limit"] = 1.1;
+    bbbench::CheckLimit(state, "ratio", 1.1);
   }
 }
 BENCHMARK(BM_ResidentAfterNineCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);

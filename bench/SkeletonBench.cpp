@@ -1,6 +1,6 @@
 // Frame cost of 100 puppets animated from data (four keyed children each: a position, a rotation,
 // a scale and a picture swap, plus an event) against the same motion written by hand-coded
-// components, measured in the same run: the ratio is what the data-driven stand-in costs.
+// components, measured in turn in the same run: "ratio" is what the data-driven stand-in costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/scene/SpriteSwap.h"
 #include "engine/scene/World.h"
@@ -70,20 +71,19 @@ void BuildScene(eng::World& world, bool animated) {
   }
 }
 
-void Frames(benchmark::State& state, bool animated) {
-  eng::World world;
-  BuildScene(world, animated);
-  for (auto _ : state)
-    world.Step(1.0 / 60);
+// Each iteration steps both worlds by 16 frames: the hand-written one is the baseline of "ratio".
+void BM_PuppetsSkeletonOverHandWritten(benchmark::State& state) {
+  eng::World hand, animated;
+  BuildScene(hand, false);
+  BuildScene(animated, true);
+  auto frames = [](eng::World& world) {
+    return [&world] {
+      for (int i = 0; i < 16; ++i)
+        world.Step(1.0 / 60);
+    };
+  };
+  bbbench::PairedRatio(state, frames(hand), frames(animated));
 }
-
-void BM_PuppetsHandWritten(benchmark::State& state) {
-  Frames(state, false);
-}
-void BM_PuppetsSkeleton(benchmark::State& state) {
-  Frames(state, true);
-}
-BENCHMARK(BM_PuppetsHandWritten);
-BENCHMARK(BM_PuppetsSkeleton);
+BENCHMARK(BM_PuppetsSkeletonOverHandWritten);
 
 }  // namespace

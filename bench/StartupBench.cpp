@@ -1,4 +1,4 @@
-// Start-up costs, each next to a baseline measured in the same run:
+// Start-up costs, each against a baseline measured in turn with it in the same run ("ratio"):
 // - a frame while GameRoot waits on a server that never answers, against an empty frame (the
 //   request runs on its own thread, so the ratio should stay near 1);
 // - reading the configuration record, against parsing the same text as plain JSON;
@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "BenchFigures.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/WebRequest.h"
@@ -53,14 +54,8 @@ void Prepare(const bbtest::TempDir& data, const bbtest::TempDir& shipped, std::s
   eng::files::WriteAtomic(shipped / "googlechar_config.json", R"({"levels":["juese_01"]})");
 }
 
-void BM_Frame_Empty(benchmark::State& state) {
-  eng::World world;
-  for (auto _ : state)
-    world.Step(1.0 / 60);
-}
-BENCHMARK(BM_Frame_Empty);
-
-void BM_Frame_WaitingOnSilentServer(benchmark::State& state) {
+// A frame of a world whose GameRoot waits on the server, against a frame of an empty world.
+void BM_FrameWaitingOnSilentServerOverEmpty(benchmark::State& state) {
   Quiet quiet;
   bbtest::TestHttpServer server;
   server.SetSilent(true);
@@ -69,52 +64,52 @@ void BM_Frame_WaitingOnSilentServer(benchmark::State& state) {
   // A frame never waits on the network (headless apps earlier in the process switch that off).
   eng::WebRequest::SetPollsWait(false);
   {
-    eng::World world;
-    world.CreateNode("GameRoot")->AddComponent<bb::GameRoot>();
-    for (auto _ : state)
-      world.Step(1.0 / 60);
+    eng::World empty, waiting;
+    waiting.CreateNode("GameRoot")->AddComponent<bb::GameRoot>();
+    // 16 frames a turn: a frame of an empty world is too short to time alone.
+    auto frames = [](eng::World& world) {
+      return [&world] {
+        for (int i = 0; i < 16; ++i)
+          world.Step(1.0 / 60);
+      };
+    };
+    bbbench::PairedRatio(state, frames(empty), frames(waiting));
     if (bb::GameRoot::Instance()->configured()) state.SkipWithError("start-up did not wait");
   }
 }
-BENCHMARK(BM_Frame_WaitingOnSilentServer);
+BENCHMARK(BM_FrameWaitingOnSilentServerOverEmpty);
 
-void BM_Json_ParseOnly(benchmark::State& state) {
+// Reading the configuration record, against parsing the same text as plain JSON.
+void BM_ConfigRecordOverJsonParse(benchmark::State& state) {
   std::string text = ConfigText();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(eng::Json::parse(text));
+  bbbench::PairedRatio(
+      state, [&text] { benchmark::DoNotOptimize(eng::Json::parse(text)); },
+      [&text] { benchmark::DoNotOptimize(bb::JsonUtil::fromJson<bb::Config>(text)); });
 }
-BENCHMARK(BM_Json_ParseOnly);
+BENCHMARK(BM_ConfigRecordOverJsonParse);
 
-void BM_Json_ConfigRecord(benchmark::State& state) {
-  std::string text = ConfigText();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(bb::JsonUtil::fromJson<bb::Config>(text));
-}
-BENCHMARK(BM_Json_ConfigRecord);
-
-void RunStartup(benchmark::State& state, bool local) {
+// The whole start-up until the level flow is started, from the shipped files (the baseline) and
+// from a local server.
+void BM_StartupLocalServerOverShippedFiles(benchmark::State& state) {
   Quiet quiet;
   bbtest::TestHttpServer server;
   server.Route("/googleconfig.json", 200, ConfigText());
   server.Route("/googlechar_config.json", 200, R"({"levels":["juese_01"]})");
   bbtest::TempDir data, shipped;
-  Prepare(data, shipped, server.base(), local);
-  for (auto _ : state) {
-    eng::World world;
-    world.CreateNode("LevelFlow")->AddComponent<bb::LevelFlow>();
-    auto* root = world.CreateNode("GameRoot")->AddComponent<bb::GameRoot>();
-    while (!root->configured())
-      world.Step(1.0 / 60);
-  }
+  Prepare(data, shipped, server.base(), false);
+  auto startup = [](bool local) {
+    return [local] {
+      bb::GameRoot::settings().localConfig = local;
+      eng::World world;
+      world.CreateNode("LevelFlow")->AddComponent<bb::LevelFlow>();
+      auto* root = world.CreateNode("GameRoot")->AddComponent<bb::GameRoot>();
+      while (!root->configured())
+        world.Step(1.0 / 60);
+    };
+  };
+  bbbench::PairedRatio(state, startup(true), startup(false));
 }
-void BM_Startup_ShippedFiles(benchmark::State& state) {
-  RunStartup(state, true);
-}
-void BM_Startup_LocalServer(benchmark::State& state) {
-  RunStartup(state, false);
-}
-BENCHMARK(BM_Startup_ShippedFiles)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Startup_LocalServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartupLocalServerOverShippedFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "BenchFigures.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
 #include "game/makeup/tools/AreaPaintTools.h"
@@ -90,6 +91,7 @@ void BM_LipstickPaintingOverIdleFrame(benchmark::State& state) {
   state.counters["paint_frame_us"] =
       std::chrono::duration<double, std::micro>(paint).count() / frames;
   state.counters["ratio"] = double(paint.count()) / double(std::max<Clock::rep>(idle.count(), 1));
+  bbbench::CheckLimit(state, "ratio", 1.3);
 }
 BENCHMARK(BM_LipstickPaintingOverIdleFrame)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,10 @@
 # release game if needed. Options go to scripts/support/crash_safety.py: --runs N (1000),
 # --jobs N (4 runs at a time), --seed N (1), --levels N (6: the first character to its gallery
 # picture and one level more), --fsync-us N (3000: each fsync waits that long, a slow disk),
-# --keep DIR (copies the folders of failing runs there). See README "Soak and crash safety".
+# --picture-fsync-us N (60000: the gallery picture's fsync, a large file on that disk), --keep DIR
+# (copies the folders of failing runs there). The kill moments are drawn from a reference run on
+# the same slowed disk; the summary counts the kills by what they interrupted. See README "Soak
+# and crash safety".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ ! -x build/release/blushbox ]]; then

@@ -278,7 +278,8 @@ void CharacterBaker::AddJobs(std::vector<BakeJob>& jobs, std::vector<std::string
       if (L.content.empty()) continue;
       BakeJob j;
       j.name = L.sprite;
-      j.svg = Document(L.content, 0, 0, kCanvasW, kCanvasH, kCanvasW, kCanvasH);
+      j.svg = Document(L.content, 0, 0, kCanvasW, kCanvasH + kCanvasBelow, kCanvasW,
+                       kCanvasH + kCanvasBelow);
       j.crop = true;
       jobs.push_back(std::move(j));
     }
@@ -318,15 +319,22 @@ void CharacterBaker::AddIconJobs(const Character& c, std::vector<BakeJob>& jobs,
   // picture (large) and its small badge ("_s").
   auto portrait = rig_.value("portrait", std::vector<double>{162, 380, 800, 800});
   std::string back = tmpl_.ExpandPart("portrait_back", c.vars, errs);
+  std::string portraitFrame = tmpl_.ExpandPart("portrait_frame", c.vars, errs);
   std::string made = Compose(c, true, nullptr);
   for (auto [suffix, size] : {std::pair<std::string, double>{"", 400}, {"_s", 160}}) {
     BakeJob j;
     j.name = "FinishIcon/" + c.name + suffix;
     std::ostringstream o;
     o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
-      << "\" viewBox=\"0 0 400 400\">" << back
+      << "\" viewBox=\"0 0 400 400\">"
+      << back
+      // The look stays inside the frame's rounded corners; the frame's line is drawn over it.
+      << "<defs><clipPath id=\"pc_" << c.name
+      << "\"><rect x=\"4\" y=\"4\" width=\"392\" height=\"392\" rx=\"70\"/></clipPath></defs>"
+      << "<g clip-path=\"url(#pc_" << c.name << ")\">"
       << "<svg x=\"0\" y=\"0\" width=\"400\" height=\"400\" viewBox=\"" << portrait[0] << ' '
-      << portrait[1] << ' ' << portrait[2] << ' ' << portrait[3] << "\">" << made << "</svg></svg>";
+      << portrait[1] << ' ' << portrait[2] << ' ' << portrait[3] << "\">" << made << "</svg></g>"
+      << portraitFrame << "</svg>";
     j.svg = o.str();
     jobs.push_back(std::move(j));
   }

@@ -43,6 +43,10 @@ class CharacterBaker {
   bool WritePreviews(const std::string& dir, std::string& error) const;
 
   static constexpr double kCanvasW = 1125, kCanvasH = 2000;
+  // Layers are drawn on a canvas that reaches this far below the screen's lower edge: the view
+  // zooms out to 0.7 and shifts while the player works, and the torso and clothes must still
+  // reach past the bottom of the screen then.
+  static constexpr double kCanvasBelow = 500;
 
  private:
   // One node of the expanded rig for one character.

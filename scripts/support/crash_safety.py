@@ -1,13 +1,18 @@
 """Kills the autoplay at random moments and checks what each kill leaves in the data folder.
 
-A reference run (save probe preloaded) records the sequence of saved preference states S1..Sn;
-the run is deterministic (fixed seed, fixed frame time), so every killed run saves the same
-sequence. After a kill that came after c completed saves (the probe's count), prefs.json must hold
+A reference run (save probe preloaded, on the same slowed disk as the killed runs) records the
+sequence of saved preference states S1..Sn and how long the whole run takes; the kills are drawn
+from that time, so they reach the last saves and the gallery picture too. The run is
+deterministic (fixed seed, fixed frame time), so every killed run saves the same sequence. After a kill that came after c completed saves (the probe's count), prefs.json must hold
 S(c) (the save in progress did not land) or S(c+1) (it landed, the count had not been written);
 no file at all only before the first save. The last good copy must parse and be no newer than
 the store and at most one save behind it. Every gallery .png must be a complete 512 x 421 PNG.
 Then the game is started again on the folder: it must start cleanly, keep the progress and
 leave no temporary file behind.
+
+Each kill is counted by what it interrupted, judged by what it left: before the first save,
+during a save (a preference temporary file), during the picture write (a gallery temporary file),
+between saves, or after the last save (including runs that ended before their kill).
 """
 import argparse
 import concurrent.futures
@@ -26,12 +31,24 @@ import savecheck  # noqa: E402
 GAME_ARGS = ["--headless", "--local-config", "--seed", "7"]
 
 
-def temp_files(data):
+PHASES = [("before", "before the first save"), ("during", "during a save"),
+          ("picture", "during the picture write"), ("between", "between saves"),
+          ("after", "after the last save")]
+
+
+def temp_files(data, folders=("", "gallery")):
     out = []
-    for folder in (data, os.path.join(data, "gallery")):
+    for sub in folders:
+        folder = os.path.join(data, sub)
         if os.path.isdir(folder):
             out += [os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".tmp")]
     return out
+
+
+def slowed(args):
+    """The environment of a run on the slowed disk."""
+    return {"SAVE_PROBE_FSYNC_US": str(args.fsync_us),
+            "SAVE_PROBE_PICTURE_FSYNC_US": str(args.picture_fsync_us)}
 
 
 def read_events(probe):
@@ -45,7 +62,8 @@ def read_events(probe):
 def run_reference(args, work):
     data, probe = os.path.join(work, "data"), os.path.join(work, "probe")
     os.makedirs(probe)
-    env = dict(os.environ, SAVE_PROBE_DIR=probe, LD_PRELOAD=args.probe)
+    # Slowed as the killed runs are: a window drawn from a faster run never reaches its end.
+    env = dict(os.environ, SAVE_PROBE_DIR=probe, LD_PRELOAD=args.probe, **slowed(args))
     start = time.monotonic()
     done = subprocess.run([args.game, *GAME_ARGS, "--autoplay", f"makeup:{args.levels}",
                            "--data-dir", data], env=env, capture_output=True)
@@ -66,8 +84,7 @@ def check_kill(args, ref, index, work):
     delay = rnd.uniform(0.05, wall * 1.05)
     data, probe = os.path.join(work, "data"), os.path.join(work, "probe")
     os.makedirs(probe)
-    env = dict(os.environ, SAVE_PROBE_DIR=probe, LD_PRELOAD=args.probe,
-               SAVE_PROBE_FSYNC_US=str(args.fsync_us))
+    env = dict(os.environ, SAVE_PROBE_DIR=probe, LD_PRELOAD=args.probe, **slowed(args))
     game = subprocess.Popen([args.game, *GAME_ARGS, "--autoplay", f"makeup:{args.levels}",
                              "--data-dir", data], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
@@ -84,7 +101,7 @@ def check_kill(args, ref, index, work):
         problems.append("the killed run saved in another order than the reference run")
     c = sum(e[0] == "prefs" for e in events)
     pics = sum(e[0] == "gallery" for e in events)
-    leftovers = temp_files(data)
+    prefs_leftovers, picture_leftovers = temp_files(data, ("",)), temp_files(data, ("gallery",))
 
     def state_index(path):
         """k when the file holds S(k); 0 when absent; None when broken or unknown."""
@@ -118,7 +135,9 @@ def check_kill(args, ref, index, work):
 
     if not killed:
         kind = "after"
-    elif leftovers:
+    elif picture_leftovers:
+        kind = "picture"
+    elif prefs_leftovers:
         kind = "during"
     elif c == 0:
         kind = "before"
@@ -163,6 +182,7 @@ def main():
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--levels", type=int, default=6)
     p.add_argument("--fsync-us", type=int, default=3000)
+    p.add_argument("--picture-fsync-us", type=int, default=60000)
     p.add_argument("--keep", help="folder to copy the data folder of each failing run into")
     args = p.parse_args()
     root = tempfile.mkdtemp(prefix="crash-safety-")
@@ -170,7 +190,7 @@ def main():
     ref = run_reference(args, os.path.join(root, "reference"))
     print(f"reference: makeup:{args.levels}, {ref[0]:.2f} s, {len(ref[2])} saves, "
           f"{len(ref[3])} gallery picture(s)", flush=True)
-    counts, failures = {"before": 0, "during": 0, "between": 0, "after": 0}, 0
+    counts, failures = {kind: 0 for kind, _ in PHASES}, 0
 
     def one(i):
         work = os.path.join(root, f"run{i:04d}")
@@ -192,11 +212,13 @@ def main():
             if (i + 1) % 100 == 0:
                 print(f"... {i + 1} runs", flush=True)
     shutil.rmtree(root, ignore_errors=True)
+    phases = ", ".join(f"{label} {counts[kind]}" for kind, label in PHASES)
     print(f"runs {args.runs} (seed {args.seed}, {args.jobs} at a time, "
-          f"{time.monotonic() - started:.0f} s): killed before the first save {counts['before']}, "
-          f"during a save {counts['during']}, between saves {counts['between']}, "
-          f"after the last save {counts['after']}; failures {failures}")
-    return 1 if failures else 0
+          f"{time.monotonic() - started:.0f} s): killed {phases}; failures {failures}")
+    empty = [label for kind, label in PHASES if counts[kind] == 0]
+    if empty and args.runs >= 200:
+        print(f"no kill landed {', '.join(empty)}: the window does not cover the run", flush=True)
+    return 1 if failures or (empty and args.runs >= 200) else 0
 
 
 if __name__ == "__main__":

@@ -7,6 +7,9 @@
 //                      the rename has happened.
 // SAVE_PROBE_FSYNC_US=N  every fsync waits N microseconds first: a slow disk, which widens the
 //                      window in which a kill lands in the middle of a save.
+// SAVE_PROBE_PICTURE_FSYNC_US=N  the fsync of a gallery picture's temporary file waits N
+//                      microseconds instead: a large file on a slow disk, so that kills land in
+//                      the picture's write too.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -70,10 +73,24 @@ int rename(const char* from, const char* to) {
   return rc;
 }
 
+// Whether fd is the temporary file of a gallery picture ("/gallery/NAME.png.tmp").
+static int is_picture(int fd) {
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, path, sizeof path - 1);
+  if (n <= 0) return 0;
+  path[n] = '\0';
+  size_t len = (size_t)n;
+  return strstr(path, "/gallery/") && len > 8 && strcmp(path + len - 8, ".png.tmp") == 0;
+}
+
 int fsync(int fd) {
   static int (*real_fsync)(int);
   if (!real_fsync) real_fsync = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
   const char* wait = getenv("SAVE_PROBE_FSYNC_US");
+  const char* picture = getenv("SAVE_PROBE_PICTURE_FSYNC_US");
+  if (picture && *picture && is_picture(fd))
+    wait = picture;
   if (wait && *wait) usleep((useconds_t)atoi(wait));
   return real_fsync(fd);
 }

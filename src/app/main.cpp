@@ -1,6 +1,8 @@
 // blushbox: the game in a window, or headless for checks (see --help).
 #include <SDL.h>
+#include <signal.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +12,8 @@
 #include "engine/app/App.h"
 #include "engine/app/InputSetup.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/harness/DemoArt.h"
@@ -69,6 +73,19 @@ void AddPuzzleDumpKeys() {
   });
 }
 
+// Sound sources show how loud they are heard ("volume", 0 while muted) and the mixer's level of
+// each voice they play ("mixer", 0..128), so that a scripted player can tell the settings apply.
+void AddAudioDumpKeys() {
+  eng::SceneDump::AddDescriber([](const eng::Node& n, eng::Json& j) {
+    if (const auto* source = n.GetComponent<eng::AudioSource>()) {
+      j["volume"] =
+          source->mute ? 0.0 : std::round(static_cast<double>(source->volume) * 100) / 100;
+      if (const auto* audio = n.world().system<eng::Audio>())
+        j["mixer"] = audio->MixerLevels(source);
+    }
+  });
+}
+
 // The persistent data folder when --data-dir is not given: SDL's per-user folder for the game.
 std::string DefaultDataDir() {
   char* path = SDL_GetPrefPath("Blushbox", "blushbox");
@@ -94,7 +111,6 @@ std::string SystemLanguage(const eng::AppOptions& options) {
 // scene's behaviours read as they wake.
 void PrepareGame(eng::App& app, bb::StartupOptions startup) {
   startup.dataDir = app.options().dataDir;
-  if (startup.dataDir.empty()) startup.dataDir = DefaultDataDir();
   startup.openLinks = !app.options().headless;
   bb::QimRandomize::Seed(app.options().seed);
   bb::Startup::Configure(startup);
@@ -145,6 +161,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   options.title = "Blushbox";
+  // A file grown past the process's size limit fails its write (and the save says so) instead of
+  // ending the game in the middle of it.
+  ::signal(SIGXFSZ, SIG_IGN);
+  // One game at a time in a data folder: a second one would replace the first one's saves. The
+  // lock is held until the process ends.
+  if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+  eng::FolderLock folderLock;
+  if (!options.dataDir.empty() &&
+      folderLock.Acquire(options.dataDir) == eng::FolderLock::State::Busy) {
+    std::fprintf(stderr,
+                 "blushbox: the data folder '%s' is in use by another instance of the game "
+                 "(process %ld); exiting\n",
+                 options.dataDir.c_str(), folderLock.holder());
+    return 4;
+  }
   // A headless run's software rasteriser draws on the calling thread: such runs draw little, and
   // a pool of rasteriser threads cost more than it saved (the whole roster's autoplay: 7.1 s wall
   // and 10.9 s CPU with the pool, 6.2 s and 5.8 s without). A value already set wins.
@@ -157,6 +188,7 @@ int main(int argc, char** argv) {
       app.world(), options.headless ? eng::Audio::Device::Dummy : eng::Audio::Device::Default);
   eng::InputSetup::Install(app);
   AddPuzzleDumpKeys();
+  AddAudioDumpKeys();
   eng::DemoArt::Provide(app.world().resources());
 
   PrepareGame(app, startup);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/Playthrough.h"
+
 namespace {
 
 // The blushbox binary sits beside the test binary in the build folder.
@@ -26,7 +28,7 @@ int RunBinary(const std::string& args, std::string& output) {
 }
 
 TEST(MainCommandLine, HelpShowsBothGroupsAndBadOptionsExitWithTwoAndTheUsage) {
-  if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "blushbox not built";
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
   struct Case {
     const char* args;
     int exitCode;

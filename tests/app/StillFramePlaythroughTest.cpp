@@ -1,6 +1,6 @@
 // The game on the main scene drawing its frames as a window does (--draw-frames): a home screen
-// left alone is drawn once, a player's tap draws the frames of what it moves, and the pictures are
-// those of a run that draws only for its screenshots.
+// left alone is not drawn again once it has settled, a player's tap draws the frames of what it
+// moves, and the pictures are those of a run that draws only for its screenshots.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,13 +46,17 @@ PlayRun Window(const std::string& script, int frames) {
       .withFrames(frames);
 }
 
-TEST(StillFramePlaythrough, AHomeScreenLeftAloneIsDrawnOnce) {
+// The home screen settles within its first frames; the 180 frames after draw nothing.
+TEST(StillFramePlaythrough, AHomeScreenLeftAloneIsNotDrawnAgain) {
   if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
+  PlayResult settled = bbtest::Play(Window("", 60));
   PlayResult r = bbtest::Play(Window("", 240));
   ASSERT_EQ(r.exitCode, 0) << r.log;
   FrameStats s = Stats(r);
   EXPECT_EQ(s.frames, 240) << r.log;
-  EXPECT_EQ(s.drawn, 1) << "a still home screen is not drawn again";
+  EXPECT_GE(s.drawn, 1);
+  EXPECT_LE(s.drawn, 3);
+  EXPECT_EQ(s.drawn, Stats(settled).drawn) << "a still home screen is not drawn again";
   EXPECT_TRUE(r.dump.shown("UICanvas/HomePage/StartBtn"));
 }
 

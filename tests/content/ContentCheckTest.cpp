@@ -196,7 +196,10 @@ class ContentCheck : public ::testing::Test {
     EXPECT_TRUE(c.prefab && c.prefab->is_object()) << "CharacterPrefab/" << name;
     return c;
   }
-  std::optional<Coverage> CoverageOf(const Json& prefab, const std::string& path) {
+  // With linesOnly, only the pixels of the warm outline colour count: the drawing's lines,
+  // whatever colours fill it.
+  std::optional<Coverage> CoverageOf(const Json& prefab, const std::string& path,
+                                     bool linesOnly = false) {
     const Json* node = FindNode(prefab, path);
     if (!node) return std::nullopt;
     auto file = res().FindFile(SpriteOf(*node), {".png"});
@@ -208,8 +211,13 @@ class ContentCheck : public ::testing::Test {
     Coverage c{int(std::lround(1125 / 2.0 + p.x * 100 - w / 2.0)),
                int(std::lround(2000 / 2.0 - p.y * 100 - h / 2.0)), w, h,
                std::vector<bool>(size_t(w) * h)};
+    auto outline = [&](size_t i) {
+      return std::abs(px[i * 4] - 0x5a) + std::abs(px[i * 4 + 1] - 0x3a) +
+                 std::abs(px[i * 4 + 2] - 0x3a) <
+             40;
+    };
     for (size_t i = 0; i < c.solid.size(); ++i)
-      c.solid[i] = px[i * 4 + 3] >= 128;
+      c.solid[i] = px[i * 4 + 3] >= 128 && (!linesOnly || outline(i));
     stbi_image_free(px);
     return c;
   }
@@ -678,6 +686,9 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/FinishUI/Panel/ProgressText", "UICanvas/GalleryUI/Header/PostNum",
       "UICanvas/GalleryUI/Header/LikesNum", "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
       "UICanvas/ConfirmUI/Panel/Message", "UICanvas/HomePage/Logo",
+      "UICanvas/HomePage/PortraitLabel",
+      // how the viewer's save or share went
+      "UICanvas/GalleryUI/Viewer/Panel/Status",
       // the story's lines, task, message and win text
       "UICanvas/Story/Dialog/Msg", "UICanvas/Story/Dialog/Name/Text",
       "UICanvas/Story/GamingUI/MainUI/Task/Text", "UICanvas/Story/GamingUI/WinUI/Panel/Message",
@@ -691,6 +702,29 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
   }
   for (auto& k : keys)
     EXPECT_TRUE(tableKeys.count(k.substr(k.rfind(' ') + 1))) << k << " is not in the text table";
+}
+
+// Nodes are addressed by path (references, input scripts, dumps): two siblings of one name
+// would leave all but the first unreachable, and an edit meant for one silently hits the other.
+void CollectDuplicateSiblings(const Json& node, const std::string& path,
+                              std::vector<std::string>& out) {
+  std::set<std::string> seen;
+  if (!node.contains("children")) return;
+  for (auto& c : node["children"]) {
+    std::string name = c.value("name", "");
+    if (!seen.insert(name).second) out.push_back(path + "/" + name);
+    CollectDuplicateSiblings(c, path + "/" + name, out);
+  }
+}
+
+TEST_F(ContentCheck, SiblingsOfTheMainSceneHaveDistinctNames) {
+  auto scene = res().LoadJson("Scenes/Main");
+  ASSERT_TRUE(scene);
+  Json top;
+  top["children"] = (*scene)["nodes"];
+  std::vector<std::string> dup;
+  CollectDuplicateSiblings(top, "", dup);
+  EXPECT_TRUE(dup.empty()) << "duplicate node: " << dup.front();
 }
 
 // The tools' animation data: the four animations the tools play, every picture they swap in
@@ -858,6 +892,223 @@ TEST_F(ContentCheck, TargetLayersBindEveryFacePart) {
     EXPECT_LT(layer.eyeWhiteLeft->node()->position().x, -0.5f) << name;
     world.Destroy(root);
     world.Step(1.0 / 60);
+  }
+}
+
+// The share of a layer's pixels that lie on `on` and on none of `except`.
+double ShareOn(const Coverage& part, const Coverage& on, const std::vector<Coverage>& except = {}) {
+  int total = 0, inside = 0;
+  for (int y = 0; y < part.h; ++y)
+    for (int x = 0; x < part.w; ++x) {
+      if (!part.solid[size_t(y) * part.w + x]) continue;
+      ++total;
+      int cx = part.left + x, cy = part.top + y;
+      if (!on.At(cx, cy)) continue;
+      bool excluded = false;
+      for (auto& e : except)
+        excluded = excluded || e.At(cx, cy);
+      inside += excluded ? 0 : 1;
+    }
+  return total ? double(inside) / total : 0;
+}
+
+// False lashes grow out of the lid's edge: on the half-open eye they rise over the lowered lid
+// instead of hanging over the part of the eyeball that still shows, and on the open eye even the
+// longest variant stays clear of every brow the character can wear.
+TEST_F(ContentCheck, FalseLashesStayOffTheEyeballAndClearOfTheBrows) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    for (std::string side : {"Right", "Left"}) {
+      auto white = CoverageOf(*c.prefab, At(*c.desc, "yanBai" + side)->get<std::string>());
+      auto lid = CoverageOf(*c.prefab, At(*c.desc, "yanpi" + side)->get<std::string>());
+      ASSERT_TRUE(white && lid) << name << " " << side;
+      std::vector<Coverage> brows;
+      if (auto own = CoverageOf(*c.prefab, "face/brows/meimao" + side)) brows.push_back(*own);
+      for (auto& path : *At(*c.desc, "huamei" + side))
+        if (auto drawn = CoverageOf(*c.prefab, path.get<std::string>())) brows.push_back(*drawn);
+      ASSERT_FALSE(brows.empty()) << name << " " << side;
+      auto& half = *At(*c.desc, "jiajiemao.shangbanzheng" + side);
+      auto& open = *At(*c.desc, "jiajiemao.shangzheng" + side);
+      ASSERT_EQ(half.size(), open.size()) << name;
+      for (size_t i = 0; i < open.size(); ++i) {
+        auto halfLashes = CoverageOf(*c.prefab, half[i].get<std::string>());
+        auto openLashes = CoverageOf(*c.prefab, open[i].get<std::string>());
+        ASSERT_TRUE(halfLashes && openLashes) << name << " " << side << " " << i;
+        EXPECT_LE(ShareOn(*halfLashes, *white, {*lid}), 0.02)
+            << name << " " << side << " variant " << i << ": half-open lashes hang over the eye";
+        EXPECT_LE(HiddenShare(*openLashes, brows), 0.0)
+            << name << " " << side << " variant " << i << ": open-eye lashes reach the brows";
+        EXPECT_LE(HiddenShare(*halfLashes, brows), 0.0) << name << " " << side << " " << i;
+      }
+    }
+  }
+}
+
+// The level starts zoomed out to 0.7 with the bottom bar hidden: the torso and every top reach
+// past the screen's lower edge (10 units below the centre) even then.
+TEST_F(ContentCheck, TorsoAndClothesReachBelowTheZoomedOutScreen) {
+  const double kZoomedOutBottom = -10.0 / 0.7;
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    std::vector<std::string> paths = {"body/shenti"};
+    if (const Json* own = At(*c.desc, "yifuoriginal")) paths.push_back(own->get<std::string>());
+    if (const Json* tops = At(*c.desc, "yifu"))
+      for (auto& p : *tops)
+        paths.push_back(p.get<std::string>());
+    auto body = CoverageOf(*c.prefab, paths[0]);
+    ASSERT_TRUE(body) << name;
+    for (auto& path : paths) {
+      auto cover = CoverageOf(*c.prefab, path);
+      ASSERT_TRUE(cover) << name << ": " << path;
+      double bottom = (1000.0 - (cover->top + cover->h)) / 100.0;
+      EXPECT_LT(bottom, kZoomedOutBottom) << name << ": " << path << " ends on screen";
+      if (path == paths[0]) continue;
+      // Below the shoulders every top covers the torso: no skin shows beside it.
+      Coverage lower = *body;
+      for (int y = 0; y < lower.h; ++y)
+        for (int x = 0; x < lower.w; ++x)
+          if (lower.top + y < 1660) lower.solid[size_t(y) * lower.w + x] = false;
+      EXPECT_GE(HiddenShare(lower, {*cover}), 0.999) << name << ": the torso shows beside " << path;
+    }
+  }
+}
+
+// How much two layers' drawings overlap on the face's canvas (intersection over union of their
+// pixels): the same drawing scores 1.
+double SameShape(const Coverage& a, const Coverage& b) {
+  int both = 0, either = 0;
+  int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+  int right = std::max(a.left + a.w, b.left + b.w), bottom = std::max(a.top + a.h, b.top + b.h);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      bool inA = a.At(x, y), inB = b.At(x, y);
+      both += inA && inB;
+      either += inA || inB;
+    }
+  return either ? double(both) / either : 1;
+}
+
+bool PlanHas(const Json& desc, const std::string& tool) {
+  for (auto& entry : desc.value("levels", Json::array()))
+    if (Split(entry.get<std::string>(), ',')[0] == tool) return true;
+  return false;
+}
+
+// Each character has her own looks: her face outline, nose and mouth are not all shared with the
+// others (at least three outlines, noses and mouths among the nine), and no two of them wear the
+// same hair or top, neither before the makeover nor in the finished look (the dressing step's
+// first variant where the plan dresses her, else her own).
+TEST_F(ContentCheck, EveryCharacterHasHerOwnFaceHairAndTop) {
+  struct Looks {
+    std::string name;
+    std::map<std::string, Coverage> parts;
+  };
+  std::vector<Looks> all;
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    Looks looks{name, {}};
+    auto add = [&](const std::string& kind, const std::string& path) {
+      // Compared by their lines: the same drawing in other colours is the same look.
+      auto cover = CoverageOf(*c.prefab, path, true);
+      ASSERT_TRUE(cover) << name << ": " << path;
+      looks.parts.emplace(kind, *cover);
+    };
+    std::string ownHair = At(*c.desc, "toufaoriginal")->get<std::string>();
+    std::string ownTop = At(*c.desc, "yifuoriginal")->get<std::string>();
+    add("face", "face/lian");
+    add("nose", At(*c.desc, "bimaozz")->get<std::string>());
+    add("mouth", At(*c.desc, "zuiba")->get<std::string>());
+    add("own hair", ownHair);
+    add("own hair back", ownHair + "/back");
+    add("own top", ownTop);
+    std::string hair =
+        PlanHas(*c.desc, "TouFa") ? At(*c.desc, "toufa")->at(0).get<std::string>() : ownHair;
+    add("finished hair", hair);
+    add("finished hair back", hair + "/back");
+    add("finished top",
+        PlanHas(*c.desc, "YiFu") ? At(*c.desc, "yifu")->at(0).get<std::string>() : ownTop);
+    all.push_back(std::move(looks));
+  }
+  ASSERT_EQ(all.size(), kCharacters.size());
+  const double kSame = 0.97;
+  // Hair is the same when both its front and its back are.
+  auto same = [&](const Looks& a, const Looks& b, const std::string& kind) {
+    bool s = SameShape(a.parts.at(kind), b.parts.at(kind)) >= kSame;
+    if (kind.find("hair") != std::string::npos)
+      s = s && SameShape(a.parts.at(kind + " back"), b.parts.at(kind + " back")) >= kSame;
+    return s;
+  };
+  for (std::string kind : {"own hair", "own top", "finished hair", "finished top"})
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j)
+        EXPECT_FALSE(same(all[i], all[j], kind))
+            << all[i].name << " and " << all[j].name << " wear the same " << kind;
+  for (std::string kind : {"face", "nose", "mouth"}) {
+    std::vector<const Looks*> distinct;
+    for (auto& looks : all)
+      if (std::none_of(distinct.begin(), distinct.end(),
+                       [&](const Looks* d) { return same(*d, looks, kind); }))
+        distinct.push_back(&looks);
+    EXPECT_GE(distinct.size(), 3u) << "kinds of " << kind << " among the nine";
+  }
+}
+
+// The photo of a finished look (taken with the view zoomed out to 0.7) is framed on the face and
+// shoulders: the whole face and the hair on top of it are in the picture, the face fills about
+// half of its height, and the shoulders show below the chin.
+TEST_F(ContentCheck, ThePhotoFramesTheFaceAndShoulders) {
+  auto scene = res().LoadJson("Scenes/Main");
+  ASSERT_TRUE(scene);
+  std::optional<Json> capture;
+  for (auto& node : (*scene)["nodes"])
+    for (auto& comp : node.value("components", Json::array()))
+      if (comp.value("type", "") == "CaptureStillImage") capture = comp;
+  ASSERT_TRUE(capture);
+  const double size = capture->value("frameSize", 7.5), aspect = 1.2155173;
+  auto centre = capture->value("frameCentre", std::vector<double>{0, 1.4, 0});
+  const double top = centre[1] + size, bottom = centre[1] - size;
+  const double halfWidth = size * aspect, kZoom = 0.7;
+  auto world = [&](const Coverage& c) {  // the layer's box in world units at the zoom
+    struct {
+      double left, right, top, bottom;
+    } b{(c.left - 562.5) / 100 * kZoom, (c.left + c.w - 562.5) / 100 * kZoom,
+        (1000.0 - c.top) / 100 * kZoom, (1000.0 - c.top - c.h) / 100 * kZoom};
+    return b;
+  };
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    auto face = CoverageOf(*c.prefab, "face/lian");
+    auto hair = CoverageOf(*c.prefab, At(*c.desc, "toufaoriginal")->get<std::string>());
+    auto neck = CoverageOf(*c.prefab, "body/shenti");
+    ASSERT_TRUE(face && hair && neck) << name;
+    auto f = world(*face), h = world(*hair), n = world(*neck);
+    EXPECT_LE(h.top, top) << name << ": the hair is cut off";
+    EXPECT_GE(f.bottom, bottom) << name << ": the chin is cut off";
+    EXPECT_GE(f.left, centre[0] - halfWidth) << name;
+    EXPECT_LE(f.right, centre[0] + halfWidth) << name;
+    EXPECT_GE((f.top - f.bottom) / (2 * size), 0.45) << name << ": the face is small in the photo";
+    // The neck's top is under the chin; the shoulders start about 1.8 units (at zoom 1) below it.
+    EXPECT_LT(bottom, n.top - 1.8 * kZoom) << name << ": no shoulders in the photo";
+  }
+}
+
+// The spots the tools work on lie on the character's own face outline, whatever its shape.
+TEST_F(ContentCheck, SkinSpotsLieOnTheFaceOutline) {
+  for (auto& name : kCharacters) {
+    Character c = Load(name);
+    if (!c.desc || !c.prefab) continue;
+    auto face = CoverageOf(*c.prefab, "face/lian");
+    ASSERT_TRUE(face) << name;
+    for (std::string key : {"mianbu.doudou", "mianmo.doukeng", "mianmo.wugou", "mianbu.zhexia"})
+      for (auto& path : *At(*c.desc, key)) {
+        auto spot = CoverageOf(*c.prefab, path.get<std::string>());
+        ASSERT_TRUE(spot) << name << ": " << path;
+        EXPECT_GE(ShareOn(*spot, *face), 0.98) << name << ": " << path << " is off the face";
+      }
   }
 }
 

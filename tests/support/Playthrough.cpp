@@ -2,8 +2,11 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -19,10 +22,6 @@ const char* const kAgreeAndStart =
     "wait 2\n";
 
 namespace {
-
-fs::path GameBinary() {
-  return fs::read_symlink("/proc/self/exe").parent_path() / "blushbox";
-}
 
 // Arguments go through the shell: quote each one whole.
 std::string Quoted(const std::string& s) {
@@ -115,8 +114,20 @@ nlohmann::json PlayResult::pref(const std::string& key) const {
   return prefs.is_object() && prefs.contains(key) ? prefs[key] : nlohmann::json();
 }
 
+fs::path GameBinary() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / "blushbox";
+}
+
+std::string ShellQuoted(const std::string& s) {
+  return Quoted(s);
+}
+
 bool GameBuilt() {
-  return fs::exists(GameBinary());
+  if (fs::exists(GameBinary())) return true;
+  const char* required = std::getenv("BLUSHBOX_REQUIRE_GAME");
+  if (required && std::string(required) == "1")
+    ADD_FAILURE() << GameBinary() << " is missing: build the blushbox target too";
+  return false;
 }
 
 PlayResult Play(const PlayRun& run) {
@@ -128,6 +139,8 @@ PlayResult Play(const PlayRun& run) {
   fs::path dumpFile = fs::path(r.folder->path()) / "exit.jsonl";
 
   std::ostringstream cmd;
+  if (run.fileSizeLimit > 0)
+    cmd << "prlimit --fsize=" << run.fileSizeLimit << ":" << run.fileSizeLimit << " -- ";
   cmd << Quoted(GameBinary().string()) << " --headless"
       << (run.localConfig ? " --local-config" : "") << " --seed 7 --frames " << run.frames
       << " --data-dir " << Quoted(r.dataDir.string()) << " --dump-scene "
@@ -143,8 +156,11 @@ PlayResult Play(const PlayRun& run) {
     cmd << " --input-script " << Quoted(script.string());
   }
   if (!run.autoplay.empty()) cmd << " --autoplay " << Quoted(run.autoplay);
-  for (const std::string& a : run.args)
+  for (std::string a : run.args) {
+    for (size_t at; (at = a.find("{run}")) != std::string::npos;)
+      a.replace(at, 5, r.folder->path());
     cmd << " " << Quoted(a);
+  }
 
   r.exitCode = Run(cmd.str(), r.log);
   r.dump = SceneDump::Read(dumpFile);
@@ -152,9 +168,15 @@ PlayResult Play(const PlayRun& run) {
     r.prefs = nlohmann::json::parse(in, nullptr, false);
   r.bridge = ReadJsonLines(r.dataDir / "bridge.jsonl");
   if (fs::is_directory(r.dataDir / "gallery"))
-    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery"))
-      r.gallery.push_back(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(r.dataDir / "gallery")) {
+      const std::string name = e.path().filename().string();
+      const std::string suffix = ".before.png";
+      bool before = name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+      (before ? r.before : r.gallery).push_back(e.path());
+    }
   std::sort(r.gallery.begin(), r.gallery.end());
+  std::sort(r.before.begin(), r.before.end());
   return r;
 }
 

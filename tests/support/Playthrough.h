@@ -38,7 +38,7 @@ class SceneDump {
 };
 
 struct PlayRun {
-  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}
+  std::vector<std::string> args;  // extra options, e.g. {"--lang", "zh"}; "{run}" as in script
   std::string script;             // input-script text, "" for none; "{run}" = the run's folder
   int frames = 600;
   std::string autoplay;  // "" or e.g. "makeup:1", passed as --autoplay
@@ -46,6 +46,9 @@ struct PlayRun {
   // The shipped configuration only (--local-config); off, the documents come as on a phone from
   // --config-url (given in args), the cache in the data folder or the shipped copy.
   bool localConfig = true;
+  // When above 0, the game runs with files limited to that many bytes (prlimit --fsize): a disk
+  // that fills up.
+  size_t fileSizeLimit = 0;
 
   // Chained setters, so a table row names only what it changes.
   PlayRun& withScript(std::string s) { return script = std::move(s), *this; }
@@ -53,6 +56,7 @@ struct PlayRun {
   PlayRun& withArgs(std::vector<std::string> a) { return args = std::move(a), *this; }
   PlayRun& withAutoplay(std::string a) { return autoplay = std::move(a), *this; }
   PlayRun& withRemoteConfig() { return localConfig = false, *this; }
+  PlayRun& withFileSizeLimit(size_t bytes) { return fileSizeLimit = bytes, *this; }
   PlayRun& withPrepare(std::function<void(const std::filesystem::path&)> f) {
     return prepare = std::move(f), *this;
   }
@@ -65,8 +69,11 @@ struct PlayResult {
   SceneDump dump;
   nlohmann::json prefs;  // null when there is no prefs.json
   std::vector<nlohmann::json> bridge;
-  std::vector<std::filesystem::path> gallery;  // sorted
-  std::shared_ptr<TempDir> folder;             // keeps the data folder until the result goes
+  // The gallery folder's looks, and apart from them the faces photographed as each character's
+  // first level started ("<gallery name>.before.png"); both sorted.
+  std::vector<std::filesystem::path> gallery;
+  std::vector<std::filesystem::path> before;
+  std::shared_ptr<TempDir> folder;  // keeps the data folder until the result goes
 
   // The bridge lines whose "method" equals name.
   std::vector<nlohmann::json> bridgeCalls(const std::string& name) const;
@@ -76,8 +83,14 @@ struct PlayResult {
   nlohmann::json pref(const std::string& key) const;
 };
 
-// Whether the game program is there to run (a test skips otherwise).
+// Whether the game program is there to run (a test skips otherwise). Where the game must have
+// been built (BLUSHBOX_REQUIRE_GAME=1, as ./test.sh and CI set it), a missing one also fails the
+// test that asked.
 bool GameBuilt();
+// The game program beside the test program.
+std::filesystem::path GameBinary();
+// Quotes an argument whole for the shell.
+std::string ShellQuoted(const std::string& s);
 PlayResult Play(const PlayRun& run);
 
 // Input-script preamble: agree on the consent dialog, tap Start, wait for the level to settle.

@@ -80,6 +80,8 @@ class ScreensTest : public FlowTest {
     unlock->bar = eng::Ref<eng::RectTransform>(eng::RectTransform::Of(UI("Bar", n)));
     unlock->mainIcon = eng::Ref<eng::UIImage>(UI<eng::UIImage>("MainIcon", n));
     unlock->nextBtn = eng::Ref<eng::Button>(UI<eng::Button>("NextBtn", n));
+    unlock->lookNotKept = eng::Ref<Node>(UI<eng::Text>("LookNotKept", n)->node());
+    unlock->lookNotKept->SetActive(false);
     flow->unlockUI = eng::Ref<bb::UnlockUI>(unlock);
   }
   void BuildTitle() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -29,6 +32,29 @@ double Round2(float v) {
 
 Json ColorJson(const Color& c) {
   return Json::array({Round2(c.r), Round2(c.g), Round2(c.b), Round2(c.a)});
+}
+
+// The window rectangle ([x, y, w, h], y down) of every graphic that takes hits at n or below it,
+// up to nested widgets (their own targets); false when there is none. Inactive nodes count too:
+// a template's size is what its copies get.
+bool HitBounds(const Node& n, float screenH, bool top, Rect& out, bool& any) {
+  if (!top && n.GetComponent<Selectable>()) return any;
+  if (auto* g = n.GetComponent<Graphic>(); g && g->raycastTarget)
+    if (auto* rt = RectTransform::Of(&n)) {
+      Rect w = rt->worldRect();
+      Rect r{w.x, screenH - w.yMax(), w.w, w.h};
+      if (!any) {
+        out = r;
+      } else {
+        float x0 = std::min(out.x, r.x), y0 = std::min(out.y, r.y);
+        float x1 = std::max(out.xMax(), r.xMax()), y1 = std::max(out.yMax(), r.yMax());
+        out = {x0, y0, x1 - x0, y1 - y0};
+      }
+      any = true;
+    }
+  for (Node* child : n.children())
+    HitBounds(*child, screenH, false, out, any);
+  return any;
 }
 
 void DescribeUI(const Node& n, Json& j) {
@@ -50,10 +76,20 @@ void DescribeUI(const Node& n, Json& j) {
       j["color"] = ColorJson(raw->color);
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
       j["text"] = t->text;
+      j["fontSize"] = t->fontSize;
       j["color"] = ColorJson(t->color);
     } else if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
       j["alpha"] = Round2(g->alpha);
+    } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+      j["value"] = Round2(s->value);
     }
+  }
+  // What a finger can hit to use a widget: its graphics that take hits, together.
+  if (n.GetComponent<Selectable>()) {
+    Rect hit;
+    bool any = false;
+    if (HitBounds(n, screenH, true, hit, any))
+      j["hitArea"] = Json::array({Round2(hit.x), Round2(hit.y), Round2(hit.w), Round2(hit.h)});
   }
 }
 

@@ -109,6 +109,15 @@ int Audio::StartVoice(AudioSource* owner, uint64_t voice, const std::shared_ptr<
   return channel;
 }
 
+std::vector<int> Audio::MixerLevels(const AudioSource* owner) const {
+  std::vector<int> out;
+  if (!open_ || !owner) return out;
+  for (size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].voice != 0 && channels_[i].owner.get() == owner)
+      out.push_back(Mix_Volume(static_cast<int>(i), -1));
+  return out;
+}
+
 void Audio::StopVoice(int channel, uint64_t voice) {
   if (channel < 0 || channel >= channelCount()) return;
   auto& c = channels_[static_cast<size_t>(channel)];

@@ -34,6 +34,9 @@ class Audio : public WorldSystem {
   bool hasDevice() const { return open_; }
   int channelCount() const { return static_cast<int>(channels_.size()); }
   int busyChannelCount() const;
+  // The mixer's volume (0..128) of each channel that plays a voice of the source, in channel
+  // order; empty without a device or while the source plays nothing heard.
+  std::vector<int> MixerLevels(const AudioSource* owner) const;
 
   // ---- used by AudioSource ----------------------------------------------------------------
   // Starts a clip on a free channel; returns the channel, or -1 when nothing is heard.

@@ -42,6 +42,17 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Moves a folder that sits under a temporary file's name to the first free name beside it: it
+// would block every save through that name for good, and what it holds is not ours to delete.
+bool MoveFolderAside(const std::string& tmp) {
+  std::string aside = tmp + ".moved";
+  for (int n = 1; EntryExists(aside); ++n)
+    aside = tmp + ".moved." + std::to_string(n);
+  if (::rename(tmp.c_str(), aside.c_str()) != 0) return false;
+  LogWarning("a folder stood at '", tmp, "'; moved to '", aside, "'");
+  return true;
+}
+
 // Creates the temporary file of a save as a new file. O_EXCL never opens an existing entry, so a
 // link planted under the temporary name is neither followed nor its target truncated; such an
 // entry (or the leftover of a crash) is removed -- unlink takes away the link, not its target --
@@ -51,8 +62,9 @@ int CreateFresh(const std::string& tmp) {
   int fd = ::open(tmp.c_str(), flags, 0644);
   if (fd < 0 && errno == EEXIST) {
     struct stat st {};
-    if (::lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -1;
-    if (::unlink(tmp.c_str()) == 0) fd = ::open(tmp.c_str(), flags, 0644);
+    bool folder = ::lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    bool cleared = folder ? MoveFolderAside(tmp) : ::unlink(tmp.c_str()) == 0;
+    if (cleared) fd = ::open(tmp.c_str(), flags, 0644);
   }
   return fd;
 }
@@ -156,13 +168,15 @@ std::optional<std::vector<unsigned char>> ReadHead(const std::string& path, size
   return out;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view data) {
-  std::string dir = fs::path(path).parent_path().string();
+namespace {
+// Writes data into a fresh temporary file beside path and flushes it; the temporary's name, or
+// "" (logged) when it could not be written.
+std::string WriteTemporary(const std::string& path, std::string_view data) {
   std::string tmp = TemporaryOf(path);
   int fd = CreateFresh(tmp);
   if (fd < 0) {
     LogError("cannot write '", tmp, "': ", std::strerror(errno));
-    return false;
+    return {};
   }
   bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
   int err = errno;
@@ -170,15 +184,40 @@ bool WriteAtomic(const std::string& path, std::string_view data) {
   if (!ok) {
     LogError("writing '", path, "' failed: ", std::strerror(err));
     ::unlink(tmp.c_str());
-    return false;
+    return {};
   }
+  return tmp;
+}
+}  // namespace
+
+bool WriteAtomic(const std::string& path, std::string_view data) {
+  std::string tmp = WriteTemporary(path, data);
+  if (tmp.empty()) return false;
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     LogError("cannot replace '", path, "': ", std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
   }
-  SyncDir(dir);
+  SyncDir(fs::path(path).parent_path().string());
   return true;
+}
+
+NewFile WriteAtomicNew(const std::string& path, std::string_view data) {
+  // Taken before anything is written: the usual case of a name in use costs no write.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return NewFile::Taken;
+  std::string tmp = WriteTemporary(path, data);
+  if (tmp.empty()) return NewFile::Failed;
+  // link() makes the new name only where nothing is, a dangling link included, and never
+  // follows one: the whole file appears under it at once, or nothing does.
+  NewFile result = NewFile::Written;
+  if (::link(tmp.c_str(), path.c_str()) != 0) {
+    result = errno == EEXIST ? NewFile::Taken : NewFile::Failed;
+    if (result == NewFile::Failed) LogError("cannot create '", path, "': ", std::strerror(errno));
+  }
+  ::unlink(tmp.c_str());
+  if (result == NewFile::Written) SyncDir(fs::path(path).parent_path().string());
+  return result;
 }
 
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data) {
@@ -198,13 +237,34 @@ bool Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool IsDir(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
 }
 
 bool RemoveLeftoverTemporary(const std::string& path) {
-  return Remove(TemporaryOf(path));
+  std::string tmp = TemporaryOf(path);
+  // Only a file or a link: a folder under that name is moved aside by the next save instead.
+  struct stat st {};
+  if (::lstat(tmp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(tmp.c_str()) == 0;
+}
+
+int RemoveLeftoverTemporaries(const std::string& dir, std::string_view suffix) {
+  const size_t tmpLength = TemporaryOf("").size();
+  const std::string tail = std::string(suffix) + TemporaryOf("");
+  int removed = 0;
+  for (const std::string& name : List(dir)) {
+    if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail))
+      continue;
+    if (RemoveLeftoverTemporary(Join(dir, name.substr(0, name.size() - tmpLength)))) ++removed;
+  }
+  return removed;
 }
 
 bool Remove(const std::string& path) {

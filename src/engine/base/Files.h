@@ -25,12 +25,21 @@ int OpenRegular(const std::string& path);
 // temporary file is always created new: an entry planted under its name is never followed.
 bool WriteAtomic(const std::string& path, std::string_view data);
 bool WriteAtomic(const std::string& path, const std::vector<unsigned char>& data);
+// The same, for a file that must not replace anything: written only where no entry of that name
+// exists (a link included, which is never followed); Taken when one does.
+enum class NewFile { Written, Taken, Failed };
+NewFile WriteAtomicNew(const std::string& path, std::string_view data);
 // Removes the temporary file a WriteAtomic of path that was cut short (a kill, a crash) left
 // behind; true when there was one. Nothing ever reads it.
 bool RemoveLeftoverTemporary(const std::string& path);
+// Removes every leftover temporary file of a WriteAtomic in dir whose target name ends in
+// suffix (".png" removes "x.png.tmp"); the number removed.
+int RemoveLeftoverTemporaries(const std::string& dir, std::string_view suffix);
 
 bool EnsureDir(const std::string& path);
 bool Exists(const std::string& path);
+// Whether anything at all is at path, a dangling link included (Exists follows links).
+bool EntryExists(const std::string& path);
 bool IsDir(const std::string& path);
 bool Remove(const std::string& path);
 bool Rename(const std::string& from, const std::string& to);

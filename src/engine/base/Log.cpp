@@ -24,7 +24,22 @@ LogSink SetLogSink(LogSink sink) {
   return sink;
 }
 
-void LogLine(LogLevel level, std::string_view text) {
+std::string CutLogLine(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  size_t keep = limit;
+  // Never end inside a UTF-8 sequence: step back over continuation bytes.
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+    --keep;
+  return std::string(text.substr(0, keep)) + "... (" + std::to_string(text.size() - keep) +
+         " more bytes cut)";
+}
+
+void LogLine(LogLevel level, std::string_view full) {
+  // A value from outside (a huge string in the preferences, a long script token) must not make a
+  // line of megabytes.
+  std::string cut;
+  std::string_view text = full;
+  if (full.size() > kMaxLogLine) text = cut = CutLogLine(full, kMaxLogLine);
   std::lock_guard lock(gMutex);
   if (gSink) {
     gSink(level, text);

@@ -17,7 +17,10 @@ void SetLogVerbose(bool verbose);
 bool LogVerbose();
 // Replaces the sink (nullptr restores standard error) and returns the previous one.
 LogSink SetLogSink(LogSink sink);
+// Lines longer than kMaxLogLine bytes are cut there, with a note of how much was left out.
+inline constexpr size_t kMaxLogLine = 4096;
 void LogLine(LogLevel level, std::string_view text);
+std::string CutLogLine(std::string_view text, size_t limit);
 
 template <class... Args>
 std::string Concat(const Args&... args) {

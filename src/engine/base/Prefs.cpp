@@ -15,9 +15,58 @@ namespace eng {
 
 using nlohmann::json;
 
+namespace {
+// The length of the well-formed UTF-8 sequence at text[i] (1 to 4), or 0 when none starts there
+// (stray continuation bytes, overlong forms, surrogates, code points above U+10FFFF).
+size_t Utf8Length(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+             : c >= 0xE0 && c <= 0xEF ? 3
+             : c >= 0xF0 && c <= 0xF4 ? 4
+                                      : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  unsigned char c1 = byte(i + 1);
+  if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
+      (c == 0xF4 && c1 > 0x8F))
+    return 0;
+  return n;
+}
+
+// The text with every byte that is not part of well-formed UTF-8 replaced by U+FFFD; false when
+// there was none. The JSON structure itself is ASCII, so only the insides of strings change.
+bool ReplaceBadUtf8(std::string_view text, std::string& out) {
+  out.clear();
+  bool replaced = false;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = Utf8Length(text, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      replaced = true;
+      ++i;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  return replaced;
+}
+}  // namespace
+
 bool Prefs::Parse(std::string_view text, Values& out) {
   out.clear();
   json doc = json::parse(text, nullptr, false);
+  // One value with bytes that are not UTF-8 must not cost every other key: the bad bytes read as
+  // replacement characters.
+  std::string repaired;
+  if (doc.is_discarded() && ReplaceBadUtf8(text, repaired)) {
+    doc = json::parse(repaired, nullptr, false);
+    if (!doc.is_discarded())
+      LogWarning("the preference file holds bytes that are not UTF-8; read as U+FFFD");
+  }
   if (doc.is_discarded() || !doc.is_object()) return false;
   for (auto& [key, v] : doc.items()) {
     if (v.is_number_unsigned()) {
@@ -50,7 +99,7 @@ std::string Prefs::Serialize(const Values& values) {
 
 std::string Prefs::MoveAside(const std::string& file) {
   std::string bad = file + ".bad";
-  for (int n = 1; files::Exists(bad); ++n)
+  for (int n = 1; files::EntryExists(bad); ++n)
     bad = file + ".bad." + std::to_string(n);
   return files::Rename(file, bad) ? bad : std::string();
 }
@@ -63,17 +112,15 @@ void Prefs::Open(const std::string& dataDir) {
   // A save cut short leaves its temporary file; a start that saves nothing would keep it.
   files::RemoveLeftoverTemporary(path_);
   files::RemoveLeftoverTemporary(goodPath());
+  // A fresh data folder (or one the player cleared) has nothing there; a dangling link, a folder,
+  // a file too large to be a store or one that does not parse is set aside unchanged before the
+  // good copy is restored over its name.
+  if (!files::EntryExists(path_)) return;
   auto text = files::ReadText(path_);
-  if (!text) {
-    if (!files::Exists(path_)) return;  // a fresh data folder (or one the player cleared)
-    LogWarning("preference file '", path_, "' cannot be read");
-  } else if (Parse(*text, values_)) {
-    return;
-  } else {
-    std::string bad = MoveAside(path_);
-    LogWarning("preference file '", path_, "' is damaged; ",
-               bad.empty() ? std::string("it could not be moved aside") : "kept as '" + bad + "'");
-  }
+  if (text && Parse(*text, values_)) return;
+  std::string bad = MoveAside(path_);
+  LogWarning("preference file '", path_, "' ", text ? "is damaged" : "cannot be read", "; ",
+             bad.empty() ? std::string("it could not be moved aside") : "kept as '" + bad + "'");
   // The last good copy is what the latest successful save wrote.
   auto good = files::ReadText(goodPath());
   if (good && Parse(*good, values_)) {

@@ -172,6 +172,38 @@ bool ParseLine(const std::string& cmd, const std::string& line, LineParser& p, S
   return LineParser::Fail(why, "unknown command '" + cmd + "'");
 }
 
+// Splits a line into words at blanks; a word in double quotes keeps its blanks and "#" (\" and
+// \\ stand for a quote and a backslash there), and "#" outside quotes starts a comment.
+bool Tokenize(const std::string& line, std::vector<std::string>& tokens, std::string& why) {
+  tokens.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    char ch = line[i];
+    if (ch == ' ' || ch == '\t') {
+      ++i;
+      continue;
+    }
+    if (ch == '#') break;
+    std::string word;
+    bool quoted = false;
+    while (i < line.size()) {
+      ch = line[i];
+      if (!quoted && (ch == ' ' || ch == '\t' || ch == '#')) break;
+      ++i;
+      if (ch == '"') {
+        quoted = !quoted;
+      } else if (quoted && ch == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+        word += line[i++];
+      } else {
+        word += ch;
+      }
+    }
+    if (quoted) return LineParser::Fail(why, "a quote is not closed");
+    tokens.push_back(std::move(word));
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- parsing ----------------------------------------------------------------------------------
@@ -179,27 +211,32 @@ bool ParseLine(const std::string& cmd, const std::string& line, LineParser& p, S
 bool InputScript::Parse(const std::string& source, const std::string& file, InputScript& out,
                         std::string& error) {
   out.commands.clear();
-  std::istringstream in(source);
+  // Editors on some systems begin a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::istringstream in(source.compare(0, kBom.size(), kBom) == 0 ? source.substr(kBom.size())
+                                                                  : source);
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::string line = raw;
-    // A log line keeps its "#"; everywhere else it starts a comment.
+    const std::string& line = raw;
+    // A log line keeps its "#" and quotes as written; everywhere else "#" starts a comment.
     std::istringstream first(line);
     std::string cmd;
     first >> cmd;
     if (cmd.empty() || cmd[0] == '#') continue;
-    if (cmd != "log") line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
     std::vector<std::string> tokens;
-    for (std::string w; words >> w;)
-      tokens.push_back(w);
+    std::string why;
+    if (cmd != "log" && !Tokenize(line, tokens, why)) {
+      error = file + ":" + std::to_string(lineNo) + ": " + why;
+      out.commands.clear();
+      return false;
+    }
+    if (cmd == "log") tokens = {cmd};
     ScriptCommand c;
     c.line = lineNo;
     LineParser p(tokens);
-    std::string why;
     if (!ParseLine(cmd, line, p, c, why)) {
       error = file + ":" + std::to_string(lineNo) + ": " + why;
       out.commands.clear();

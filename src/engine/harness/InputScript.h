@@ -12,8 +12,10 @@
 //   screenshot FILE, dump FILE, log TEXT
 //
 // A point is X Y in window pixels (origin top-left) or @PATH, the centre of a node's on-screen
-// rectangle at the moment the command runs. "#" starts a comment. Commands that take no frame run
-// at once, before the next frame.
+// rectangle at the moment the command runs. "#" starts a comment. A word in double quotes keeps
+// its blanks and "#" (a file name or node path with spaces; \" and \\ inside stand for a quote
+// and a backslash). A UTF-8 byte-order mark at the start of the file is skipped. Commands that take
+// no frame run at once, before the next frame.
 #pragma once
 
 #include <functional>

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +24,21 @@ std::string Lower(std::string s) {
 constexpr int kShakeFrames = 12;
 constexpr float kShakeSwing = 2.0f;  // g, well past any shake threshold a game would pick
 constexpr int kPowerPollFrames = 60;
+constexpr float kStickLean = 0.5f;      // of the stick's full swing
+constexpr float kShakeStroke = 30;      // screen points of travel before a turn counts
+constexpr int kShakeTurns = 3;          // turns of direction that make a shake
+constexpr int kShakeWindowFrames = 40;  // within this many frames
+constexpr float kPinchStart = 160;      // screen points between the wheel-pinch fingers
+constexpr float kPinchStep = 24;        // per wheel notch
+constexpr int kPinchLiftFrames = 30;    // the fingers lift this long after the last notch
+
+std::optional<Tilt> ArrowPose(std::string_view key) {
+  if (key == "up") return Tilt::Up;
+  if (key == "down") return Tilt::Down;
+  if (key == "left") return Tilt::Left;
+  if (key == "right") return Tilt::Right;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -131,8 +148,78 @@ void Input::SimulateTouches(std::vector<Vec2> points) {
 }
 
 void Input::SimulateTilt(Tilt pose) {
+  restPose_ = pose;
+  UpdateLean();
+}
+
+void Input::UpdateLean() {
+  Tilt pose = restPose_;
+  if (stickLean_) pose = *stickLean_;
+  if (!leanKeys_.empty()) pose = *ArrowPose(leanKeys_.back());
   pose_ = pose;
   if (!sensorAttitude_) attitude_ = PoseAttitude(pose);
+}
+
+void Input::ApplyLean(const Event& e) {
+  if (!ArrowPose(e.key)) return;
+  auto it = std::find(leanKeys_.begin(), leanKeys_.end(), e.key);
+  if (it != leanKeys_.end()) leanKeys_.erase(it);
+  if (e.kind == Event::KeyDown) leanKeys_.push_back(e.key);
+  UpdateLean();
+}
+
+void Input::LeanFromStick(float x, float y) {
+  // Stick y grows downward: pushed down turns the phone over, pushed up holds it upright.
+  std::optional<Tilt> lean;
+  if (x < -kStickLean) lean = Tilt::Left;
+  if (x > kStickLean) lean = Tilt::Right;
+  if (y > kStickLean && std::fabs(y) > std::fabs(x)) lean = Tilt::Down;
+  if (y < -kStickLean && std::fabs(y) > std::fabs(x)) lean = Tilt::Up;
+  stickLean_ = lean;
+  UpdateLean();
+}
+
+void Input::TrackMouseShake(Vec2 to) {
+  if (!held_[kSecondary]) {
+    shakeTravel_ = 0;
+    shakeDirection_ = 0;
+    shakeTurns_.clear();
+    return;
+  }
+  const float dx = to.x - position_.x;
+  if (dx == 0) return;
+  const int dir = dx > 0 ? 1 : -1;
+  if (dir != shakeDirection_) {
+    // A turn counts once the stroke before it was long enough.
+    if (shakeDirection_ != 0 && shakeTravel_ >= kShakeStroke)
+      shakeTurns_.push_back(world_.frameCount());
+    shakeDirection_ = dir;
+    shakeTravel_ = 0;
+  }
+  shakeTravel_ += std::fabs(dx);
+  const int64_t now = world_.frameCount();
+  std::erase_if(shakeTurns_, [now](int64_t f) { return now - f > kShakeWindowFrames; });
+  if (static_cast<int>(shakeTurns_.size()) >= kShakeTurns) {
+    SimulateShake();
+    shakeTurns_.clear();
+  }
+}
+
+void Input::WheelPinch(float steps) {
+  if (!fingerIds_.empty()) return;  // real fingers are down
+  if (pinchFrames_ == 0) pinchSpread_ = kPinchStart;
+  pinchSpread_ = std::clamp(pinchSpread_ + steps * kPinchStep, 20.0f, 2000.0f);
+  pinchFrames_ = kPinchLiftFrames;
+  const Vec2 half{pinchSpread_ * 0.5f, 0};
+  SimulateTouches({position_ - half, position_ + half});
+}
+
+void Input::OpenControllers() {
+  if (controllersOpen_) return;
+  controllersOpen_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
 }
 
 void Input::SimulateShake() {
@@ -150,6 +237,7 @@ void Input::SetGyroEnabled(bool on) {
 
 void Input::UseDeviceSensors(bool on) {
   deviceSensors_ = on;
+  if (on) OpenControllers();
   if (on && gyroEnabled_) OpenSensors();
   if (!on) CloseSensors();
 }
@@ -207,6 +295,21 @@ void Input::HandleEvent(const SDL_Event& e) {
       SimulateTouches(points);
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if ((SDL_GetModState() & KMOD_CTRL) && e.wheel.y != 0)
+        WheelPinch(static_cast<float>(e.wheel.y));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        LeanFromStick(stick_.x, stick_.y);
+      break;
+    }
     default:
       break;
   }
@@ -224,8 +327,6 @@ void Input::HandleStandInKeys(const std::string& key, bool alt) {
     SimulateTilt(Tilt::Right);
   else if (key == "f")
     SimulateTilt(Tilt::Flat);
-  else if (key == "s")
-    SimulateShake();
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -245,12 +346,14 @@ void Input::OnInput() {
   events.swap(queue_);
   for (auto& e : events)
     Apply(e);
+  if (pinchFrames_ > 0 && --pinchFrames_ == 0) ApplyTouches({});
   UpdateDevice();
 }
 
 void Input::Apply(const Event& e) {
   switch (e.kind) {
     case Event::Move:
+      TrackMouseShake(e.pos);
       position_ = e.pos;
       break;
     case Event::Press:
@@ -268,10 +371,19 @@ void Input::Apply(const Event& e) {
       }
       break;
     case Event::KeyDown:
-      if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
+      if (keysHeld_.insert(e.key).second) {
+        keysDown_.insert(e.key);
+        ApplyLean(e);
+        if (e.key == "s") SimulateShake();
+        if (e.key == "c")
+          SetBatteryOverride(charging() ? BatteryStatus::Discharging : BatteryStatus::Charging);
+      }
       break;
     case Event::KeyUp:
-      if (keysHeld_.erase(e.key)) keysUp_.insert(e.key);
+      if (keysHeld_.erase(e.key)) {
+        keysUp_.insert(e.key);
+        ApplyLean(e);
+      }
       break;
     case Event::Touches:
       ApplyTouches(e.points);

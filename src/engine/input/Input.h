@@ -7,9 +7,16 @@
 // game view: pixels, origin at the bottom-left, y up (the space of Camera::ScreenToWorld and of
 // the UI).
 //
-// Without sensors (desktop, headless) the attitude and acceleration come from a stand-in: the
-// poses of Tilt, set by SimulateTilt (script "tilt") or Alt + arrow keys / Alt + F, and a shake
-// (script "shake", Alt + S) that swings the acceleration for a few frames.
+// Without sensors (desktop, headless) the attitude and acceleration come from a stand-in, fed
+// alike by the keyboard, a game controller, the mouse and input scripts:
+// - the poses of Tilt: SimulateTilt (script "tilt", Alt + arrow keys, Alt + F) sets the resting
+//   pose; while an arrow key is held (or the controller's left stick is pushed) the phone leans
+//   that way and comes back to the resting pose when it is let go;
+// - a shake that swings the acceleration for a few frames: SimulateShake (script "shake"), the S
+//   key, or a quick back-and-forth of the mouse with the secondary button held;
+// - a pinch: Ctrl + mouse wheel puts two fingers down around the pointer and moves them apart or
+//   together; they lift half a second after the wheel stops;
+// - the charger: the C key plugs or unplugs it (over what the platform reports).
 #pragma once
 
 #include <array>
@@ -134,6 +141,13 @@ class Input : public WorldSystem {
   void OpenSensors();
   void CloseSensors();
   void HandleStandInKeys(const std::string& key, bool alt);
+  // Held arrow keys and the controller stick lean the phone; let go, it rests again.
+  void ApplyLean(const Event& e);
+  void LeanFromStick(float x, float y);
+  void UpdateLean();
+  void TrackMouseShake(Vec2 to);
+  void WheelPinch(float steps);
+  void OpenControllers();
 
   World& world_;
   std::vector<Event> queue_;
@@ -145,6 +159,19 @@ class Input : public WorldSystem {
   std::set<std::string, std::less<>> keysHeld_, keysDown_, keysUp_;
 
   Tilt pose_ = Tilt::Up;
+  Tilt restPose_ = Tilt::Up;
+  std::vector<std::string> leanKeys_;  // held arrow keys, the latest last
+  std::optional<Tilt> stickLean_;
+  Vec2 stick_;  // the left stick, -1..1 each way (y grows downward)
+  // The mouse shake: horizontal travel in the current direction and the frames of the recent
+  // turns of direction.
+  float shakeTravel_ = 0;
+  int shakeDirection_ = 0;
+  std::vector<int64_t> shakeTurns_;
+  // The wheel pinch: the fingers' distance apart (screen points) and the frames until they lift.
+  float pinchSpread_ = 0;
+  int pinchFrames_ = 0;
+  bool controllersOpen_ = false;
   Vec3 acceleration_;
   Quat attitude_;
   bool gyroEnabled_ = false;

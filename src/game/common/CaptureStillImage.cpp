@@ -5,7 +5,10 @@
 
 namespace bb {
 
-ENG_REGISTER(CaptureStillImage) {}
+ENG_REGISTER(CaptureStillImage) {
+  t.Field("frameSize", &CaptureStillImage::frameSize)
+      .Field("frameCentre", &CaptureStillImage::frameCentre);
+}
 
 void CaptureStillImage::Start() {
   captureCamera_ = eng::Ref<eng::Camera>(GetComponent<eng::Camera>());
@@ -33,8 +36,8 @@ void CaptureStillImage::Capture() {
   float size = cam->orthographicSize;
   eng::Color background = cam->backgroundColor;
   cam->aspect = aspectRatio_;
-  cam->orthographicSize = 7.5f;
-  cam->node()->SetPosition({0, 1.4f, -10});
+  cam->orthographicSize = frameSize;
+  cam->node()->SetPosition({frameCentre.x, frameCentre.y, -10});
   cam->backgroundColor = eng::Color::Clear();
   captureStillImage_ = true;
   cam->targetTexture = myTexture_;

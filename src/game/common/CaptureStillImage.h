@@ -1,5 +1,7 @@
 // Photographs the face: on Capture the main camera renders once into a fixed 512 x 421 target
 // framed on the character, and the pixels read back reach the callback before Capture returns.
+// The framing (the camera's orthographic size and centre for the photo) is a scene setting, so
+// the photo can sit on the face and shoulders of the characters' art.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,8 @@ namespace bb {
 class CaptureStillImage : public eng::Component {
  public:
   std::function<void(const eng::Image&)> callback;
+  float frameSize = 7.5f;             // orthographic size of the photo (half its height, units)
+  eng::Vec3 frameCentre{0, 1.4f, 0};  // the world point at the photo's centre
 
   void Capture();
   eng::Image GetRTPixels(eng::RenderTarget& target) const;

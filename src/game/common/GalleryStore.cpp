@@ -57,12 +57,18 @@ bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName
                   " is not stored");
     return false;
   }
-  std::string path = folder_ + "/" + galleryName + ".png";
+  std::string path = PathOf(galleryName);
   if (!eng::files::WriteAtomic(path, image.EncodePng())) {
     eng::LogError("the look of ", galleryName, " could not be written to ", path);
     return false;
   }
   return true;
+}
+
+int GalleryStore::RemoveLeftovers(const std::string& folder) {
+  int removed = eng::files::RemoveLeftoverTemporaries(folder, ".png");
+  if (removed > 0) eng::Log("gallery: removed ", removed, " picture(s) left half-written");
+  return removed;
 }
 
 std::string GalleryStore::LikesText(long long likes) {

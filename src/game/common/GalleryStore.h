@@ -28,9 +28,16 @@ class GalleryStore {
   // Writes the look as <gallery>/<galleryName>.png, replacing an older one; false (with an error
   // in the log) when the folder or the file cannot be written.
   bool Store(const eng::Image& image, const std::string& galleryName) const;
+  // The file a look of that name is stored in.
+  std::string PathOf(const std::string& galleryName) const {
+    return folder_ + "/" + galleryName + ".png";
+  }
   // The gallery's likes text: the number, or above 9999 thousands rounded up with "k".
   static std::string LikesText(long long likes);
   static bool IsPng(const std::string& path);
+  // Removes the half-written pictures a stop in the middle of Store left in folder (a kill, a
+  // file-size limit); nothing reads them. The number removed.
+  static int RemoveLeftovers(const std::string& folder);
   // The gallery writes 512 x 421 pictures; anything in the folder much larger than that is not
   // one of its looks and is not decoded.
   static constexpr eng::Image::Limits kPictureLimits{2048, int64_t(2048) * 2048};

@@ -144,13 +144,13 @@ std::optional<Config> GameRoot::ReadConfig(std::string_view text) {
                  {"showInter", "showBanner", "showReward", "interStartLevel", "interCountFreq",
                   "interTimeFreq", "bannerPos", "latestVersion", "channelConfigs"}))
     return std::nullopt;
-  return JsonUtil::fromJson<Config>(text);
+  return JsonUtil::fromJsonExact<Config>(text);
 }
 
 std::optional<CharacterConfig> GameRoot::ReadRoster(std::string_view text,
                                                     const NameFilter& known) {
   if (!HasAnyKey(text, {"levels"})) return std::nullopt;
-  auto roster = JsonUtil::fromJson<CharacterConfig>(text);
+  auto roster = JsonUtil::fromJsonExact<CharacterConfig>(text);
   if (!roster) return std::nullopt;
   if (roster->levels.size() > kMaxRosterNames) {
     eng::LogWarning("GameRoot: the roster lists ", roster->levels.size(), " names; only the first ",

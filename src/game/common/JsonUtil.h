@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -36,6 +37,11 @@ class JsonUtil {
   // in the last two cases).
   template <class T>
   static std::optional<T> fromJson(std::string_view json);
+  // As fromJson, but none also when any key the record reads holds a value of another type (or
+  // null), or a list it reads has an element of another type: a document of the wrong shape is
+  // not used at all rather than read in part.
+  template <class T>
+  static std::optional<T> fromJsonExact(std::string_view json);
   template <class T>
   static std::string toJson(const T& obj);
   template <class T>
@@ -48,8 +54,15 @@ class JsonUtil {
   template <class T>
   static void Field(const eng::Json& obj, const char* key, T& out) {
     auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) return;
-    if (!ReadValue(*it, out)) eng::LogWarning("JSON field '", key, "' has the wrong type; ignored");
+    if (it == obj.end()) return;
+    if (it->is_null()) {
+      if (shapeFaults_) ++*shapeFaults_;
+      return;
+    }
+    if (!ReadValue(*it, out)) {
+      eng::LogWarning("JSON field '", key, "' has the wrong type; ignored");
+      if (shapeFaults_) ++*shapeFaults_;
+    }
   }
   static bool ReadValue(const eng::Json& j, int& out);
   static bool ReadValue(const eng::Json& j, std::string& out);
@@ -78,6 +91,8 @@ class JsonUtil {
 
  private:
   static std::optional<eng::Json> Parse(std::string_view json);
+  // While an exact read runs: the number of values of the wrong type met so far.
+  static inline thread_local int* shapeFaults_ = nullptr;
 };
 
 template <class T>
@@ -94,10 +109,12 @@ bool JsonUtil::ReadValue(const eng::Json& j, std::vector<E>& out) {
   std::vector<E> list;
   for (auto& e : j) {
     E value{};
-    if (ReadValue(e, value))
+    if (ReadValue(e, value)) {
       list.push_back(std::move(value));
-    else
+    } else {
       eng::LogWarning("JSON list element of the wrong type (", e.type_name(), ") skipped");
+      if (shapeFaults_) ++*shapeFaults_;
+    }
   }
   out = std::move(list);
   return true;
@@ -125,6 +142,19 @@ std::optional<T> JsonUtil::fromJson(std::string_view json) {
     }
     return record;
   }
+}
+
+template <class T>
+std::optional<T> JsonUtil::fromJsonExact(std::string_view json) {
+  int faults = 0;
+  int* outer = std::exchange(shapeFaults_, &faults);
+  std::optional<T> record = fromJson<T>(json);
+  shapeFaults_ = outer;
+  if (record && faults > 0) {
+    eng::LogWarning("JSON document has ", faults, " value(s) of the wrong type; not used");
+    return std::nullopt;
+  }
+  return record;
 }
 
 // Texts from outside may hold bytes that are not UTF-8; they are written as replacement

@@ -7,9 +7,12 @@
 // is on only at exactly 1, a finished flag at anything above 0).
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "engine/base/Prefs.h"
 
 namespace bb::SaveKeys {
 
@@ -118,6 +121,10 @@ inline std::string Likes(std::string_view galleryName) {
 inline constexpr const char* kSoundOn = "SoundOn";
 inline constexpr const char* kMusicOn = "MusicOn";
 inline constexpr const char* kVibrateOn = "VibrateOn";
+// float 0..1, absent = 1: the loudness of the sound effects and of the music, set by the settings
+// panel's sliders. The switches above still turn each off whatever its loudness.
+inline constexpr const char* kSoundVolume = "SoundVolume";
+inline constexpr const char* kMusicVolume = "MusicVolume";
 
 // ---- consent ------------------------------------------------------------------------------------
 
@@ -153,5 +160,27 @@ inline std::string HintUsed(int k) {
 }
 // int, default 0: a one-shot request, set by the scene, to play the cat badge's animation.
 inline constexpr const char* kAnimCatDex = "AnimCatDex";
+
+// ---- numbers read back --------------------------------------------------------------------------
+
+// A damaged or edited store may hold any int: the running numbers are read within the range that
+// means something, so that no count locks the first level or makes a name or index overflow.
+
+// "UnlockStoryLevel", at least 1: the first story level is always open.
+inline int ReadUnlockStoryLevel(const eng::Prefs& prefs) {
+  return std::max(1, prefs.GetInt(kUnlockStoryLevel, 1));
+}
+// "maxStoryLevel", at least 0.
+inline int ReadMaxStoryLevel(const eng::Prefs& prefs) {
+  return std::max(0, prefs.GetInt(kMaxStoryLevel, 0));
+}
+// "UnlockLevel", from 1 to the grid's level count.
+inline int ReadUnlockLevel(const eng::Prefs& prefs, int levelCount) {
+  return std::clamp(prefs.GetInt(kUnlockLevel, 1), 1, std::max(1, levelCount));
+}
+// "last_gallery_num", at least 0 (a look's name never starts with a minus).
+inline int ReadLastGalleryNum(const eng::Prefs& prefs) {
+  return std::max(0, prefs.GetInt(kLastGalleryNum, 0));
+}
 
 }  // namespace bb::SaveKeys

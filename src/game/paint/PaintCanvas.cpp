@@ -52,6 +52,10 @@ std::shared_ptr<eng::Texture> PaintCanvas::ToTexture2D(const eng::RenderTarget& 
 
 void PaintCanvas::InitPaint(eng::SpriteRenderer* layer) {
   lastPercent_ = 0;
+  afterStroke_.clear();
+  beforeStroke_.clear();
+  afterPercent_ = beforePercent_ = 0;
+  canUndo_ = false;
   if (layer) targetRenderer = layer;
   eng::SpriteRenderer* sr = targetRenderer.get();
   if (!sr || !sr->sprite || !sr->sprite->texture) {
@@ -197,10 +201,58 @@ void PaintCanvas::CountRows(int top, int bottom) {
 bool PaintCanvas::JudgeWin() {
   const float p = GetPaintPercent();
   eng::Log("percent: ", p);
-  if (!(p > finishPercent)) return false;
+  if (!(p > finishPercent)) {
+    KeepStroke(p);
+    return false;
+  }
   eng::Log("little game win");
   canPaint = false;
+  canUndo_ = false;
   ClearRenderTexture();
+  return true;
+}
+
+void PaintCanvas::KeepStroke(float percent) {
+  // The measurement just read the mask into cur_colors: that is the state after this stroke, and
+  // the one after the stroke before is the state to go back to.
+  const eng::RenderTarget* rt = targetRenderTexture.get();
+  if (!canPaint || !rt || cur_colors.size() != static_cast<size_t>(rt->width()) * rt->height())
+    return;
+  // A stroke that changed nothing (the tool dragged beside the layer) is no stroke to take back:
+  // the one before it stays the last.
+  const bool unchanged = afterStroke_.empty() ? std::all_of(cur_colors.begin(), cur_colors.end(),
+                                                            [](const eng::Pixel& p) {
+                                                              return p == eng::Pixel{0, 0, 0, 0};
+                                                            })
+                                              : afterStroke_ == cur_colors;
+  if (unchanged) return;
+  beforeStroke_.swap(afterStroke_);
+  // A copy: cur_colors stays the whole mask, of which the next measurement reads back only the
+  // rows stamped since.
+  afterStroke_ = cur_colors;
+  beforePercent_ = afterPercent_;
+  afterPercent_ = percent;
+  canUndo_ = true;
+}
+
+bool PaintCanvas::UndoStroke() {
+  if (!canUndo()) return false;
+  eng::RenderTarget* rt = targetRenderTexture.get();
+  if (!rt) return false;
+  const size_t n = static_cast<size_t>(rt->width()) * static_cast<size_t>(rt->height());
+  if (beforeStroke_.size() == n) {
+    eng::Image before(rt->width(), rt->height());
+    std::copy(beforeStroke_.begin(), beforeStroke_.end(), before.pixels().begin());
+    rt->texture()->UploadRegion(before, 0, 0);
+  } else {
+    rt->Clear(eng::Color{0, 0, 0, 0});  // before the first stroke: the fresh mask
+    beforeStroke_.clear();
+  }
+  afterStroke_.swap(beforeStroke_);
+  beforeStroke_.clear();
+  afterPercent_ = lastPercent_ = beforePercent_;
+  canUndo_ = false;
+  eng::Log("stroke undone; percent: ", lastPercent_);
   return true;
 }
 

@@ -44,8 +44,15 @@ class PaintCanvas : public eng::Component {
   // Stamps the brush at a world point: the tool's working point (its tip), which the tool works
   // out from where it is; nothing while painting is off.
   void PaintAt(eng::Vec3 world);
-  // Measures coverage; above finishPercent the mask is finished and painting stops.
+  // Measures coverage at the end of a stroke (a release); above finishPercent the mask is
+  // finished and painting stops. Otherwise the stroke can be taken back with UndoStroke.
   bool JudgeWin();
+  // Whether the last stroke can be taken back: one was measured by JudgeWin since InitPaint or
+  // the last undo, and painting goes on (a finished mask stays finished).
+  bool canUndo() const { return canPaint && canUndo_; }
+  // Puts the mask back as it was before the last stroke, and lastPercent with it; false when
+  // there is nothing to take back. One stroke only: a second undo needs a new stroke first.
+  bool UndoStroke();
   // Share of every fifth mask pixel whose alpha is at least 11 (of 255), in [0, 1].
   float GetPaintPercent();
   // The result of the last measurement (0 before the first).
@@ -73,6 +80,8 @@ class PaintCanvas : public eng::Component {
   float MeasureCoverage();
   // Recounts the samples of mask rows [top, bottom) from cur_colors.
   void CountRows(int top, int bottom);
+  // Keeps the mask just measured as the state after the last stroke.
+  void KeepStroke(float percent);
 
   std::shared_ptr<eng::RenderTarget> targetRenderTexture;
   eng::MaterialPtr mMat;     // the layer's masked-sprite material, this canvas's own copy
@@ -91,6 +100,11 @@ class PaintCanvas : public eng::Component {
   std::vector<uint32_t> rowSamples_, rowUnpainted_;
   int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows stamped since the counts
   uint64_t countedVersion_ = 0;
+  // The mask after the last measured stroke and before it (empty: the fresh mask), with their
+  // coverage; kept from the read-back each release makes anyway.
+  std::vector<eng::Pixel> afterStroke_, beforeStroke_;
+  float afterPercent_ = 0, beforePercent_ = 0;
+  bool canUndo_ = false;
 };
 
 }  // namespace bb

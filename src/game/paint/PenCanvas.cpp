@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/ui/PointerEvents.h"
+#include "game/paint/DragSource.h"
 
 namespace bb {
 
@@ -68,7 +69,8 @@ void PenCanvas::Update() {
   if (mouse_held_down) {
     const eng::EventSystem* events = world().system<eng::EventSystem>();
     eng::Physics* physics = world().system<eng::Physics>();
-    if (events && physics && eng::Camera::Main(world())) {
+    // Gated by the drags: the stroke neither paints nor breaks (the last brush point stays).
+    if (DragGateOpen() && events && physics && eng::Camera::Main(world())) {
       const eng::Vec3 w = events->pointer().world;
       const eng::Vec2 p{w.x, w.y};
       // Any collider on the drawing layers will do, not only this picture's.
@@ -84,6 +86,14 @@ void PenCanvas::Update() {
   mouse_was_previously_held_down = mouse_held_down;
   // A win stops painting, so a judged release is never judged again.
   if (input->GetButtonUp(eng::Input::kPrimary)) JudgeWin();
+}
+
+bool PenCanvas::DragGateOpen() const {
+  bool dragging = false;
+  for (const auto& ref : falseDragArr)
+    if (auto* drag = dynamic_cast<const DragSource*>(ref.get()); drag && drag->IsDragging())
+      dragging = true;
+  return dragging == withDragPaint;
 }
 
 void PenCanvas::PenBrush(eng::Vec2 world) {
@@ -204,6 +214,8 @@ ENG_REGISTER(PenCanvas) {
   t.Field("finishPercent", &PenCanvas::finishPercent)
       .Field("canPaint", &PenCanvas::canPaint)
       .Field("Drawing_Layers", &PenCanvas::Drawing_Layers)
+      .Field("falseDragArr", &PenCanvas::falseDragArr)
+      .Field("withDragPaint", &PenCanvas::withDragPaint)
       .Method("StartPaint", &PenCanvas::StartPaint)
       .Method("StopPaint", &PenCanvas::StopPaint)
       .Method("ResetCanvas", &PenCanvas::ResetCanvas)

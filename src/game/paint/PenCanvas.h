@@ -39,6 +39,10 @@ class PenCanvas : public eng::Component {
   Brush_Function current_brush;
   // Physics layers (bit n = layer n) a touch must hit to paint.
   uint32_t Drawing_Layers = 0xFFFFFFFFu;
+  // Drags whose dragging gates painting (components that are drag sources; others are ignored).
+  std::vector<eng::Ref<eng::Component>> falseDragArr;
+  // false: paint only while none of falseDragArr is dragging; true: only while one of them is.
+  bool withDragPaint = false;
 
   // Builds a fresh canvas over the node's picture and turns painting on; every call starts over.
   void StartPaint();
@@ -62,6 +66,9 @@ class PenCanvas : public eng::Component {
   void JudgeWin();
   // fn runs on every win, after the picture has cleared.
   void AddPaintedListener(std::function<void()> fn) { onPainted_.push_back(std::move(fn)); }
+
+  // Whether the drag gate lets the pen paint in this frame.
+  bool DragGateOpen() const;
 
   const std::shared_ptr<eng::Texture>& canvas() const { return drawable_texture; }
   eng::Vec2 previousDragPosition() const { return previous_drag_position; }

@@ -44,6 +44,15 @@ void CommonUtils::Vibrator(int milliseconds) {
   Call("vibrator", Json::array({milliseconds}));
 }
 
+std::string CommonUtils::SavePicture(const std::string& file, const std::string& name) {
+  return AsString(Call("savePicture", Json::array({file, name})));
+}
+
+bool CommonUtils::SharePicture(const std::string& file, const std::string& title) {
+  Json r = Call("sharePicture", Json::array({file, title}));
+  return r.is_boolean() && r.get<bool>();
+}
+
 bool CommonUtils::IsWebAddress(std::string_view url) {
   auto lower = [](std::string_view s, size_t n) {
     std::string out(s.substr(0, n));

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -72,6 +75,12 @@ DesktopBridge::DesktopBridge(DesktopBridgeOptions options) : options_(std::move(
     openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   else
     openUrl = [](const std::string&) { return true; };
+  if (options_.openLinks)
+    openFolder = [](const std::string& folder) {
+      return SDL_OpenURL(("file://" + folder).c_str()) == 0;
+    };
+  else
+    openFolder = [](const std::string&) { return true; };
   if (!options_.dataDir.empty()) eng::files::EnsureDir(options_.dataDir);
 }
 
@@ -117,7 +126,80 @@ Json DesktopBridge::Answer(std::string_view method, const Json& args) {
     if (!CommonUtils::IsWebAddress(url)) return false;
     return openUrl && openUrl(url);
   }
+  if (method == "savePicture") return SavePicture(StringArg(args, 0), StringArg(args, 1));
+  if (method == "sharePicture") return SharePicture(StringArg(args, 0));
   return nullptr;  // calls that only act: recorded, nothing to answer
+}
+
+std::string DesktopBridge::UserPicturesDir() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return {};
+  const std::string homeDir = home;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string configDir = config && config[0] == '/' ? config : homeDir + "/.config";
+  if (auto text = eng::files::ReadText(configDir + "/user-dirs.dirs", 64 * 1024)) {
+    // Lines of the form XDG_PICTURES_DIR="$HOME/Pictures" (or an absolute path).
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+      const std::string key = "XDG_PICTURES_DIR=\"";
+      if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+      std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+      if (value.rfind("$HOME", 0) == 0) value = homeDir + value.substr(5);
+      if (!value.empty() && value[0] == '/' && value.find("..") == std::string::npos) return value;
+    }
+  }
+  return homeDir + "/Pictures";
+}
+
+std::string DesktopBridge::picturesDir() const {
+  return options_.picturesDir.empty() ? UserPicturesDir() : options_.picturesDir;
+}
+
+std::string DesktopBridge::SafeFileName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (out.size() >= 64) break;
+    const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+                       (c == '.' && !out.empty());
+    out += plain ? c : '_';
+  }
+  return out.empty() ? "Blushbox" : out;
+}
+
+Json DesktopBridge::SavePicture(const std::string& source, const std::string& name) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto bytes = eng::files::ReadBytes(source, kMaxPictureBytes);
+  if (!bytes || bytes->size() < 8 || !std::equal(kSignature, kSignature + 8, bytes->begin())) {
+    eng::LogWarning("platform bridge: '", source, "' is no picture to keep");
+    return false;
+  }
+  const std::string dir = picturesDir();
+  if (dir.empty() || !eng::files::EnsureDir(dir)) {
+    eng::LogWarning("platform bridge: no pictures folder at '", dir, "'");
+    return false;
+  }
+  const std::string base = eng::files::Join(dir, SafeFileName(name));
+  const std::string_view data(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  // The first free name of "name.png", "name-2.png", ... "name-99.png".
+  for (int n = 1; n < 100; ++n) {
+    std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+    switch (eng::files::WriteAtomicNew(path, data)) {
+      case eng::files::NewFile::Written:
+        return path;
+      case eng::files::NewFile::Taken:
+        continue;
+      case eng::files::NewFile::Failed:
+        return false;
+    }
+  }
+  eng::LogWarning("platform bridge: every name for '", name, "' is taken in ", dir);
+  return false;
+}
+
+Json DesktopBridge::SharePicture(const std::string& source) {
+  if (!eng::files::ReadHead(source, 8)) return false;  // nothing there to hand over
+  std::string folder = std::filesystem::path(source).parent_path().string();
+  return openFolder && openFolder(folder);
 }
 
 void DesktopBridge::Record(std::string_view object, std::string_view method, const Json& args,

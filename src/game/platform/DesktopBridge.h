@@ -6,6 +6,11 @@
 // overlay), which plays them on screen and reports back through AdsManager::Deliver. Starting
 // the attribution service goes on to onAttributionStart with the answer the desktop gives every
 // install: organic, the way the service attributes an install that came from no campaign.
+//
+// Pictures the game keeps for the player ("savePicture") go into the user's pictures folder under
+// a new name each time, never over a file that is there; a picture handed over for sharing
+// ("sharePicture") has no share sheet to go to on the desktop: the folder that holds it opens in
+// a window (in a windowed run only).
 #pragma once
 
 #include <functional>
@@ -21,6 +26,7 @@ struct DesktopBridgeOptions {
   std::string ads = "available";  // "available", "none" or "fail"
   std::string dataDir;            // where bridge.jsonl goes; "" records nothing
   bool openLinks = true;          // false (headless runs): addresses are recorded, not opened
+  std::string picturesDir{};      // where kept pictures go; "" = the user's pictures folder
 };
 
 class DesktopBridge : public PlatformBridge {
@@ -41,9 +47,24 @@ class DesktopBridge : public PlatformBridge {
   std::function<void(const eng::Json& attribution)> onAttributionStart;
   // The desktop's attribution of this install.
   static eng::Json DesktopAttribution();
+  // The user's pictures folder: XDG_PICTURES_DIR of the user-dirs file, else ~/Pictures; "" when
+  // there is no home folder.
+  static std::string UserPicturesDir();
+  // Where kept pictures go: the option, else the user's pictures folder.
+  std::string picturesDir() const;
+  // Opens a local folder in the desktop's file manager; replaceable so tests open nothing.
+  std::function<bool(const std::string& folder)> openFolder;
+  // A name from the game made safe as a file name: letters, digits, '-', '_' and '.' (others
+  // become '_'), no leading dot, at most 64 characters; "Blushbox" when nothing is left.
+  static std::string SafeFileName(const std::string& name);
+  // Kept pictures are PNG files of at most this many bytes.
+  static constexpr size_t kMaxPictureBytes = size_t(16) << 20;
 
  private:
   eng::Json Answer(std::string_view method, const eng::Json& args);
+  // The path the picture was kept under, or false.
+  eng::Json SavePicture(const std::string& source, const std::string& name);
+  eng::Json SharePicture(const std::string& source);
   void Record(std::string_view object, std::string_view method, const eng::Json& args,
               const eng::Json& result);
 

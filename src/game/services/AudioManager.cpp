@@ -43,6 +43,11 @@ void AudioManager::SetSoundsOnOff(bool sound, bool music) {
   if (bgmSource) bgmSource->mute = !music;
 }
 
+void AudioManager::SetVolumes(float sound, float music) {
+  if (soundSource) soundSource->volume = sound;
+  if (bgmSource) bgmSource->volume = music;
+}
+
 void AudioManager::EnableMusic(bool on) {
   AudioManager* audio = Instance();
   if (audio && audio->bgmSource) audio->bgmSource->SetEnabled(on);

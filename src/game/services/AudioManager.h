@@ -24,6 +24,8 @@ class AudioManager : public eng::Singleton<AudioManager> {
   void PlaySoundWithInterval(const std::shared_ptr<eng::AudioClip>& clip);
   void StopSound();
   void SetSoundsOnOff(bool sound, bool music);
+  // The loudness (0..1) of the effects source and of the music source.
+  void SetVolumes(float sound, float music);
   // Turns the music's source off while an ad plays over the game, and on again after it; nothing
   // without a sound player or music source.
   static void EnableMusic(bool on);

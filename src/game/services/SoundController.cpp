@@ -1,6 +1,9 @@
 #include "game/services/SoundController.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "game/services/SoundSettings.h"
+#include "game/services/Vibration.h"
 
 namespace bb {
 
@@ -18,7 +21,14 @@ ENG_REGISTER(SoundController) {
       .Method("PlayRightSound", &SoundController::PlayRightSound)
       .Method("PlayWrongSound", &SoundController::PlayWrongSound)
       .Method("PlayWinSound", &SoundController::PlayWinSound)
-      .Method("SoundStop", &SoundController::SoundStop);
+      .Method("SoundStop", &SoundController::SoundStop)
+      .Method("Vibrate", &SoundController::Vibrate);
+}
+
+void SoundController::Awake() {
+  eng::Singleton<SoundController>::Awake();
+  SoundSettings stored = SoundSettings::Read(world().prefs());
+  SetVolumes(stored.soundVolume, stored.musicVolume);
 }
 
 void SoundController::PlayBgm(const std::shared_ptr<eng::AudioClip>& clip) {
@@ -48,6 +58,10 @@ void SoundController::PlaySound(const std::shared_ptr<eng::AudioClip>& clip) {
   if (soundOn && audioSource && clip) audioSource->PlayOneShot(clip);
 }
 
+void SoundController::Vibrate() {
+  Vibration::VibrateOnce();
+}
+
 void SoundController::SoundStop() {
   if (audioSource) audioSource->Stop();
 }
@@ -55,6 +69,11 @@ void SoundController::SoundStop() {
 void SoundController::SetSoundsOnOff(bool sound, bool music) {
   soundOn = sound;
   if (bgmSource) bgmSource->mute = !music;
+}
+
+void SoundController::SetVolumes(float sound, float music) {
+  if (bgmSource) bgmSource->volume = music;
+  if (audioSource) audioSource->volume = sound;
 }
 
 }  // namespace bb

@@ -26,7 +26,16 @@ class SoundController : public eng::Singleton<SoundController> {
   void PlayWrongSound() { PlaySound(SoundType::Wrong); }
   void PlayWinSound() { PlaySound(SoundType::Win); }
   void SoundStop();
+  // One short buzz with an effect, where the player allows vibration (story feedback).
+  void Vibrate();
   void SetSoundsOnOff(bool sound, bool music);
+  // The loudness (0..1) of the effects and of the music; a source that plays both (one source set
+  // as both) follows the effects.
+  void SetVolumes(float sound, float music);
+
+ protected:
+  // The story shell wakes after the settings were applied: it takes the stored levels itself.
+  void Awake() override;
 };
 
 }  // namespace bb

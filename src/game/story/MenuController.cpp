@@ -1,6 +1,7 @@
 #include "game/story/MenuController.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/base/Prefs.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -37,7 +38,7 @@ ENG_REGISTER(MenuController) {
 void MenuController::Start() {
   if (menuGridAdapter) InitMenuController();
   // The hand on the menu shows the first level to a player who has not entered one yet.
-  if (storyTutorialHand && world().prefs().GetInt(SaveKeys::kMaxStoryLevel, 0) > 0)
+  if (storyTutorialHand && SaveKeys::ReadMaxStoryLevel(world().prefs()) > 0)
     storyTutorialHand->SetActive(false);
 }
 
@@ -72,7 +73,7 @@ void MenuController::MenuStartLevel(int startIndex, bool story) {
   if (storyTutorialHand) storyTutorialHand->SetActive(false);
   StoryLevelRoot* level = StoryLevelRoot::Instance();
   eng::Prefs& prefs = world().prefs();
-  if (level && prefs.GetInt(SaveKeys::kMaxStoryLevel, 0) < level->levelIndex) {
+  if (level && SaveKeys::ReadMaxStoryLevel(prefs) < level->levelIndex) {
     prefs.SetInt(SaveKeys::kMaxStoryLevel, level->levelIndex);
     prefs.Save();
     AnalyticsEvents::TrackUserUpdateProperty("complete_story", level->levelIndex);
@@ -87,7 +88,7 @@ void MenuController::StoryLevelFinish(int finishLevel) {
                                         duration);
   showUnlockAnim = false;
   eng::Prefs& prefs = world().prefs();
-  if (prefs.GetInt(SaveKeys::kUnlockStoryLevel, 1) < finishLevel + 1) {
+  if (finishLevel < INT_MAX && SaveKeys::ReadUnlockStoryLevel(prefs) <= finishLevel) {
     prefs.SetInt(SaveKeys::kUnlockStoryLevel, finishLevel + 1);
     prefs.Save();
     showUnlockAnim = true;
@@ -133,7 +134,7 @@ void MenuController::TestStoryLevel(int finishLevel) {
 }
 
 void MenuController::InitMenuController() {
-  curLevelIndex = unlockLevelIndex = world().prefs().GetInt(SaveKeys::kUnlockLevel, 1);
+  curLevelIndex = unlockLevelIndex = SaveKeys::ReadUnlockLevel(world().prefs(), levelCount);
   if (!menuGridAdapter) return;
   menuGridAdapter->SetUpMenu(levelCount);
   groupCount = 0;
@@ -146,7 +147,9 @@ void MenuController::InitMenuController() {
 }
 
 void MenuController::ScrollGridToCurrent() {
-  if (menuGridAdapter) menuGridAdapter->JumpToRow((curLevelIndex - 1) / std::max(1, groupCount));
+  // curLevelIndex counts from 1; the scene or a caller may hand any number.
+  const int index = std::clamp(curLevelIndex, 1, std::max(1, levelCount));
+  if (menuGridAdapter) menuGridAdapter->JumpToRow((index - 1) / std::max(1, groupCount));
 }
 
 void MenuController::SetToNextLevel() {

@@ -24,7 +24,7 @@ void StoryMenu::Start() {
 }
 
 void StoryMenu::Refresh(bool animation) {
-  int n = world().prefs().GetInt(SaveKeys::kUnlockStoryLevel, 1);
+  int n = SaveKeys::ReadUnlockStoryLevel(world().prefs());
   for (int k = 0; k < static_cast<int>(levelMenuIconArr.size()); ++k) {
     eng::CanvasGroup* icon = levelMenuIconArr[k].get();
     if (!icon) continue;

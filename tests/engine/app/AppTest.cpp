@@ -11,6 +11,7 @@
 #include "engine/base/WebRequest.h"
 #include "engine/harness/SceneDump.h"
 #include "support/GraphicsFixture.h"
+#include "support/Playthrough.h"
 #include "support/TempDir.h"
 
 namespace eng::test {
@@ -142,7 +143,7 @@ std::string Binary() {
 }
 
 TEST(AppBinary, UnknownOptionExitsWithTwoAndHeadlessRunWritesItsFiles) {
-  if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "blushbox not built";
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
   int rc = std::system((Binary() + " --no-such-option 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
   bbtest::TempDir dir;

@@ -75,4 +75,26 @@ TEST(FilesRead, AtomicWritesNeverFollowAPlantedTemporaryLink) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "doc.json.tmp")));
 }
 
+// A file that must be new is written only under a free name: an existing file, a link (dangling
+// or not) and a folder keep the name taken and stay as they were; nothing is left behind.
+TEST(FilesRead, NewFilesNeverReplaceNorFollowWhatIsThere) {
+  namespace fs = std::filesystem;
+  bbtest::TempDir dir, outside;
+  using eng::files::NewFile;
+  EXPECT_EQ(eng::files::WriteAtomicNew(dir / "a.png", "first"), NewFile::Written);
+  EXPECT_EQ(eng::files::WriteAtomicNew(dir / "a.png", "second"), NewFile::Taken);
+  EXPECT_EQ(eng::files::ReadText(dir / "a.png"), "first");
+  ASSERT_TRUE(eng::files::WriteAtomic(outside / "victim.txt", "keep me"));
+  fs::create_symlink(outside / "victim.txt", dir / "link.png");
+  fs::create_symlink(outside / "nothing.txt", dir / "dangling.png");
+  fs::create_directory(dir / "folder.png");
+  for (const char* name : {"link.png", "dangling.png", "folder.png"})
+    EXPECT_EQ(eng::files::WriteAtomicNew(dir / name, "x"), NewFile::Taken) << name;
+  EXPECT_EQ(eng::files::ReadText(outside / "victim.txt"), "keep me");
+  EXPECT_FALSE(fs::exists(outside / "nothing.txt"));
+  EXPECT_EQ(eng::files::WriteAtomicNew(dir / "missing/b.png", "x"), NewFile::Failed);
+  EXPECT_EQ(eng::files::List(dir.path()),
+            (std::vector<std::string>{"a.png", "dangling.png", "folder.png", "link.png"}));
+}
+
 }  // namespace

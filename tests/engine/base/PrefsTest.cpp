@@ -253,5 +253,76 @@ TEST(Prefs, UnsupportedValuesAreSkippedWithAWarning) {
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));  // readable: not moved aside
 }
 
+// Entries at the store's own names that are no store: each is set aside under a name of its own
+// and the progress comes back from the last good copy, which is never overwritten by a blank.
+TEST(Prefs, ALinkOrAFileTooLargeAtTheStoreIsKeptAsideAndTheGoodCopyRestored) {
+  enum Plant { kDanglingLink, kHugeFile };
+  for (Plant plant : {kDanglingLink, kHugeFile}) {
+    TempDir dir;
+    LogCapture log;
+    {
+      eng::Prefs prefs;
+      prefs.Open(dir.path());
+      prefs.SetString("makeup_progress", "4,2");
+      ASSERT_TRUE(prefs.Save());
+    }
+    fs::remove(dir / "prefs.json");
+    if (plant == kDanglingLink) {
+      fs::create_symlink(dir / "nowhere.json", dir / "prefs.json");
+    } else {
+      dir.Write("prefs.json", "{\"makeup_progress\": \"9,9\", \"pad\": \"");
+      fs::resize_file(dir / "prefs.json", 70u << 20);  // beyond what a store is read up to
+    }
+    eng::Prefs reopened;
+    reopened.Open(dir.path());
+    EXPECT_EQ(reopened.GetString("makeup_progress"), "4,2") << plant;
+    EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"cannot be read", "prefs.json.bad"})) << plant;
+    if (plant == kDanglingLink)
+      EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.bad"));
+    else
+      EXPECT_EQ(fs::file_size(dir / "prefs.json.bad"), 70u << 20);
+    EXPECT_FALSE(fs::is_symlink(dir / "prefs.json"));
+    eng::Prefs again;
+    again.Open(dir.path());
+    EXPECT_EQ(again.GetString("makeup_progress"), "4,2") << plant;
+    EXPECT_EQ(ReadFile(dir / "prefs.json.good"), ReadFile(dir / "prefs.json")) << plant;
+  }
+}
+
+// A folder under the temporary name would block every save: it is moved aside, contents and all.
+TEST(Prefs, AFolderAtTheTemporaryNameDoesNotBlockSaves) {
+  TempDir dir;
+  LogCapture log;
+  fs::create_directories(dir / "prefs.json.tmp/inner");
+  dir.Write("prefs.json.tmp/inner/note.txt", "someone's");
+  eng::Prefs prefs;
+  prefs.Open(dir.path());
+  prefs.SetInt("coins", 3);
+  ASSERT_TRUE(prefs.Save());
+  prefs.SetInt("coins", 4);
+  ASSERT_TRUE(prefs.Save());
+  eng::Prefs reader;
+  reader.Open(dir.path());
+  EXPECT_EQ(reader.GetInt("coins"), 4);
+  EXPECT_EQ(ReadFile(dir / "prefs.json.tmp.moved/inner/note.txt"), "someone's");
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"prefs.json.tmp.moved"}));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+}
+
+// Bytes that are not UTF-8 in one value cost that value's bad bytes only, not the store.
+TEST(Prefs, AValueThatIsNotUtf8KeepsEveryReadableKey) {
+  TempDir dir;
+  LogCapture log;
+  dir.Write("prefs.json",
+            "{\"coins\": 5, \"name\": \"ab\xff\xc0z\", \"makeup_progress\": \"3,1\"}");
+  eng::Prefs prefs;
+  prefs.Open(dir.path());
+  EXPECT_EQ(prefs.GetInt("coins"), 5);
+  EXPECT_EQ(prefs.GetString("makeup_progress"), "3,1");
+  EXPECT_EQ(prefs.GetString("name"), "ab\xEF\xBF\xBD\xEF\xBF\xBDz");
+  EXPECT_TRUE(log.Has(eng::LogLevel::Warning, {"not UTF-8"}));
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.bad"));
+}
+
 }  // namespace
 }  // namespace enginetest

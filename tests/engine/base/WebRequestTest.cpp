@@ -115,8 +115,14 @@ TEST(WebRequest, DroppingARequestInFlightReturnsPromptly) {
   auto o = Short();
   o.totalTimeout = 60;
   auto r = WebRequest::Get(silent.base() + "x", o);
-  r.reset();  // must abort rather than wait for the minute-long timeout; ctest would time out
-  SUCCEED();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // connected and waiting
+  ASSERT_FALSE(r->isDone());
+  auto start = std::chrono::steady_clock::now();
+  r.reset();  // must abort rather than wait out the minute-long timeout
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  // Not a speed figure: an abort takes milliseconds, waiting takes the whole 60 s. The bound
+  // leaves room for a loaded machine.
+  EXPECT_LT(took.count(), 10.0);
 }
 
 }  // namespace

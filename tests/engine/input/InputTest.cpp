@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/harness/InputScript.h"
 #include "engine/scene/Json.h"
+#include "support/Playthrough.h"
 #include "support/TempDir.h"
 #include "support/UIFixture.h"
 
@@ -198,6 +199,30 @@ TEST(InputScriptParse, GoodLinesParseAndBadLinesNameTheirLine) {
   EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", none, error));
 }
 
+// A file an editor began with a byte-order mark reads like one without; a word in double quotes
+// keeps its blanks and "#", so file names and node paths with spaces can be written.
+TEST(InputScriptParse, AByteOrderMarkIsSkippedAndQuotedWordsKeepTheirBlanks) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(
+      InputScript::Parse("\xEF\xBB\xBFwait 1\n"
+                         "screenshot \"/tmp/my shots/a #1.png\"  # comment\n"
+                         "tap \"@UICanvas/Home Page/Start\"\n"
+                         "dump \"say \\\"hi\\\" \\\\ bye\"\n"
+                         "dump plain\"\"word\n",
+                         "t", s, error))
+      << error;
+  ASSERT_EQ(s.commands.size(), 5u);
+  EXPECT_EQ(s.commands[0].kind, ScriptCommand::Wait);
+  EXPECT_EQ(s.commands[1].text, "/tmp/my shots/a #1.png");
+  EXPECT_EQ(s.commands[2].points.at(0).path, "UICanvas/Home Page/Start");
+  EXPECT_EQ(s.commands[3].text, "say \"hi\" \\ bye");
+  EXPECT_EQ(s.commands[4].text, "plainword");
+  InputScript bad;
+  EXPECT_FALSE(InputScript::Parse("wait 1\nscreenshot \"open.png\n", "q.txt", bad, error));
+  EXPECT_EQ(error, "q.txt:2: a quote is not closed");
+}
+
 class ScriptPlayback : public UITest {
  protected:
   // Runs a script to its end, one frame per Advance, recording the primary button per frame.
@@ -282,7 +307,7 @@ TEST_F(ScriptPlayback, NodePathsTapTheCentreOfTheNodeAndMissingOnesAreSkipped) {
 // The app plays a script headless and ends with it; a malformed script stops it before the run.
 TEST(InputScriptApp, TheBinaryPlaysAScriptIntoTheDemoScene) {
   auto bin = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blushbox";
-  if (!std::filesystem::exists(bin)) GTEST_SKIP() << "blushbox not built";
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
   bbtest::TempDir dir;
   auto script = dir / "play.txt", dump = dir / "scene.jsonl";
   dir.Write("play.txt", "tap @UICanvas/WidgetPanel/Toggles/Toggle3\ndump " + dump + "\n");

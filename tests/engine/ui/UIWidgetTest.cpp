@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UITween.h"
 #include "support/UIFixture.h"
 
@@ -35,6 +36,48 @@ TEST_F(UIWidgets, ButtonClicksOnlyWhileInteractable) {
   Press(Screen({0, 0}), Input::kSecondary);
   Release();
   EXPECT_EQ(clicks, 1);
+}
+
+// A slider 400 canvas units wide (200 screen points) in a button: a press sets the value where it
+// lands, a drag follows the pointer (clamped at the ends), the release runs once, and neither
+// clicks the button under it. A slider that cannot interact ignores the pointer.
+TEST_F(UIWidgets, SliderFollowsThePointerAndKeepsTheTapFromItsButton) {
+  Node* row = AddImage("Row", {0, 0}, {600, 200})->node();
+  int clicks = 0;
+  row->AddComponent<Button>()->AddListener([&] { ++clicks; });
+  Node* n = AddImage("Volume", {0, 0}, {400, 100}, row)->node();
+  UIImage* fill = AddImage("Fill", {0, 0}, {400, 40}, n);
+  fill->type = ImageType::Filled;
+  auto* slider = n->AddComponent<Slider>();
+  slider->fill = fill;
+  std::vector<float> heard;
+  slider->AddListener([&](float v) { heard.push_back(v); });
+  struct Sink : Component {
+    int releases = 0;
+    bool OnMessage(std::string_view m, const std::any&) override {
+      return m == "Kept" && ++releases;
+    }
+  };
+  auto* sink = world.CreateNode("Sink")->AddComponent<Sink>();
+  slider->onRelease.push_back({Ref<Node>(sink->node()), "Kept", {}});
+  int& releases = sink->releases;
+
+  Press(Screen({-100, 0}));  // a quarter of the way
+  EXPECT_FLOAT_EQ(slider->value, 0.25f);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+  MoveTo(Screen({100, 0}));
+  MoveTo(Screen({400, 0}));  // past the end
+  Release();
+  EXPECT_EQ(heard, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+  EXPECT_EQ(releases, 1);
+  Tap(Screen({-200, 0}));
+  EXPECT_FLOAT_EQ(slider->value, 0);
+  EXPECT_EQ(clicks, 0);
+
+  slider->interactable = false;
+  Tap(Screen({0, 0}));
+  EXPECT_FLOAT_EQ(slider->value, 0);
+  EXPECT_EQ(releases, 2);
 }
 
 // Copied-in items get their places from the group: one centred line, or wrapped lines each centred

@@ -32,6 +32,9 @@ const std::string kCacheConfig = R"({"showInter":3})";
 const std::string kCacheRoster = R"({"levels":["juese_04"]})";
 const std::string kShippedConfig = R"({"showInter":4})";
 const std::string kShippedRoster = R"({"levels":["juese_05"]})";
+// A configuration whose channel list is nested 100,000 arrays deep.
+const std::string kDeepConfig =
+    R"({"channelConfigs":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
 
 // Runs start-up against a server, a data folder and a shipped folder of the test's own.
 class StartupRun : public ::testing::Test {
@@ -212,6 +215,49 @@ const SourceCase kSourceCases[] = {
      .cachedConfig = kNetConfig,
      .cachedRoster = R"({"levels":["juese_10","juese_02","zzz"]})",
      .warnings = kSomeWarnings},
+    // A document whose keys hold values of another type than the game reads is not used and does
+    // not replace the good cached copy: the saved progress is a roster index, so a roster read in
+    // part would silently continue with another character.
+    {.name = "WrongShapeStringsForNumberAndList",
+     .server = Server::Answers,
+     .config = R"({"showInter":"yes"})",
+     .roster = R"({"levels":"juese_03"})",
+     .cached = true,
+     .showInter = 3,
+     .levels = {"juese_04"},
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
+    {.name = "WrongShapeNumberForChannelsNullForLevels",
+     .server = Server::Answers,
+     .config = R"({"showBanner":0,"channelConfigs":7})",
+     .roster = R"({"levels":null})",
+     .cached = true,
+     .showInter = 3,
+     .levels = {"juese_04"},
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
+    {.name = "WrongShapeDeepChannelsObjectForLevels",
+     .server = Server::Answers,
+     .config = kDeepConfig.c_str(),
+     .roster = R"({"levels":{"juese_03":1}})",
+     .cached = true,
+     .showInter = 3,
+     .levels = {"juese_04"},
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
+    {.name = "WrongShapeElementsOfTheLists",
+     .server = Server::Answers,
+     .config = R"({"showInter":2,"channelConfigs":[{"channelName":"huawei"},{"channelName":5}]})",
+     .roster = R"({"levels":["juese_03",7]})",
+     .cached = true,
+     .showInter = 3,
+     .levels = {"juese_04"},
+     .cachedConfig = kCacheConfig,
+     .cachedRoster = kCacheRoster,
+     .warnings = kSomeWarnings},
 };
 
 class StartupSources : public StartupRun, public ::testing::WithParamInterface<SourceCase> {};
@@ -286,9 +332,11 @@ TEST_F(Parsing, ConfigDocuments) {
       {"[1, 2]", 1, 1, "bottom", 0},
       {"", 1, 1, "bottom", 0},
       {R"({"showInter":0})", 0, 1, "bottom", 0},                     // no bannerPos keeps "bottom"
-      {R"({"showBanner":"yes","bannerPos":7})", 1, 1, "bottom", 0},  // wrong types ignored
+      {R"({"showBanner":"yes","bannerPos":7})", 1, 1, "bottom", 0},  // wrong types: not used
+      {R"({"showInter":0,"bannerPos":7})", 1, 1, "bottom", 0},
       {R"({"showInter":1e300,"showBanner":-99999999999})", INT32_MAX, INT32_MIN, "bottom", 0},
-      {R"({"unknown":1,"channelConfigs":[{"channelName":"a"},5,{}]})", 1, 1, "bottom", 2},
+      {R"({"unknown":1,"channelConfigs":[{"channelName":"a"},{}]})", 1, 1, "bottom", 2},
+      {R"({"showInter":0,"channelConfigs":[{"channelName":"a"},5,{}]})", 1, 1, "bottom", 0},
   };
   UseBridge("", "1.0.0");
   for (auto& c : cases) {
@@ -358,7 +406,8 @@ TEST_F(Parsing, RosterDocuments) {
       {"{}", def},
       {R"({"levels":[]})", def},
       {R"({"levels":["juese_02","juese_01"]})", {"juese_02", "juese_01"}},
-      {R"({"levels":["../etc","a/b","a\\b","","..","ok-1","x y","é",7,"juese_03"]})", {"juese_03"}},
+      {R"({"levels":["../etc","a/b","a\\b","","..","ok-1","x y","é","juese_03"]})", {"juese_03"}},
+      {R"({"levels":["juese_03",7]})", def},  // not a list of names: not used at all
       {R"({"levels":["../../secret"]})", def},
       // Plain names of characters this build lacks: a newer roster, or a planted one.
       {R"({"levels":["juese_10","zzz"]})", def},
@@ -368,6 +417,26 @@ TEST_F(Parsing, RosterDocuments) {
     Root().ParseLevels(c.doc);
     EXPECT_EQ(GameRoot::charConfig().levels, c.levels) << c.doc;
   }
+}
+
+// The name check and the cap on their own, with every plain name taken as a character of this
+// build: only they stand between a roster and resource paths.
+TEST_F(Parsing, RosterNamesMustBePlainAndAreCappedAtAThousand) {
+  const char* bad[] = {"../etc", "a/b", "a\\\\b",         "", "..", "x y",
+                       "\u00e9", "a.b", "juese_01\\u0000"};
+  for (const char* name : bad) {
+    auto roster =
+        GameRoot::ReadRoster(R"({"levels":[")" + std::string(name) + R"(","ok-1"]})", nullptr);
+    ASSERT_TRUE(roster) << name;
+    EXPECT_EQ(roster->levels, std::vector<std::string>{"ok-1"}) << name;
+  }
+  std::string many = R"({"levels":[)";
+  for (int i = 0; i < 1005; ++i)
+    many += (i ? ",\"n" : "\"n") + std::to_string(i) + "\"";
+  auto roster = GameRoot::ReadRoster(many + "]}", nullptr);
+  ASSERT_TRUE(roster);
+  EXPECT_EQ(roster->levels.size(), GameRoot::kMaxRosterNames);
+  EXPECT_EQ(roster->levels.back(), "n999");
 }
 
 // ---- file helpers ----------------------------------------------------------------------------

@@ -261,6 +261,50 @@ TEST_F(PaintCanvasTest, MeasuringAfterStampsCountsWhatAWholeRecountCounts) {
   EXPECT_FLOAT_EQ(measured, whole());
 }
 
+// Each release keeps the mask as that stroke left it: undo puts back the one before (the fresh
+// mask before the first stroke), with its coverage, once per stroke; a stroke that painted nothing
+// does not count; a won mask cannot be undone, nor can a layer started afresh.
+TEST_F(PaintCanvasTest, UndoPutsBackTheMaskBeforeTheLastStrokeOnly) {
+  PaintCanvas* d = MakeCanvas(100);
+  auto& rt = *d->mask();
+  EXPECT_FALSE(d->UndoStroke()) << "no stroke yet";
+  EXPECT_FALSE(d->JudgeWin());
+  EXPECT_FALSE(d->canUndo()) << "a stroke that painted nothing";
+  Fill(rt, 0, 0, 100, 20, 255);  // first stroke: 20%
+  EXPECT_FALSE(d->JudgeWin());
+  const std::vector<uint8_t> afterFirst = Alphas(rt);
+  Fill(rt, 0, 20, 100, 30, 255);  // second stroke: 50%
+  EXPECT_FALSE(d->JudgeWin());
+  EXPECT_TRUE(d->canUndo());
+  EXPECT_FALSE(d->JudgeWin());  // a stroke beside the layer: the second stays the last
+  EXPECT_TRUE(d->UndoStroke());
+  EXPECT_EQ(Alphas(rt), afterFirst);
+  EXPECT_FLOAT_EQ(d->lastPercent(), 0.2f);
+  EXPECT_FALSE(d->canUndo());
+  EXPECT_FALSE(d->UndoStroke()) << "one stroke only";
+  EXPECT_EQ(Alphas(rt), afterFirst);
+  // The stroke after an undo is taken back to the state the undo left: here the first stroke.
+  Fill(rt, 0, 50, 100, 10, 255);
+  EXPECT_FALSE(d->JudgeWin());
+  EXPECT_TRUE(d->UndoStroke());
+  EXPECT_EQ(Alphas(rt), afterFirst);
+
+  PaintCanvas* fresh = MakeCanvas(50);
+  Fill(*fresh->mask(), 0, 0, 50, 10, 255);
+  EXPECT_FALSE(fresh->JudgeWin());
+  EXPECT_TRUE(fresh->UndoStroke());
+  EXPECT_EQ(Alphas(*fresh->mask()), std::vector<uint8_t>(50 * 50, 0)) << "the fresh mask";
+  EXPECT_FLOAT_EQ(fresh->lastPercent(), 0);
+
+  Fill(rt, 0, 0, 100, 90, 255);
+  EXPECT_TRUE(d->JudgeWin());
+  EXPECT_FALSE(d->UndoStroke()) << "a won mask stays won";
+  Fill(rt, 0, 0, 100, 20, 255);
+  d->JudgeWin();
+  d->InitPaint(layer);
+  EXPECT_FALSE(d->canUndo()) << "a layer started afresh";
+}
+
 TEST_F(PaintCanvasTest, EachCanvasPaintsWithItsOwnCopyOfTheScenesMaskMaterial) {
   auto* res = world->CreateNode("ResMgr")->AddComponent<bb::ResMgr>();
   res->spriteMask = eng::Material::Named("Sprites/Masked")->Clone();

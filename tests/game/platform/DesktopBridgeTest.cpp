@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <functional>
@@ -205,6 +206,94 @@ TEST_F(Bridge, WithoutABridgeFacadesDoNothing) {
   ads->ShowBanner(false);
   EXPECT_TRUE(opened.empty());
   EXPECT_FALSE(eng::files::Exists(bridge->logPath()));
+}
+
+// ---- pictures kept for the player -----------------------------------------------------------
+
+// A PNG the game hands over, written where the game keeps its copies.
+std::string HandedOver(const bbtest::TempDir& dir, const std::string& name = "look.png") {
+  dir.Write("share/" + name, std::string("\x89PNG\r\n\x1a\n", 8) + "picture bytes");
+  return dir / ("share/" + name);
+}
+
+// Each kept picture takes the first free name, past a link planted under one (never followed);
+// what is not a PNG, or a folder that cannot be made, keeps nothing and says so.
+TEST_F(Bridge, KeptPicturesTakeNewNamesAndNeverFollowALink) {
+  bbtest::TempDir pictures, outside;
+  bridge = std::make_shared<bb::DesktopBridge>(
+      bb::DesktopBridgeOptions{"", "1.2.3", "available", dir.path(), false, pictures.path()});
+  bb::PlatformBridge::Install(bridge);
+  outside.Write("victim.png", "keep me");
+  std::filesystem::create_symlink(outside / "victim.png", pictures / "Look-2.png");
+  const std::string source = HandedOver(dir);
+  EXPECT_EQ(bb::CommonUtils::SavePicture(source, "Look"), pictures / "Look.png");
+  EXPECT_EQ(bb::CommonUtils::SavePicture(source, "Look"), pictures / "Look-3.png");
+  EXPECT_EQ(eng::files::ReadText(outside / "victim.png"), "keep me");
+  EXPECT_EQ(eng::files::ReadText(pictures / "Look-3.png"), eng::files::ReadText(source));
+
+  dir.Write("share/notes.png", "not a picture");
+  EXPECT_EQ(bb::CommonUtils::SavePicture(dir / "share/notes.png", "Look"), "");
+  EXPECT_EQ(bb::CommonUtils::SavePicture(dir / "share/missing.png", "Look"), "");
+  bridge = std::make_shared<bb::DesktopBridge>(bb::DesktopBridgeOptions{
+      "", "1.2.3", "available", dir.path(), false, outside / "victim.png/Pictures"});
+  bb::PlatformBridge::Install(bridge);
+  EXPECT_EQ(bb::CommonUtils::SavePicture(source, "Look"), "");
+  EXPECT_EQ(eng::files::List(pictures.path()),
+            (std::vector<std::string>{"Look-2.png", "Look-3.png", "Look.png"}));
+}
+
+// The name a picture is kept under is a plain file name, whatever the game passes.
+TEST(DesktopPictures, NamesAreMadePlainFileNames) {
+  struct Case {
+    std::string given, kept;
+  } cases[] = {
+      {"Blushbox-juese_01-2027-01-04", "Blushbox-juese_01-2027-01-04"},
+      {"../../etc/passwd", "_._.._etc_passwd"},
+      {".hidden", "_hidden"},
+      {"a b\nc", "a_b_c"},
+      {"", "Blushbox"},
+      {std::string(100, 'x'), std::string(64, 'x')},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(bb::DesktopBridge::SafeFileName(c.given), c.kept) << c.given;
+}
+
+// The user's pictures folder: the user-dirs file's entry (with $HOME), else ~/Pictures.
+TEST(DesktopPictures, TheUsersPicturesFolderComesFromTheUserDirsFile) {
+  bbtest::TempDir home;
+  const char* oldHome = std::getenv("HOME");
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedHome = oldHome ? oldHome : "", savedConfig = oldConfig ? oldConfig : "";
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(bb::DesktopBridge::UserPicturesDir(), home / "Pictures");
+  home.Write(".config/user-dirs.dirs",
+             "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(bb::DesktopBridge::UserPicturesDir(), home / "Bilder");
+  home.Write("cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/photos\"\n");
+  ::setenv("XDG_CONFIG_HOME", (home / "cfg").c_str(), 1);
+  EXPECT_EQ(bb::DesktopBridge::UserPicturesDir(), "/srv/photos");
+  home.Write("cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"relative/../x\"\n");
+  EXPECT_EQ(bb::DesktopBridge::UserPicturesDir(), home / "Pictures") << "not a plain absolute path";
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  if (oldConfig)
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Sharing on the desktop opens the folder that holds the picture handed over, once there is one.
+TEST_F(Bridge, SharingOpensTheFolderOfThePicture) {
+  std::vector<std::string> folders;
+  bridge->openFolder = [&](const std::string& f) {
+    folders.push_back(f);
+    return true;
+  };
+  EXPECT_FALSE(bb::CommonUtils::SharePicture(dir / "share/missing.png", "Look"));
+  EXPECT_TRUE(bb::CommonUtils::SharePicture(HandedOver(dir), "Look"));
+  EXPECT_EQ(folders, std::vector<std::string>{dir / "share"});
+  EXPECT_EQ(Lines().back()["method"], "sharePicture");
 }
 
 TEST(AdsManagerCallback, PlatformTextsFireTheirEvents) {

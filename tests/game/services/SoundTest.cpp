@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/Audio.h"
+#include "engine/base/Prefs.h"
 #include "engine/scene/World.h"
 #include "game/platform/PlatformBridge.h"
 #include "game/services/AudioManager.h"
 #include "game/services/SoundController.h"
+#include "game/services/SoundSettings.h"
 #include "game/services/Vibration.h"
 
 namespace {
@@ -82,6 +86,36 @@ TEST_F(SoundTest, SwitchesSilenceEffectsAndMuteMusic) {
   EXPECT_FALSE(music->mute);
   manager->SetSoundsOnOff(true, false);
   EXPECT_TRUE(music->mute);
+}
+
+// The stored loudness reaches both modes' players; a stored level that is not a number in 0..1
+// (a damaged or hand-edited file) reads as full, and the story's effects keep playing whatever
+// the effects switch says.
+TEST_F(SoundTest, StoredVolumesReachBothPlayersAndBadLevelsReadAsFull) {
+  eng::Node* story = world.CreateNode("Story");
+  auto* storyMusic = story->AddComponent<eng::AudioSource>();
+  auto* storyEffects = world.CreateNode("StoryEffects")->AddComponent<eng::AudioSource>();
+  auto* controller = story->AddComponent<bb::SoundController>();
+  controller->bgmSource = eng::Ref<eng::AudioSource>(storyMusic);
+  controller->audioSource = eng::Ref<eng::AudioSource>(storyEffects);
+
+  eng::Prefs& prefs = world.prefs();
+  prefs.SetInt("SoundOn", 0);
+  bb::SoundSettings::StoreVolumes(prefs, 0.25f, 0.5f);
+  bb::SoundSettings::Read(prefs).Apply();
+  EXPECT_FLOAT_EQ(effects->volume, 0.25f);
+  EXPECT_FLOAT_EQ(music->volume, 0.5f);
+  EXPECT_FLOAT_EQ(storyEffects->volume, 0.25f);
+  EXPECT_FLOAT_EQ(storyMusic->volume, 0.5f);
+  EXPECT_FALSE(manager->soundOn);
+  EXPECT_TRUE(controller->soundOn);
+
+  for (float bad : {-0.5f, 1.5f, std::nanf("")}) {
+    prefs.SetFloat("MusicVolume", bad);
+    EXPECT_FLOAT_EQ(bb::SoundSettings::Read(prefs).musicVolume, 1) << bad;
+  }
+  prefs.SetString("SoundVolume", "loud");
+  EXPECT_FLOAT_EQ(bb::SoundSettings::Read(prefs).soundVolume, 1);
 }
 
 class RecordingBridge : public bb::PlatformBridge {

@@ -3,6 +3,7 @@
 // cells, and moving on to the next number.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -147,6 +148,23 @@ TEST_F(LevelGridTest, OpensAndComesBackOnTheRowOfItsLevel) {
   menu->ShowMenu();
   EXPECT_FLOAT_EQ(grid->scrollOffset(), 12 * 120 - 0.2f * 400);
   EXPECT_NE(CellOf(24), nullptr);
+}
+
+// A damaged store may hold any number: the grid reads its unlocked level within 1..levelCount
+// (INT_MIN made the row of the current level overflow).
+TEST_F(LevelGridTest, SavedLevelsOutOfRangeReadAsTheNearestLevel) {
+  world.prefs().SetInt("UnlockLevel", INT_MIN);
+  Build(0, 40);
+  EXPECT_EQ(menu->unlockLevelIndex, 1);
+  EXPECT_EQ(menu->curLevelIndex, 1);
+  EXPECT_FLOAT_EQ(grid->scrollOffset(), 0);
+  EXPECT_FALSE(CellOf(0)->root->Find("CellButton")->GetComponent<bb::Grids::CellBtn>()->isLock);
+  menu->curLevelIndex = INT_MIN;  // whatever a caller hands, the scroll stays in the grid
+  menu->ShowMenu();
+  EXPECT_FLOAT_EQ(grid->scrollOffset(), 0);
+  world.prefs().SetInt("UnlockLevel", INT_MAX);
+  menu->InitMenuController();
+  EXPECT_EQ(menu->unlockLevelIndex, 40);
 }
 
 TEST_F(LevelGridTest, TheFirstTapIsSwallowedUnlessSomethingClearedTheGuard) {

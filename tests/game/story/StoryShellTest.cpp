@@ -3,6 +3,8 @@
 // items combining and being used, dialog typing and taps, and the floating message's timing.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -101,6 +103,22 @@ class MenuTest : public StoryShellTest {
   bb::MenuController* menu = nullptr;
   bb::StoryMenu* story = nullptr;
 };
+
+// A stored count of 0 or below still opens the first level, and winning it opens the second.
+TEST_F(MenuTest, AStoredStoryCountBelowOneStillOpensTheFirstLevel) {
+  for (int stored : {0, -1, INT_MIN}) {
+    SCOPED_TRACE(stored);
+    world.prefs().SetInt("UnlockStoryLevel", stored);
+    story->Refresh(false);
+    EXPECT_FLOAT_EQ(IconAlpha(0), 1);
+    EXPECT_TRUE(story->levelMenuIconArr[0]->blocksRaycasts);
+    EXPECT_FLOAT_EQ(IconAlpha(1), 0);
+  }
+  menu->MenuStartLevel(1, true);
+  Run(0.4);
+  menu->StoryLevelFinish(1);
+  EXPECT_EQ(world.prefs().GetInt("UnlockStoryLevel"), 2);
+}
 
 TEST_F(MenuTest, ASecondTransitionWithinTheFadeIsDropped) {
   struct Case {

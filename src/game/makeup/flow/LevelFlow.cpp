@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "engine/base/Assert.h"
+#include "engine/base/Files.h"
 #include "engine/base/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -13,6 +15,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "game/common/BeforeLook.h"
 #include "game/common/CaptureStillImage.h"
 #include "game/common/GameLog.h"
 #include "game/common/GameRoot.h"
@@ -22,6 +25,7 @@
 #include "game/makeup/screens/GalleryUI.h"
 #include "game/makeup/screens/HomePageUI.h"
 #include "game/makeup/screens/SelectCharUI.h"
+#include "game/makeup/screens/SettingUI.h"
 #include "game/makeup/screens/TitleUI.h"
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/screens/UnlockUI.h"
@@ -30,6 +34,7 @@
 #include "game/makeup/tools/ToolBase.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GPLocalizeMgr.h"
+#include "game/services/SoundSettings.h"
 
 namespace bb {
 
@@ -126,6 +131,20 @@ void LevelFlow::WireScreens() {
     homepageUI->onShowGallery = [this] {
       if (galleryUI) galleryUI->OnShow();
     };
+    homepageUI->onShowSettings = [this] {
+      SettingUI* settings = SettingUI::Instance();
+      if (!settings) return;
+      settings->node()->SetActive(true);
+      settings->SettingUIOnShow();
+    };
+    homepageUI->onShowSelectChar = [this] {
+      if (selectCharUI) selectCharUI->OnShow(characterList_, HomeCharacterIndex());
+    };
+    homepageUI->currentCharacter = [this] {
+      int level = 0, index = HomeCharacterIndex(&level);
+      if (index < 0) return HomePageUI::CurrentCharacter{};
+      return HomePageUI::CurrentCharacter{characterList_[index], level};
+    };
   }
   if (galleryUI) {
     eng::Ref<HomePageUI> home = homepageUI;
@@ -136,9 +155,37 @@ void LevelFlow::WireScreens() {
       if (home) home->OnShow();
     };
   }
-  if (selectCharUI) selectCharUI->onChosen = [this](int index) { LoadCharacterFromIndex(index); };
+  if (selectCharUI)
+    selectCharUI->onChosen = [this](int index) {
+      // Chosen from the home screen: that character is played at once, as a start would.
+      if (homepageUI && homepageUI->node()->activeSelf()) homepageUI->OnQuit();
+      LoadCharacterFromIndex(index);
+    };
   if (finishUI) finishUI->onNext = [this] { OnFinishScreenNext(); };
   if (unlockUI) unlockUI->onNextCharacter = [this] { OnNextCharacter(); };
+}
+
+int LevelFlow::HomeCharacterIndex(int* level) const {
+  if (level) *level = 0;
+  if (characterList_.empty()) return -1;
+  if (curCharacterT_ && curCharacterIndex_ >= 0 && curCharacterIndex_ < GetCharCount()) {
+    if (level) *level = curLevelIndex_;
+    return curCharacterIndex_;
+  }
+  int character = 0, saved = 0;
+  if (!ParseProgress(Prefs().GetString(progress_key, ""), character, saved) || character < 0 ||
+      character >= GetCharCount())
+    return 0;
+  const std::string& name = characterList_[character];
+  auto text = world().resources().LoadText("CharacterDesc/" + name);
+  eng::Json doc = text ? eng::Json::parse(*text, nullptr, false) : eng::Json::object();
+  CharacterDesc desc =
+      CharacterDesc::FromJson(doc.is_discarded() ? eng::Json::object() : doc, name);
+  desc.Init();
+  if (desc.GetLevelCount() > 0 && saved >= desc.GetLevelCount())
+    return (character + 1) % GetCharCount();
+  if (level) *level = saved;
+  return character;
 }
 
 void LevelFlow::PrivacyCallback() {
@@ -150,10 +197,8 @@ void LevelFlow::PrivacyCallback() {
 void LevelFlow::InitSound() {
   AudioManager* audio = AudioManager::Instance();
   if (!audio) return;
-  bool soundOn = Prefs().GetInt(SaveKeys::kSoundOn, 1) == 1;
-  bool musicOn = Prefs().GetInt(SaveKeys::kMusicOn, 1) == 1;
   if (audio->bgmSource) audio->bgmSource->Play();
-  audio->SetSoundsOnOff(soundOn, musicOn);
+  SoundSettings::Read(Prefs()).Apply();
 }
 
 void LevelFlow::OnStart() {
@@ -252,7 +297,37 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
     curLevelBase->SetLocalScale({0.7f, 0.7f, 0.7f});
   }
   if (ads_.HasConsent()) ads_.ShowBanner();
+  if (curCharacterT_ && curLevelIndex_ == 0) KeepBeforePicture();
   if (curCharacterT_) StartGame();
+}
+
+void LevelFlow::KeepBeforePicture() {
+  eng::Camera* cam = eng::Camera::Main(world());
+  CaptureStillImage* capture = cam ? cam->node()->GetComponent<CaptureStillImage>() : nullptr;
+  if (!capture || !curLevelBase) return;
+  // Framed as the finished look will be: the whole character at the view's zoom for the photo.
+  eng::Node* base = curLevelBase.get();
+  const eng::Vec3 position = base->localPosition(), scale = base->localScale();
+  base->SetLocalPosition({0, 0, 0});
+  base->SetLocalScale({0.7f, 0.7f, 0.7f});
+  eng::Image face;
+  capture->callback = [&face](const eng::Image& image) { face = image; };
+  capture->Capture();
+  capture->callback = nullptr;
+  base->SetLocalPosition(position);
+  base->SetLocalScale(scale);
+  // Encoding and writing wait for the next frame: the load of a character is what the player
+  // waits for, the picture is not.
+  if (face.empty()) return;
+  if (node()->activeInHierarchy())
+    StartRoutine(StoreBeforePicture(std::move(face), GetCurrentGalleryName()));
+  else
+    BeforeLook::Store(face, GameRoot::Gallery(world()).folder(), GetCurrentGalleryName());
+}
+
+eng::Routine LevelFlow::StoreBeforePicture(eng::Image face, std::string galleryName) {
+  co_await eng::NextFrame();
+  BeforeLook::Store(face, GameRoot::Gallery(world()).folder(), galleryName);
 }
 
 eng::Routine LevelFlow::ReleaseReplacedPictures(eng::Ref<eng::Node> replaced) {
@@ -393,8 +468,9 @@ void LevelFlow::OnNextCharacter() {
   curCharacterIndex_ = (curCharacterIndex_ + 1) % GetCharCount();
   curLevelIndex_ = 0;
   // The new character and the number of its look go to disk in one save: a stop between two
-  // saves would otherwise keep the next character with the last look's number.
-  UpdateCurrentGalleryNum();
+  // saves would otherwise keep the next character with the last look's number. A look that was
+  // not kept leaves its number to the next one.
+  if (std::exchange(lookKept_, true)) UpdateCurrentGalleryNum();
   SaveProgress();
   LoadCharacter(characterList_[curCharacterIndex_]);
 }
@@ -480,18 +556,30 @@ void LevelFlow::OnImageCaptured(const eng::Image& image) {
 
 void LevelFlow::OnFinishScreenNext() {
   if (curLevelIndex_ == face_.description().GetLevelCount()) {
-    // A look that cannot be written is reported in the log by the store; the unlock screen
-    // still opens and the likes stay stored.
+    // A look whose picture cannot be written (a full disk) is not recorded, and the unlock
+    // screen says so; the game still moves on to the next character.
     ENG_ASSERT(unlockUI, "the level flow has no unlock screen for the character's last level");
-    if (finishUI) GameRoot::Gallery(world()).Store(finishUI->image(), GetCurrentGalleryName());
-    if (unlockUI) unlockUI->OnShow(curCharacterName_, GetNextCharName(), GetCharCount());
+    lookKept_ = finishUI && KeepLook(finishUI->image());
+    if (unlockUI) unlockUI->OnShow(curCharacterName_, GetNextCharName(), GetCharCount(), lookKept_);
   } else {
     OnNextLevel();
   }
 }
 
 std::string LevelFlow::GetCurrentGalleryName() const {
-  return SaveKeys::GalleryName(Prefs().GetInt(SaveKeys::kLastGalleryNum, 0), curCharacterName_);
+  return SaveKeys::GalleryName(SaveKeys::ReadLastGalleryNum(Prefs()), curCharacterName_);
+}
+
+bool LevelFlow::KeepLook(const eng::Image& image) {
+  const std::string name = GetCurrentGalleryName();
+  GalleryStore gallery = GameRoot::Gallery(world());
+  if (gallery.Store(image, name)) return true;
+  if (gallery.folder().empty() || !eng::files::Exists(gallery.PathOf(name))) {
+    Prefs().DeleteKey(SaveKeys::Likes(name));
+    Prefs().Save();
+  }
+  GameLog::LogWarning("the look " + name + " was not kept: its picture could not be written");
+  return false;
 }
 
 void LevelFlow::UpdateCurrentGalleryNum() {

@@ -110,6 +110,10 @@ class LevelFlow : public ToolHost {
   std::string GetCurrentGalleryName() const;
   // Counts the look just kept: the next look's number, stored with the next save.
   void UpdateCurrentGalleryNum();
+  // Stores the look of the character just finished; false when its picture could not be
+  // written, and then nothing of that look is recorded: its likes are dropped (unless an earlier
+  // picture of the same name is still there) and its number is not counted.
+  bool KeepLook(const eng::Image& image);
 
   // ---- where the flow is (tests, benchmarks) ------------------------------------------------
   int levelIndex() const { return curLevelIndex_; }
@@ -153,9 +157,15 @@ class LevelFlow : public ToolHost {
   eng::Prefs& Prefs() const;
   void InitSound();
   void WireScreens();
+  // The character a start from the home screen plays, and her level (0-based): the one in play,
+  // else the saved progress's (the next character's first level once the saved one is done).
+  int HomeCharacterIndex(int* level = nullptr) const;
   // The title bar's items: the tools of the current level.
   void ShowLevelTitle();
   void StartFromSavedProgress(int characterIndex, int levelIndex);
+  // The face as the character's first level starts, kept beside her look-to-be in the gallery.
+  void KeepBeforePicture();
+  eng::Routine StoreBeforePicture(eng::Image face, std::string galleryName);
   VariantOwner Owner() const;
   // Releases the pictures of the character just replaced once it is gone (at the frame's end).
   eng::Routine ReleaseReplacedPictures(eng::Ref<eng::Node> replaced);
@@ -175,6 +185,9 @@ class LevelFlow : public ToolHost {
   // Tools of the current level whose template could not be loaded: their steps were passed over
   // and earn nothing.
   std::vector<std::string> skippedTools_;
+  // The look of the character just finished is in the gallery; the move to the next character
+  // counts its number only then.
+  bool lookKept_ = true;
 };
 
 }  // namespace bb

@@ -6,6 +6,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/OptionTable.h"
 #include "engine/scene/World.h"
+#include "game/common/GalleryStore.h"
 #include "game/common/GameRoot.h"
 #include "game/common/StartupSettings.h"
 #include "game/makeup/flow/LevelFlow.h"
@@ -37,6 +38,8 @@ std::string StartupOptions::Usage() {
          kAppVersion +
          ")\n"
          "  --ads available|none|fail\n"
+         "  --pictures-dir DIR       where the gallery's Save keeps pictures (default: the\n"
+         "                           user's pictures folder)\n"
          "  --autoplay makeup[:N]    play N levels (default: the whole roster) with the pointer\n";
 }
 
@@ -50,6 +53,7 @@ bool StartupOptions::Parse(const std::vector<std::string>& args, StartupOptions&
     return true;
   });
   t.Value("--channel", &o.channel);
+  t.Value("--pictures-dir", &o.picturesDir);
   t.Value("--app-version", &o.appVersion);
   t.Value("--ads", [&o](const std::string& v, std::string& e) {
     if (v != "available" && v != "none" && v != "fail")
@@ -86,11 +90,13 @@ void Startup::Configure(const StartupOptions& options) {
   }
   s.localConfig = options.localConfig;
   s.dataDir = options.dataDir;
+  if (!s.dataDir.empty()) GalleryStore::RemoveLeftovers(eng::files::Join(s.dataDir, "gallery"));
   AnalyticsSettings& ids = GameRoot::analytics();
   ids = AnalyticsSettings{};
   ids.LoadFile(eng::files::Join(s.streamingAssets, "analytics.json"));
-  PlatformBridge::Install(std::make_shared<DesktopBridge>(DesktopBridgeOptions{
-      options.channel, options.appVersion, options.ads, options.dataDir, options.openLinks}));
+  PlatformBridge::Install(std::make_shared<DesktopBridge>(
+      DesktopBridgeOptions{options.channel, options.appVersion, options.ads, options.dataDir,
+                           options.openLinks, options.picturesDir}));
 }
 
 void Startup::CreateSceneNodes(eng::World& world) {

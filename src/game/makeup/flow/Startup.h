@@ -26,6 +26,7 @@ struct StartupOptions {
   std::string appVersion = kAppVersion;  // --app-version
   std::string dataDir;                   // --data-dir
   std::string ads = "available";         // --ads available|none|fail
+  std::string picturesDir;               // --pictures-dir: where kept looks go ("" = the user's)
   bool openLinks = true;                 // off in headless runs: links are recorded, not opened
   bool autoplay = false;                 // --autoplay makeup[:N]
   int autoplayLevels = 0;                // N; 0 plays the whole roster

@@ -7,8 +7,13 @@
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
+#include "game/common/BeforeLook.h"
+#include "game/common/DateText.h"
 #include "game/common/GalleryStore.h"
 #include "game/common/GameRoot.h"
+#include "game/common/LookExport.h"
+#include "game/platform/CommonUtils.h"
+#include "game/services/GPLocalizeMgr.h"
 
 namespace bb {
 
@@ -22,6 +27,12 @@ ENG_REGISTER(GalleryUI) {
       .Field("postNumTxt", &GalleryUI::postNumTxt)
       .Field("likesNumTxt", &GalleryUI::likesNumTxt)
       .Field("panel", &GalleryUI::panel)
+      .Field("statusTxt", &GalleryUI::statusTxt)
+      .Field("beforeImage", &GalleryUI::beforeImage)
+      .Field("compareSlider", &GalleryUI::compareSlider)
+      .Method("OnCompareChanged", &GalleryUI::OnCompareChanged)
+      .Method("OnClickSaveBtn", &GalleryUI::OnClickSaveBtn)
+      .Method("OnClickShareBtn", &GalleryUI::OnClickShareBtn)
       .Method("OnShow", &GalleryUI::OnShow)
       .Method("OnQuit", &GalleryUI::OnQuit)
       .Method("OnClickBackBtn", &GalleryUI::OnClickBackBtn)
@@ -129,6 +140,8 @@ void GalleryUI::OnQuit() {
 
 void GalleryUI::OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std::string& path) {
   if (!imageViewer) return;
+  viewedPath_ = path;
+  if (statusTxt) statusTxt->node()->SetActive(false);
   size_t slash = path.find_last_of('/');
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string stem = file.substr(0, file.find_last_of('.'));
@@ -153,6 +166,7 @@ void GalleryUI::OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std
       img->sprite = world().resources().Load<eng::Sprite>(art);
     n->SetActive(true);
   }
+  ShowBefore(path);
   eng::Node* viewerPanel = imageViewer->Find("Panel");
   if (viewerPanel) viewerPanel->SetLocalScale({0, 0, 0});
   imageViewer->SetActive(true);
@@ -170,6 +184,72 @@ void GalleryUI::OnCloseImageViewer() {
   eng::tw::Scale(viewerPanel, 0.0f, 0.3).SetEase(eng::Ease::InBack).OnComplete([viewer] {
     if (viewer) viewer->SetActive(false);
   });
+}
+
+// ---- before and after ---------------------------------------------------------------------------
+
+void GalleryUI::ShowBefore(const std::string& lookPath) {
+  eng::Image before = BeforeLook::Load(lookPath);
+  const bool has = !before.empty();
+  if (beforeImage) {
+    beforeImage->SetTexture(has ? std::make_shared<eng::Texture>(std::move(before)) : nullptr);
+    if (has) beforeImage->SetFilter(eng::FilterMode::Point);  // drawn as the look is
+    beforeImage->node()->SetActive(has);
+  }
+  if (!compareSlider) return;
+  compareSlider->node()->SetActive(has);
+  compareSlider->SetValueWithoutNotify(0.5f);
+  OnCompareChanged();
+}
+
+void GalleryUI::OnCompareChanged() {
+  if (!beforeImage || !compareSlider) return;
+  auto* rect = eng::RectTransform::Of(beforeImage->node());
+  auto* look = imageViewer ? imageViewer->Find("Panel/RawImage") : nullptr;
+  auto* lookRect = look ? eng::RectTransform::Of(look) : nullptr;
+  if (!rect || !lookRect) return;
+  // The before picture starts at the look's left edge and shows as much of itself as the slider
+  // says, so its pixels stay where the look's are.
+  const float share = compareSlider->value;
+  const eng::Vec2 size = lookRect->size();
+  rect->SetSizeDelta({size.x * share, size.y});
+  beforeImage->uvRect = {0, 0, share, 1};
+}
+
+// ---- keeping and sharing a look ----------------------------------------------------------------
+
+std::string GalleryUI::WriteCopy(std::string& name) {
+  name = LookExport::PictureName(LookExport::CharacterOf(viewedPath_), DateText::Now());
+  if (viewedPath_.empty()) return {};
+  return LookExport::WriteCopy(viewedPath_, GameRoot::GetFolderInPersist("share"), name);
+}
+
+void GalleryUI::ShowStatus(const std::string& key, std::string_view fallback) {
+  if (!statusTxt) return;
+  statusTxt->SetText(GPLocalizeMgr::Format(key, fallback, ""));
+  statusTxt->node()->SetActive(true);
+}
+
+void GalleryUI::OnClickSaveBtn() {
+  // A phone asks the player only now, when a picture is to be kept: the request shows its own
+  // prompt, and the player saves again once it is granted.
+  if (!CommonUtils::CheckAndroidPermission(CommonUtils::kPhotoPermission)) {
+    CommonUtils::RequestAndroidPermission(CommonUtils::kPhotoPermission);
+    return ShowStatus("ID_Look_SaveAllow", "Allow Blushbox to keep pictures, then tap Save again.");
+  }
+  std::string name;
+  std::string copy = WriteCopy(name);
+  if (copy.empty() || CommonUtils::SavePicture(copy, name).empty())
+    return ShowStatus("ID_Look_SaveFailed", "The picture could not be saved.");
+  ShowStatus("ID_Look_Saved", "Saved to your pictures.");
+}
+
+void GalleryUI::OnClickShareBtn() {
+  std::string name;
+  std::string copy = WriteCopy(name);
+  if (copy.empty() || !CommonUtils::SharePicture(copy, name))
+    return ShowStatus("ID_Look_ShareFailed", "The picture could not be shared.");
+  if (statusTxt) statusTxt->node()->SetActive(false);
 }
 
 }  // namespace bb

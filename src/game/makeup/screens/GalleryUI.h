@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridListView.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace bb {
@@ -47,6 +48,11 @@ class GalleryUI : public eng::Singleton<GalleryUI> {
   eng::Ref<eng::Text> postNumTxt;
   eng::Ref<eng::Text> likesNumTxt;
   eng::Ref<eng::Node> panel;
+  eng::Ref<eng::Text> statusTxt;  // the viewer's line that says how a save or a share went
+  // The face before the makeover, drawn over the look from its left edge up to the slider's
+  // place; the slider shows only for a look that has a before picture.
+  eng::Ref<eng::RawImage> beforeImage;
+  eng::Ref<eng::Slider> compareSlider;
   // Told once the gallery has slid in over the home screen, and as it starts to slide out.
   std::function<void()> onShown, onClosing;
 
@@ -55,9 +61,25 @@ class GalleryUI : public eng::Singleton<GalleryUI> {
   void OnClickBackBtn() { OnQuit(); }
   void OnShowImageViewer(std::shared_ptr<eng::Texture> image, const std::string& path);
   void OnCloseImageViewer();
+  // The viewer's buttons: the look shown kept where the player keeps pictures (the permission
+  // asked for first where the platform needs one), or handed to the platform's sharing. Both
+  // work on a copy: the gallery stays as it is. The status line says how it went.
+  void OnClickSaveBtn();
+  void OnClickShareBtn();
+  // The slider moved: the before picture covers the look up to its place.
+  void OnCompareChanged();
+  const std::string& viewedPath() const { return viewedPath_; }
 
  protected:
   void Start() override;
+
+ private:
+  // The copy of the look shown, written for the platform; "" when it could not be made.
+  std::string WriteCopy(std::string& name);
+  void ShowStatus(const std::string& key, std::string_view fallback);
+  // Shows the look's before picture with the slider half way, or neither when it has none.
+  void ShowBefore(const std::string& lookPath);
+  std::string viewedPath_;
 };
 
 }  // namespace bb

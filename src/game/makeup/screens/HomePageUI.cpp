@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/common/GalleryStore.h"
 #include "game/common/GameRoot.h"
@@ -12,14 +15,19 @@ namespace bb {
 
 ENG_REGISTER(HomePageUI) {
   t.Field("galleryBtn", &HomePageUI::galleryBtn)
+      .Field("portrait", &HomePageUI::portrait)
+      .Field("portraitLabel", &HomePageUI::portraitLabel)
       .Method("OnShow", &HomePageUI::OnShow)
       .Method("OnQuit", &HomePageUI::OnQuit)
       .Method("OnClickStartBtn", &HomePageUI::OnClickStartBtn)
-      .Method("OnClickShowGalleryBtn", &HomePageUI::OnClickShowGalleryBtn);
+      .Method("OnClickShowGalleryBtn", &HomePageUI::OnClickShowGalleryBtn)
+      .Method("OnClickSettingsBtn", &HomePageUI::OnClickSettingsBtn)
+      .Method("OnClickSelectCharBtn", &HomePageUI::OnClickSelectCharBtn);
 }
 
 void HomePageUI::OnShow() {
   if (galleryBtn) galleryBtn->SetActive(!GameRoot::Gallery(world()).ListLooks().empty());
+  ShowCurrentCharacter();
   node()->SetActive(true);
   // Start-up has finished while a start tap waited: the game starts as the player asked.
   if (startPending_ && callback) {
@@ -62,6 +70,30 @@ void HomePageUI::OnClickStartBtn() {
 
 void HomePageUI::OnClickShowGalleryBtn() {
   if (onShowGallery) onShowGallery();
+}
+
+void HomePageUI::OnClickSettingsBtn() {
+  if (onShowSettings) onShowSettings();
+}
+
+void HomePageUI::OnClickSelectCharBtn() {
+  if (onShowSelectChar) onShowSelectChar();
+}
+
+void HomePageUI::ShowCurrentCharacter() {
+  CurrentCharacter current = currentCharacter ? currentCharacter() : CurrentCharacter{};
+  auto sprite = current.name.empty()
+                    ? nullptr
+                    : world().resources().Load<eng::Sprite>("FinishIcon/" + current.name);
+  if (portrait) {
+    portrait->SetActive(sprite != nullptr);
+    if (auto* raw = portrait->GetComponent<eng::RawImage>(); raw && sprite)
+      raw->SetTexture(sprite->texture);
+  }
+  if (!portraitLabel) return;
+  portraitLabel->SetActive(sprite != nullptr);
+  if (auto* text = portraitLabel->GetComponent<eng::Text>())
+    text->SetText(GPLocalizeMgr::Format("ID_50", "Level {0}", std::to_string(current.level + 1)));
 }
 
 }  // namespace bb

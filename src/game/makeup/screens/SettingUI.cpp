@@ -9,8 +9,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/common/SaveKeys.h"
 #include "game/makeup/screens/PrivacyPanel.h"
-#include "game/services/AudioManager.h"
 #include "game/services/SceneLoader.h"
+#include "game/services/SoundSettings.h"
 #include "game/services/Vibration.h"
 
 namespace bb {
@@ -19,6 +19,10 @@ ENG_REGISTER(SettingUI) {
   t.Field("toggleMusic", &SettingUI::toggleMusic)
       .Field("toggleSound", &SettingUI::toggleSound)
       .Field("toggleVibrate", &SettingUI::toggleVibrate)
+      .Field("soundVolume", &SettingUI::soundVolume)
+      .Field("musicVolume", &SettingUI::musicVolume)
+      .Method("ChangeVolumes", &SettingUI::ChangeVolumes)
+      .Method("SaveVolumes", &SettingUI::SaveVolumes)
       .Method("ChangeSounds", &SettingUI::ChangeSounds)
       .Method("ChangeVibration", &SettingUI::ChangeVibration)
       .Method("SettingUIOnShow", &SettingUI::SettingUIOnShow)
@@ -58,10 +62,24 @@ void SettingUI::Start() {
 }
 
 void SettingUI::RefreshSounds() {
-  bool sound = On(world(), SaveKeys::kSoundOn), music = On(world(), SaveKeys::kMusicOn);
-  Apply(toggleSound, sound);
-  Apply(toggleMusic, music);
-  if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundsOnOff(sound, music);
+  SoundSettings settings = SoundSettings::Read(world().prefs());
+  Apply(toggleSound, settings.soundOn);
+  Apply(toggleMusic, settings.musicOn);
+  if (soundVolume) soundVolume->SetValueWithoutNotify(settings.soundVolume);
+  if (musicVolume) musicVolume->SetValueWithoutNotify(settings.musicVolume);
+  settings.Apply();
+}
+
+void SettingUI::ChangeVolumes() {
+  SoundSettings settings = SoundSettings::Read(world().prefs());
+  SoundSettings::StoreVolumes(world().prefs(),
+                              soundVolume ? soundVolume->value : settings.soundVolume,
+                              musicVolume ? musicVolume->value : settings.musicVolume);
+  RefreshSounds();
+}
+
+void SettingUI::SaveVolumes() {
+  world().prefs().Save();
 }
 
 void SettingUI::RefreshVibration() {

@@ -1,13 +1,14 @@
-// The settings panel: switches for sound effects, music and vibration, stored in the preference
-// store and applied at once. While it is open it closes the event system's input gate, so the
-// tools ignore the pointer; it also offers the test whether the pointer is over interface
-// elements.
+// The settings panel: switches for sound effects, music and vibration, and sliders for the
+// loudness of the effects and of the music, stored in the preference store and applied at once.
+// While it is open it closes the event system's input gate, so the tools ignore the pointer; it
+// also offers the test whether the pointer is over interface elements.
 #pragma once
 
 #include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "game/ui/ConfirmUI.h"
 
 namespace eng {
@@ -19,12 +20,17 @@ namespace bb {
 class SettingUI : public eng::Component {
  public:
   eng::Ref<eng::Toggle> toggleMusic, toggleSound, toggleVibrate;
+  eng::Ref<eng::Slider> soundVolume, musicVolume;
 
   static SettingUI* Instance() { return instance_.get(); }
   void RefreshSounds();
   void RefreshVibration();
   void ChangeSounds();
   void ChangeVibration();
+  // A slider moved: both levels are kept and heard at once; SaveVolumes writes them to disk when
+  // the slider is let go (not at every step of a drag).
+  void ChangeVolumes();
+  void SaveVolumes();
   void SettingUIOnShow() { SetGate(world(), true); }
   void SettingUIOnHide() { SetGate(world(), false); }
   void OnClickPrivacyBtn();

@@ -27,6 +27,7 @@ ENG_REGISTER(UnlockUI) {
       .Field("nextBtn", &UnlockUI::nextBtn)
       .Field("finishBGM", &UnlockUI::finishBGM)
       .Field("finishEffect", &UnlockUI::finishEffect)
+      .Field("lookNotKept", &UnlockUI::lookNotKept)
       .Method("OnClickNextBtn", &UnlockUI::OnClickNextBtn)
       .Method("OnQuit", &UnlockUI::OnQuit);
 }
@@ -58,12 +59,16 @@ void UnlockUI::Prepare() {
       SlidingScreen::Park(node(), nextBtn.get(), eng::WhileAlive(this, &UnlockUI::OnClickNextBtn));
 }
 
-void UnlockUI::OnShow(const std::string& character, const std::string& next, int rosterSize) {
+void UnlockUI::OnShow(const std::string& character, const std::string& next, int rosterSize,
+                      bool lookKept) {
   ENG_ASSERT(nextBtn, "the unlock screen has no button to go on with");
   Prepare();
   eng::Prefs& prefs = world().prefs();
-  prefs.SetInt(SaveKeys::Finished(character), 1);
-  prefs.Save();
+  if (lookKept) {
+    prefs.SetInt(SaveKeys::Finished(character), 1);
+    prefs.Save();
+  }
+  if (lookNotKept) lookNotKept->SetActive(!lookKept);
   Analytics::SetThinkTrackEvent("unlock", eng::Json{{"role", next}});
   if (mainIcon) {
     mainIcon->sprite = eng::Sprite::Load(world().resources(), "FinishIcon/" + next);

@@ -29,9 +29,12 @@ class UnlockUI : public eng::Singleton<UnlockUI> {
   std::shared_ptr<eng::AudioClip> finishBGM;
   eng::Ref<eng::ParticleEffect> finishEffect;  // bursts once the screen is in
   std::function<void()> onNextCharacter;       // the button: on to the next character
+  eng::Ref<eng::Node> lookNotKept;             // the note shown when the look could not be stored
 
-  // character has just been finished; next comes after it in a roster of rosterSize.
-  void OnShow(const std::string& character, const std::string& next, int rosterSize);
+  // character has just been finished; next comes after it in a roster of rosterSize. A look that
+  // was not kept does not mark the character finished, and the screen tells the player.
+  void OnShow(const std::string& character, const std::string& next, int rosterSize,
+              bool lookKept = true);
   void OnClickNextBtn();
   void OnQuit();
 

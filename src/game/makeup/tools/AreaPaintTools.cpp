@@ -139,8 +139,25 @@ eng::Vec3 AreaPaintTool::Tip(eng::Vec3 toolPosition) const {
   return {toolPosition.x + toTip.x, toolPosition.y + toTip.y, 0};
 }
 
+bool AreaPaintTool::PaintsStrokes() const {
+  return isReady && drawable && drawable->canPaint;
+}
+
+bool AreaPaintTool::CanUndoStroke() const {
+  return PaintsStrokes() && drawable->canUndo();
+}
+
+bool AreaPaintTool::UndoStroke() {
+  if (!CanUndoStroke() || !drawable->UndoStroke()) return false;
+  ShowCoverage(drawable->lastPercent());
+  return true;
+}
+
 void AreaPaintTool::Update() {
   if (!isReady || !ToolInputEnabled()) return;
+  // A press on a button (the undo button, the settings) is no stroke, also for a tool that takes a
+  // pointer already held when it becomes ready.
+  if (Pressed() && OverUI()) isDragging = false;
   if (Pressed() && !OverUI()) {
     if (followAtZero_)
       GrabAtOffset();

@@ -32,6 +32,11 @@ class AreaPaintTool : public ToolBase {
   static constexpr float kMeasureInterval = 0.25f;
 
   int GetStepCount() override { return kCoverageSteps; }
+  // While the tool is ready and its canvas paints; the stroke taken back puts the canvas and the
+  // title's counter where they were before it. A finished layer cannot be taken back.
+  bool PaintsStrokes() const override;
+  bool CanUndoStroke() const override;
+  bool UndoStroke() override;
   bool ready() const { return isReady; }
   bool dragging() const { return isDragging; }
 

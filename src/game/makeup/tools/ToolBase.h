@@ -43,6 +43,12 @@ class ToolBase : public eng::Component {
   // Starts the tool for its host; info carries what a starting tool passes to a tool it starts.
   virtual void InitTool(ToolHost& host, const std::vector<std::any>& info);
   virtual int GetStepCount() { return 1; }
+  // A tool that paints in strokes: whether it is at work now (ready and painting, so the undo
+  // button is offered), whether its last stroke can be taken back, and taking it back. A tool
+  // that paints nothing answers no to all three.
+  virtual bool PaintsStrokes() const { return false; }
+  virtual bool CanUndoStroke() const { return false; }
+  virtual bool UndoStroke() { return false; }
   // The host InitTool was given; null before, or once the host is gone.
   ToolHost* host() const { return host_.get(); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <filesystem>
 
 #include "engine/base/Files.h"
@@ -140,6 +142,9 @@ TEST_F(FlowTest, NextCharacterWrapsAndCountsTheGallery) {
   world.prefs().SetInt("last_gallery_num", -5);
   flow->OnNextCharacter();
   EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 0);
+  // A negative number read back names the look as number 0, never "-2147483648-c0".
+  world.prefs().SetInt("last_gallery_num", INT_MIN);
+  EXPECT_EQ(flow->GetCurrentGalleryName().substr(0, 9), "00000000-");
 }
 
 // A stop right after the first save of the move to the next character (only the store's first

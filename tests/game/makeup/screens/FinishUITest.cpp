@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/Prefs.h"
 #include "game/common/GalleryStore.h"
 #include "support/ScreensFixture.h"
 
@@ -200,8 +202,15 @@ TEST_F(FinishScreen, PlaysThroughBothLevelsAndTheUnlockScreenToTheNextCharacter)
   EXPECT_TRUE(Events("ad_triger").empty());  // the first character never gets an interstitial
 }
 
-TEST_F(FinishScreen, AnUnwritableGalleryIsLoggedAndTheUnlockScreenStillOpens) {
-  data.Write("gallery", "a file where the folder should be");
+// A look whose picture cannot be written leaves no record: no likes, not finished, its number not
+// counted; the unlock screen tells the player and the game still moves on.
+enum class LookFault { kGalleryIsAFile, kDiskFullDuringThePicture };
+class UnwritableLook : public FinishScreen, public ::testing::WithParamInterface<LookFault> {};
+
+TEST_P(UnwritableLook, IsNotRecordedAndThePlayerIsToldAndTheGameMovesOn) {
+  const LookFault fault = GetParam();
+  using enum LookFault;
+  if (fault == kGalleryIsAFile) data.Write("gallery", "a file where the folder should be");
   std::vector<std::string> errors;
   auto previous = eng::SetLogSink([&](eng::LogLevel level, std::string_view text) {
     if (level == eng::LogLevel::Error) errors.emplace_back(text);
@@ -210,14 +219,38 @@ TEST_F(FinishScreen, AnUnwritableGalleryIsLoggedAndTheUnlockScreenStillOpens) {
   FinishLevel();
   finish->nextBtn->Click();
   FinishLevel();
-  int likes = world.prefs().GetInt("Likes_00000000-c0");
+  EXPECT_GT(world.prefs().GetInt("Likes_00000000-c0"), 0);
+  // The next write is the picture's; the saves after it find room again.
+  int writes = 0;
+  if (fault == kDiskFullDuringThePicture)
+    eng::files::SetWriteFaultHook([&writes](size_t written) {
+      if (written == 0) ++writes;
+      return writes != 1 || written == 0;
+    });
   finish->nextBtn->Click();
+  eng::files::SetWriteFaultHook(nullptr);
   eng::SetLogSink(previous);
   EXPECT_FALSE(errors.empty());
+  EXPECT_FALSE(std::filesystem::exists(data / "gallery/00000000-c0.png"));
   EXPECT_TRUE(unlock->node()->activeSelf());
-  EXPECT_EQ(world.prefs().GetInt("Likes_00000000-c0"), likes);
-  EXPECT_GT(likes, 0);
+  EXPECT_TRUE(unlock->lookNotKept->activeSelf());
+  eng::Prefs onDisk;
+  onDisk.Open(data.path());
+  for (const eng::Prefs* prefs : {&world.prefs(), &onDisk}) {
+    EXPECT_FALSE(prefs->HasKey("Likes_00000000-c0"));
+    EXPECT_FALSE(prefs->HasKey("c0_finished"));
+  }
+  Frames(80);
+  unlock->nextBtn->Click();
+  EXPECT_EQ(flow->CharacterName(), "c1");
+  EXPECT_EQ(world.prefs().GetString("makeup_progress"), "1,0");
+  EXPECT_EQ(world.prefs().GetInt("last_gallery_num"), 0);
+  EXPECT_EQ(world.prefs().GetInt("player_role_num"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(FinishScreen, UnwritableLook,
+                         ::testing::Values(LookFault::kGalleryIsAFile,
+                                           LookFault::kDiskFullDuringThePicture));
 
 TEST_F(FinishScreen, RoleCountGrowsOnEveryUnlockAndIsReportedWithinTheRoster) {
   flow->OnStart();  // a roster of three

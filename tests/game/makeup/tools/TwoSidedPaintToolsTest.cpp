@@ -37,6 +37,20 @@ class TwoSidedPaintToolsTest : public bbtest::ToolTest {
     scene->input->SimulateRelease();
     Frames(1);
   }
+  // One stroke along the middle of the first part (a share of the width) of the layer.
+  void PartStroke(Node* tool, const bb::TargetLayer::Layer& target, float share) {
+    auto box = target->WorldBounds();
+    ASSERT_TRUE(box.has_value());
+    scene->input->SimulatePress(scene->Screen(tool->position()));
+    Frames(1);
+    for (int s = 0; s <= 6; ++s) {
+      scene->input->SimulateMove(
+          scene->Screen({box->x + box->w * share * s / 6.0f, box->y + box->h / 2, 0}));
+      Frames(1);
+    }
+    scene->input->SimulateRelease();
+    Frames(1);
+  }
   // Strokes the layer until the tool is no longer ready (it won that side), at most `limit` times.
   int PaintSide(Node* tool, bb::AreaPaintTool* t, const bb::TargetLayer::Layer& target,
                 int limit = 5) {
@@ -202,6 +216,36 @@ TEST_F(TwoSidedPaintToolsTest, BrowPencilDrawsBothBrowsWithTheSameVariant) {
   EXPECT_TRUE(On(L().browLeft));
   EXPECT_EQ(L().browLeft->node()->name(), "huameiLeft_1");
   EXPECT_EQ(scene->caption->text, "10/10");
+}
+
+// Undo on a two-sided tool: a stroke is taken back with the title's counter; a side once painted
+// is finished (the left one starts with nothing to undo, the counter at the right side's share).
+TEST_F(TwoSidedPaintToolsTest, UndoTakesBackAStrokeOfTheSideInPlayOnly) {
+  Node* tool = scene->Start("HuaMei");
+  ASSERT_NE(tool, nullptr);
+  auto* pencil = tool->GetComponent<bb::BrowPencilTool>();
+  Frames(62);
+  scene->panel->ShowTool("0");
+  ASSERT_TRUE(UntilReady(pencil));
+  EXPECT_TRUE(pencil->PaintsStrokes());
+  EXPECT_FALSE(pencil->CanUndoStroke());
+  PartStroke(tool, L().browRight, 0.3f);
+  ASSERT_TRUE(pencil->ready()) << "a third of the brow does not finish it";
+  EXPECT_NE(scene->caption->text, "0/10");
+  ASSERT_TRUE(pencil->CanUndoStroke());
+  EXPECT_TRUE(pencil->UndoStroke());
+  EXPECT_EQ(scene->caption->text, "0/10");
+  EXPECT_FALSE(pencil->UndoStroke()) << "one stroke only";
+
+  EXPECT_GT(PaintSide(tool, pencil, L().browRight), 0);
+  EXPECT_FALSE(pencil->PaintsStrokes()) << "moving over to the left brow";
+  ASSERT_TRUE(UntilReady(pencil));
+  EXPECT_EQ(pencil->FinishCount, 1);
+  EXPECT_FALSE(pencil->CanUndoStroke()) << "the right brow is finished";
+  PartStroke(tool, L().browLeft, 0.3f);
+  ASSERT_TRUE(pencil->CanUndoStroke());
+  EXPECT_TRUE(pencil->UndoStroke());
+  EXPECT_EQ(scene->caption->text, "5/10");
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// The story levels that ask the player to move things and the phone, played on the main scene
+// with the pointer, keys and input-script senses only: each makes one wrong move that the level
+// answers and undoes, is then won, and leaves the next level unlocked and the first-time hints
+// remembered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/Playthrough.h"
+
+// A named namespace: the test sources are built in unity batches.
+namespace motion_levels {
+
+using bbtest::PlayResult;
+using bbtest::PlayRun;
+using bbtest::SceneDump;
+
+struct LevelCase {
+  const char* name;
+  PlayRun run;
+  std::function<void(const PlayResult&)> check;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
+  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
+}
+
+// From the home screen into story level n, through its two lines of dialog.
+std::vector<std::string> IntoLevel(int n) {
+  std::string icon = "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n);
+  return {"wait 0.5",
+          "tap @UICanvas/HomePage/StartBtn",
+          "wait 1.5",
+          "tap @UICanvas/BottomBar/TabStory",
+          "wait 0.8",
+          "dump {run}/menu.jsonl",
+          icon,
+          "wait 1.6",
+          "tap @UICanvas/Story/Dialog",
+          "wait 0.3",
+          "tap @UICanvas/Story/Dialog",
+          "wait 0.3",
+          "tap @UICanvas/Story/Dialog",
+          "wait 0.3",
+          "tap @UICanvas/Story/Dialog",
+          "wait 1.5"};
+}
+
+// The pointer pressed at angle a0 on a circle of radius r (window pixels) around (cx, cy), swept
+// to a1 in small steps and released: how a player turns a picture on the wall.
+std::vector<std::string> Circle(float cx, float cy, float r, float a0, float a1) {
+  auto at = [&](float deg) {
+    float rad = deg * 3.14159265f / 180;
+    return std::to_string(int(std::lround(cx + r * std::cos(rad)))) + " " +
+           std::to_string(int(std::lround(cy - r * std::sin(rad))));
+  };
+  std::vector<std::string> lines{"press " + at(a0)};
+  for (int i = 1; i <= 8; ++i)
+    lines.push_back("move " + at(a0 + (a1 - a0) * float(i) / 8) + " 0.04");
+  lines.push_back("release");
+  return lines;
+}
+
+std::string Join(std::vector<std::vector<std::string>> parts) {
+  std::string s;
+  for (const auto& part : parts)
+    for (const auto& l : part)
+      s += l + "\n";
+  return s;
+}
+
+double Alpha(const SceneDump& d, const std::string& path) {
+  const nlohmann::json* n = d.node(path);
+  return n ? n->value("alpha", -1.0) : -1.0;
+}
+
+std::string State(const SceneDump& d, const std::string& path) {
+  const nlohmann::json* n = d.node(path);
+  return n ? n->value("puzzleState", "") : "";
+}
+
+const nlohmann::json kLevelsOpen = {
+    {"UserChooseAgree", 1}, {"UnlockStory", 1}, {"EnterStory", 1}, {"makeup_progress", "0,1"}};
+
+nlohmann::json Unlocked(int level) {
+  nlohmann::json prefs = kLevelsOpen;
+  prefs["UnlockStoryLevel"] = level;
+  return prefs;
+}
+
+const std::string kL3 = "UICanvas/Story/Level3";
+const std::string kL4 = "UICanvas/Story/Level4";
+const std::string kWin = "UICanvas/Story/GamingUI/WinUI";
+const std::string kMsg = "UICanvas/Story/Message/Text";
+
+std::vector<LevelCase> Cases() {
+  // The flower picture hangs at 24 degrees around window point (212, 408); after the pan the
+  // sunny one hangs at -32 degrees around (109, 322), the photo lies at (239, 413) and its nail
+  // shines at (383, 232).
+  const float fx = 212, fy = 408, fr = 60, sx = 109, sy = 322, sr = 50;
+  return {
+      {"PicturesStraightenedAndThePhotoHung",
+       PlayRun()
+           .withScript(Join(
+               {IntoLevel(3),
+                {"dump {run}/task.jsonl"},
+                Circle(fx, fy, fr, 20, 30),  // the wrong way round
+                {"wait 0.3", "dump {run}/crooked.jsonl", "wait 1.2"},
+                Circle(fx, fy, fr, 20, -14),
+                {"wait 0.3", "dump {run}/straight.jsonl", "wait 0.6", "dump {run}/panning.jsonl",
+                 "wait 2.9"},
+                Circle(sx, sy, sr, -20, 12),
+                {"wait 0.3", "dump {run}/sun.jsonl", "wait 1.0"},
+                {"drag 239 413 140 300 0.5", "wait 0.3", "dump {run}/dropped.jsonl", "wait 1.2"},
+                {"press 239 413", "move 300 330 0.3", "move 383 232 0.3", "wait 0.2", "release",
+                 "wait 3.0", "dump {run}/win.jsonl"},
+                {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
+           .withFrames(1900)
+           .withPrepare(WithPrefs(Unlocked(3))),
+       [](const PlayResult& r) {
+         auto task = r.scriptDump("task.jsonl");
+         EXPECT_EQ(task.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+                   "Turn the flower picture until it hangs straight.");
+         EXPECT_DOUBLE_EQ(Alpha(task, kL3 + "/RotateHint"), 1) << "the first time, it shows how";
+         EXPECT_EQ(task.text(kL3 + "/RotateHint/Panel/Text"), "Drag around the picture to turn it");
+         auto crooked = r.scriptDump("crooked.jsonl");
+         EXPECT_EQ(State(crooked, kL3 + "/World/Flowers"), "Start");
+         EXPECT_EQ(crooked.text(kMsg), "Still crooked. Keep turning!");
+         auto straight = r.scriptDump("straight.jsonl");
+         EXPECT_EQ(State(straight, kL3 + "/World/Flowers"), "End");
+         EXPECT_TRUE(straight.shown(kL3 + "/World/Flowers/Glow"));
+         EXPECT_FALSE(straight.shown(kL3 + "/RotateHint"));
+         EXPECT_EQ(r.scriptDump("panning.jsonl").text(kMsg),
+                   "One straight! There are more along the wall.");
+         auto sun = r.scriptDump("sun.jsonl");
+         EXPECT_EQ(State(sun, kL3 + "/World/Sun"), "End");
+         EXPECT_TRUE(sun.shown(kL3 + "/World/Sun/Glow"));
+         // Dropped away from the nail, the photo is back on the sideboard and says where it goes.
+         auto dropped = r.scriptDump("dropped.jsonl");
+         EXPECT_TRUE(dropped.shown(kL3 + "/World/Photo"));
+         EXPECT_EQ(dropped.text(kMsg), "Not there. It hangs on the shiny nail up on the wall.");
+         auto photo = dropped.rect(kL3 + "/World/Photo");
+         ASSERT_EQ(photo.size(), 4u);
+         EXPECT_NEAR(photo[0] + photo[2] / 2, 239, 2) << "back where it lay";
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_TRUE(win.shown(kL3 + "/World/Hung"));
+         EXPECT_FALSE(win.shown(kL3 + "/World/Photo"));
+         EXPECT_TRUE(win.shown(kL3 + "/Grandma/Happy"));
+         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_EQ(win.text(kWin + "/Panel/Message"), "Grandma's pictures hang straight again!");
+         // Back in the menu: level 4 is open and the camera is where the menu left it.
+         EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon4"), 1);
+         EXPECT_EQ(r.dump.rect("Background"), r.scriptDump("menu.jsonl").rect("Background"));
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 4);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 3);
+         EXPECT_EQ(r.pref("hand_rotate"), 1);
+       }},
+      {"YarnRolledOutByTiltAndTheAppleShakenDown",
+       PlayRun()
+           .withScript(Join(
+               {IntoLevel(4),
+                {"dump {run}/task.jsonl", "tilt right", "wait 0.3", "dump {run}/wrong.jsonl",
+                 "tilt up", "wait 1.0"},
+                // The left arrow leans the phone to the left while it is held.
+                {"key left", "wait 3.5", "dump {run}/yarn.jsonl"},
+                // Kitty bats it away: the right arrow rolls it back.
+                {"key right", "wait 3.0", "dump {run}/back.jsonl"},
+                // One shake from the keyboard, one from the mouse swung sideways
+                // with the secondary button held.
+                {"key s", "wait 1.2", "dump {run}/wobble.jsonl"},
+                {"press 270 500 right", "move 350 500 0.05", "move 190 500 0.05",
+                 "move 350 500 0.05", "move 190 500 0.05", "move 350 500 0.05", "release",
+                 "wait 3.0", "dump {run}/win.jsonl"},
+                {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
+           .withFrames(1600)
+           .withPrepare(WithPrefs(Unlocked(4))),
+       [](const PlayResult& r) {
+         auto task = r.scriptDump("task.jsonl");
+         EXPECT_EQ(task.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+                   "Tilt the phone to the left to roll the yarn out.");
+         EXPECT_DOUBLE_EQ(Alpha(task, kL4 + "/TiltHint"), 1);
+         auto wrong = r.scriptDump("wrong.jsonl");
+         EXPECT_EQ(wrong.text(kMsg),
+                   "That way it rolls deeper under the sofa. Try the other side!");
+         EXPECT_EQ(State(wrong, kL4 + "/Yarn"), "Start");
+         auto yarn = r.scriptDump("yarn.jsonl");
+         EXPECT_EQ(State(yarn, kL4 + "/Yarn"), "End");
+         EXPECT_FALSE(yarn.shown(kL4 + "/TiltHint"));
+         EXPECT_FALSE(yarn.shown(kL4 + "/WrongTilt")) << "no more wrong-way messages";
+         EXPECT_EQ(yarn.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
+                   "Tilt the phone to the right to roll it back to Kitty.");
+         auto back = r.scriptDump("back.jsonl");
+         EXPECT_EQ(State(back, kL4 + "/YarnBack"), "End");
+         EXPECT_TRUE(back.shown(kL4 + "/Kitty/Happy"));
+         auto out = back.rect(kL4 + "/Yarn"), kitty = back.rect(kL4 + "/Kitty");
+         ASSERT_EQ(out.size(), 4u);
+         ASSERT_EQ(kitty.size(), 4u);
+         EXPECT_LT(out[0], kitty[0] + kitty[2] + 60) << "rolled back next to Kitty";
+         EXPECT_GT(out[0], kitty[0]);
+         EXPECT_DOUBLE_EQ(Alpha(back, kL4 + "/ShakeHint"), 1);
+         auto wobble = r.scriptDump("wobble.jsonl");
+         EXPECT_EQ(wobble.text(kMsg), "It wobbles! Shake once more!");
+         EXPECT_TRUE(wobble.shown(kL4 + "/Apple"));
+         EXPECT_FALSE(wobble.shown(kL4 + "/Basket/Full"));
+         auto win = r.scriptDump("win.jsonl");
+         EXPECT_TRUE(win.shown(kL4 + "/Basket/Full"));
+         EXPECT_FALSE(win.shown(kL4 + "/Apple"));
+         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_EQ(win.text(kWin + "/Panel/Message"),
+                   "Kitty has her yarn, and Grandma has her apple!");
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 5);
+         EXPECT_EQ(r.pref("maxStoryLevel"), 4);
+         EXPECT_EQ(r.pref("hand_tilt"), 1);
+         EXPECT_EQ(r.pref("hand_shake"), 1);
+       }},
+      // Left by the back button while the camera pans along the wall: the menu and the makeup
+      // mode see the room where it was.
+      {"LeftWhileTheCameraPans",
+       PlayRun()
+           .withScript(
+               Join({IntoLevel(3),
+                     Circle(fx, fy, fr, 20, -14),
+                     {"wait 1.3", "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 2.0",
+                      "dump {run}/menu2.jsonl", "tap @UICanvas/BottomBar/TabMakeup", "wait 0.8"}}))
+           .withFrames(900)
+           .withPrepare(WithPrefs(Unlocked(3))),
+       [](const PlayResult& r) {
+         auto before = r.scriptDump("menu.jsonl").rect("Background");
+         EXPECT_EQ(r.scriptDump("menu2.jsonl").rect("Background"), before);
+         EXPECT_EQ(r.dump.rect("Background"), before);
+         EXPECT_FALSE(r.dump.shown(kL3));
+         EXPECT_EQ(r.pref("UnlockStoryLevel"), 3) << "not won";
+       }},
+      // Played again, the first-time pictogram stays away and the level starts over.
+      {"TiltHintShownOnlyTheFirstTime",
+       PlayRun()
+           .withScript(Join({IntoLevel(4), {"dump {run}/task.jsonl"}}))
+           .withFrames(500)
+           .withPrepare(WithPrefs([] {
+             nlohmann::json p = Unlocked(5);
+             p["hand_tilt"] = 1;
+             return p;
+           }())),
+       [](const PlayResult& r) {
+         auto task = r.scriptDump("task.jsonl");
+         EXPECT_DOUBLE_EQ(Alpha(task, kL4 + "/TiltHint"), 0);
+         EXPECT_EQ(State(task, kL4 + "/Yarn"), "Start");
+       }},
+  };
+}
+
+class MotionLevels : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(MotionLevels, PlaysAsAPlayerSeesIt) {
+  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
+  PlayResult r = bbtest::Play(GetParam().run);
+  SCOPED_TRACE("game log:\n" + r.log);
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
+  GetParam().check(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScene, MotionLevels, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<LevelCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace motion_levels
