@@ -299,7 +299,7 @@ void BM_LevelPeakOverHomeMemory(benchmark::State& state) {
     state.counters["home_MiB"] = home;
     state.counters["level_MiB"] = level;
     state.counters["ratio"] = level / home;
-    state.counters["limit"] = 1.5;
+    bbbench::CheckLimit(state, "ratio", 1.5);
   }
 }
 BENCHMARK(BM_LevelPeakOverHomeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

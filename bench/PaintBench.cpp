@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
@@ -75,6 +76,8 @@ void BM_CoverageOverMemcpy(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration copy{}, cover{}, whole{};
   float x = -3, y = 3;
+  // The release before: the counts a release after a stroke starts from.
+  s.canvas->GetPaintPercent();
   for (auto _ : state) {
     for (int i = 0; i < 8; ++i, x += 0.1f)
       s.canvas->PaintAt({x, y, 0});
@@ -105,7 +108,7 @@ void BM_CoverageOverMemcpy(benchmark::State& state) {
   state.counters["ratio"] = double(cover.count()) / double(std::max<Clock::rep>(copy.count(), 1));
   state.counters["ratio_whole"] =
       double(whole.count()) / double(std::max<Clock::rep>(copy.count(), 1));
-  state.counters["limit"] = 1.5;
+  bbbench::CheckLimit(state, "ratio", 1.5);
 }
 BENCHMARK(BM_CoverageOverMemcpy);
 
