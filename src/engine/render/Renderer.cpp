@@ -289,10 +289,6 @@ bool CoversTarget(const Vertex* v, int vertexCount, const uint16_t* indices, int
   return t->opaque();
 }
 
-}  // namespace
-
-namespace {
-
 // The target pixels (top row first) a draw's vertices can touch, a pixel more on each side for
 // smooth sampling; empty when they lie off the target.
 Rect PixelBounds(const Vertex* v, int count, const Mat4& projection, float w, float h) {
