@@ -236,14 +236,19 @@ std::vector<ComfortCase> Cases() {
       // Stored levels apply at start to both modes: the story level's music plays at the music
       // level, its effects at the effects level; the music switch still silences the makeup music.
       // (The second level's first tool keeps the tab bar in view.)
+      // The story tab is tapped between the makeup steps (a tool at work takes the bar down).
       {"StoredVolumesApplyToTheStoryToo",
        PlayRun()
-           .withScript(StartThen({"dump {run}/makeup.jsonl", "tap @UICanvas/BottomBar/TabStory",
+           .withScript(StartThen({"wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\n"
+                                  "move 286 650 0.2\nwait 1.2\nrelease\nwait 0.3\n"
+                                  "press 300 600\nmove 254 560 0.5\nwait 0.2\n"
+                                  "move 254 630 0.2\nwait 1.2\nrelease\nwait 1.5",
+                                  "dump {run}/makeup.jsonl", "tap @UICanvas/BottomBar/TabStory",
                                   "wait 0.6", "tap @UICanvas/Story/Letter", "wait 0.1",
                                   "tap @UICanvas/Story/MenuStory/Icon1", "wait 1.6"}))
-           .withFrames(330)
+           .withFrames(840)
            .withPrepare(WithPrefs({{"UnlockStory", 1},
-                                   {keys::kMakeupProgress, "0,1"},
+                                   {keys::kMakeupProgress, "0,0"},
                                    {keys::kSoundVolume, 0.25},
                                    {keys::kMusicVolume, 0.5},
                                    {keys::kMusicOn, 0}})),

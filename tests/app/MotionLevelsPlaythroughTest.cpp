@@ -36,9 +36,14 @@ std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs
 // From the home screen into story level n, through its two lines of dialog.
 std::vector<std::string> IntoLevel(int n) {
   std::string icon = "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n);
+  // The tab bar is there between the makeup steps: the first one (the tweezers on both nose
+  // hairs) is played before the story tab is tapped.
   return {"wait 0.5",
           "tap @UICanvas/HomePage/StartBtn",
           "wait 1.5",
+          "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease",
+          "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2",
+          "release\nwait 1.5",
           "tap @UICanvas/BottomBar/TabStory",
           "wait 0.8",
           "dump {run}/menu.jsonl",
@@ -88,7 +93,7 @@ std::string State(const SceneDump& d, const std::string& path) {
 }
 
 const nlohmann::json kLevelsOpen = {
-    {"UserChooseAgree", 1}, {"UnlockStory", 1}, {"EnterStory", 1}, {"makeup_progress", "0,1"}};
+    {"UserChooseAgree", 1}, {"UnlockStory", 1}, {"EnterStory", 1}, {"makeup_progress", "0,0"}};
 
 nlohmann::json Unlocked(int level) {
   nlohmann::json prefs = kLevelsOpen;
@@ -123,7 +128,7 @@ std::vector<LevelCase> Cases() {
                 {"press 239 413", "move 300 330 0.3", "move 383 232 0.3", "wait 0.2", "release",
                  "wait 3.0", "dump {run}/win.jsonl"},
                 {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
-           .withFrames(1900)
+           .withFrames(2400)
            .withPrepare(WithPrefs(Unlocked(3))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
@@ -180,7 +185,7 @@ std::vector<LevelCase> Cases() {
                  "move 350 500 0.05", "move 190 500 0.05", "move 350 500 0.05", "release",
                  "wait 3.0", "dump {run}/win.jsonl"},
                 {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
-           .withFrames(1600)
+           .withFrames(2100)
            .withPrepare(WithPrefs(Unlocked(4))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
@@ -230,7 +235,7 @@ std::vector<LevelCase> Cases() {
                      Circle(fx, fy, fr, 20, -14),
                      {"wait 1.3", "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 2.0",
                       "dump {run}/menu2.jsonl", "tap @UICanvas/BottomBar/TabMakeup", "wait 0.8"}}))
-           .withFrames(900)
+           .withFrames(1400)
            .withPrepare(WithPrefs(Unlocked(3))),
        [](const PlayResult& r) {
          auto before = r.scriptDump("menu.jsonl").rect("Background");
@@ -243,7 +248,7 @@ std::vector<LevelCase> Cases() {
       {"TiltHintShownOnlyTheFirstTime",
        PlayRun()
            .withScript(Join({IntoLevel(4), {"dump {run}/task.jsonl"}}))
-           .withFrames(500)
+           .withFrames(1000)
            .withPrepare(WithPrefs([] {
              nlohmann::json p = Unlocked(5);
              p["hand_tilt"] = 1;

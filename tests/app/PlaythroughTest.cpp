@@ -111,7 +111,11 @@ std::function<void(const fs::path&)> SavedProgress(const char* characterAndLevel
 
 // The step's icon in the title bar counts it done, and the next step is offered.
 void StepDone(const PlayResult& r, const std::string& tool) {
-  EXPECT_EQ(r.dump.text("UICanvas/TitleBar/" + tool + "/StepText"), "1/1") << tool;
+  std::string steps = r.dump.text("UICanvas/TitleBar/" + tool + "/StepText");
+  auto slash = steps.find('/');
+  EXPECT_TRUE(slash != std::string::npos && slash > 0 && steps.substr(0, slash) != "0" &&
+              steps.substr(0, slash) == steps.substr(slash + 1))
+      << tool << " counts " << steps;
   EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
   EXPECT_TRUE(r.dump.shownBelow("ToolParent").empty()) << "the tool is gone";
 }
@@ -162,17 +166,17 @@ bool Before(const PlayResult& r, const std::string& a, const std::string& b) {
 
 // The tab bar sits at the screen's bottom edge, or right above the banner when one is shown,
 // and the banner never covers it.
-void TabBarClearOfTheBanner(const PlayResult& r, bool bannerShown) {
-  ASSERT_TRUE(r.dump.shown("UICanvas/BottomBar"));
-  auto bar = r.dump.rect("UICanvas/BottomBar");
+void TabBarClearOfTheBanner(const bbtest::SceneDump& dump, bool bannerShown) {
+  ASSERT_TRUE(dump.shown("UICanvas/BottomBar"));
+  auto bar = dump.rect("UICanvas/BottomBar");
   ASSERT_EQ(bar.size(), 4u);
   float barBottom = bar[1] + bar[3];
-  EXPECT_EQ(r.dump.shown("AdOverlay/Banner"), bannerShown);
+  EXPECT_EQ(dump.shown("AdOverlay/Banner"), bannerShown);
   if (!bannerShown) {
     EXPECT_FLOAT_EQ(barBottom, 960);
     return;
   }
-  auto banner = r.dump.rect("AdOverlay/Banner");
+  auto banner = dump.rect("AdOverlay/Banner");
   ASSERT_EQ(banner.size(), 4u);
   EXPECT_FLOAT_EQ(barBottom, banner[1]) << "the bar rests right on the banner";
   EXPECT_FLOAT_EQ(banner[1] + banner[3], 960);
@@ -488,7 +492,7 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_LT(ring->value("fillAmount", 1.0), 0.9);
              EXPECT_TRUE(r.dump.shown("ToolParent/NieZi/Ring/Background")) << "the pull sign";
              EXPECT_TRUE(r.dump.shown("LevelBase/juese_01/face/nose/bimaoRight"));
-             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/1");
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/NieZi/StepText"), "0/2");
            }},
           {"TweezersPullBothNoseHairs",
            PlayRun().withScript(Script({}) + kTweezersStep).withFrames(672),
@@ -779,7 +783,7 @@ const std::vector<PlayCase>& Cases() {
              ASSERT_FALSE(r.bridgeCalls("logThinkingDataEvent").empty());
              EXPECT_EQ(r.bridgeCalls("logThinkingDataEvent")[0]["args"][0], "app_open");
              EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);
-             TabBarClearOfTheBanner(r, true);
+             TabBarClearOfTheBanner(r.dump, true);
            }},
           {"AttributionHandOffAfterConsent", PlayRun().withScript(Script({})).withFrames(540),
            [](const PlayResult& r) {
@@ -830,32 +834,35 @@ const std::vector<PlayCase>& Cases() {
           {"WithoutAdsTheLevelPlaysOnAndNoBannerShows",
            PlayRun()
                .withArgs({"--ads", "none"})
-               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+               .withScript(Script({}) + kTweezersStep +
+                           "dump {run}/between.jsonl\ntap @UICanvas/NextToolBtn\nwait 1.5\n")
                .withFrames(800),
            [](const PlayResult& r) {
              EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
              EXPECT_EQ(r.bridgeCalls("showBanner").size(), 1u);  // asked, nothing came
-             TabBarClearOfTheBanner(r, false);
+             TabBarClearOfTheBanner(r.scriptDump("between.jsonl"), false);
              EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));  // the next tool is at work
            }},
           {"FailingAdsAreHandledAndTheLevelPlaysOn",
            PlayRun()
                .withArgs({"--ads", "fail"})
-               .withScript(Script({}) + kTweezersStep + "tap @UICanvas/NextToolBtn\nwait 1.5\n")
+               .withScript(Script({}) + kTweezersStep +
+                           "dump {run}/between.jsonl\ntap @UICanvas/NextToolBtn\nwait 1.5\n")
                .withFrames(800),
            [](const PlayResult& r) {
              EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
-             TabBarClearOfTheBanner(r, false);
+             TabBarClearOfTheBanner(r.scriptDump("between.jsonl"), false);
              EXPECT_FALSE(r.dump.shown("UICanvas/NextToolBtn"));
            }},
           {"TabsAnswerTapsAndTheLockedStoryTabSaysSo",
-           // The second level's first tool (the cream mask) keeps the tab bar on screen.
+           // The tab bar is on screen between the steps (a tool at work takes it down).
            PlayRun()
-               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5",
-                                       "tap @UICanvas/BottomBar/TabMakeup",
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5"}) +
+                           kTweezersStep +
+                           HomeScript({"tap @UICanvas/BottomBar/TabMakeup",
                                        "tap @UICanvas/BottomBar/TabStory", "wait 0.3"}))
-               .withFrames(200)
-               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"makeup_progress", "0,1"}})),
+               .withFrames(720)
+               .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"makeup_progress", "0,0"}})),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
              EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
@@ -874,9 +881,8 @@ const std::vector<PlayCase>& Cases() {
           {"StoryLevelWonAndTheMakeupLevelKept",
            PlayRun()
                .withScript(
-                   HomeScript({"tap @UICanvas/HomePage/StartBtn",
-                               "wait 1.5",
-                               "tap @UICanvas/BottomBar/TabStory",
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5"}) + kTweezersStep +
+                   HomeScript({"tap @UICanvas/BottomBar/TabStory",
                                "wait 0.6",
                                "tap @UICanvas/Story/Letter",
                                "wait 0.1",
@@ -920,9 +926,9 @@ const std::vector<PlayCase>& Cases() {
                                "wait 0.5",
                                "tap @UICanvas/BottomBar/TabMakeup",
                                "wait 0.5"}))
-               .withFrames(1290)
+               .withFrames(1800)
                .withPrepare(WithPrefs(
-                   {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,1"}})),
+                   {{"UserChooseAgree", 1}, {"UnlockStory", 1}, {"makeup_progress", "0,0"}})),
            [](const PlayResult& r) {
              auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
                const nlohmann::json* n = d.node(path);
@@ -964,10 +970,11 @@ const std::vector<PlayCase>& Cases() {
                storyEvents += name == "storyshow" || name == "storyfinish";
              }
              EXPECT_EQ(storyEvents, 2);
-             // Back on the makeup tab, at the level the player left.
-             EXPECT_EQ(r.pref("makeup_progress"), "0,1");
+             // Back on the makeup tab, at the step the player left.
+             EXPECT_EQ(r.pref("makeup_progress"), "0,0");
              EXPECT_FALSE(r.dump.shown("UICanvas/Story"));
-             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 2");
+             EXPECT_EQ(r.dump.text("UICanvas/LevelText"), "Level 1");
+             EXPECT_TRUE(r.dump.shown("UICanvas/NextToolBtn"));
            }},
           // The numbered level grid, opened from the story menu: scrolled down and back to the
           // top (reaching an end lets the next tap through), the newest open cell tapped, its
@@ -1077,18 +1084,19 @@ const std::vector<PlayCase>& Cases() {
           // menu, no dialog left over it, and gives the bar back.
           {"StoryLevelIsLeftByItsHomeButtonNotByTheTabBar",
            PlayRun()
-               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5",
-                                       "tap @UICanvas/BottomBar/TabStory", "wait 0.5",
+               .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5"}) +
+                           kTweezersStep +
+                           HomeScript({"tap @UICanvas/BottomBar/TabStory", "wait 0.5",
                                        "tap @UICanvas/Story/MenuStory/Icon1", "wait 1.6",
                                        "tap @UICanvas/BottomBar/TabMakeup", "wait 0.5",
                                        "dump {run}/level.jsonl",
                                        "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 0.8",
                                        "tap 270 480", "wait 0.5"}))
-               .withFrames(340)
+               .withFrames(860)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                        {"UnlockStory", 1},
                                        {"EnterStory", 1},
-                                       {"makeup_progress", "0,1"}})),
+                                       {"makeup_progress", "0,0"}})),
            [](const PlayResult& r) {
              auto alpha = [](const bbtest::SceneDump& d, const std::string& path) {
                const nlohmann::json* n = d.node(path);
@@ -1112,9 +1120,8 @@ const std::vector<PlayCase>& Cases() {
           {"StoryLevelTwoFeedsKittyAndRollsHerYarnHome",
            PlayRun()
                .withScript(
-                   HomeScript({"tap @UICanvas/HomePage/StartBtn",
-                               "wait 1.5",
-                               "tap @UICanvas/BottomBar/TabStory",
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5"}) + kTweezersStep +
+                   HomeScript({"tap @UICanvas/BottomBar/TabStory",
                                "wait 0.5",
                                "tap @UICanvas/Story/MenuStory/Icon2",
                                "wait 1.6",
@@ -1144,12 +1151,12 @@ const std::vector<PlayCase>& Cases() {
                                "dump {run}/win.jsonl",
                                "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                                "wait 0.8"}))
-               .withFrames(1000)
+               .withFrames(1500)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                        {"UnlockStory", 1},
                                        {"EnterStory", 1},  // level 1 was won: no letter now
                                        {"UnlockStoryLevel", 2},
-                                       {"makeup_progress", "0,1"}})),
+                                       {"makeup_progress", "0,0"}})),
            [](const PlayResult& r) {
              const std::string level = "UICanvas/Story/Level2/";
              auto hidden = [](const bbtest::SceneDump& d, const std::string& path) {
@@ -1283,12 +1290,12 @@ const std::vector<PlayCase>& Cases() {
                .withFrames(2400),
            [](const PlayResult& r) {
              bbtest::SceneDump ring = r.scriptDump("ring.jsonl");
-             EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+             EXPECT_EQ(ring.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/6");
              const nlohmann::json* tool = ring.node("ToolParent/FenCiZhen");
              ASSERT_NE(tool, nullptr);
              EXPECT_EQ(tool->value("sprite", ""), "Tools/FenCiZhen_huan")
                  << "the needle became the ring";
-             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "3/3");
+             EXPECT_EQ(r.dump.text("UICanvas/TitleBar/FenCiZhen/StepText"), "6/6");
              EXPECT_EQ(r.dump.node("ToolParent/FenCiZhen"), nullptr);
              for (const char* step : {"NieZi", "PaoMo", "GuaDao"}) {
                auto [done, of] =
@@ -1339,7 +1346,7 @@ const std::vector<PlayCase>& Cases() {
           // ---- the look of the face ----
           // The powder closes the eyes while it works and leaves them relaxed, half open: the lids
           // are flat skin over the top of the eye, the eye itself still shows.
-          {"PowderLeavesTheEyesRelaxed",
+          {"PowderLeavesTheEyesOpen",
            PlayRun()
                .withPrepare(StartAt(kCharacter02, 2, kCharacter02 + 1))
                .withScript(Script({"wait 3", "dump {run}/powdering.jsonl"}) + SweepThePowderPuff() +
@@ -1354,20 +1361,22 @@ const std::vector<PlayCase>& Cases() {
                EXPECT_TRUE(during.shown(kEyes + "biyan" + side)) << "closed while powdering";
                EXPECT_FALSE(during.shown(kEyes + "yanpi" + side));
                EXPECT_FALSE(r.dump.shown(kEyes + "biyan" + side)) << side;
-               EXPECT_TRUE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": half-open lids";
+               EXPECT_FALSE(r.dump.shown(kEyes + "yanpi" + side)) << side << ": open eyes";
                EXPECT_TRUE(r.dump.shown(kEyes + "yanQiu" + side));
              }
            }},
           // A face restored with eye makeup from earlier levels (juese_05 at level 3: shadow and
-          // lashes of level 2) shows it on half-closed lids, not over open eyeballs.
-          {"RestoredEyeMakeupSitsOnHalfClosedLids",
+          // lashes of level 2) shows it drawn for the open eyes it rests with.
+          {"RestoredEyeMakeupSitsOnOpenEyes",
            PlayRun().withPrepare(StartAt(3, 2, 4)).withScript(Script({"wait 1"})).withFrames(240),
            [](const PlayResult& r) {
              const std::string eyes = "LevelBase/juese_05/face/eyes/";
-             EXPECT_TRUE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
-             EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
+             EXPECT_TRUE(r.dump.shown(eyes + "yanying/zhengdayanyingRight_0"));
+             EXPECT_TRUE(r.dump.shown(eyes + "jiajiemao/shangzhengRight_0"));
+             EXPECT_FALSE(r.dump.shown(eyes + "yanying/banzhengyanyingRight_0"));
+             EXPECT_FALSE(r.dump.shown(eyes + "jiajiemao/shangbanzhengRight_0"));
              for (std::string side : {"Right", "Left"}) {
-               EXPECT_TRUE(r.dump.shown(eyes + "yanpi" + side)) << side;
+               EXPECT_FALSE(r.dump.shown(eyes + "yanpi" + side)) << side;
                EXPECT_FALSE(r.dump.shown(eyes + "biyan" + side)) << side;
              }
            }},
@@ -1564,8 +1573,8 @@ const std::vector<PlayCase>& Cases() {
            [](const PlayResult& r) {
              bbtest::SceneDump strip = r.scriptDump("strip.jsonl"),
                                miss = r.scriptDump("miss.jsonl");
-             // Spread: the last step of the counter is the peel.
-             EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "9/10");
+             // Spread: the counter is full, and the hand shows the peel that ends the step.
+             EXPECT_EQ(strip.text("UICanvas/TitleBar/RuShuangMianMoTool/StepText"), "10/10");
              ExpectOnScreen(strip, "ToolParent/Tutorial/Hand");
              ExpectOnScreen(miss, "ToolParent/Tutorial/Hand");
              EXPECT_EQ(miss.rect("ToolParent/MianMo"), strip.rect("ToolParent/MianMo"));

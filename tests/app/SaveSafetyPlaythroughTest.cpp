@@ -35,8 +35,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The first character of the default roster has six levels; the autoplay finishes them and
-// passes the finish screen at about 265.5 s of game time, and the unlock screen at about 267 s.
-constexpr int kUnlockScreenUpFrame = 16000;
+// shows the unlock screen from about frame 15350 to 15490 (seed 7).
+constexpr int kUnlockScreenUpFrame = 15420;
 
 void BlockTheGallery(const fs::path& data) {
   WriteFile(data / "gallery", "a file where the gallery folder should be");

@@ -34,8 +34,13 @@ std::vector<std::string> IntoLevel(int n, int lines) {
   std::string icon = "tap @UICanvas/Story/MenuStory/Icon";
   icon += std::to_string(n);
   std::vector<std::string> s;
-  for (const char* l : {"tap @UICanvas/HomePage/StartBtn", "wait 1.5",
-                        "tap @UICanvas/BottomBar/TabStory", "wait 0.5"})
+  // The tab bar is there between the makeup steps: the first one (the tweezers on both nose
+  // hairs) is played before the story tab is tapped.
+  for (const char* l :
+       {"tap @UICanvas/HomePage/StartBtn", "wait 1.5", "wait 2", "press 385 700",
+        "move 286 584 0.6", "wait 0.3", "move 286 650 0.2", "wait 1.2", "release", "wait 0.3",
+        "press 300 600", "move 254 560 0.5", "wait 0.2", "move 254 630 0.2", "wait 1.2", "release",
+        "wait 1.5", "tap @UICanvas/BottomBar/TabStory", "wait 0.5"})
     s.emplace_back(l);
   s.push_back(icon);
   s.emplace_back("wait 1.6");
@@ -55,7 +60,7 @@ nlohmann::json UnlockedUpTo(int level) {
           {"UnlockStory", 1},
           {"EnterStory", 1},
           {"UnlockStoryLevel", level},
-          {"makeup_progress", "0,1"}};
+          {"makeup_progress", "0,0"}};
 }
 
 std::string State(const SceneDump& d, const std::string& path, const char* key = "puzzleState") {
@@ -78,7 +83,7 @@ std::map<std::string, std::vector<int>> ReadDeal() {
   std::vector<std::string> s = IntoLevel(5, 3);
   s.push_back("dump {run}/deal.jsonl");
   PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(600).withPrepare(WithPrefs(UnlockedUpTo(5))));
+      PlayRun().withScript(Script(s)).withFrames(1100).withPrepare(WithPrefs(UnlockedUpTo(5))));
   std::map<std::string, std::vector<int>> deal;
   SceneDump d = r.scriptDump("deal.jsonl");
   for (int k = 1; k <= 10; ++k) {
@@ -109,7 +114,7 @@ TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
   s.insert(s.end(), {"dump {run}/paired.jsonl", "wait 3.5", "dump {run}/win.jsonl",
                      "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"});
   PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(1800).withPrepare(WithPrefs(UnlockedUpTo(5))));
+      PlayRun().withScript(Script(s)).withFrames(2300).withPrepare(WithPrefs(UnlockedUpTo(5))));
   SCOPED_TRACE("game log:\n" + r.log);
   ASSERT_EQ(r.exitCode, 0);
   auto front = [](int k) { return kBoard + "Card" + std::to_string(k) + "/Front"; };
@@ -189,7 +194,7 @@ TEST(StoryJudgeLevels, GrandmasGardenIsWateredAndTheBeeFindsTheRose) {
                      "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                      "wait 0.8"});
   PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(1800).withPrepare(WithPrefs(UnlockedUpTo(6))));
+      PlayRun().withScript(Script(s)).withFrames(2300).withPrepare(WithPrefs(UnlockedUpTo(6))));
   SCOPED_TRACE("game log:\n" + r.log);
   ASSERT_EQ(r.exitCode, 0);
 

@@ -29,6 +29,7 @@ App::App(AppOptions options) : options_(std::move(options)), world_(std::make_un
   SetLogVerbose(options_.verbose);
   world_->MakeCurrent();
   world_->Seed(options_.seed);
+  Log("app: random seed ", options_.seed, options_.seedFromClock ? " (from the clock)" : "");
 }
 
 App::~App() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 #include "engine/base/OptionTable.h"
 
@@ -27,6 +28,13 @@ bool TakeSeed(const std::string& value, AppOptions& o, std::string& error) {
   return true;
 }
 
+// The wall clock in nanoseconds, folded into 32 bits.
+uint32_t ClockSeed() {
+  auto ns = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                  std::chrono::nanoseconds(1));
+  return static_cast<uint32_t>(ns ^ (ns >> 32));
+}
+
 bool TakeSize(const std::string& value, AppOptions& o, std::string& error) {
   auto x = value.find('x');
   long long w = 0, h = 0;
@@ -43,7 +51,7 @@ std::string AppOptions::Usage(const std::string& defaultScene) {
   return "engine options:\n"
          "  --headless               no window: offscreen video, dummy audio, 1/60 s frames\n"
          "  --frames N               stop after N frames\n"
-         "  --seed N                 random seed (default 12345)\n"
+         "  --seed N                 random seed (default: the clock; 12345 with --headless)\n"
          "  --size WxH               game view size in pixels (default 540x960)\n"
          "  --data-dir DIR           persistent data folder (default: SDL pref path)\n"
          "  --lang NAME              system language: a name (Chinese) or a code (zh, zh-CN)\n"
@@ -72,7 +80,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& o,
   t.Flag("--help", &o.help);
   t.Flag("-h", &o.help);
   t.Value("--frames", [&o](const std::string& v, std::string& e) { return TakeFrames(v, o, e); });
-  t.Value("--seed", [&o](const std::string& v, std::string& e) { return TakeSeed(v, o, e); });
+  bool seedGiven = false;
+  t.Value("--seed", [&o, &seedGiven](const std::string& v, std::string& e) {
+    seedGiven = true;
+    return TakeSeed(v, o, e);
+  });
   t.Value("--size", [&o](const std::string& v, std::string& e) { return TakeSize(v, o, e); });
   // An empty folder name would silently mean the default folder (the home folder's).
   t.Value("--data-dir", [&o](const std::string& v, std::string& e) {
@@ -85,7 +97,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& o,
   t.Value("--dump-scene", &o.dumpScene);
   t.Value("--scene", &o.scene);
   t.Value("--input-script", &o.inputScript);
-  return t.Parse(args, &rest, error);
+  if (!t.Parse(args, &rest, error)) return false;
+  o.seedFromClock = !seedGiven && !o.headless;
+  if (o.seedFromClock) o.seed = ClockSeed();
+  return true;
 }
 
 }  // namespace eng

@@ -12,7 +12,11 @@ namespace eng {
 struct AppOptions {
   bool headless = false;
   int frames = -1;  // -1: until the window closes (headless default: 1)
-  uint32_t seed = 12345;
+  // --seed, else the clock in a window (each player's run differs); headless runs keep the fixed
+  // seed, so tests and scripted runs repeat.
+  static constexpr uint32_t kFixedSeed = 12345;
+  uint32_t seed = kFixedSeed;
+  bool seedFromClock = false;
   int width = 540, height = 960;  // --size WxH: the game view in pixels
   std::string dataDir;            // "" = SDL's pref path
   std::string lang;               // system-language override

@@ -43,7 +43,26 @@ const PointerFrame& EventSystem::pointer() const {
   f.overUI = !hits.empty() && std::none_of(hits.begin(), hits.end(),
                                            [](const Graphic* g) { return g->countsAsWorld; });
   f.gated = gated_;
+  // Each press is judged once, where it began, also when nobody asked in its first frame.
+  Vec2 pressAt = input_.pressPosition(Input::kPrimary);
+  if (f.pressed || (f.held && (!pressJudged_ || pressAt != judgedAt_))) {
+    pressTakenByUI_ = TakenByUI(pressAt);
+    pressJudged_ = true;
+    judgedAt_ = pressAt;
+  }
+  f.takenByUI = pressTakenByUI_ && (f.pressed || f.held || f.released);
+  if (!f.held) pressTakenByUI_ = pressJudged_ = false;
   return f;
+}
+
+bool EventSystem::TakenByUI(Vec2 screenPoint) const {
+  auto hits = RaycastAllUI(screenPoint);
+  // A control takes its press wherever it sits, also on a bar that otherwise counts as the game
+  // area.
+  if (hits.empty()) return false;
+  Node* hit = hits.front()->node();
+  return FindHandler<PointerClickHandler>(hit) || FindHandler<PointerDownHandler>(hit) ||
+         FindHandler<DragHandler>(hit);
 }
 
 Node* EventSystem::Raycast(Vec2 screenPoint, bool* overUI) const {

@@ -45,6 +45,9 @@ struct PointerFrame {
   // A panel of the game holds the pointer (EventSystem::SetGate): whatever works on the game area
   // takes no input. It follows the gate at once, also within the frame the gate moves.
   bool gated = false;
+  // The press under way (from its frame to its release) went to an interface control that handles
+  // it (a button, a toggle, a drag handler): it belongs to that control, not to the game area.
+  bool takenByUI = false;
 };
 
 class PointerDownHandler {
@@ -125,15 +128,20 @@ class EventSystem : public WorldSystem {
   void ProcessRelease(PointerEventData& e);
   void ProcessHover(PointerEventData& e);
   PointerEventData MakeEvent(Vec2 position, Node* hit, bool overUI) const;
+  // Whether the top-most UI hit at the point is, or lies in, a control that handles presses.
+  bool TakenByUI(Vec2 screenPoint) const;
 
   World& world_;
   Input& input_;
   mutable PointerFrame frame_;
-  mutable int64_t frameOf_ = -1;  // the world frame frame_ was worked out in
-  int button_ = -1;               // the button of the current press, -1 when none
-  Ref<Node> pressTarget_;         // receiver of down/up
-  Ref<Node> clickTarget_;         // receiver of the click, as found at the press
-  Ref<Node> dragTarget_;          // receiver of the drag events
+  mutable int64_t frameOf_ = -1;         // the world frame frame_ was worked out in
+  mutable bool pressTakenByUI_ = false;  // the current press began on a UI control
+  mutable bool pressJudged_ = false;     // ... as judged at judgedAt_, where it began
+  mutable Vec2 judgedAt_;
+  int button_ = -1;        // the button of the current press, -1 when none
+  Ref<Node> pressTarget_;  // receiver of down/up
+  Ref<Node> clickTarget_;  // receiver of the click, as found at the press
+  Ref<Node> dragTarget_;   // receiver of the drag events
   Ref<Node> pressHit_;
   Ref<Node> hoverTarget_;  // receiver of enter/exit
   Vec2 pressPosition_;

@@ -49,8 +49,20 @@ void Text::Paint(UIDrawList& list, float alpha) {
   Rect r = rt->rect();
   TextSettings s = Settings(scale);
   s.box = {r.w * std::fabs(ls.x), r.h * scale};
-  TextLayout layout = TextLayout::Build(text, s);
   Vec3 topLeft = node()->TransformPoint({r.x, r.yMax(), 0});
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    // The glyphs in the rim colour, moved around the text in eight directions.
+    TextSettings rim = s;
+    rim.color = outlineColor;
+    TextLayout rimLayout = TextLayout::Build(text, rim);
+    float d = outlineWidth * scale;
+    for (int k = 0; k < 8; ++k) {
+      float a = static_cast<float>(k) * 0.7853982f;
+      list.AddText(rimLayout, topLeft.xy() + Vec2{d * std::cos(a), d * std::sin(a)}, alpha,
+                   material);
+    }
+  }
+  TextLayout layout = TextLayout::Build(text, s);
   list.AddText(layout, topLeft.xy(), alpha, material);
 }
 
@@ -61,7 +73,9 @@ ENG_REGISTER(Text) {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
-      .Field("lineSpacing", &Text::lineSpacing);
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth);
 }
 
 }  // namespace eng

@@ -20,6 +20,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
   float lineSpacing = 1;
+  // A rim of this colour around the glyphs, outlineWidth canvas units wide, keeps the text
+  // readable over any picture; none while outlineColor is transparent.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 2;
 
   void SetText(std::string s) { text = std::move(s); }
   // The size of the text on one line per explicit break, in canvas units.

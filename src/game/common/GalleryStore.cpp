@@ -1,7 +1,6 @@
 #include "game/common/GalleryStore.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -65,6 +64,21 @@ bool GalleryStore::Store(const eng::Image& image, const std::string& galleryName
   return true;
 }
 
+int GalleryStore::RemoveAll() const {
+  if (folder_.empty()) return 0;
+  RemoveLeftovers(folder_);
+  int removed = 0;
+  for (auto& name : eng::files::List(folder_)) {
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".png") continue;
+    std::string path = eng::files::Join(folder_, name);
+    if (eng::files::Remove(path))
+      ++removed;
+    else
+      eng::LogWarning("gallery file '", path, "' could not be deleted");
+  }
+  return removed;
+}
+
 int GalleryStore::RemoveLeftovers(const std::string& folder) {
   int removed = eng::files::RemoveLeftoverTemporaries(folder, ".png");
   if (removed > 0) eng::Log("gallery: removed ", removed, " picture(s) left half-written");
@@ -73,9 +87,17 @@ int GalleryStore::RemoveLeftovers(const std::string& folder) {
 
 std::string GalleryStore::LikesText(long long likes) {
   if (likes <= 9999) return std::to_string(likes);
-  // Thousands to one decimal, ties to even, then up to a whole number.
-  double tenths = std::nearbyint(static_cast<double>(likes) / 100.0);
-  return std::to_string(static_cast<long long>(std::ceil(tenths / 10.0))) + "k";
+  // Tenths of thousands rounded to nearest on the integer itself (ties to even), so the gallery
+  // and the finish screen show one look's likes alike.
+  long long tenths = likes / 100, rest = likes % 100;
+  if (rest > 50 || (rest == 50 && tenths % 2 == 1)) ++tenths;
+  std::string number = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) {
+    number += '.';
+    number += static_cast<char>('0' + tenths % 10);
+  }
+  number += 'k';
+  return number;
 }
 
 }  // namespace bb

@@ -28,11 +28,15 @@ class GalleryStore {
   // Writes the look as <gallery>/<galleryName>.png, replacing an older one; false (with an error
   // in the log) when the folder or the file cannot be written.
   bool Store(const eng::Image& image, const std::string& galleryName) const;
+  // Deletes every stored look (the pictures of the folder; a link is removed, never followed);
+  // returns how many went. Progress reset starts the gallery over with it.
+  int RemoveAll() const;
   // The file a look of that name is stored in.
   std::string PathOf(const std::string& galleryName) const {
     return folder_ + "/" + galleryName + ".png";
   }
-  // The gallery's likes text: the number, or above 9999 thousands rounded up with "k".
+  // The likes as every screen shows them: the number, or above 9999 thousands to one decimal,
+  // rounded to nearest, with "k" (17059 is "17.1k", 12000 "12k").
   static std::string LikesText(long long likes);
   static bool IsPng(const std::string& path);
   // Removes the half-written pictures a stop in the middle of Store left in folder (a kill, a

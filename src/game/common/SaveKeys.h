@@ -115,6 +115,12 @@ inline std::string Likes(std::string_view galleryName) {
   return "Likes_" + std::string(galleryName);
 }
 
+// int 1: the hint hand has shown the drag of this kind of tool (its level-plan id, "NieZi") once
+// and the player has taken the tool; it is not shown for that kind again ("ToolHint_NieZi").
+inline std::string ToolHintSeen(std::string_view toolId) {
+  return "ToolHint_" + std::string(toolId);
+}
+
 // ---- settings -----------------------------------------------------------------------------------
 
 // int, absent = on: sound effects, background music and vibration switches of the settings panel.

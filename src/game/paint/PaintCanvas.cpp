@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kPixelsPerUnit = 100;
 constexpr size_t kSampleStride = 5;
+constexpr int kMissingGrid = 8;
 constexpr uint8_t kReferenceMinAlpha = 90;
 constexpr uint8_t kPaintedMinAlpha = 11;
 
@@ -75,6 +76,7 @@ void PaintCanvas::InitPaint(eng::SpriteRenderer* layer) {
     eng::LogWarning("paint canvas: no mask for '", sr->node()->name(),
                     "' (no graphics context or too large); painting shows nothing");
   mMat->SetTexture("_MainTex", tex);
+  layerPicture_ = tex;
   mMat->SetTexture("_MaskTex", targetRenderTexture->texture());
   sr->node()->SetActive(true);
 
@@ -155,22 +157,61 @@ float PaintCanvas::MeasureCoverage() {
   if (!rt || !rt->valid() || orig_Colors.empty()) return 0;
   const int w = rt->width(), h = rt->height();
   const uint64_t version = rt->texture()->version();
-  if (countedVersion_ == 0 || version != countedVersion_ || rowSamples_.size() != size_t(h)) {
+  // Only the layer's own picture is there to paint: its clear surroundings never show as missing.
+  const eng::Image* picture = layerPicture_ ? &layerPicture_->image() : nullptr;
+  if (picture && (picture->width() != w || picture->height() != h)) picture = nullptr;
+  const uint64_t pictureVersion = picture ? layerPicture_->version() : 0;
+  if (countedVersion_ == 0 || version != countedVersion_ || rowSamples_.size() != size_t(h) ||
+      pictureVersion != countedPictureVersion_) {
     rowSamples_.assign(size_t(h), 0);
     rowUnpainted_.assign(size_t(h), 0);
+    rowCells_.assign(size_t(h) * kMissingGrid, RowCell{});
     dirtyTop_ = 0, dirtyBottom_ = h;
   }
   if (dirtyBottom_ > dirtyTop_) {
     cur_colors.resize(size_t(w) * size_t(h));
     rt->ReadPixelsInto(cur_colors.data() + size_t(dirtyTop_) * size_t(w), 0, dirtyTop_, w,
                        dirtyBottom_ - dirtyTop_);
-    CountRows(dirtyTop_, dirtyBottom_);
+    CountRows(dirtyTop_, dirtyBottom_, picture);
   }
   dirtyTop_ = dirtyBottom_ = 0;
   countedVersion_ = version;
+  countedPictureVersion_ = pictureVersion;
   size_t total = 0, unpainted = 0;
-  for (int row = 0; row < h; ++row)
+  // The samples also count per cell of a coarse grid, for where paint is still missing: a stray
+  // unpainted pixel at an edge does not make the whole part look missing.
+  int cellTotal[kMissingGrid][kMissingGrid] = {}, cellMissing[kMissingGrid][kMissingGrid] = {};
+  for (int row = 0; row < h; ++row) {
     total += rowSamples_[size_t(row)], unpainted += rowUnpainted_[size_t(row)];
+    const int cy = row * kMissingGrid / h;
+    for (int cx = 0; cx < kMissingGrid; ++cx) {
+      const RowCell& c = rowCells_[size_t(row) * kMissingGrid + size_t(cx)];
+      cellTotal[cy][cx] += c.total, cellMissing[cy][cx] += c.missing;
+    }
+  }
+  const int width = w, height = h;
+  // The bounds of the cells that are mostly unpainted and hold a fair part of what is missing
+  // (a thin tip of the part, hardly touched, does not stretch them), in mask pixels.
+  int most = 0;
+  for (auto& row : cellMissing)
+    for (int m : row)
+      most = std::max(most, m);
+  missing_ = false;
+  for (int cy = 0; cy < kMissingGrid; ++cy)
+    for (int cx = 0; cx < kMissingGrid; ++cx) {
+      if (cellTotal[cy][cx] == 0 || 2 * cellMissing[cy][cx] <= cellTotal[cy][cx] ||
+          3 * cellMissing[cy][cx] < most)
+        continue;
+      int x0 = cx * width / kMissingGrid, x1 = (cx + 1) * width / kMissingGrid - 1;
+      int y0 = cy * height / kMissingGrid, y1 = (cy + 1) * height / kMissingGrid - 1;
+      if (!missing_) {
+        missingX0_ = x0, missingX1_ = x1, missingY0_ = y0, missingY1_ = y1;
+        missing_ = true;
+        continue;
+      }
+      missingX0_ = std::min(missingX0_, x0), missingX1_ = std::max(missingX1_, x1);
+      missingY0_ = std::min(missingY0_, y0), missingY1_ = std::max(missingY1_, y1);
+    }
   // Without a single reference sample the share is undefined; it counts as nothing painted, so
   // such a canvas never wins instead of comparing "not a number".
   if (total == 0) return 0;
@@ -178,34 +219,56 @@ float PaintCanvas::MeasureCoverage() {
   return static_cast<float>(1.0 - static_cast<double>(unpainted) / static_cast<double>(total));
 }
 
-void PaintCanvas::CountRows(int top, int bottom) {
-  const size_t w = static_cast<size_t>(targetRenderTexture->width());
+void PaintCanvas::CountRows(int top, int bottom, const eng::Image* picture) {
+  const int width = targetRenderTexture->width();
+  const size_t w = static_cast<size_t>(width);
   const size_t n = w * static_cast<size_t>(targetRenderTexture->height());
   // Every kSampleStride-th pixel of the mask in row-major order is a sample.
   const size_t step = (orig_Colors.size() / n) * kSampleStride;
   for (int row = top; row < bottom; ++row) {
     const size_t begin = size_t(row) * w, end = begin + w;
     uint32_t samples = 0, unpainted = 0;
+    RowCell* cells = rowCells_.data() + size_t(row) * kMissingGrid;
+    std::fill(cells, cells + kMissingGrid, RowCell{});
     for (size_t i = (begin + kSampleStride - 1) / kSampleStride * kSampleStride; i < end;
          i += kSampleStride) {
       if (!allSamplesQualify_ && orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha)
         continue;
       ++samples;
-      unpainted += cur_colors[i].a < kPaintedMinAlpha;
+      const bool painted = cur_colors[i].a >= kPaintedMinAlpha;
+      unpainted += !painted;
+      const int x = static_cast<int>(i - begin);
+      if (picture && picture->At(x, row).a < kReferenceMinAlpha) continue;
+      RowCell& cell = cells[x * kMissingGrid / width];
+      ++cell.total;
+      cell.missing += !painted;
     }
     rowSamples_[size_t(row)] = samples;
     rowUnpainted_[size_t(row)] = unpainted;
   }
 }
 
+bool PaintCanvas::MissingBounds(eng::Rect& local) const {
+  const eng::RenderTarget* rt = targetRenderTexture.get();
+  if (!missing_ || !rt) return false;
+  const float w = static_cast<float>(rt->width()), h = static_cast<float>(rt->height());
+  // Mask pixels as stamped: x from the left, rows from the top, the layer's centre in the middle.
+  float left = (static_cast<float>(missingX0_) - w * 0.5f) / kPixelsPerUnit;
+  float right = (static_cast<float>(missingX1_ + 1) - w * 0.5f) / kPixelsPerUnit;
+  float top = (h * 0.5f - static_cast<float>(missingY0_)) / kPixelsPerUnit;
+  float bottom = (h * 0.5f - static_cast<float>(missingY1_ + 1)) / kPixelsPerUnit;
+  local = {left, bottom, right - left, top - bottom};
+  return true;
+}
+
 bool PaintCanvas::JudgeWin() {
   const float p = GetPaintPercent();
-  eng::Log("percent: ", p);
+  eng::Log("painted share ", p, " of ", finishPercent, " needed");
   if (!(p > finishPercent)) {
     KeepStroke(p);
     return false;
   }
-  eng::Log("little game win");
+  eng::Log("painted area covered");
   canPaint = false;
   canUndo_ = false;
   ClearRenderTexture();
@@ -252,7 +315,7 @@ bool PaintCanvas::UndoStroke() {
   beforeStroke_.clear();
   afterPercent_ = lastPercent_ = beforePercent_;
   canUndo_ = false;
-  eng::Log("stroke undone; percent: ", lastPercent_);
+  eng::Log("stroke undone; painted share ", lastPercent_);
   return true;
 }
 

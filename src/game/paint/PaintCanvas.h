@@ -57,6 +57,11 @@ class PaintCanvas : public eng::Component {
   float GetPaintPercent();
   // The result of the last measurement (0 before the first).
   float lastPercent() const { return lastPercent_; }
+  // Where paint was still missing at the last measurement: the bounds of the unpainted part of
+  // the layer, in the painted layer's own units; false when nothing is missing (or no mask).
+  bool MissingBounds(eng::Rect& local) const;
+  // The layer the canvas paints; null before InitPaint.
+  eng::Node* paintedLayer() const { return dressRoot.get(); }
   // Fills the mask so that the whole layer shows: opaque in Draw mode, transparent in Erase mode.
   void ClearRenderTexture();
   // One brush stamp; penpos is in the layer's local space (z unused).
@@ -78,8 +83,9 @@ class PaintCanvas : public eng::Component {
 
  private:
   float MeasureCoverage();
-  // Recounts the samples of mask rows [top, bottom) from cur_colors.
-  void CountRows(int top, int bottom);
+  // Recounts the samples of mask rows [top, bottom) from cur_colors; picture (the layer's, or
+  // null) tells which samples count for the missing-paint cells.
+  void CountRows(int top, int bottom, const eng::Image* picture);
   // Keeps the mask just measured as the state after the last stroke.
   void KeepStroke(float percent);
 
@@ -100,6 +106,17 @@ class PaintCanvas : public eng::Component {
   std::vector<uint32_t> rowSamples_, rowUnpainted_;
   int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows stamped since the counts
   uint64_t countedVersion_ = 0;
+  uint64_t countedPictureVersion_ = 0;  // the layer picture's, for the cells below
+  // Per mask row and column of the coarse grid: the samples on the layer's picture, and how many
+  // of them are unpainted.
+  struct RowCell {
+    int total = 0, missing = 0;
+  };
+  std::vector<RowCell> rowCells_;
+  // Mask pixels (x, row) of the unpainted samples' bounds at the last measurement.
+  bool missing_ = false;
+  std::shared_ptr<eng::Texture> layerPicture_;  // the painted layer's picture
+  int missingX0_ = 0, missingY0_ = 0, missingX1_ = 0, missingY1_ = 0;
   // The mask after the last measured stroke and before it (empty: the fresh mask), with their
   // coverage; kept from the read-back each release makes anyway.
   std::vector<eng::Pixel> afterStroke_, beforeStroke_;

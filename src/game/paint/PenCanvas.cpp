@@ -199,9 +199,9 @@ float PenCanvas::GetPaintPercent() const {
 
 void PenCanvas::JudgeWin() {
   const float p = GetPaintPercent();
-  eng::Log("percent: ", p);
+  eng::Log("painted share ", p, " of ", finishPercent, " needed");
   if (!(p > finishPercent)) return;
-  eng::Log("little game win");
+  eng::Log("painted area covered");
   canPaint = false;
   if (myMat) myMat->SetInt("_AllClear", 1);
   // A copy: a listener may add listeners, or restart the canvas, while the list is walked.

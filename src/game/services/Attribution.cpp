@@ -72,7 +72,7 @@ void Attribution::OnAttributionChanged(const Json& attribution) {
               creative = Field(attribution, "creative"),
               trackerName = Field(attribution, "trackerName");
   // An answer is normal news, not a failure: logged plainly, so a healthy start logs no error.
-  eng::Log("归因回传：", network);
+  eng::Log("attribution reported: network '", network, "'");
   TaskEvent("adjustresult",
             Json{{"duration", std::to_string(DateText::Now() - startTime)}, {"tech", "1"}});
   EventTracker::SetUserProperty(Json{{"attribution_id", adid}});

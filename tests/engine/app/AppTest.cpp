@@ -68,6 +68,28 @@ TEST(AppOptions, ParsesItsOwnOptionsAndHandsTheRestOnInOrder) {
   }
 }
 
+// A player's run differs from every other; a test, a headless run or a given seed repeats.
+TEST(AppOptions, SeedComesFromTheClockOnlyForAWindowedRunWithoutSeed) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fromClock;
+    uint32_t seed;  // checked when not from the clock
+  } cases[] = {{{}, true, 0},
+               {{"--headless"}, false, AppOptions::kFixedSeed},
+               {{"--seed", "7"}, false, 7},
+               {{"--headless", "--seed", "0"}, false, 0}};
+  for (auto& c : cases) {
+    AppOptions o;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(AppOptions::Parse(c.args, o, rest, error)) << error;
+    EXPECT_EQ(o.seedFromClock, c.fromClock) << c.args.size();
+    if (!c.fromClock) {
+      EXPECT_EQ(o.seed, c.seed) << c.args.size();
+    }
+  }
+}
+
 TEST(AppOptions, UsageNamesTheDefaultSceneTheAppGives) {
   std::string usage = AppOptions::Usage("Scenes/Start");
   EXPECT_NE(usage.find("(default Scenes/Start)"), std::string::npos) << usage;

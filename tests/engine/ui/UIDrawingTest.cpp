@@ -160,6 +160,21 @@ TEST_F(UIWidgetPixels, TextPreferredSizesFollowContentAndFontSize) {
     for (int x = 0; x < 100; ++x)
       lit += At(frame, x, y).a > 128;
   EXPECT_GT(lit, 20);
+
+  // Dark text on the dark screen shows only through its light rim.
+  auto bright = [&] {
+    Image f = Frame();
+    int n = 0;
+    for (int y = 30; y < 70; ++y)
+      for (int x = 0; x < 100; ++x)
+        n += At(f, x, y).g > 128;
+    return n;
+  };
+  text->color = Color{0.1f, 0.1f, 0.1f, 1};
+  EXPECT_EQ(bright(), 0);
+  text->outlineColor = Color::White();
+  text->outlineWidth = 1.5f;
+  EXPECT_GT(bright(), 20);
 }
 
 }  // namespace

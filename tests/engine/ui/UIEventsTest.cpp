@@ -140,6 +140,28 @@ TEST_F(UIEvents, UITakesThePointerBeforeTheWorldUnlessItLetsHitsThrough) {
   }
 }
 
+// A press that begins on a control with a handler belongs to it from its first frame to its
+// release, wherever the pointer goes; one on a plain picture or on the world does not.
+TEST_F(UIEvents, APressThatAControlTakesIsMarkedUntilItsRelease) {
+  UIImage* button = AddImage("Button", {0, 0}, {200, 200});
+  Recorder(button->node());
+  AddImage("Picture", {0, 240}, {200, 200});
+  struct Case {
+    Vec2 at;
+    bool taken;
+  } cases[] = {{{0, 0}, true}, {{0, 240}, false}, {{0, -280}, false}};
+  for (const Case& c : cases) {
+    Press(Screen(c.at));
+    EXPECT_EQ(events->pointer().takenByUI, c.taken) << c.at.y;
+    MoveTo(Screen({0, -280}));  // off the control, still held
+    EXPECT_EQ(events->pointer().takenByUI, c.taken) << c.at.y;
+    Release();
+    EXPECT_EQ(events->pointer().takenByUI, c.taken) << c.at.y << ": the release too";
+    Frame();
+    EXPECT_FALSE(events->pointer().takenByUI) << c.at.y << ": after the release";
+  }
+}
+
 TEST_F(UIEvents, RaycastAllListsHitsTopMostFirstAndRespectsMasks) {
   AddImage("Back", {0, 0}, {400, 400});
   UIImage* front = AddImage("Front", {0, 0}, {200, 200});

@@ -249,8 +249,13 @@ TEST_F(PaintCanvasTest, MeasuringAfterStampsCountsWhatAWholeRecountCounts) {
   for (const eng::Vec3& tip : tips) {
     d->PaintAt(tip);
     const float measured = d->GetPaintPercent();
+    eng::Rect missing, wholeMissing;
+    const bool anyMissing = d->MissingBounds(missing);
     EXPECT_GE(measured, last);
     EXPECT_FLOAT_EQ(measured, whole()) << "stamp at " << tip.x << ", " << tip.y;
+    // The outline of what is still unpainted comes from the same counts.
+    EXPECT_EQ(d->MissingBounds(wholeMissing), anyMissing);
+    EXPECT_EQ(missing, wholeMissing) << "stamp at " << tip.x << ", " << tip.y;
     last = measured;
   }
   // Another writer: rows no stamp touched, then a stamp elsewhere.

@@ -68,21 +68,17 @@ bool FaceState::Load(eng::World& world, const std::string& name, eng::Node* root
   return true;
 }
 
-void FaceState::RestoreLayers(int levels) {
+std::vector<std::string> FaceState::FinishedTools(int levels) const {
+  std::vector<std::string> tools;
   for (int level = 0; level < levels && level < desc_.GetLevelCount(); ++level)
     for (auto& tool : desc_.GetLevelTools(level))
-      SetLevelState(tool);
-  // The restored liner, shadow and lashes are the ones drawn for the half-open eye; over an open
-  // eye they would cover the eyeball, so a face restored with them has its lids half closed.
-  const TargetLayer& g = layers_;
-  auto shown = [](const TargetLayer::Layer& l) { return l && l->node()->activeSelf(); };
-  if (shown(g.linerHalfOpenRight) || shown(g.shadowHalfOpenRight) ||
-      shown(g.upperLashHalfOpenRight)) {
-    for (const TargetLayer::Layer* lid : {&g.halfOpenLidRight, &g.halfOpenLidLeft})
-      ShowLayer(*lid, true);
-    for (const TargetLayer::Layer* lid : {&g.closedLidRight, &g.closedLidLeft})
-      ShowLayer(*lid, false);
-  }
+      tools.push_back(tool);
+  return tools;
+}
+
+void FaceState::RestoreLayers(int levels) {
+  for (const std::string& tool : FinishedTools(levels))
+    SetLevelState(tool);
 }
 
 void FaceState::SetLevelState(const std::string& toolName) {
@@ -98,7 +94,8 @@ void FaceState::SetLevelState(const std::string& toolName) {
       {"YiFu", {Show<&TL::clothes>}},
       {"HuaMei", {Show<&TL::browRight>, Show<&TL::browLeft>}},
       {"TouFa", {Show<&TL::hair>}},
-      {"YanXian", {Show<&TL::linerHalfOpenRight>, Show<&TL::linerHalfOpenLeft>}},
+      // The eye makeup rests on the open eye, as the eye tools leave it.
+      {"YanXian", {Show<&TL::linerOpenRight>, Show<&TL::linerOpenLeft>}},
       {"GuaDao", {Hide<&TL::stubble>}},
       {"DianDongGuaDao", {Hide<&TL::stubble>}},
       {"TouShi", {Show<&TL::headwear>}},
@@ -113,9 +110,11 @@ void FaceState::SetLevelState(const std::string& toolName) {
       {"SaiHong", {Show<&TL::blush>}},
       {"NieZi", {Hide<&TL::noseHairs>}},
       {"XiuMei", {Hide<&TL::strayBrowHairs>}},
-      {"JiaJieMao", {Show<&TL::upperLashHalfOpenRight>, Show<&TL::upperLashHalfOpenLeft>}},
+      {"JiaJieMao",
+       {Show<&TL::upperLashOpenRight>, Show<&TL::upperLashOpenLeft>, Show<&TL::lowerLashRight>,
+        Show<&TL::lowerLashLeft>}},
       {"XiangLian", {Show<&TL::necklace>}},
-      {"YanYing", {Show<&TL::shadowHalfOpenRight>, Show<&TL::shadowHalfOpenLeft>}},
+      {"YanYing", {Show<&TL::shadowOpenRight>, Show<&TL::shadowOpenLeft>}},
       {"XiuZhengLianXing", {Hide<&TL::fullerFace>}},
       {"ErHuan", {Show<&TL::earrings>}},
       {"ShuangYanPi", {Show<&TL::creaseRight>, Show<&TL::creaseLeft>}},

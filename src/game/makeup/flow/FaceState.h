@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "game/common/CharacterDesc.h"
@@ -34,6 +35,8 @@ class FaceState {
   // as stored. False when the document is missing; one that is not valid JSON gives a character
   // without levels, with a warning.
   bool Load(eng::World& world, const std::string& name, eng::Node* root);
+  // The level-plan ids of the tools of the first levels levels, in play order.
+  std::vector<std::string> FinishedTools(int levels) const;
   // The face as finishing every tool of the first levels levels leaves it.
   void RestoreLayers(int levels);
   // The change finishing that tool leaves on the face; a tool not listed changes nothing.

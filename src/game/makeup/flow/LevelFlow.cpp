@@ -30,6 +30,8 @@
 #include "game/makeup/screens/ToolSelectPanel.h"
 #include "game/makeup/screens/UnlockUI.h"
 #include "game/makeup/screens/UpdateUI.h"
+#include "game/makeup/tools/DragHint.h"
+#include "game/makeup/tools/DressingTool.h"
 #include "game/makeup/tools/EyeFollow.h"
 #include "game/makeup/tools/ToolBase.h"
 #include "game/services/AudioManager.h"
@@ -287,7 +289,8 @@ void LevelFlow::LoadCharacter(const std::string& charName) {
   if (!face_.Load(w, charName, curCharacterT_.get())) return;
   face_.RestoreLayers(curLevelIndex_);
   if (EyeFollow* eyes = EyeFollow::Instance()) eyes->Init(face_.layers());
-  ToolBase::ResetEyeMakeupFlags(Prefs(), curCharacterName_);
+  // The eye makeup of the finished levels stays on; the steps of this level are played afresh.
+  ToolBase::RestoreEyeMakeupFlags(Prefs(), curCharacterName_, face_.FinishedTools(curLevelIndex_));
   ShowLevelTitle();
   if (curLevelBase) {
     // A tool left mid-way (another character chosen) may still be zooming or moving the view,
@@ -373,6 +376,10 @@ void LevelFlow::StartGame() {
   if (auto* base = tool->GetComponent<ToolBase>()) {
     base->InitTool(*this, {});
     curToolStepCount_ = base->GetStepCount();
+    // The first time a kind of tool appears the hint hand shows its drag; dressing is tapped on
+    // its panel.
+    if (!dynamic_cast<DressingTool*>(base))
+      tool->AddComponent<DragHint>()->Watch(name, toolParent.get(), curLevelBase.get());
   }
   UpdateTitle();
 }
@@ -397,9 +404,14 @@ void LevelFlow::SetStepCount(int step) {
 
 void LevelFlow::OnFinishTool() {
   SaveProgress();
+  // The eye states are for the work: whatever state a step worked in, its result rests with open
+  // eyes and their makeup drawn for them.
+  ToolBase::OpenEyes(face_.layers(), ToolBase::StoredEyeMakeup(Prefs(), curCharacterName_));
   if (toolSelectPanel) toolSelectPanel->OnQuit();
   DestroyChildren(toolParent);
   ToolBase::ClearDotLineRect();
+  // The tab bar, down while the tool worked, is back between the steps.
+  ToolBase::ShowBar(bottomBar.get());
   int count = face_.description().GetLevelToolCount(curLevelIndex_);
   if (titleUI) titleUI->SetItemFinished(curToolIndex_);
   curToolIndex_ += 1;
@@ -502,7 +514,17 @@ bool LevelFlow::OfferVariants(int count, const std::string& toolName,
                               std::function<void(int)> onSelect) {
   if (!toolSelectPanel) return false;
   toolSelectPanel->OnShow(count, toolName, Owner());
-  toolSelectPanel->callback = std::move(onSelect);
+  // Close up (eyes, brows) the panel on the right would cover the right eye: the view makes way
+  // while the player chooses, and comes back with the choice (a tool that focuses a part then
+  // moves the view on from wherever it is).
+  eng::Ref<eng::Node> base = curLevelBase;
+  float restX = base ? base->position().x : 0;
+  bool makeWay = base && base->localScale().x > 1.2f;
+  if (makeWay) eng::tw::MoveX(base.get(), restX - kPanelClearance, 0.3);
+  toolSelectPanel->callback = [base, restX, makeWay, select = std::move(onSelect)](int index) {
+    if (makeWay && base) eng::tw::MoveX(base.get(), restX, 0.3);
+    select(index);
+  };
   return true;
 }
 

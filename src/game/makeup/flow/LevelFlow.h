@@ -46,6 +46,9 @@ class LevelFlow : public ToolHost {
  public:
   static constexpr const char* progress_key = SaveKeys::kMakeupProgress;
   static constexpr int kMaxSavedLevel = 9999;
+  // How far (world units) the close-up view moves left while the selection panel is open: half
+  // the panel's width on screen, so the face stays clear of it.
+  static constexpr float kPanelClearance = 1.35f;
 
   // ---- scene settings -----------------------------------------------------------------------
   eng::Ref<UpdateUI> updateUI;

@@ -17,6 +17,7 @@ ENG_REGISTER(DressingSelectPanel) {
   t.Field("iconTemplate", &DressingSelectPanel::iconTemplate)
       .Field("content", &DressingSelectPanel::content)
       .Field("sound", &DressingSelectPanel::sound)
+      .Field("freeNotice", &DressingSelectPanel::freeNotice)
       .Method("ClearIcons", &DressingSelectPanel::ClearIcons)
       .Method("ShowTool", &DressingSelectPanel::ShowTool)
       .Method("ShowIcon", &DressingSelectPanel::ShowIcon);
@@ -79,6 +80,11 @@ void DressingSelectPanel::OnClickIcon(eng::Node* icon, eng::Node* lockImg) {
     tempIcon = eng::Ref<eng::Node>(icon);
     tempLockImg = eng::Ref<eng::Node>(lockImg);
     return;
+  }
+  if (locked) {
+    // No video to watch: the item is the player's, and the panel says so.
+    lockImg->SetActive(false);
+    if (freeNotice) freeNotice->Show();
   }
   ShowTool(icon->name());
   ApplyCheckMark(icon);

@@ -13,6 +13,7 @@
 #include "engine/scene/Singleton.h"
 #include "engine/ui/Selectable.h"
 #include "game/makeup/screens/RewardVideoRequest.h"
+#include "game/ui/TimedShow.h"
 
 namespace bb {
 
@@ -25,6 +26,8 @@ class DressingSelectPanel : public eng::Singleton<DressingSelectPanel> {
   std::shared_ptr<eng::AudioClip> sound;          // played on every tap
   eng::Ref<eng::Node> tempIcon;
   eng::Ref<eng::Node> tempLockImg;
+  // Says that a locked item is free this time, when no video can be shown for it.
+  eng::Ref<TimedShow> freeNotice;
 
   // Shows the owner's items of a dressing step; the banner makes room for the panel.
   void OnShow(int count, const std::string& toolName, const VariantOwner& owner);

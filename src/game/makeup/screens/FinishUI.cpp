@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UITween.h"
 #include "game/common/CharacterDesc.h"
+#include "game/common/GalleryStore.h"
 #include "game/common/SaveKeys.h"
 #include "game/services/GPLocalizeMgr.h"
 
@@ -60,16 +61,7 @@ void FinishUI::StartEffect(bool on) {
 }
 
 std::string FinishUI::LikesText(long long likes) {
-  std::string number = std::to_string(likes);
-  if (likes > 9999) {
-    // Tenths of thousands rounded on the integer itself, so a tie is an exact tie.
-    long long tenths = likes / 100, rest = likes % 100;
-    if (rest > 50 || (rest == 50 && tenths % 2 == 1)) ++tenths;
-    number = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
-    number += "k";
-  }
-  return GPLocalizeMgr::Format("ID_51", "{0} Likes", number);
+  return GPLocalizeMgr::Format("ID_51", "{0} Likes", GalleryStore::LikesText(likes));
 }
 
 std::string FinishUI::PercentText(float progress) {

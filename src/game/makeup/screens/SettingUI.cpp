@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
+#include "game/common/GameRoot.h"
 #include "game/common/SaveKeys.h"
 #include "game/makeup/screens/PrivacyPanel.h"
 #include "game/services/SceneLoader.h"
@@ -135,6 +136,9 @@ void BtnDeleteAllPrefs::Active() {
 }
 
 void BtnDeleteAllPrefs::DeleteAllAndReload() {
+  // The looks go with the progress: a gallery picture kept past its likes would come back as soon
+  // as a new playthrough of the same number earns likes.
+  GameRoot::Gallery(world()).RemoveAll();
   world().prefs().DeleteAll();
   world().prefs().Save();
   // The settings panel goes with the reload without its close button, which would have given the

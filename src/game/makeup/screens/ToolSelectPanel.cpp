@@ -25,6 +25,7 @@ ENG_REGISTER(ToolSelectPanel) {
       .Field("hidePos", &ToolSelectPanel::hidePos)
       .Field("showPos", &ToolSelectPanel::showPos)
       .Field("sound", &ToolSelectPanel::sound)
+      .Field("freeNotice", &ToolSelectPanel::freeNotice)
       .Method("OnQuit", &ToolSelectPanel::OnQuit)
       .Method("OnExpandOn", &ToolSelectPanel::OnExpandOn)
       .Method("OnExpandOff", &ToolSelectPanel::OnExpandOff)
@@ -106,8 +107,12 @@ void ToolSelectPanel::OnExpandOff() {
 
 void ToolSelectPanel::OnClickIcon(const std::string& iconName, eng::Node* lockImg) {
   bool locked = lockImg && lockImg->activeSelf();
-  // A locked variant is free when no video can be shown.
+  // A locked variant is free when no video can be shown, and the panel says so.
   if (!locked || !reward_.Start(eng::WhileAlive(this, &ToolSelectPanel::OnRewardCallback))) {
+    if (locked) {
+      lockImg->SetActive(false);
+      if (freeNotice) freeNotice->Show();
+    }
     OnExpandOff();
     ShowTool(iconName);
     return;

@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/makeup/screens/RewardVideoRequest.h"
+#include "game/ui/TimedShow.h"
 
 namespace bb {
 
@@ -32,6 +33,8 @@ class ToolSelectPanel : public eng::Singleton<ToolSelectPanel> {
   std::shared_ptr<eng::AudioClip> sound;  // kept for the scene; not played
   std::string tempIconName;
   eng::Ref<eng::Node> tempLockImg;
+  // Says that a locked variant is free this time, when no video can be shown for it.
+  eng::Ref<TimedShow> freeNotice;
 
   void OnShow(int count, const std::string& toolName, const VariantOwner& owner);
   void OnQuit();

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -150,6 +151,11 @@ bool AreaPaintTool::CanUndoStroke() const {
 bool AreaPaintTool::UndoStroke() {
   if (!CanUndoStroke() || !drawable->UndoStroke()) return false;
   ShowCoverage(drawable->lastPercent());
+  // An outline of what is missing follows the mask back.
+  if (missingMarker_ && ToolBase::CurrentDotLineRect()) {
+    drawable->GetPaintPercent();
+    ShowMissing();
+  }
   return true;
 }
 
@@ -178,8 +184,31 @@ void AreaPaintTool::Update() {
   if (Released() && isDragging) {
     isDragging = false;
     OnLift();
-    if (CanvasWins()) OnCovered();
+    if (CanvasWins())
+      OnCovered();
+    else
+      ShowMissing();
   }
+}
+
+void AreaPaintTool::ShowMissing() {
+  eng::Rect local;
+  eng::Node* painted = drawable ? drawable->paintedLayer() : nullptr;
+  // Only once some paint is on: before the first stroke the whole part is what is missing.
+  if (!painted || !(drawable->lastPercent() > 0) || !drawable->MissingBounds(local)) return;
+  eng::Node* parent = ToolParent();
+  if (!parent) return;
+  if (!missingMarker_) {
+    eng::Node* marker = world().CreateNode("MissingPaint", parent);
+    auto* box = marker->AddComponent<eng::BoxCollider2D>();
+    box->SetTrigger(true);
+    box->SetEnabled(false);  // it only gives the outline its size
+    missingMarker_ = eng::Ref<eng::Node>(marker);
+  }
+  eng::Vec2 centre = local.Center();
+  missingMarker_->SetPosition(painted->TransformPoint({centre.x, centre.y, 0}));
+  missingMarker_->GetComponent<eng::BoxCollider2D>()->SetSize({local.w, local.h});
+  LoadDotLineRect(missingMarker_.get());
 }
 
 eng::Sequence AreaPaintTool::MoveIn1s() {
@@ -226,8 +255,8 @@ void AreaPaintTool::FinishTool() {
 void PowderPuffTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->powder);
   Show(layer->powder, true);
   if (powderCase) {
@@ -268,7 +297,7 @@ void PowderPuffTool::OnCovered() {
 }
 
 void PowderPuffTool::OnWin() {
-  HalfOpenUpEye();
+  OpenUpEye();
   GiveDefaultMaterial(layer->powder);
   FinishTool();
 }
@@ -285,8 +314,8 @@ void PowderPuffTool::MoveOut() {
 void BlushTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   node()->SetPosition(startPos);
   OpenVariantPanel(host.Description().blush, "SaiHong",
                    eng::WhileAlive(this, &BlushTool::OnSelectCallback));
@@ -319,6 +348,7 @@ void FoamTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->foam);
   Show(layer->foam, true);
   Show(layer->stubble, true);
@@ -358,6 +388,7 @@ void RazorTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->foam);
   Play("open", false);
   auto seq = MoveIn1s();
@@ -388,8 +419,8 @@ void RazorTool::OnCovered() {
 void ElectricRazorTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   // The foam brush hides the stubble under its foam; shaving that foam is what shows.
   const bool foamOn = layer->foam && layer->foam->node()->activeInHierarchy();
   if (foamOn) {
@@ -434,8 +465,8 @@ std::shared_ptr<eng::AudioClip> LipstickTool::Sound(size_t i) const {
 void LipstickTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   node()->SetPosition(startPos);
   Play("open", false);
   SetPlaybackSpeed(0);
@@ -490,8 +521,8 @@ void LipstickTool::OnCovered() {
 void CreamMaskTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   ResetCamera1s();
+  HideBottomBar();
   PreparePaint(layer->creamMask);
   Show(layer->creamMask, true);
   Show(layer->acnePits, true);
@@ -610,10 +641,12 @@ void PeelOffStripTool::Release() {
   if (auto* a = AudioManager::Instance()) a->StopSound();
   isDragging = false;
   if (thisCollider && targetCollider && thisCollider->IsTouching(targetCollider.get())) {
-    eng::Log("touched");
+    eng::Log("mask peel-off strip released on the face");
     eng::Ref<eng::Collider2D> target = targetCollider;
     eng::Ref<ToolHost> h(host());
-    eng::tw::LocalMove(node(), eng::Vec3{-10, 10, 0}, 0.5).OnComplete([target, h] {
+    // Peeled, it flies off to the left at its own height, clear of the title bar above.
+    eng::Vec3 away{-16, node()->localPosition().y, 0};
+    eng::tw::LocalMove(node(), away, 0.5).OnComplete([target, h] {
       if (target) target->world().Destroy(target->node());
       if (h) h->OnFinishTool();
     });

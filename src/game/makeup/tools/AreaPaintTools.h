@@ -96,7 +96,10 @@ class AreaPaintTool : public ToolBase {
 
  private:
   void MeasureWhileRubbing();
-  float strokeClock_ = 0;  // stroke time since the last measurement
+  // A stroke that ended short: the dotted outline goes around the part still unpainted.
+  void ShowMissing();
+  float strokeClock_ = 0;              // stroke time since the last measurement
+  eng::Ref<eng::Node> missingMarker_;  // under the tool parent, sized to the unpainted part
 };
 
 // The powder puff: closes the eyes, powders the face, leaves them half open.
@@ -207,7 +210,6 @@ class CreamMaskTool : public AreaPaintTool {
   void OnStroke() override;
   void OnLift() override;
   void OnCovered() override;
-  int PaintSteps() const override { return kCoverageSteps - 1; }  // the peel is the last one
   void MoveOut();
 };
 

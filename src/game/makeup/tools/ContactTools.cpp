@@ -58,6 +58,7 @@ void ContactLensTool::InitTool(ToolHost& host, const std::vector<std::any>& info
   if (!layer) return;
   Carry(false);
   OpenUpEye();
+  HideBottomBar();
   tools::FitCircle(LayerNode(layer->eyeballRight));
   tools::FitCircle(LayerNode(layer->eyeballLeft));
   OpenVariantPanel(host.Description().eyeParts.lensRight, "meitongRight",
@@ -243,7 +244,7 @@ void ContactLensTool::Finish() {
   }));
   seq.AppendInterval(0.5);
   seq.AppendCallback(alive([this] {
-    HalfOpenUpEye();
+    OpenUpEye();
     ShowBottomBar();
     FocusReset(1);
     if (LensCase) world().Destroy(LensCase->node());
@@ -342,6 +343,7 @@ void BrowTrimmerTool::MoveIn() {
 
 void BrowTrimmerTool::Finish() {
   tools::EnableCollider(node(), false);
+  if (ToolHost* h = host()) h->SetStepCount(1);
   MoveOut();
   if (!layer->strayBrowHairs.empty()) Show(layer->strayBrowHairs[0], false);
 }
@@ -405,11 +407,11 @@ void BrowTrimmerLeft::MoveOut() {
 void FaceRollerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   thisCollider = eng::Ref<eng::Collider2D>(node()->GetComponent<eng::BoxCollider2D>());
   Show(layer->fullerFace, true);
   targetCollider = eng::Ref<eng::Collider2D>(tools::FitBox(LayerNode(layer->fullerFace)));
   host.ResetCamera(1, eng::WhileAlive(this, [this] { MoveIn(); }), 1, {0, 0, 0});
+  HideBottomBar();
 }
 
 void FaceRollerTool::MoveIn() {

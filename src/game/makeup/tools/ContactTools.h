@@ -91,6 +91,8 @@ class BrowTrimmerTool : public BrowTrimmerBlade {
   eng::Ref<eng::Node> leftHalf;  // the left-brow half, a node of the template
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
+  // A step for each brow.
+  int GetStepCount() override { return 2; }
   void MoveIn();
   void MoveOut();
 

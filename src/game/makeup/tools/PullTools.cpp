@@ -164,6 +164,7 @@ void TweezersTool::Update() {
 
 void TweezersTool::Finish() {
   if (collider) collider->SetActive(false);
+  if (ToolHost* h = host()) h->SetStepCount(finishCount);
   tools::PlaySoundOnce(sound_pluck);
   ShowRingBackground(false);
 }
@@ -323,6 +324,7 @@ void DoubleEyelidTool::Finish() {
     Collided = false;
     SetDoubleEyelidFinished(true);
     if (layer->doubleEyelid.size() > 1) tools::Draw(layer->doubleEyelid[1], true);
+    OpenUpEye();
     world().Destroy(node());
     FocusReset(1);
     if (ToolHost* h = host()) h->OnFinishTool();

@@ -64,6 +64,8 @@ class TweezersTool : public PullTool {
   std::shared_ptr<eng::AudioClip> sound_grip;   // the tweezers grip
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
+  // A step for each of the two nose hairs.
+  int GetStepCount() override { return 2; }
   void MoveIn();
 
  protected:

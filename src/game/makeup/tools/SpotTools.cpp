@@ -115,7 +115,6 @@ void PimpleTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   }
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   UIbar = eng::Ref<eng::Node>(node()->child(0));
   NeedleAnimation = toolAnimation;
   std::vector<eng::Ref<eng::Node>> placed(markers.begin(), markers.end());
@@ -126,6 +125,8 @@ void PimpleTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
     for (auto& m : placed)
       if (m) m->SetActive(true);
   }));
+  // After the view's reset, which stops every running slide.
+  HideBottomBar();
   MoveIn();
 }
 
@@ -155,13 +156,11 @@ void PimpleTool::Update() {
     UIBarProgressing();
     if (countSum > BarRotateSpeed) {
       SpotShowChild(UIbar, "Background", false);
-      if (FinishCounter > 3) {
-        SpotStepCount(host(), FinishCounter - 3);
+      if (FinishCounter > 3)
         Finish_2();
-      } else {
+      else
         Finish();
-        SpotStepCount(host(), FinishCounter);
-      }
+      SpotStepCount(host(), FinishCounter);
       if (FinishCounter == 6) {
         if (EyeFollow* eyes = EyeFollow::Instance()) eyes->EndEyeFollow();
         SpotFinishTool(host());
@@ -270,7 +269,12 @@ void PimpleTool::Finish() {
       if (c) c->SetEnabled(true);
     OnDragging = true;
     ToolChange();
-    if (auto* s = node()->GetComponent<eng::SpriteRenderer>()) s->sortingLayer = "Default";
+    // The ring draws over the face and right under the pimple it squeezes (Hint, 1002), which
+    // shows through it.
+    if (auto* s = node()->GetComponent<eng::SpriteRenderer>()) {
+      s->sortingLayer = "Hint";
+      s->orderInLayer = 1001;
+    }
   }
   Collided = false;
   if (BarDisplay) ResetCountSum();
@@ -316,7 +320,6 @@ void PimpleTool::ResetCountSum() {
 
 void ConcealerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   AdoptHost(host);
-  HideBottomBar();
   SpotResetCamera(&host, {});
   for (eng::Node* m : SpotMarkers(node())) {
     Circles.emplace_back(m);
@@ -334,6 +337,7 @@ void ConcealerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) 
     for (auto& m : Circles)
       if (m) m->SetActive(true);
   }));
+  HideBottomBar();
   MoveIn();
 }
 
@@ -407,8 +411,8 @@ void ConcealerTool::DoAction() {
 void ConcealerBlenderTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
   ToolBase::InitTool(host, info);
   if (!layer) return;
-  ShowBottomBar();
   SpotResetCamera(&host, {});
+  HideBottomBar();
   Show(layer->concealerPatches, true);
   if (TargetLayer::Layer blend = SpotLayerAt(layer->concealerBlend, 0)) {
     Show(blend, true);
@@ -431,12 +435,23 @@ void ConcealerBlenderTool::SetBlend(float share) {
 void ConcealerBlenderTool::Update() {
   if (!layer || done_) return;
   bool input = ToolInputEnabled() && !OverUI();
+  if (Pressed() && input) {
+    grabbed_ = true;
+    grabOffset_ = node()->position() - PointerWorld();
+  }
   if (Held() && input) {
+    // The sponge goes with the finger, so a drag is answered at once while the patches fade.
+    if (grabbed_) {
+      eng::Vec3 p = PointerWorld() + grabOffset_;
+      node()->SetPosition({p.x, p.y, node()->position().z});
+      DragAreaControl();
+    }
     if (HandAnimation) HandAnimation->timeScale = 1;
     countsum += world().deltaTime();
     SetBlend(countTime > 0 ? countsum / countTime : 1);
     if (AudioManager* a = AudioManager::Instance()) a->PlaySound(sound);
   }
+  if (Released()) grabbed_ = false;
   if (Released() && input) {
     if (AudioManager* a = AudioManager::Instance()) a->StopSound();
     if (HandAnimation) HandAnimation->timeScale = 0;

@@ -36,7 +36,8 @@ class PimpleTool : public ToolBase {
   std::shared_ptr<eng::AudioClip> sound;  // a spot is done
 
   void InitTool(ToolHost& host, const std::vector<std::any>& info) override;
-  int GetStepCount() override { return 3; }
+  // Each of the three pimples is pricked, then squeezed: a step each.
+  int GetStepCount() override { return 6; }
   virtual void MoveIn();
   void RecordPositionWhenTap();
   void UIBarProgressing();
@@ -129,6 +130,8 @@ class ConcealerBlenderTool : public ToolBase {
   eng::Ref<eng::Skeleton> HandAnimation;
   float countsum = 0;
   bool done_ = false;
+  bool grabbed_ = false;  // the press took the sponge: it follows the finger
+  eng::Vec3 grabOffset_;  // sponge - pointer at the press
 };
 
 }  // namespace bb

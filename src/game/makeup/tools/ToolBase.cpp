@@ -97,12 +97,28 @@ void ToolBase::SetDoubleEyelidFinished(bool v) {
   SetFlag(SaveKeys::Eye::doubleEyelid, v);
 }
 
-void ToolBase::ResetEyeMakeupFlags(eng::Prefs& prefs, const std::string& character) {
-  for (SaveKeys::EyeTool tool : {SaveKeys::Eye::eyeliner, SaveKeys::Eye::eyeShadow,
-                                 SaveKeys::Eye::falseLashes, SaveKeys::Eye::doubleEyelid}) {
-    prefs.SetInt(SaveKeys::EyeFinished(character, tool), 0);
-    prefs.Save();
+ToolBase::EyeMakeup ToolBase::StoredEyeMakeup(const eng::Prefs& prefs,
+                                              const std::string& character) {
+  auto on = [&](SaveKeys::EyeTool tool) {
+    return prefs.GetInt(SaveKeys::EyeFinished(character, tool), 0) > 0;
+  };
+  return {on(SaveKeys::Eye::eyeliner), on(SaveKeys::Eye::eyeShadow), on(SaveKeys::Eye::falseLashes),
+          on(SaveKeys::Eye::doubleEyelid)};
+}
+
+void ToolBase::RestoreEyeMakeupFlags(eng::Prefs& prefs, const std::string& character,
+                                     const std::vector<std::string>& finishedTools) {
+  // The level-plan ids of the tools that leave each flag set.
+  static const std::pair<const char*, SaveKeys::EyeTool> kFlagOf[] = {
+      {"YanXian", SaveKeys::Eye::eyeliner},
+      {"YanYing", SaveKeys::Eye::eyeShadow},
+      {"JiaJieMao", SaveKeys::Eye::falseLashes},
+      {"ShuangYanPi", SaveKeys::Eye::doubleEyelid}};
+  for (const auto& [tool, flag] : kFlagOf) {
+    bool done = std::find(finishedTools.begin(), finishedTools.end(), tool) != finishedTools.end();
+    prefs.SetInt(SaveKeys::EyeFinished(character, flag), done ? 1 : 0);
   }
+  prefs.Save();
 }
 
 // ---- layers and eyes ----------------------------------------------------------------------------
@@ -130,20 +146,24 @@ void ToolBase::ShowPair(const TargetLayer::Layer& right, const TargetLayer::Laye
     ShowPair(r, l, shown);                                                                \
   }
 
+void ToolBase::OpenEyes(TargetLayer& g, EyeMakeup m) {
+  ShowPair(g.closedLidRight, g.closedLidLeft, false);
+  ShowPair(g.halfOpenLidRight, g.halfOpenLidLeft, false);
+  ShowPair(g.creaseRight, g.creaseLeft, m.crease);
+  ShowPair(g.linerHalfOpenRight, g.linerHalfOpenLeft, false);
+  if (m.liner) ShowPair(g.linerOpenRight, g.linerOpenLeft, true);
+  ShowPair(g.shadowClosedRight, g.shadowClosedLeft, false);
+  ShowPair(g.shadowHalfOpenRight, g.shadowHalfOpenLeft, false);
+  if (m.shadow) ShowPair(g.shadowOpenRight, g.shadowOpenLeft, true);
+  ShowPair(g.upperLashHalfOpenRight, g.upperLashHalfOpenLeft, false);
+  ShowPair(g.upperLashOpenRight, g.upperLashOpenLeft, m.lashes);
+  ShowPair(g.lowerLashRight, g.lowerLashLeft, m.lashes);
+}
+
 void ToolBase::OpenUpEye() {
-  BB_EYE_LAYERS;
-  pair(g.closedLidRight, g.closedLidLeft, false);
-  pair(g.halfOpenLidRight, g.halfOpenLidLeft, false);
-  pair(g.creaseRight, g.creaseLeft, DoubleEyelidFinished());
-  pair(g.linerHalfOpenRight, g.linerHalfOpenLeft, false);
-  if (EyelinerFinished()) pair(g.linerOpenRight, g.linerOpenLeft, true);
-  pair(g.shadowClosedRight, g.shadowClosedLeft, false);
-  pair(g.shadowHalfOpenRight, g.shadowHalfOpenLeft, false);
-  if (EyeShadowFinished()) pair(g.shadowOpenRight, g.shadowOpenLeft, true);
-  pair(g.upperLashHalfOpenRight, g.upperLashHalfOpenLeft, false);
-  bool lashes = FalseLashesFinished();
-  pair(g.upperLashOpenRight, g.upperLashOpenLeft, lashes);
-  pair(g.lowerLashRight, g.lowerLashLeft, lashes);
+  if (!host_) return;
+  OpenEyes(layer ? *layer : host_->Layers(), {EyelinerFinished(), EyeShadowFinished(),
+                                              FalseLashesFinished(), DoubleEyelidFinished()});
 }
 
 void ToolBase::HalfOpenUpEye() {
@@ -243,14 +263,24 @@ void ToolBase::FocusResize(float size, float duration) {
 
 // ---- bottom bar ---------------------------------------------------------------------------------
 
+void ToolBase::ShowBar(eng::Node* bar) {
+  auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr;
+  if (!rect) return;
+  // A slide away still under way would take it down again.
+  eng::tw::Kill(rect);
+  rect->SetAnchoredPosition({0, 0});
+}
+
 void ToolBase::ShowBottomBar() {
-  eng::Node* bar = host_ ? host_->BottomBar() : nullptr;
-  if (auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr) rect->SetAnchoredPosition({0, 0});
+  ShowBar(host_ ? host_->BottomBar() : nullptr);
 }
 
 void ToolBase::HideBottomBar() {
   eng::Node* bar = host_ ? host_->BottomBar() : nullptr;
-  if (auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr) eng::tw::AnchorPosY(rect, -480, 1);
+  auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr;
+  if (!rect || rect->anchoredPosition.y <= -480) return;
+  eng::tw::Kill(rect);
+  eng::tw::AnchorPosY(rect, -480, 1);
 }
 
 // ---- drag ---------------------------------------------------------------------------------------
@@ -275,7 +305,15 @@ void ToolBase::DragAreaControl() {
 const eng::PointerFrame& ToolBase::Pointer() const {
   static const eng::PointerFrame kNone;
   const eng::EventSystem* events = world().system<eng::EventSystem>();
-  return events ? events->pointer() : kNone;
+  if (!events) return kNone;
+  const eng::PointerFrame& f = events->pointer();
+  if (!f.takenByUI) return f;
+  // A press that a button or a toggle takes is theirs from its start to its release: no tool
+  // grabs, moves or lets go on it.
+  static eng::PointerFrame taken;
+  taken = f;
+  taken.pressed = taken.held = taken.released = false;
+  return taken;
 }
 
 void ToolBase::Play(const std::string& name, bool loop) {

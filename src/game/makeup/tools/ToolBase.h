@@ -61,8 +61,17 @@ class ToolBase : public eng::Component {
   void SetFalseLashesFinished(bool v);
   bool DoubleEyelidFinished() const;
   void SetDoubleEyelidFinished(bool v);
-  // Clears every eye-makeup finished flag of a character (a character loaded afresh).
-  static void ResetEyeMakeupFlags(eng::Prefs& prefs, const std::string& character);
+  // The eye makeup a character wears, as its finished flags say.
+  struct EyeMakeup {
+    bool liner = false, shadow = false, lashes = false, crease = false;
+  };
+  static EyeMakeup StoredEyeMakeup(const eng::Prefs& prefs, const std::string& character);
+  // Sets the finished flags of a character loaded with the given tools already done (the levels
+  // before the saved one): a finished step's makeup stays on, a step still to play is cleared.
+  static void RestoreEyeMakeupFlags(eng::Prefs& prefs, const std::string& character,
+                                    const std::vector<std::string>& finishedTools);
+  // The open eye with that makeup drawn for it: the look a finished step rests in.
+  static void OpenEyes(TargetLayer& g, EyeMakeup makeup);
 
   // The three eye states, drawn by the stacked lid, liner, shadow and lash layers.
   void OpenUpEye();
@@ -81,8 +90,11 @@ class ToolBase : public eng::Component {
   void FocusReset(float duration, std::function<void()> callback = {});
   void FocusResize(float size, float duration);
 
+  // The tab bar is down while a tool works on the face, so the two never overlap; it comes back
+  // once the step is done.
   void ShowBottomBar();
   void HideBottomBar();
+  static void ShowBar(eng::Node* bar);
 
   // Keeps the tool's node inside the visible area.
   void DragAreaControl();

@@ -113,7 +113,10 @@ void EyelinerTool::InitTool(ToolHost& host, const std::vector<std::any>& info) {
 void EyelinerTool::OnSelectCallback(int index) {
   if (!layer) return;
   Halt();
-  FocusOnLayer(NodeOf(layer->halfOpenLidRight), 1, {}, true);
+  // The outline goes around the liner to paint (the line along the lid and its wing).
+  FocusOnLayer(NodeOf(layer->halfOpenLidRight), 1, eng::WhileAlive(this, [this] {
+                 LoadDotLineRect(NodeOf(layer->linerHalfOpenRight));
+               }));
   Show(layer->linerOpenRight, false);
   Show(layer->linerOpenLeft, false);
   Show(layer->linerHalfOpenRight, false);
@@ -157,7 +160,9 @@ void EyelinerTool::OnCovered() {
 }
 
 void EyelinerTool::SwitchToLeftEye() {
-  FocusOnLayer(NodeOf(layer->halfOpenLidLeft), 1, {}, true);
+  FocusOnLayer(NodeOf(layer->halfOpenLidLeft), 1, eng::WhileAlive(this, [this] {
+                 LoadDotLineRect(NodeOf(layer->linerHalfOpenLeft));
+               }));
   auto seq = NewChain();
   // The right eye opens with its finished liner while the view moves over.
   seq.AppendCallback(eng::WhileAlive(this, [this] {
@@ -194,9 +199,8 @@ void EyeShadowTool::InitTool(ToolHost& host, const std::vector<std::any>& info) 
   if (!layer) return;
   node()->SetPosition(startPos);
   PathList variants = host.Description().eyeShadow.shadowClosedRight;
-  // The liner goes with the shadow: it is painted again after it.
+  // A liner painted before stays on: it shows again over the new shadow once the eyes open.
   SetEyeShadowFinished(false);
-  SetEyelinerFinished(false);
   host.ResetCamera(kEyeZoom,
                    eng::WhileAlive(this,
                                    [this, variants] {

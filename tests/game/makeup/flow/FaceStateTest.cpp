@@ -31,12 +31,19 @@ TEST(LevelState, EveryToolLeavesTheFaceAsFinishingItDoes) {
   for (auto key : {"bizigaoguang", "yifu", "huameiRight", "huameiLeft", "toufa", "toushi",
                    "kouhongzhang", "mianwen", "yanjing", "saihong", "xianglian", "erhuan"})
     d[key] = eng::Json::array({layer(key, false)});
-  d["yanxian"] = {{"banzhengyanxianRight", {layer("yxR", false)}},
-                  {"banzhengyanxianLeft", {layer("yxL", false)}}};
-  d["yanying"] = {{"banzhengyanyingRight", {layer("yyR", false)}},
-                  {"banzhengyanyingLeft", {layer("yyL", false)}}};
-  d["jiajiemao"] = {{"shangbanzhengRight", {layer("jmR", false)}},
-                    {"shangbanzhengLeft", {layer("jmL", false)}}};
+  // The eye makeup of the open eye, and the half-open eye's kept hidden.
+  d["yanxian"] = {{"zhengdayanxianRight", {layer("yxR", false)}},
+                  {"zhengdayanxianLeft", {layer("yxL", false)}},
+                  {"banzhengyanxianRight", {layer("yxHalfR", false)}},
+                  {"banzhengyanxianLeft", {layer("yxHalfL", false)}}};
+  d["yanying"] = {{"zhengdayanyingRight", {layer("yyR", false)}},
+                  {"zhengdayanyingLeft", {layer("yyL", false)}},
+                  {"banzhengyanyingRight", {layer("yyHalfR", false)}}};
+  d["jiajiemao"] = {{"shangzhengRight", {layer("jmR", false)}},
+                    {"shangzhengLeft", {layer("jmL", false)}},
+                    {"xiaRight", {layer("jmLowR", false)}},
+                    {"xiaLeft", {layer("jmLowL", false)}},
+                    {"shangbanzhengRight", {layer("jmHalfR", false)}}};
   d["mianmo"] = {{"doukeng", {layer("pit", true)}}, {"wugou", {layer("dirt", true)}}};
   d["mianbu"] = {{"doudou", {layer("pimple", true)}},
                  {"zhexia", {layer("patch", true)}},
@@ -75,7 +82,7 @@ TEST(LevelState, EveryToolLeavesTheFaceAsFinishingItDoes) {
       {"SaiHong", {{"saihong", true}}},
       {"NieZi", {{"hair", false}}},
       {"XiuMei", {{"stray", false}}},
-      {"JiaJieMao", {{"jmR", true}, {"jmL", true}}},
+      {"JiaJieMao", {{"jmR", true}, {"jmL", true}, {"jmLowR", true}, {"jmLowL", true}}},
       {"XiangLian", {{"xianglian", true}}},
       {"YanYing", {{"yyR", true}, {"yyL", true}}},
       {"XiuZhengLianXing", {{"weipanglian", false}}},
@@ -91,6 +98,8 @@ TEST(LevelState, EveryToolLeavesTheFaceAsFinishingItDoes) {
     for (auto& [name, shown] : row.after)
       EXPECT_EQ(root->Find(name)->activeSelf(), shown) << row.tool << ": " << name;
   }
+  for (const char* half : {"yxHalfR", "yxHalfL", "yyHalfR", "jmHalfR"})
+    EXPECT_FALSE(root->Find(half)->activeSelf()) << half << ": the half-open eye's makeup";
   face.SetLevelState("MeiTong");
   EXPECT_EQ(root->Find("yanQiuRight")->GetComponent<eng::SpriteRenderer>()->sprite, lensSprite);
 }

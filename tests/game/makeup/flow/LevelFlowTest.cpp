@@ -248,7 +248,8 @@ TEST_F(FlowTest, GalleryNamesListingAndLikesText) {
   struct Case {
     long long likes;
     const char* text;
-  } texts[] = {{0, "0"}, {9999, "9999"}, {10000, "10k"}, {12345, "13k"}, {12000, "12k"}};
+  } texts[] = {{0, "0"},       {9999, "9999"},   {10000, "10k"},   {12345, "12.3k"},
+               {12000, "12k"}, {17059, "17.1k"}, {16749, "16.7k"}, {99960, "100k"}};
   for (auto& t : texts)
     EXPECT_EQ(bb::GalleryStore::LikesText(t.likes), t.text) << t.likes;
 }

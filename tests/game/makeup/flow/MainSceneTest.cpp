@@ -2,6 +2,8 @@
 // character of the roster, and lays out the makeup view so its controls stay apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Prefs.h"
 #include "engine/render/Camera.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/CharacterDesc.h"
@@ -209,6 +212,35 @@ TEST_F(MainSceneGame, TheMakeupViewKeepsItsControlsApart) {
     EXPECT_TRUE(r.y >= panel.y && r.yMax() <= panel.yMax()) << icon->name() << " out of the panel";
   }
   EXPECT_EQ(swatches, 6);
+}
+
+// The finish screen's picture of the next character fills up level by level: the part still to
+// earn is drawn dimmed, so 17 % and 100 % look apart.
+TEST_F(MainSceneGame, TheNextCharactersPictureStillToEarnIsDimmed) {
+  eng::Node* mask = world.Find("UICanvas/FinishUI/Panel/Progress/Mask");
+  ASSERT_TRUE(mask);
+  auto* image = mask->GetComponent<eng::UIImage>();
+  ASSERT_TRUE(image);
+  EXPECT_LT(std::max({image->color.r, image->color.g, image->color.b}), 0.6f);
+  EXPECT_GT(image->color.a, 0.6f);
+}
+
+// The next-level button's label and the finish screen's progress at 100 % keep to one line.
+TEST_F(MainSceneGame, ButtonAndProgressCaptionsFitOnOneLine) {
+  struct Case {
+    const char* path;
+    const char* text;
+  } cases[] = {{"UICanvas/NextLevelBtn/Label", "Next level"},
+               {"UICanvas/NextToolBtn/Label", "Next"},
+               {"UICanvas/FinishUI/Panel/ProgressText", "Next look unlocked: 100%"}};
+  for (const Case& c : cases) {
+    eng::Node* n = world.Find(c.path);
+    ASSERT_TRUE(n) << c.path;
+    auto* text = n->GetComponent<eng::Text>();
+    ASSERT_TRUE(text) << c.path;
+    text->SetText(c.text);
+    EXPECT_LE(text->preferredWidth(), eng::RectTransform::Of(n)->rect().w) << c.path;
+  }
 }
 
 }  // namespace

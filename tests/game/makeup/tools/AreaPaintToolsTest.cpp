@@ -90,9 +90,9 @@ class AreaPaintToolsTest : public bbtest::ToolTest {
 // What a tool does to the eyes while it plays.
 enum class Eyes {
   NotChecked,
-  ClosedThenHalfOpen,  // closed once the tool has started, half open once it is done
-  Unchanged,           // as they were before the tool started
-  FollowTheTool,       // turned toward the ready tool, back at rest once it is done
+  ClosedThenOpen,  // closed once the tool has started, open again once it is done
+  Unchanged,       // as they were before the tool started
+  FollowTheTool,   // turned toward the ready tool, back at rest once it is done
 };
 
 // One tool started through the flow, given a variant on the panel, then stroked over its
@@ -159,7 +159,7 @@ const AreaCase kAreaCases[] = {
        .target = "face/fenbing",
        .size = {6.2f, 6.8f},
        .shown = {"face/fenbing"},
-       .eyes = Eyes::ClosedThenHalfOpen}}},
+       .eyes = Eyes::ClosedThenOpen}}},
     {"BlushBrush",
      {},
      {{.tool = "SaiHong",
@@ -210,7 +210,7 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
     Node* tool = Start(p.tool);
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(caption->text, "0/10");
-    if (p.eyes == Eyes::ClosedThenHalfOpen) {
+    if (p.eyes == Eyes::ClosedThenOpen) {
       EXPECT_TRUE(Shown("face/eyes/right/biyan") || EyesClosed());
       EXPECT_FALSE(LidsShown());
     }
@@ -256,8 +256,8 @@ class AreaPaintPlay : public AreaPaintToolsTest, public ::testing::WithParamInte
       EXPECT_TRUE(Shown(layer)) << layer;
     for (const char* layer : p.hidden)
       EXPECT_FALSE(Shown(layer)) << layer;
-    if (p.eyes == Eyes::ClosedThenHalfOpen) {
-      EXPECT_TRUE(LidsShown());
+    if (p.eyes == Eyes::ClosedThenOpen) {
+      EXPECT_FALSE(LidsShown()) << "the finished look rests with open eyes";
       EXPECT_FALSE(EyesClosed());
     }
     if (p.eyes == Eyes::Unchanged) {
@@ -304,7 +304,7 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
     if (!tool->GetComponent<bb::CreamMaskTool>()->ready()) break;
   }
   EXPECT_EQ(flow->toolIndex(), index);
-  EXPECT_EQ(caption->text, "9/10");  // the last step is the peel
+  EXPECT_EQ(caption->text, "10/10");  // the mask is on; the peel that follows has its hand
   EXPECT_FALSE(Shown("face/mianmo"));
   EXPECT_FALSE(Shown("face/huzi/qianhucha"));
   bb::PeelOffStripTool* strip = nullptr;
@@ -363,6 +363,54 @@ TEST_F(AreaPaintToolsTest, CreamMaskIsSpreadThenPeeledOffByItsHandle) {
   EXPECT_EQ(caption->text, "10/10");
 }
 
+// The lipstick paints within the bare lips: every opaque pixel of its layer lies on the bare
+// lips, for every shade, so no colour shows above the lip line while painting.
+TEST_F(AreaPaintToolsTest, TheLipstickPaintsWithinTheBareLips) {
+  struct Picture {
+    const eng::Image* image = nullptr;
+    eng::Rect rect, local;  // texture pixels; bounds in world units around the node
+    Vec3 at;
+  };
+  auto picture = [&](const std::string& path) {
+    Picture p;
+    Node* n = Part(path);
+    auto* sr = n ? n->GetComponent<eng::SpriteRenderer>() : nullptr;
+    if (!sr || !sr->sprite || !sr->sprite->texture) return p;
+    p.image = &sr->sprite->texture->image();
+    p.rect = sr->sprite->rect;
+    p.local = sr->sprite->localBounds();
+    p.at = n->position();
+    return p;
+  };
+  auto alphaAt = [](const Picture& p, float x, float y) {
+    int px = static_cast<int>((x - p.at.x - p.local.x) * 100);
+    int py = static_cast<int>((p.local.yMax() - (y - p.at.y)) * 100);
+    if (px < 0 || py < 0 || px >= p.rect.w || py >= p.rect.h) return 0;
+    return static_cast<int>(
+        p.image->At(static_cast<int>(p.rect.x) + px, static_cast<int>(p.rect.y) + py).a);
+  };
+  Picture lips = picture("face/mouth/zuiba");
+  ASSERT_NE(lips.image, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    Picture paint = picture("face/mouth/kouhong/kouhong_" + std::to_string(i));
+    ASSERT_NE(paint.image, nullptr) << i;
+    int opaque = 0, outside = 0;
+    for (int py = 0; py < paint.rect.h; ++py)
+      for (int px = 0; px < paint.rect.w; ++px) {
+        if (paint.image
+                ->At(static_cast<int>(paint.rect.x) + px, static_cast<int>(paint.rect.y) + py)
+                .a < 128)
+          continue;
+        ++opaque;
+        float x = paint.at.x + paint.local.x + (px + 0.5f) / 100;
+        float y = paint.at.y + paint.local.yMax() - (py + 0.5f) / 100;
+        outside += alphaAt(lips, x, y) < 128;
+      }
+    ASSERT_GT(opaque, 0) << i;
+    EXPECT_LT(outside, opaque / 100) << "shade " << i << ": " << outside << " of " << opaque;
+  }
+}
+
 TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   Node* tool = Start("KouHong");
   panel->ShowTool("0");
@@ -380,6 +428,19 @@ TEST_F(AreaPaintToolsTest, ReleasesBelowTheThresholdKeepTheToolInPlay) {
   // The counter shows the share of the way to the threshold, in tenths.
   EXPECT_EQ(caption->text, std::to_string(static_cast<int>(p / 0.73f * 10)) + "/10");
   EXPECT_TRUE(Shown("face/mouth/zuiba"));
+
+  // The left half painted over: the outline goes around what is still missing, the right half.
+  Stroke(tool, lips + Vec3{-0.55f, 0, 0}, {0.3f, 0.6f}, 5);
+  Frames(2);
+  ASSERT_TRUE(lipstick->ready());
+  Node* missing = tools->Find("MissingPaint");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(bb::ToolBase::CurrentDotLineRect() != nullptr, true);
+  auto* box = missing->GetComponent<eng::BoxCollider2D>();
+  ASSERT_NE(box, nullptr);
+  float left = missing->position().x - box->size().x / 2;
+  EXPECT_GT(left, lips.x - 0.45f) << "the painted part is not in the outline " << left - lips.x;
+  EXPECT_GT(missing->position().x, lips.x);
 }
 
 TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileTheSettingsScreenIsOpen) {

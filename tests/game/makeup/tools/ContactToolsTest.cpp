@@ -90,6 +90,8 @@ TEST_F(ContactToolsTest, TheFirstLensGoesToTheRightEyeAndANewChoiceStartsThereAg
   Frames(120);
   EXPECT_EQ(Layer().eyeballLeft->sprite->name, "Art/juese_01/meitongLeft_3");
   EXPECT_EQ(scene->caption->text, "1/1");
+  EXPECT_FALSE(Layer().halfOpenLidRight->node()->activeSelf()) << "the lenses rest in open eyes";
+  EXPECT_FALSE(Layer().halfOpenLidLeft->node()->activeSelf());
   EXPECT_TRUE(scene->tools->children().empty());
   EXPECT_EQ(scene->base->FindChild("Box"), nullptr) << "the lens case goes with the tool";
 }
@@ -124,11 +126,11 @@ TEST_F(ContactToolsTest, TheTrimmerWorksAtHalfSpeedWithItsSoundThenTheLeftHalfFi
   ASSERT_NE(leftNode, nullptr);
   auto* leftHalf = leftNode->GetComponent<bb::BrowTrimmerLeft>();
   ASSERT_TRUE(leftHalf->ready());
-  EXPECT_EQ(scene->caption->text, "0/1");
+  EXPECT_EQ(scene->caption->text, "1/2") << "the right brow counts";
   DragTipTo(leftNode, strayLeft->position());
   Frames(150);
   EXPECT_FALSE(strayLeft->activeSelf());
-  EXPECT_EQ(scene->caption->text, "1/1");
+  EXPECT_EQ(scene->caption->text, "2/2");
   EXPECT_TRUE(scene->tools->children().empty());
 }
 

@@ -88,7 +88,7 @@ TEST_F(PullToolsTest, TheTweezersFillOnlyWhilePulledAndKeepWhatWasPulled) {
   EXPECT_FALSE(tweezers->collided());
   EXPECT_FLOAT_EQ(tweezers->ringFill(), 0);
   EXPECT_FALSE(node->Find("Ring/Background")->activeSelf());
-  EXPECT_EQ(scene->caption->text, "0/1") << "one hair is not the step";
+  EXPECT_EQ(scene->caption->text, "1/2") << "a step for each hair";
   In().SimulateRelease();
   Frames(2);
 }
@@ -130,7 +130,7 @@ TEST_F(PullToolsTest, TheTweezersPullBothNoseHairsAndFinish) {
     Frames(2);
   }
   Frames(70);
-  EXPECT_EQ(scene->caption->text, "1/1");
+  EXPECT_EQ(scene->caption->text, "2/2");
   EXPECT_TRUE(scene->tools->children().empty());
   EXPECT_NEAR(scene->base->localScale().x, 1, 1e-3) << "the view is back";
 }
@@ -156,6 +156,10 @@ TEST_F(PullToolsTest, TheStickPressesACreaseIntoEachLidAndFinishes) {
   }
   EXPECT_EQ(Pref("juese_05_shuangyanpifinish_"), 1);
   EXPECT_EQ(scene->caption->text, "1/1");
+  // The crease rests on the open eye.
+  for (auto* lid : {&layer.halfOpenLidRight, &layer.halfOpenLidLeft, &layer.closedLidRight})
+    EXPECT_FALSE((*lid)->node()->activeSelf());
+  EXPECT_TRUE(layer.creaseRight->node()->activeSelf());
   EXPECT_TRUE(scene->tools->children().empty());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/FilledSprite.h"
@@ -121,7 +122,7 @@ TEST_P(NeedleTimeTest, SpotNeedsMoreThanTheRingTime) {
   scene->world.Step(0.25);
   EXPECT_FALSE(acne->collided());
   EXPECT_EQ(acne->finishCounter(), 1);
-  EXPECT_EQ(Caption(), "1/3");
+  EXPECT_EQ(Caption(), "1/6");
 }
 
 INSTANTIATE_TEST_SUITE_P(Needle, NeedleTimeTest,
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Needle, NeedleTimeTest,
                                            NeedleCase{"HeldWithAutoRotate", true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Three pricks, the change to the ring, three squeezes: the caption counts 1, 2, 3 twice, each
+// Three pricks, the change to the ring, three squeezes: the caption counts 1 to 6, each
 // squeezed pimple leaves its pit and its marker goes, and the sixth ends the step.
 TEST_F(AcneTest, CountsEachPhaseAndLeavesPits) {
   std::vector<std::string> captions;
@@ -139,11 +140,22 @@ TEST_F(AcneTest, CountsEachPhaseAndLeavesPits) {
   }
   EXPECT_TRUE(acne->ringPhase());
   EXPECT_EQ(acne->node()->GetComponent<eng::Skeleton>()->skeletonDataName(), "Anim/FenCiZhen_huan");
+  // The ring draws over every part of the face, as the needle did.
+  auto* ringSprite = tool->GetComponent<eng::SpriteRenderer>();
+  ASSERT_NE(ringSprite, nullptr);
+  for (const char* part : {"face/lian", "face/mianbu/doudou_0", "face/nose/bimaozz"}) {
+    Node* n = scene->Part(part);
+    auto* face = n ? n->GetComponent<eng::SpriteRenderer>() : nullptr;
+    ASSERT_NE(face, nullptr) << part;
+    EXPECT_GT(std::pair(ringSprite->sortingLayerIndex(), ringSprite->orderInLayer),
+              std::pair(face->sortingLayerIndex(), face->orderInLayer))
+        << part;
+  }
   for (int k : {2, 1, 0}) {
     Squeeze(k);
     captions.push_back(Caption());
   }
-  EXPECT_EQ(captions, (std::vector<std::string>{"1/3", "2/3", "3/3", "1/3", "2/3", "3/3"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
   Frames(1);
   EXPECT_EQ(scene->Tool("FenCiZhen"), nullptr);
   EXPECT_EQ(flow->levelIndex(), 1) << "the last step of the first level is done";
@@ -225,7 +237,13 @@ TEST_F(SpotToolsTest, BlenderFadesWhileHeld) {
   EXPECT_EQ(blend->color.a, 0);
   int index = flow->toolIndex();
   In().SimulatePress(scene->Screen({0, 3, 0}));
-  Frames(30);
+  Frames(1);
+  Vec3 rest = tool->position();
+  In().SimulateMove(scene->Screen({1, 2, 0}));
+  Frames(29);
+  // The sponge goes with the drag at once.
+  EXPECT_NEAR(tool->position().x - rest.x, 1, 0.05f);
+  EXPECT_NEAR(tool->position().y - rest.y, -1, 0.05f);
   In().SimulateRelease();
   Frames(30);
   EXPECT_NEAR(blend->color.a, 0.5f, 0.02f);

@@ -183,7 +183,7 @@ TEST_F(ToolFrameworkTest, DottedOutlineFromASpriteAndFromABoxCollider) {
   EXPECT_EQ(tool->LoadDotLineRect(nullptr), nullptr);  // nothing to outline: nothing made
 }
 
-TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndResetTogether) {
+TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndRestoredFromTheFinishedTools) {
   auto& prefs = scene->world.prefs();
   prefs.SetInt("c0_yanyingfinish_", 2);  // any positive value counts
   EXPECT_TRUE(tool->EyeShadowFinished());
@@ -192,7 +192,11 @@ TEST_F(ToolFrameworkTest, FinishedFlagsAreStoredPerCharacterAndResetTogether) {
   tool->SetDoubleEyelidFinished(true);
   EXPECT_EQ(prefs.GetInt("c0_yanxianfinish_"), 1);
   EXPECT_TRUE(tool->FalseLashesFinished() && tool->DoubleEyelidFinished());
-  bb::ToolBase::ResetEyeMakeupFlags(prefs, "c0");
+  // A restart after the lashes and the crease: they stay on, the steps still to play are off.
+  bb::ToolBase::RestoreEyeMakeupFlags(prefs, "c0", {"XiuMei", "ShuangYanPi", "JiaJieMao"});
+  EXPECT_TRUE(tool->FalseLashesFinished() && tool->DoubleEyelidFinished());
+  EXPECT_FALSE(tool->EyelinerFinished() || tool->EyeShadowFinished());
+  bb::ToolBase::RestoreEyeMakeupFlags(prefs, "c0", {});
   EXPECT_FALSE(tool->EyelinerFinished() || tool->EyeShadowFinished() ||
                tool->FalseLashesFinished() || tool->DoubleEyelidFinished());
   EXPECT_EQ(prefs.GetInt("c0_shuangyanpifinish_", -1), 0);

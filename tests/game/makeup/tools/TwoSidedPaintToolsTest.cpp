@@ -133,13 +133,13 @@ TEST_F(TwoSidedPaintToolsTest, EyelinerPaintsTheHalfOpenEyesRightThenLeftAndRest
 }
 
 TEST_F(TwoSidedPaintToolsTest, EyeShadowPaintsTheClosedEyesAndShowsTheOpenEyeShadowAtTheEnd) {
-  // A liner from before goes with a new shadow: the liner tool paints it again afterwards.
+  // A liner from before stays on under a new shadow (a level may paint the liner first).
   scene->world.prefs().SetInt("juese_01_yanxianfinish_", 1);
   scene->world.prefs().SetInt("juese_01_yanyingfinish_", 1);
   Node* tool = scene->Start("YanYing");
   ASSERT_NE(tool, nullptr);
   auto* shadow = tool->GetComponent<bb::EyeShadowTool>();
-  EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 0);
+  EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 1);
   EXPECT_EQ(Pref("juese_01_yanyingfinish_"), 0);
   Frames(62);
   ASSERT_TRUE(scene->panel->node()->activeSelf());
@@ -172,13 +172,13 @@ TEST_F(TwoSidedPaintToolsTest, EyeShadowPaintsTheClosedEyesAndShowsTheOpenEyeSha
   Frames(70);
   Shot("yanying_done.png");
   EXPECT_EQ(Pref("juese_01_yanyingfinish_"), 1);
-  EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 0);
+  EXPECT_TRUE(On(L().linerOpenRight) && On(L().linerOpenLeft)) << "the liner from before";
+  EXPECT_EQ(Pref("juese_01_yanxianfinish_"), 1);
   EXPECT_TRUE(Open());
   EXPECT_TRUE(On(L().shadowOpenRight));
   EXPECT_TRUE(On(L().shadowOpenLeft));
   EXPECT_EQ(L().shadowOpenLeft->node()->name(), "zhengdayanyingLeft_2");
   EXPECT_FALSE(On(L().shadowClosedLeft));
-  EXPECT_FALSE(On(L().linerOpenRight));
   EXPECT_EQ(scene->caption->text, "10/10");
 }
 
