@@ -227,9 +227,15 @@ void PaintCanvas::CountRows(int top, int bottom, const eng::Image* picture) {
   const size_t step = (orig_Colors.size() / n) * kSampleStride;
   for (int row = top; row < bottom; ++row) {
     const size_t begin = size_t(row) * w, end = begin + w;
+    const eng::Pixel* drawn = picture ? picture->pixels().data() + begin : nullptr;
     uint32_t samples = 0, unpainted = 0;
     RowCell* cells = rowCells_.data() + size_t(row) * kMissingGrid;
     std::fill(cells, cells + kMissingGrid, RowCell{});
+    // The grid column of x (x * kMissingGrid / width), and the first x past it.
+    auto columnEnd = [width](int column) {
+      return ((column + 1) * width + kMissingGrid - 1) / kMissingGrid;
+    };
+    int cx = 0, cellEnd = columnEnd(0);
     for (size_t i = (begin + kSampleStride - 1) / kSampleStride * kSampleStride; i < end;
          i += kSampleStride) {
       if (!allSamplesQualify_ && orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha)
@@ -238,10 +244,11 @@ void PaintCanvas::CountRows(int top, int bottom, const eng::Image* picture) {
       const bool painted = cur_colors[i].a >= kPaintedMinAlpha;
       unpainted += !painted;
       const int x = static_cast<int>(i - begin);
-      if (picture && picture->At(x, row).a < kReferenceMinAlpha) continue;
-      RowCell& cell = cells[x * kMissingGrid / width];
-      ++cell.total;
-      cell.missing += !painted;
+      if (drawn && drawn[x].a < kReferenceMinAlpha) continue;
+      while (x >= cellEnd)
+        cellEnd = (++cx + 1) * width / kMissingGrid;
+      ++cells[cx].total;
+      cells[cx].missing += !painted;
     }
     rowSamples_[size_t(row)] = samples;
     rowUnpainted_[size_t(row)] = unpainted;
