@@ -9,10 +9,11 @@ scripts/install-deps.sh
 jobs=$(nproc)
 # The plain suite is built in the release tree, so the engine and the game are compiled once for
 # both the game and the tests; that tree also builds the baker and bakes the assets, which the
-# sanitizer tree reads from there. The test program picks its headless drivers itself.
+# sanitizer tree reads from there. The test program picks its headless drivers itself. The suite
+# runs every benchmark once (BenchmarkSmoke), so a benchmark that breaks or hangs fails here.
 echo "== release =="
 cmake --preset release >/dev/null
-cmake --build --preset release --target blushbox blushbox_tests -j "$jobs"
+cmake --build --preset release --target blushbox blushbox_tests blushbox_bench -j "$jobs"
 ctest --preset release -j "$jobs"
 echo "== asan =="
 cmake --preset asan >/dev/null

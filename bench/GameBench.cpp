@@ -58,11 +58,35 @@ double ResidentMiB() {
   return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Peak resident memory since the last ResetPeak, in MiB.
+double PeakMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// How the game comes up: at the first character's first tool (the autoplay started), or on the
+// home screen of a returning player with the autoplay not yet started; drawn only for
+// screenshots, or every frame as a window draws (only what changed).
+struct GameSetup {
+  bool toFirstTool = true;
+  bool asAWindow = false;
+};
+
 class Game {
  public:
-  Game() : app_(Options(data_.path())) {
+  explicit Game(GameSetup setup = {}) : app_(Options(data_.path())) {
     eng::SetLogSink([](eng::LogLevel, std::string_view) {});
     if (!app_.Init()) return;
+    if (setup.asAWindow) {
+      app_.renderer().SetScreenOnDemand(false);
+      app_.renderer().SetSkipUnchangedFrames(true);
+    }
+    if (!setup.toFirstTool) std::ofstream(data_ / "prefs.json") << R"({"UserChooseAgree":1})";
     eng::World& world = app_.world();
     app_.AddSystem<eng::Physics>(world);
     app_.AddSystem<eng::Audio>(world, eng::Audio::Device::Dummy);
@@ -79,14 +103,26 @@ class Game {
     bb::Startup::CreateSceneNodes(world);
     // The autoplay agrees, taps Start and waits for the first tool; it stops once the tool is
     // there, and the screen settles without input.
-    bb::Autoplay autoplay(world, *input, 1, kSeed);
+    autoplay_ = std::make_unique<bb::Autoplay>(world, *input, 1, kSeed);
+    if (!setup.toFirstTool) {
+      ready_ = true;
+      return;
+    }
     for (int frame = 0; frame < 3000 && !ToolShown(); ++frame) {
-      autoplay.Advance();
+      autoplay_->Advance();
       app_.Frame(eng::App::kFixedFrame);
     }
     if (!ToolShown()) return;
     Frames(90);
     ready_ = true;
+  }
+  // Plays with the autoplay until it has played its level (false if it had not after `frames`).
+  bool PlayLevel(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      if (!autoplay_->Advance()) return autoplay_->exitCode() == 0;
+      app_.Frame(eng::App::kFixedFrame);
+    }
+    return false;
   }
   ~Game() {
     // The bridge and the start-up records would outlive the data folder.
@@ -140,6 +176,7 @@ class Game {
 
   bbtest::TempDir data_;
   eng::App app_;
+  std::unique_ptr<bb::Autoplay> autoplay_;
   bool ready_ = false;
 };
 
@@ -245,5 +282,26 @@ void BM_ResidentAfterNineCharacters(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResidentAfterNineCharacters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Peak resident memory while the first level is played to its finish screen, against the peak of
+// the home screen shown for a second, both drawn as a window draws them (limit 1.5x). Alone for
+// exact figures: what earlier benchmarks left in the process is in both peaks.
+void BM_LevelPeakOverHomeMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game({.toFirstTool = false, .asAWindow = true});
+    if (!game.ready()) return state.SkipWithError("the game did not come up");
+    ResetPeak();
+    game.Frames(60);
+    const double home = PeakMiB();
+    ResetPeak();
+    if (!game.PlayLevel(6000)) return state.SkipWithError("the autoplay did not finish the level");
+    const double level = PeakMiB();
+    state.counters["home_MiB"] = home;
+    state.counters["level_MiB"] = level;
+    state.counters["ratio"] = level / home;
+    bbbench::CheckLimit(state, "ratio", 1.5);
+  }
+}
+BENCHMARK(BM_LevelPeakOverHomeMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

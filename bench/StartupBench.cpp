@@ -10,6 +10,7 @@
 #include "BenchFigures.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/WebRequest.h"
 #include "engine/scene/World.h"
 #include "game/common/Config.h"
 #include "game/common/GameRoot.h"
@@ -60,6 +61,8 @@ void BM_FrameWaitingOnSilentServerOverEmpty(benchmark::State& state) {
   server.SetSilent(true);
   bbtest::TempDir data, shipped;
   Prepare(data, shipped, server.base(), false);
+  // A frame never waits on the network (headless apps earlier in the process switch that off).
+  eng::WebRequest::SetPollsWait(false);
   {
     eng::World empty, waiting;
     waiting.CreateNode("GameRoot")->AddComponent<bb::GameRoot>();

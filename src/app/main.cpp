@@ -176,6 +176,10 @@ int main(int argc, char** argv) {
                  options.dataDir.c_str(), folderLock.holder());
     return 4;
   }
+  // A headless run's software rasteriser draws on the calling thread: such runs draw little, and
+  // a pool of rasteriser threads cost more than it saved (the whole roster's autoplay: 7.1 s wall
+  // and 10.9 s CPU with the pool, 6.2 s and 5.8 s without). A value already set wins.
+  if (options.headless) setenv("LP_NUM_THREADS", "0", 0);
   eng::App app(options);
   if (!app.Init()) return 1;
   app.AddSystem<eng::Physics>(app.world());

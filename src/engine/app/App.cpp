@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -39,6 +40,9 @@ App::~App() {
   renderer_.reset();
   world_.reset();
   Graphics::Shutdown();
+  // The switch is process-wide: whatever runs after this app in the same process (another app, a
+  // benchmark of a live server) must find it as it was.
+  if (pollsWaitBefore_) WebRequest::SetPollsWait(*pollsWaitBefore_);
 }
 
 App::InputScriptLoader& App::inputScriptLoader() {
@@ -55,8 +59,13 @@ bool App::Init() {
   g.title = options_.title;
   if (!Graphics::Init(g)) return false;
   renderer_ = std::make_unique<Renderer>(*world_, options_.width, options_.height);
-  // Nobody watches a headless run: the screen is drawn only for screenshots.
-  if (options_.headless) renderer_->SetScreenOnDemand(true);
+  // Nobody watches a headless run: the screen is drawn only for screenshots, unless the run is
+  // asked to draw its frames as a window does (to check what a window draws).
+  if (options_.headless && !options_.drawFrames) renderer_->SetScreenOnDemand(true);
+  // A window shows a still screen without drawing it again: a frame whose draws match the
+  // picture on screen is neither rasterised nor presented.
+  renderer_->SetSkipUnchangedFrames(!options_.redrawEveryFrame);
+  if (!pollsWaitBefore_) pollsWaitBefore_ = WebRequest::PollsWait();
   WebRequest::SetPollsWait(options_.headless);
   Sprite::RegisterLoaders(world_->resources());
   Font::RegisterLoader(world_->resources());
@@ -120,6 +129,10 @@ void App::PollEvents() {
     if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                       e.window.event == SDL_WINDOWEVENT_RESIZED))
       UpdateViewport();
+    // The window's pixels may be gone (uncovered, resized, shown again): present the screen
+    // again, which the renderer still holds.
+    if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED)
+      presentPending_ = true;
   }
 }
 
@@ -130,10 +143,13 @@ bool App::Frame(double dt) {
   if (quit_) return false;
   world_->Step(dt);
   if (!options_.headless) {
-    int w = 0, h = 0;
-    Graphics::DrawableSize(w, h);
-    renderer_->PresentToWindow(w, h, viewport_);
-    Graphics::Present();
+    if (renderer_->screenRedrawn() || presentPending_) {
+      int w = 0, h = 0;
+      Graphics::DrawableSize(w, h);
+      renderer_->PresentToWindow(w, h, viewport_);
+      Graphics::Present();
+      presentPending_ = false;
+    }
   } else {
     Graphics::FinishHeadlessFrame();
   }
@@ -148,6 +164,9 @@ int App::Run() {
   int64_t frames = options_.frames;
   if (frames < 0 && options_.headless) frames = frameHooks.empty() ? 1 : (int64_t(1) << 40);
   Uint64 freq = SDL_GetPerformanceFrequency(), last = SDL_GetPerformanceCounter();
+  // Busy time: from the start of a frame to the end of its present, pauses left out.
+  double busy = 0;
+  const int64_t firstFrame = frame_, firstDraw = renderer_->screenDraws();
   while (!quit_ && (frames < 0 || frame_ < frames)) {
     double dt = kFixedFrame;
     if (!options_.headless) {
@@ -155,12 +174,22 @@ int App::Run() {
       dt = std::clamp(double(now - last) / double(freq), 0.0, 0.1);
       last = now;
     }
-    if (!Frame(dt)) break;
+    const Uint64 begun = SDL_GetPerformanceCounter();
+    const bool more = Frame(dt);
+    busy += double(SDL_GetPerformanceCounter() - begun) / double(freq);
+    if (!more) break;
     if (!options_.headless) {
       // vsync normally holds the pace; this keeps 60 frames per second where it does not.
       double spent = double(SDL_GetPerformanceCounter() - last) / double(freq);
       if (spent < kFixedFrame) SDL_Delay(Uint32((kFixedFrame - spent) * 1000));
     }
+  }
+  if (options_.frameStats) {
+    const int64_t frames = frame_ - firstFrame;
+    std::printf("frames %lld drawn %lld busy_ms_per_frame %.3f\n", static_cast<long long>(frames),
+                static_cast<long long>(renderer_->screenDraws() - firstDraw),
+                frames > 0 ? busy * 1000 / double(frames) : 0.0);
+    std::fflush(stdout);
   }
   for (auto& h : exitHooks)
     h();

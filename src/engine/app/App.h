@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ class App {
   Rect viewport_;
   bool quit_ = false;
   int64_t frame_ = 0;
+  bool presentPending_ = true;  // the window needs the screen although it did not change
+  // The web polls' switch as Init found it, put back when the app goes.
+  std::optional<bool> pollsWaitBefore_;
 };
 
 // The letter box: the largest rectangle of the given aspect (width / height) centred in a window.

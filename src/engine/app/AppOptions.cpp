@@ -56,6 +56,10 @@ std::string AppOptions::Usage(const std::string& defaultScene) {
          "  --data-dir DIR           persistent data folder (default: SDL pref path)\n"
          "  --lang NAME              system language: a name (Chinese) or a code (zh, zh-CN)\n"
          "  --verbose                debug log lines\n"
+         "  --frame-stats            print the frames, the frames drawn and the busy time per\n"
+         "                           frame at exit\n"
+         "  --redraw-every-frame     draw every frame, even one that shows what is on screen\n"
+         "  --draw-frames            headless: draw the screen each frame as a window does\n"
          "  --screenshot FILE        write a PNG of the last frame at exit\n"
          "  --dump-scene FILE        write the live scene (JSON lines) at exit\n"
          "  --scene NAME             scene resource to open (default " +
@@ -70,6 +74,9 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& o,
   OptionTable t;
   t.Flag("--headless", &o.headless);
   t.Flag("--verbose", &o.verbose);
+  t.Flag("--frame-stats", &o.frameStats);
+  t.Flag("--redraw-every-frame", &o.redrawEveryFrame);
+  t.Flag("--draw-frames", &o.drawFrames);
   t.Flag("--help", &o.help);
   t.Flag("-h", &o.help);
   t.Value("--frames", [&o](const std::string& v, std::string& e) { return TakeFrames(v, o, e); });

@@ -21,9 +21,12 @@ struct AppOptions {
   std::string dataDir;            // "" = SDL's pref path
   std::string lang;               // system-language override
   bool verbose = false;
-  std::string screenshot;  // written at exit
-  std::string dumpScene;   // written at exit
-  std::string scene;       // "" = the app's default scene
+  bool frameStats = false;        // print frames, drawn frames and busy time at exit
+  bool redrawEveryFrame = false;  // draw still screens again (to compare with the still-frame rule)
+  bool drawFrames = false;        // headless: draw the screen each frame as a window does
+  std::string screenshot;         // written at exit
+  std::string dumpScene;          // written at exit
+  std::string scene;              // "" = the app's default scene
   std::string inputScript;
   bool help = false;
   std::string title;  // the window title; the app names it, not the command line

@@ -188,6 +188,10 @@ void WebRequest::SetPollsWait(bool wait) {
   gPollsWait.store(wait);
 }
 
+bool WebRequest::PollsWait() {
+  return gPollsWait.load();
+}
+
 bool WebRequest::isDone() const {
   if (!done_.load(std::memory_order_acquire) && gPollsWait.load()) {
     std::unique_lock lock(mutex_);

@@ -36,6 +36,7 @@ class WebRequest {
   // arrives on the same frame in every run however busy the machine is; the timeouts still bound
   // the wait. Off by default: a frame never waits on the network.
   static void SetPollsWait(bool wait);
+  static bool PollsWait();
 
   const std::string& url() const { return url_; }
   bool isDone() const;

@@ -68,7 +68,12 @@ std::shared_ptr<Material> FromDocument(const Json& j, const std::string& name) {
 }  // namespace
 
 Material::Material(std::shared_ptr<Shader> shader)
-    : shader_(shader ? std::move(shader) : Shader::Default()) {}
+    : shader_(shader ? std::move(shader) : Shader::Default()), version_(NewContentVersion()) {}
+
+void Material::VisitTextures(const std::function<void(const Texture&)>& visit) const {
+  for (auto& [key, value] : props_)
+    if (auto* t = std::get_if<std::shared_ptr<Texture>>(&value); t && *t) visit(**t);
+}
 
 std::shared_ptr<Material> Material::Clone() const {
   auto m = std::make_shared<Material>(shader_);
@@ -79,22 +84,22 @@ std::shared_ptr<Material> Material::Clone() const {
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
   shader_ = shader ? std::move(shader) : Shader::Default();
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Material::SetFloat(const std::string& key, float v) {
   props_[key] = v;
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Material::SetColor(const std::string& key, const Color& c) {
   props_[key] = c;
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Material::SetTexture(const std::string& key, std::shared_ptr<Texture> t) {
   props_[key] = std::move(t);
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 float Material::GetFloat(const std::string& key, float fallback) const {

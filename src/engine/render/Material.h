@@ -4,6 +4,7 @@
 // "_MainTex" set on a material wins over the sprite's texture only for quads drawn without one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +39,11 @@ class Material {
   std::shared_ptr<Texture> GetTexture(const std::string& key) const;
   bool HasProperty(const std::string& key) const { return props_.count(key) != 0; }
 
-  // Bumped on every change; batches compare it with the value they were built with.
+  // Changes with every change; batches compare it with the value they were built with. Never the
+  // same for two materials (NewContentVersion).
   uint64_t version() const { return version_; }
+  // Calls visit with each texture the properties hold (not the main texture of a draw).
+  void VisitTextures(const std::function<void(const Texture&)>& visit) const;
 
   // Binds the program, uniforms, extra textures (units 1..) and blend/stencil/colour-mask state.
   // mainTexture goes to unit 0. False when the shader cannot be used.
@@ -58,7 +62,7 @@ class Material {
   using Value = std::variant<float, Color, std::shared_ptr<Texture>>;
   std::shared_ptr<Shader> shader_;
   std::map<std::string, Value> props_;
-  uint64_t version_ = 1;
+  uint64_t version_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -78,6 +78,13 @@ std::optional<TextureAtlas::Slot> AtlasSlot(const Texture* t, const Material* m,
   return TextureAtlas::Find(*t);
 }
 
+// The overlap of two rectangles (empty, with no area, when they do not meet).
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  return {x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0),
+          std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0)};
+}
+
 // Moves texture coordinates of the picture's square into its slot on the page.
 void MoveInto(const std::optional<TextureAtlas::Slot>& slot, Vertex* first, Vertex* last) {
   if (!slot) return;
@@ -150,9 +157,37 @@ void QuadBatch::Reserve(int vertices, int /*indices*/) {
   if (static_cast<int>(vertices_.size()) + vertices > kMaxVertices) Flush();
 }
 
+void QuadBatch::SetScissor(const std::optional<Rect>& scissor) {
+  Flush();
+  scissor_ = scissor;
+}
+
+void QuadBatch::Record(DrawRecording* into) {
+  Flush();
+  recording_ = into;
+}
+
+void QuadBatch::Replay(const DrawRecording& r, size_t first) {
+  for (size_t i = first; i < r.calls.size(); ++i) {
+    const DrawRecording::Call& c = r.calls[i];
+    const Vertex* v = r.vertices.data() + c.firstVertex;
+    if (c.indexCount == 0)
+      DrawQuads(v, c.vertexCount / 4, c.texture, c.material, c.clip);
+    else
+      DrawMesh(v, c.vertexCount, r.indices.data() + c.firstIndex, c.indexCount, c.texture,
+               c.material, c.clip);
+  }
+}
+
 void QuadBatch::DrawQuads(const Vertex* vertices, int quadCount, const Texture* texture,
                           const Material* material, const std::optional<Rect>& clip) {
   if (!vertices || quadCount <= 0) return;
+  if (recording_) {
+    DrawRecording& r = *recording_;
+    r.calls.push_back({texture, material, clip, int(r.vertices.size()), quadCount * 4, 0, 0});
+    r.vertices.insert(r.vertices.end(), vertices, vertices + quadCount * 4);
+    return;
+  }
   const auto atlas = AtlasSlot(texture, material, vertices, quadCount * 4);
   const float slot = Join(atlas ? atlas->page : texture, material, clip);
   for (int q = 0; q < quadCount; ++q) {
@@ -171,6 +206,14 @@ void QuadBatch::DrawMesh(const Vertex* vertices, int vertexCount, const uint16_t
                          const std::optional<Rect>& clip) {
   if (!vertices || !indices || vertexCount <= 0 || indexCount <= 0 || vertexCount > kMaxVertices)
     return;
+  if (recording_) {
+    DrawRecording& r = *recording_;
+    r.calls.push_back({texture, material, clip, int(r.vertices.size()), vertexCount,
+                       int(r.indices.size()), indexCount});
+    r.vertices.insert(r.vertices.end(), vertices, vertices + vertexCount);
+    r.indices.insert(r.indices.end(), indices, indices + indexCount);
+    return;
+  }
   const auto atlas = AtlasSlot(texture, material, vertices, vertexCount);
   const float slot = Join(atlas ? atlas->page : texture, material, clip);
   Reserve(vertexCount, indexCount);
@@ -224,12 +267,14 @@ void QuadBatch::Flush() {
       glGenBuffers(1, &slotVbo_);
       context_ = Graphics::context();
     }
-    if (clip_) {
+    std::optional<Rect> clip = clip_;
+    if (scissor_) clip = clip ? Intersection(*clip, *scissor_) : *scissor_;
+    if (clip) {
       // Target memory runs top row first, so GL's window y is already the top-left y.
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(std::floor(clip_->x)), static_cast<GLint>(std::floor(clip_->y)),
-                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip_->w))),
-                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip_->h))));
+      glScissor(static_cast<GLint>(std::floor(clip->x)), static_cast<GLint>(std::floor(clip->y)),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip->w))),
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(clip->h))));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

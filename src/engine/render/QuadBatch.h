@@ -27,6 +27,27 @@ struct Vertex {
   Pixel color;
 };
 
+// Draws kept with their state instead of drawn (QuadBatch::Record): a frame can be compared with
+// the one on screen before any of it is rasterised, and drawn later with QuadBatch::Replay. The
+// pointers are valid for the frame that recorded them.
+struct DrawRecording {
+  struct Call {
+    const Texture* texture;
+    const Material* material;
+    std::optional<Rect> clip;
+    int firstVertex, vertexCount;
+    int firstIndex, indexCount;  // indexCount 0: vertexCount / 4 quads
+  };
+  std::vector<Vertex> vertices;
+  std::vector<uint16_t> indices;
+  std::vector<Call> calls;
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    calls.clear();
+  }
+};
+
 class QuadBatch {
  public:
   QuadBatch();
@@ -47,6 +68,15 @@ class QuadBatch {
                 const std::optional<Rect>& clip = std::nullopt);
   void Flush();
   void End() { Flush(); }
+
+  // Limits every draw to a rectangle of the target (pixels, top-left origin) besides its own clip;
+  // nullopt draws anywhere again.
+  void SetScissor(const std::optional<Rect>& scissor);
+
+  // While a recording is set, draws go into it and nothing is drawn; nullptr draws again.
+  void Record(DrawRecording* into);
+  // Draws what was recorded, in order from call `first`, as the draws themselves would have.
+  void Replay(const DrawRecording& recording, size_t first = 0);
 
   int drawCalls() const { return drawCalls_; }
   void ResetDrawCalls() { drawCalls_ = 0; }
@@ -76,9 +106,11 @@ class QuadBatch {
   const Material* material_ = nullptr;
   uint64_t materialVersion_ = 0;
   std::optional<Rect> clip_;
+  std::optional<Rect> scissor_;
   float projection_[16] = {};
   int targetHeight_ = 0;
   int drawCalls_ = 0;
+  DrawRecording* recording_ = nullptr;
   unsigned vbo_ = 0, ibo_ = 0, slotVbo_ = 0;
   void* context_ = nullptr;
 };

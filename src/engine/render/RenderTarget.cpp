@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
@@ -60,6 +61,8 @@ RenderTarget::~RenderTarget() {
 void RenderTarget::Bind() {
   gActive = this;
   if (!fbo_) return;
+  // Whatever is bound for drawing may change: frames that show this target see a new version.
+  texture_->MarkChanged();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glViewport(0, 0, width_, height_);
 }
@@ -73,16 +76,24 @@ RenderTarget* RenderTarget::Active() {
   return gActive;
 }
 
-void RenderTarget::Clear(const Color& c) {
+void RenderTarget::Clear(const Color& c, const std::optional<Rect>& within) {
   if (!fbo_) return;
   ScopedTarget scope(this);
-  glDisable(GL_SCISSOR_TEST);
+  if (within) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(std::floor(within->x)), GLint(std::floor(within->y)),
+              GLsizei(std::max(0.0f, std::ceil(within->w))),
+              GLsizei(std::max(0.0f, std::ceil(within->h))));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(1, 1, 1, 1);
   glStencilMask(0xff);
   glDepthMask(GL_TRUE);
   glClearColor(c.r, c.g, c.b, c.a);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+  glDisable(GL_SCISSOR_TEST);
 }
 
 Image RenderTarget::ReadPixels() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/base/Math.h"
 #include "engine/render/Image.h"
@@ -31,8 +32,9 @@ class RenderTarget {
   static void Unbind();
   static RenderTarget* Active();
 
-  // Clears colour (and depth/stencil); leaves the previously active target active.
-  void Clear(const Color& c);
+  // Clears colour (and depth/stencil), within a rectangle (pixels, top-left origin) when given;
+  // leaves the previously active target active.
+  void Clear(const Color& c, const std::optional<Rect>& within = std::nullopt);
   // One glReadPixels of the whole target (or of a rectangle of it, top-left origin).
   Image ReadPixels() const;
   Image ReadPixels(int x, int y, int w, int h) const;

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -143,6 +145,7 @@ std::vector<Camera*> Renderer::SortedCameras() const {
 
 void Renderer::OnRender() {
   frameDrawCalls_ = 0;
+  screenRedrawn_ = false;
   // Without a graphics context (tools, GL-free tests) there is nothing to draw into; the
   // renderer still lists the cameras and answers for the screen's size.
   if (!Graphics::Ready()) return;
@@ -159,17 +162,277 @@ void Renderer::OnRender() {
 }
 
 void Renderer::DrawScreen(const std::vector<Camera*>& cameras) {
+  const bool fresh = !screen_;
   RenderTarget* target = screen();
-  // The screen starts from the clear colour unless its first camera clears it anyway.
-  auto first =
-      std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
-  if (first == cameras.end() || !(*first)->clearBackground) target->Clear(clearColor);
-  for (Camera* c : cameras)
-    if (!screenStale_ || !c->targetTexture)
-      RenderCamera(*c, c->targetTexture ? c->targetTexture.get() : target);
-  DrawUI(*target);
-  lastDrawCalls_ = frameDrawCalls_;
+  RecordPasses(cameras);
+  for (auto& [id, painter] : std::vector(painters_))
+    if (painter) painter(ui_);
+  BuildFrame(frame_);
+  Change change;
+  // Anything else that drew into the screen since (a camera rendered by hand) changed its version.
+  if (skipUnchanged_ && !fresh && !shown_.header.empty() &&
+      target->texture()->version() == shownVersion_)
+    change = Compare(frame_, shown_);
+  std::swap(frame_, shown_);
   screenStale_ = false;
+  screenRedrawn_ = change.any;
+  if (!change.any) {
+    ui_.Clear();
+    return;
+  }
+  Rasterise(*target, FindStart(), change.within);
+  shownVersion_ = target->texture()->version();
+  ++screenDraws_;
+  lastDrawCalls_ = frameDrawCalls_;
+}
+
+void Renderer::RecordPasses(const std::vector<Camera*>& cameras) {
+  passCount_ = 0;
+  std::vector<Entry> entries;
+  bool sorted = false;
+  for (Camera* c : cameras) {
+    if (c->targetTexture) {
+      // Cameras that draw into their own targets feed the game (photos): they draw now, and the
+      // frames that show their targets see the targets' new versions.
+      if (!screenStale_) RenderCamera(*c, c->targetTexture.get());
+      continue;
+    }
+    if (!sorted) entries = SortedEntries(world_), sorted = true;
+    if (passes_.size() <= passCount_) passes_.emplace_back();
+    Pass& p = passes_[passCount_++];
+    p.camera = c;
+    p.projection = FlipY(c->ViewProjection());
+    p.clear = c->clearBackground;
+    p.background = c->backgroundColor;
+    p.draws.Clear();
+    batch_.Record(&p.draws);
+    for (const Entry& e : entries)
+      e.r->Draw(batch_, *c);
+    batch_.Record(nullptr);
+  }
+}
+
+namespace {
+
+// Vertices and projections are compared byte for byte: they must hold no padding.
+static_assert(sizeof(Vertex) == 2 * sizeof(Vec2) + sizeof(Pixel));
+static_assert(sizeof(Mat4) == 16 * sizeof(float));
+
+void AddBytes(std::vector<uint64_t>& key, const void* data, size_t bytes) {
+  const size_t at = key.size();
+  key.resize(at + (bytes + 7) / 8, 0);
+  if (bytes) std::memcpy(key.data() + at, data, bytes);
+}
+
+template <class T>
+void AddValue(std::vector<uint64_t>& key, const T& value) {
+  AddBytes(key, &value, sizeof value);
+}
+
+void AddColor(std::vector<uint64_t>& key, const Color& c) {
+  AddValue(key, std::array<float, 4>{c.r, c.g, c.b, c.a});
+}
+
+void AddTexture(std::vector<uint64_t>& key, const Texture* t) {
+  key.push_back(reinterpret_cast<uintptr_t>(t));
+  key.push_back(t ? t->version() : 0);
+}
+
+// The state a draw depends on besides its vertices: texture, material and the textures the
+// material samples, each at its version, and the clip.
+void AddDrawState(std::vector<uint64_t>& key, const Texture* texture, const Material* material,
+                  const std::optional<Rect>& clip) {
+  AddTexture(key, texture);
+  key.push_back(reinterpret_cast<uintptr_t>(material));
+  if (material) {
+    key.push_back(material->version());
+    material->VisitTextures([&key](const Texture& t) { AddTexture(key, &t); });
+  }
+  key.push_back(clip ? 1 : 0);
+  if (clip) AddValue(key, std::array<float, 4>{clip->x, clip->y, clip->w, clip->h});
+}
+
+bool IsStockMaterial(const Material* m) {
+  return !m || m == Material::DefaultSprite().get() || m == Material::DefaultUI().get();
+}
+
+bool ReadsStencil(const Material* m) {
+  return m && m->GetInt("_StencilComp", 8) != 8;
+}
+
+// Whether the draw's first quad covers the whole target with opaque pixels: one axis-aligned
+// rectangle past every edge of clip space, opaque vertex colours, an opaque texture and a stock
+// material (which blends a pixel of alpha 1 over anything as itself), no clip.
+bool CoversTarget(const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount,
+                  const Texture* texture, const Material* material, const std::optional<Rect>& clip,
+                  const Mat4& projection) {
+  if (clip || !IsStockMaterial(material) || vertexCount < 4) return false;
+  if (indexCount > 0) {
+    static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (indexCount < 6 || !std::equal(kQuad, kQuad + 6, indices)) return false;
+  }
+  float x0 = 2, x1 = -2, y0 = 2, y1 = -2;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) {
+    if (v[i].color.a != 255) return false;
+    Vec3 c = projection.MultiplyPoint({v[i].pos.x, v[i].pos.y, 0});
+    p[i] = {c.x, c.y};
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  if (x0 > -1 || x1 < 1 || y0 > -1 || y1 < 1) return false;
+  // Axis-aligned: each corner of the bounding box is one of the vertices.
+  for (float x : {x0, x1})
+    for (float y : {y0, y1})
+      if (std::none_of(p, p + 4, [&](Vec2 q) { return q.x == x && q.y == y; })) return false;
+  const Texture* t = texture ? texture : Texture::White().get();
+  return t->opaque();
+}
+
+// The target pixels (top row first) a draw's vertices can touch, a pixel more on each side for
+// smooth sampling; empty when they lie off the target.
+Rect PixelBounds(const Vertex* v, int count, const Mat4& projection, float w, float h) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = 0; i < count; ++i) {
+    Vec3 c = projection.MultiplyPoint({v[i].pos.x, v[i].pos.y, 0});
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  if (count <= 0) return {};
+  const float left = std::max(0.0f, std::floor((x0 + 1) / 2 * w) - 1);
+  const float top = std::max(0.0f, std::floor((y0 + 1) / 2 * h) - 1);
+  const float right = std::min(w, std::ceil((x1 + 1) / 2 * w) + 1);
+  const float bottom = std::min(h, std::ceil((y1 + 1) / 2 * h) + 1);
+  if (!(right > left && bottom > top)) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+
+}  // namespace
+
+void Renderer::BuildFrame(FrameRecord& frame) const {
+  const float w = float(screenWidth_), h = float(screenHeight_);
+  std::vector<uint64_t>& head = frame.header;
+  std::vector<uint64_t>& keys = frame.keys;
+  head.clear(), keys.clear(), frame.pieces.clear();
+  head.push_back(uint64_t(screenWidth_) << 32 | uint64_t(screenHeight_));
+  head.push_back(reinterpret_cast<uintptr_t>(Graphics::context()));
+  head.push_back(QuadBatch::SeveralTexturesPerDraw() ? 1 : 0);
+  AddColor(head, clearColor);
+  // Each piece: its state, its vertices and its indices (relative to its vertices), so that a
+  // piece keeps its key when the pieces before it change.
+  auto piece = [&](const Texture* t, const Material* m, const std::optional<Rect>& clip,
+                   const Vertex* v, int vertexCount, const uint16_t* idx, int indexCount,
+                   const Mat4& projection) {
+    FrameRecord::Piece p;
+    p.begin = keys.size();
+    AddDrawState(keys, t, m, clip);
+    keys.push_back(uint64_t(vertexCount) << 32 | uint64_t(indexCount));
+    AddBytes(keys, v, size_t(vertexCount) * sizeof(Vertex));
+    if (idx) AddBytes(keys, idx, size_t(indexCount) * sizeof(uint16_t));
+    p.end = keys.size();
+    p.bounds = PixelBounds(v, vertexCount, projection, w, h);
+    frame.pieces.push_back(p);
+  };
+  for (size_t i = 0; i < passCount_; ++i) {
+    const Pass& p = passes_[i];
+    AddValue(head, p.projection);
+    head.push_back(p.clear ? 1 : 0);
+    AddColor(head, p.background);
+    head.push_back(p.draws.calls.size());
+    for (const DrawRecording::Call& c : p.draws.calls)
+      piece(c.texture, c.material, c.clip, p.draws.vertices.data() + c.firstVertex, c.vertexCount,
+            c.indexCount ? p.draws.indices.data() + c.firstIndex : nullptr, c.indexCount,
+            p.projection);
+  }
+  head.push_back(ui_.commands().size());
+  const Mat4 uiProjection = Mat4::Ortho(0, w, h, 0);
+  for (const UIDrawList::Command& c : ui_.commands())
+    piece(c.texture.get(), c.material.get(), c.clip, ui_.vertices().data() + c.firstVertex,
+          c.vertexCount, ui_.indices().data() + c.firstIndex, c.indexCount, uiProjection);
+}
+
+Renderer::Change Renderer::Compare(const FrameRecord& now, const FrameRecord& shown) const {
+  // Another screen, other cameras or another number of draws: all of it.
+  if (now.header != shown.header || now.pieces.size() != shown.pieces.size()) return {};
+  Rect dirty;
+  bool any = false;
+  for (size_t i = 0; i < now.pieces.size(); ++i) {
+    const FrameRecord::Piece &a = now.pieces[i], &b = shown.pieces[i];
+    if (std::equal(now.keys.begin() + ptrdiff_t(a.begin), now.keys.begin() + ptrdiff_t(a.end),
+                   shown.keys.begin() + ptrdiff_t(b.begin), shown.keys.begin() + ptrdiff_t(b.end)))
+      continue;
+    // A changed draw: where it was and where it is now are drawn again.
+    any = true;
+    dirty = Union(dirty, Union(a.bounds, b.bounds));
+  }
+  if (!any) return {false, std::nullopt};
+  if (dirty.w <= 0 || dirty.h <= 0) return {false, std::nullopt};  // changes off the screen
+  // Most of the screen: as cheap drawn whole.
+  if (dirty.w * dirty.h > 0.6f * float(screenWidth_) * float(screenHeight_)) return {};
+  return {true, dirty};
+}
+
+Renderer::Start Renderer::FindStart() const {
+  // From the top down: the last draw that covers the screen, as long as nothing above it reads
+  // the stencil that the draws under it would have left.
+  const float w = float(screenWidth_), h = float(screenHeight_);
+  const Mat4 uiProjection = Mat4::Ortho(0, w, h, 0);
+  const auto& commands = ui_.commands();
+  for (size_t i = commands.size(); i-- > 0;) {
+    const UIDrawList::Command& c = commands[i];
+    std::optional<Rect> clip;
+    if (c.clip) clip = Rect{c.clip->x, h - c.clip->yMax(), c.clip->w, c.clip->h};
+    if (CoversTarget(ui_.vertices().data() + c.firstVertex, c.vertexCount,
+                     ui_.indices().data() + c.firstIndex, c.indexCount, c.texture.get(),
+                     c.material.get(), clip, uiProjection))
+      return {int(passCount_), i};
+    if (ReadsStencil(c.material.get())) return {};
+  }
+  for (size_t p = passCount_; p-- > 0;) {
+    const DrawRecording& d = passes_[p].draws;
+    for (size_t i = d.calls.size(); i-- > 0;) {
+      const DrawRecording::Call& c = d.calls[i];
+      const Vertex* v = d.vertices.data() + c.firstVertex;
+      const uint16_t* idx = c.indexCount ? d.indices.data() + c.firstIndex : nullptr;
+      if (CoversTarget(v, c.vertexCount, idx, c.indexCount, c.texture, c.material, c.clip,
+                       passes_[p].projection))
+        return {int(p), i};
+      if (ReadsStencil(c.material)) return {};
+    }
+  }
+  return {};
+}
+
+void Renderer::Rasterise(RenderTarget& target, const Start& start,
+                         const std::optional<Rect>& within) {
+  const bool covered = start.pass > 0 || start.call > 0;
+  batch_.SetScissor(within);
+  // The screen starts from the clear colour unless its first camera clears it anyway.
+  if (!covered && (passCount_ == 0 || !passes_[0].clear)) target.Clear(clearColor, within);
+  for (size_t i = 0; i < passCount_; ++i) {
+    Pass& p = passes_[i];
+    if (int(i) >= start.pass) {
+      ScopedTarget scope(&target);
+      const bool under = covered && int(i) == start.pass;
+      if (p.clear && !under) target.Clear(p.background, within);
+      batch_.Begin(p.projection, target.width(), target.height());
+      batch_.ResetDrawCalls();
+      batch_.Replay(p.draws, under ? start.call : 0);
+      batch_.End();
+      frameDrawCalls_ += batch_.drawCalls();
+    }
+    // The hooks run for every camera, covered or not (a capture reads its own target).
+    p.camera->RunPostRender(target);
+  }
+  DrawUI(target, start.pass == int(passCount_) ? start.call : 0);
+  batch_.SetScissor(std::nullopt);
 }
 
 void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {
@@ -188,9 +451,7 @@ void Renderer::RenderCamera(Camera& camera, RenderTarget* target) {
   camera.RunPostRender(*target);
 }
 
-void Renderer::DrawUI(RenderTarget& target) {
-  for (auto& [id, painter] : std::vector(painters_))
-    if (painter) painter(ui_);
+void Renderer::DrawUI(RenderTarget& target, size_t firstCommand) {
   if (ui_.empty()) return;
   ScopedTarget scope(&target);
   float w = float(target.width()), h = float(target.height());
@@ -198,7 +459,9 @@ void Renderer::DrawUI(RenderTarget& target) {
   batch_.Begin(Mat4::Ortho(0, w, h, 0), target.width(), target.height());
   batch_.ResetDrawCalls();
   const Material* fallback = Material::DefaultUI().get();
-  for (auto& c : ui_.commands()) {
+  const auto& commands = ui_.commands();
+  for (size_t i = firstCommand; i < commands.size(); ++i) {
+    const UIDrawList::Command& c = commands[i];
     std::optional<Rect> clip;
     if (c.clip) clip = Rect{c.clip->x, h - c.clip->yMax(), c.clip->w, c.clip->h};
     const Texture* tex = c.texture ? c.texture.get() : Texture::White().get();
@@ -233,7 +496,13 @@ void Renderer::PresentToWindow(int windowWidth, int windowHeight, const Rect& vp
     m->SetInt("_ColorMask", 14);
     return m;
   }();
-  blit.DrawQuads(v, 1, screen()->texture().get(), opaque.get());
+  // Pixel for pixel (the usual window), nearest sampling reads what smooth sampling reads at the
+  // pixel centres, for less work per pixel in a software rasteriser.
+  const std::shared_ptr<Texture>& picture = screen()->texture();
+  const bool oneToOne = vp.w == float(screenWidth_) && vp.h == float(screenHeight_) &&
+                        vp.x == std::floor(vp.x) && vp.y == std::floor(vp.y);
+  picture->SetFilter(oneToOne ? FilterMode::Point : FilterMode::Bilinear);
+  blit.DrawQuads(v, 1, picture.get(), opaque.get());
   blit.End();
 }
 

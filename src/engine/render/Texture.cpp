@@ -3,12 +3,18 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/TextureAtlas.h"
 
 namespace eng {
+
+uint64_t NewContentVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Texture::Texture(Image image, FilterMode filter)
     : width_(image.width()), height_(image.height()), filter_(filter), image_(std::move(image)) {}
@@ -27,7 +33,16 @@ Texture::Texture(int width, int height, std::function<Image()> decode, FilterMod
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       filter_(filter),
-      decode_(std::move(decode)) {}
+      decode_(decode),
+      decoder_(std::move(decode)) {}
+
+void Texture::ReleasePixels() const {
+  if (!decoder_ || cpuRead_ || decode_ || gpuOnly_ || format_ != TextureFormat::RGBA8) return;
+  // Whether it is opaque is asked of drawn pictures every frame: known before the pixels go.
+  opaque();
+  image_ = Image();
+  decode_ = decoder_;
+}
 
 void Texture::Decode() const {
   // Taken out first: a decoder that reaches this texture again finds it decoded.
@@ -56,11 +71,25 @@ void Texture::SetFilter(FilterMode filter) {
   if (filter == filter_) return;
   filter_ = filter;
   filterDirty_ = true;
+  version_ = NewContentVersion();
+}
+
+bool Texture::opaque() const {
+  if (gpuOnly_ || format_ != TextureFormat::RGBA8) return false;
+  if (opaqueVersion_ != version_) {
+    const Image& image = pixels();
+    opaque_ = !image.empty() && std::all_of(image.pixels().begin(), image.pixels().end(),
+                                            [](const Pixel& p) { return p.a == 255; });
+    opaqueVersion_ = version_;
+  }
+  return opaque_;
 }
 
 void Texture::Update(const Image& source, int x, int y) {
   if (gpuOnly_) return;
   Image& image = pixels();
+  // Edited pixels are no longer what the decoder makes: they stay.
+  decoder_ = nullptr;
   if (image.empty()) return;
   for (int sy = 0; sy < source.height(); ++sy)
     for (int sx = 0; sx < source.width(); ++sx) {
@@ -69,7 +98,7 @@ void Texture::Update(const Image& source, int x, int y) {
       image.Set(x + sx, y + sy, p);
     }
   dirty_ = true;
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
@@ -79,7 +108,7 @@ void Texture::SetAlpha(const std::vector<uint8_t>& alpha) {
   for (size_t i = 0; i < n; ++i)
     px[i].a = alpha[i];
   dirty_ = true;
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, int w, int h) {
@@ -94,7 +123,7 @@ void Texture::SetAlphaRegion(const std::vector<uint8_t>& alpha, int x, int y, in
       px[i].a = alpha[i];
     }
   dirtyRegion_.Include({x0, y0, x1, y1});
-  ++version_;
+  version_ = NewContentVersion();
 }
 
 unsigned Texture::glName() const {
@@ -161,6 +190,7 @@ void Texture::Upload() const {
   }
   dirty_ = false;
   dirtyRegion_ = {};
+  ReleasePixels();
 }
 
 void Texture::UploadRegion(const Image& source, int x, int y) {
@@ -171,6 +201,7 @@ void Texture::UploadRegion(const Image& source, int x, int y) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, source.width(), source.height(), GL_RGBA,
                   GL_UNSIGNED_BYTE, source.data());
+  version_ = NewContentVersion();
 }
 
 void Texture::UploadAlphaRegion() const {

@@ -15,6 +15,11 @@
 namespace eng {
 
 enum class FilterMode { Point, Bilinear };
+
+// A number no texture or material has held before: what their version() takes at creation and at
+// every change, so a (pointer, version) pair names one content even after an object is freed and
+// another is made at the same address.
+uint64_t NewContentVersion();
 enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture {
@@ -43,15 +48,32 @@ class Texture {
   // materials (see TextureAtlas); empty (the default) keeps the texture on its own.
   const std::string& atlasGroup() const { return atlasGroup_; }
   void SetAtlasGroup(std::string group) { atlasGroup_ = std::move(group); }
-  // Counts the changes to the pixels, so that a copy elsewhere can tell it is out of date.
+  // Changes with the pixels (and the filter), so that a copy elsewhere or a frame drawn from it
+  // can tell it is out of date; never the same for two textures (NewContentVersion).
   uint64_t version() const { return version_; }
+  // For pixels changed where this object cannot see it: a render target drawn into.
+  void MarkChanged() { version_ = NewContentVersion(); }
+  // Whether every pixel is opaque, as far as the CPU copy tells (false for GPU-only textures and
+  // alpha canvases). Decodes a pending picture; the answer is kept until the pixels change.
+  bool opaque() const;
   // Whether the pixels live on the GPU only (render target colour buffers).
   bool gpuOnly() const { return gpuOnly_; }
 
   // The CPU copy: RGBA textures keep their picture; alpha-only textures keep their alpha values
-  // in each pixel's a (r, g, b are 255).
-  const Image& image() const { return pixels(); }
-  // Whether the pixels are in memory (false only for a texture whose decoder has not run yet).
+  // in each pixel's a (r, g, b are 255). A picture read here keeps its CPU copy from then on.
+  const Image& image() const {
+    cpuRead_ = true;
+    return pixels();
+  }
+  // The pixels for drawing elsewhere (an atlas page), decoded first when that is pending; this
+  // read does not keep them (see ReleasePixels).
+  const Image& pixelsToDraw() const { return pixels(); }
+  // A picture made by a decoder that is only drawn (never read through image(), never edited)
+  // drops its CPU copy once the GPU has it, so its pixels are kept once; it is decoded again if
+  // they are needed again.
+  void ReleasePixels() const;
+  // Whether the pixels are in memory (false for a texture whose decoder has not run yet, or whose
+  // CPU copy went, see ReleasePixels).
   bool decoded() const { return !decode_; }
   // Replaces a region of the CPU copy and uploads it; out-of-range parts are clipped.
   void Update(const Image& source, int x = 0, int y = 0);
@@ -88,9 +110,13 @@ class Texture {
   bool gpuOnly_ = false;
   mutable Image image_;
   mutable std::function<Image()> decode_;  // set until the pixels are made
+  std::function<Image()> decoder_;         // the picture's decoder, to make the pixels again
+  mutable bool cpuRead_ = false;           // image() was asked for: the pixels stay
   std::string name_;
   std::string atlasGroup_;
-  uint64_t version_ = 0;
+  uint64_t version_ = NewContentVersion();
+  mutable uint64_t opaqueVersion_ = 0;  // the version opaque_ was found for
+  mutable bool opaque_ = false;
   mutable unsigned id_ = 0;
   mutable bool dirty_ = true;
   // Bounds of the alpha rectangles changed since the last upload (empty when x1 <= x0).

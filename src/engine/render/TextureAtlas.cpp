@@ -116,10 +116,12 @@ std::optional<TextureAtlas::Slot> TextureAtlas::Find(const Texture& picture) {
   Placement& p = it->second;
   if (p.version != picture.version()) {
     // A picture whose pixels are not its size (an empty image) is drawn on its own.
-    const Image& image = picture.image();
+    const Image& image = picture.pixelsToDraw();
     if (image.width() != picture.width() || image.height() != picture.height()) return std::nullopt;
     p.page->texture->UploadRegion(Framed(image), p.x - kBorder, p.y - kBorder);
     p.version = picture.version();
+    // The page holds the picture now.
+    picture.ReleasePixels();
   }
   const float size = float(s.pageSize);
   return Slot{p.page->texture.get(),

@@ -1,6 +1,7 @@
 #include "game/paint/PaintCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -87,6 +88,7 @@ void PaintCanvas::InitPaint(eng::SpriteRenderer* layer) {
 }
 
 void PaintCanvas::SetReference(std::vector<eng::Pixel> reference) {
+  countedVersion_ = 0;
   orig_Colors = std::move(reference);
   allSamplesQualify_ = true;
   for (size_t i = 0; i < orig_Colors.size() && allSamplesQualify_; ++i)
@@ -117,17 +119,32 @@ void PaintCanvas::CopyTexture(eng::RenderTarget& renderTexture, const eng::Textu
               sz.x * static_cast<float>(source.width()),
               sz.y * static_cast<float>(source.height())};
   mPenMat->SetFloat("_Alpha", alpha);
-
-  eng::ScopedTarget scope(&renderTexture);
-  eng::QuadBatch& batch = StampBatch();
-  batch.Begin(eng::Mat4::Ortho(0, w, 0, h), renderTexture.width(), renderTexture.height());
-  const eng::Pixel white{255, 255, 255, 255};
-  const eng::Vertex v[4] = {{{r.x, r.yMax()}, {0, 1}, white},
-                            {{r.xMax(), r.yMax()}, {1, 1}, white},
-                            {{r.xMax(), r.y}, {1, 0}, white},
-                            {{r.x, r.y}, {0, 0}, white}};
-  batch.DrawQuads(v, 1, &source, mPenMat.get());
-  batch.End();
+  // Whether the counts still describe the mask apart from the rows stamped since.
+  const bool counted = &renderTexture == targetRenderTexture.get() && countedVersion_ != 0 &&
+                       renderTexture.texture()->version() == countedVersion_;
+  {
+    eng::ScopedTarget scope(&renderTexture);
+    eng::QuadBatch& batch = StampBatch();
+    batch.Begin(eng::Mat4::Ortho(0, w, 0, h), renderTexture.width(), renderTexture.height());
+    const eng::Pixel white{255, 255, 255, 255};
+    const eng::Vertex v[4] = {{{r.x, r.yMax()}, {0, 1}, white},
+                              {{r.xMax(), r.yMax()}, {1, 1}, white},
+                              {{r.xMax(), r.y}, {1, 0}, white},
+                              {{r.x, r.y}, {0, 0}, white}};
+    batch.DrawQuads(v, 1, &source, mPenMat.get());
+    batch.End();
+  }
+  if (!counted) return;
+  // Rows the quad touches, with a row more on each side for the smooth sampling at its edges.
+  const int top = std::clamp(static_cast<int>(std::floor(std::min(r.y, r.yMax()))) - 1, 0,
+                             renderTexture.height());
+  const int bottom = std::clamp(static_cast<int>(std::ceil(std::max(r.y, r.yMax()))) + 1, 0,
+                                renderTexture.height());
+  if (bottom > top) {
+    if (dirtyBottom_ <= dirtyTop_) dirtyTop_ = top, dirtyBottom_ = bottom;
+    dirtyTop_ = std::min(dirtyTop_, top), dirtyBottom_ = std::max(dirtyBottom_, bottom);
+  }
+  countedVersion_ = renderTexture.texture()->version();
 }
 
 float PaintCanvas::GetPaintPercent() {
@@ -138,38 +155,41 @@ float PaintCanvas::GetPaintPercent() {
 float PaintCanvas::MeasureCoverage() {
   eng::RenderTarget* rt = targetRenderTexture.get();
   if (!rt || !rt->valid() || orig_Colors.empty()) return 0;
-  const size_t n = static_cast<size_t>(rt->width()) * rt->height();
-  cur_colors.resize(n);
-  rt->ReadPixelsInto(cur_colors.data(), 0, 0, rt->width(), rt->height());
-
+  const int w = rt->width(), h = rt->height();
+  const uint64_t version = rt->texture()->version();
+  // Only the layer's own picture is there to paint: its clear surroundings never show as missing.
+  const eng::Image* picture = layerPicture_ ? &layerPicture_->image() : nullptr;
+  if (picture && (picture->width() != w || picture->height() != h)) picture = nullptr;
+  const uint64_t pictureVersion = picture ? layerPicture_->version() : 0;
+  if (countedVersion_ == 0 || version != countedVersion_ || rowSamples_.size() != size_t(h) ||
+      pictureVersion != countedPictureVersion_) {
+    rowSamples_.assign(size_t(h), 0);
+    rowUnpainted_.assign(size_t(h), 0);
+    rowCells_.assign(size_t(h) * kMissingGrid, RowCell{});
+    dirtyTop_ = 0, dirtyBottom_ = h;
+  }
+  if (dirtyBottom_ > dirtyTop_) {
+    cur_colors.resize(size_t(w) * size_t(h));
+    rt->ReadPixelsInto(cur_colors.data() + size_t(dirtyTop_) * size_t(w), 0, dirtyTop_, w,
+                       dirtyBottom_ - dirtyTop_);
+    CountRows(dirtyTop_, dirtyBottom_, picture);
+  }
+  dirtyTop_ = dirtyBottom_ = 0;
+  countedVersion_ = version;
+  countedPictureVersion_ = pictureVersion;
   size_t total = 0, unpainted = 0;
   // The samples also count per cell of a coarse grid, for where paint is still missing: a stray
   // unpainted pixel at an edge does not make the whole part look missing.
-  const int width = rt->width(), height = rt->height();
   int cellTotal[kMissingGrid][kMissingGrid] = {}, cellMissing[kMissingGrid][kMissingGrid] = {};
-  // Only the layer's own picture is there to paint: its clear surroundings never show as missing.
-  const eng::Image* picture = layerPicture_ ? &layerPicture_->image() : nullptr;
-  if (picture && (picture->width() != width || picture->height() != height)) picture = nullptr;
-  auto count = [&](size_t i, bool painted) {
-    int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
-    if (!painted) ++unpainted;
-    if (picture && picture->At(x, y).a < kReferenceMinAlpha) return;
-    int cx = x * kMissingGrid / width, cy = y * kMissingGrid / height;
-    ++cellTotal[cy][cx];
-    if (!painted) ++cellMissing[cy][cx];
-  };
-  if (allSamplesQualify_) {
-    for (size_t i = 0; i < n; i += kSampleStride)
-      count(i, cur_colors[i].a >= kPaintedMinAlpha);
-    total = (n + kSampleStride - 1) / kSampleStride;
-  } else {
-    const size_t step = (orig_Colors.size() / n) * kSampleStride;
-    for (size_t i = 0; i < n; i += kSampleStride) {
-      if (orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha) continue;
-      ++total;
-      count(i, cur_colors[i].a >= kPaintedMinAlpha);
+  for (int row = 0; row < h; ++row) {
+    total += rowSamples_[size_t(row)], unpainted += rowUnpainted_[size_t(row)];
+    const int cy = row * kMissingGrid / h;
+    for (int cx = 0; cx < kMissingGrid; ++cx) {
+      const RowCell& c = rowCells_[size_t(row) * kMissingGrid + size_t(cx)];
+      cellTotal[cy][cx] += c.total, cellMissing[cy][cx] += c.missing;
     }
   }
+  const int width = w, height = h;
   // The bounds of the cells that are mostly unpainted and hold a fair part of what is missing
   // (a thin tip of the part, hardly touched, does not stretch them), in mask pixels.
   int most = 0;
@@ -197,6 +217,42 @@ float PaintCanvas::MeasureCoverage() {
   if (total == 0) return 0;
   // In double, then rounded once: exactly the threshold's share must not creep above it.
   return static_cast<float>(1.0 - static_cast<double>(unpainted) / static_cast<double>(total));
+}
+
+void PaintCanvas::CountRows(int top, int bottom, const eng::Image* picture) {
+  const int width = targetRenderTexture->width();
+  const size_t w = static_cast<size_t>(width);
+  const size_t n = w * static_cast<size_t>(targetRenderTexture->height());
+  // Every kSampleStride-th pixel of the mask in row-major order is a sample.
+  const size_t step = (orig_Colors.size() / n) * kSampleStride;
+  for (int row = top; row < bottom; ++row) {
+    const size_t begin = size_t(row) * w, end = begin + w;
+    const eng::Pixel* drawn = picture ? picture->pixels().data() + begin : nullptr;
+    uint32_t samples = 0, unpainted = 0;
+    RowCell* cells = rowCells_.data() + size_t(row) * kMissingGrid;
+    std::fill(cells, cells + kMissingGrid, RowCell{});
+    // The grid column of x (x * kMissingGrid / width), and the first x past it.
+    auto columnEnd = [width](int column) {
+      return ((column + 1) * width + kMissingGrid - 1) / kMissingGrid;
+    };
+    int cx = 0, cellEnd = columnEnd(0);
+    for (size_t i = (begin + kSampleStride - 1) / kSampleStride * kSampleStride; i < end;
+         i += kSampleStride) {
+      if (!allSamplesQualify_ && orig_Colors[(i / kSampleStride) * step].a < kReferenceMinAlpha)
+        continue;
+      ++samples;
+      const bool painted = cur_colors[i].a >= kPaintedMinAlpha;
+      unpainted += !painted;
+      const int x = static_cast<int>(i - begin);
+      if (drawn && drawn[x].a < kReferenceMinAlpha) continue;
+      while (x >= cellEnd)
+        cellEnd = (++cx + 1) * width / kMissingGrid;
+      ++cells[cx].total;
+      cells[cx].missing += !painted;
+    }
+    rowSamples_[size_t(row)] = samples;
+    rowUnpainted_[size_t(row)] = unpainted;
+  }
 }
 
 bool PaintCanvas::MissingBounds(eng::Rect& local) const {
@@ -241,7 +297,9 @@ void PaintCanvas::KeepStroke(float percent) {
                                               : afterStroke_ == cur_colors;
   if (unchanged) return;
   beforeStroke_.swap(afterStroke_);
-  afterStroke_.swap(cur_colors);
+  // A copy: cur_colors stays the whole mask, of which the next measurement reads back only the
+  // rows stamped since.
+  afterStroke_ = cur_colors;
   beforePercent_ = afterPercent_;
   afterPercent_ = percent;
   canUndo_ = true;

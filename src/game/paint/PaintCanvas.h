@@ -83,6 +83,9 @@ class PaintCanvas : public eng::Component {
 
  private:
   float MeasureCoverage();
+  // Recounts the samples of mask rows [top, bottom) from cur_colors; picture (the layer's, or
+  // null) tells which samples count for the missing-paint cells.
+  void CountRows(int top, int bottom, const eng::Image* picture);
   // Keeps the mask just measured as the state after the last stroke.
   void KeepStroke(float percent);
 
@@ -97,6 +100,19 @@ class PaintCanvas : public eng::Component {
   bool allSamplesQualify_ = false;
   bool warnedNoBrush_ = false;
   float lastPercent_ = 0;
+  // The coverage counts per mask row, so that a measurement reads back only the rows stamped
+  // since the last one. They hold while the mask is at countedVersion_, the version this canvas
+  // left it at (0: no counts); anything else that drew into the mask changed it.
+  std::vector<uint32_t> rowSamples_, rowUnpainted_;
+  int dirtyTop_ = 0, dirtyBottom_ = 0;  // rows stamped since the counts
+  uint64_t countedVersion_ = 0;
+  uint64_t countedPictureVersion_ = 0;  // the layer picture's, for the cells below
+  // Per mask row and column of the coarse grid: the samples on the layer's picture, and how many
+  // of them are unpainted.
+  struct RowCell {
+    int total = 0, missing = 0;
+  };
+  std::vector<RowCell> rowCells_;
   // Mask pixels (x, row) of the unpainted samples' bounds at the last measurement.
   bool missing_ = false;
   std::shared_ptr<eng::Texture> layerPicture_;  // the painted layer's picture

@@ -8,6 +8,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/AppOptions.h"
+#include "engine/base/WebRequest.h"
 #include "engine/harness/SceneDump.h"
 #include "support/GraphicsFixture.h"
 #include "support/Playthrough.h"
@@ -41,6 +42,10 @@ TEST(AppOptions, ParsesItsOwnOptionsAndHandsTheRestOnInOrder) {
   EXPECT_EQ(o.height, 480);
   EXPECT_EQ(rest,
             (std::vector<std::string>{"--app-only", "value", "--other=1", "extra", "--flag"}));
+  AppOptions frames;
+  ASSERT_TRUE(AppOptions::Parse({"--frame-stats", "--redraw-every-frame", "--draw-frames"}, frames,
+                                rest, error));
+  EXPECT_TRUE(frames.frameStats && frames.redrawEveryFrame && frames.drawFrames);
 
   struct Bad {
     std::vector<std::string> args;
@@ -102,6 +107,24 @@ TEST(AppLetterBox, KeepsNineBySixteenCentredInAnyWindow) {
     Rect r = LetterBox(c.w, c.h, 9.0f / 16.0f);
     EXPECT_EQ(r, c.expected) << c.w << "x" << c.h;
   }
+}
+
+// Headless apps make every web poll wait for its answer; the switch is process-wide, so an app
+// that goes must leave it as it found it, or a later live-server frame in the same process waits
+// out a silent server's timeout.
+TEST(AppWebPolls, AnAppThatGoesLeavesTheSwitchAsItFoundIt) {
+  for (bool before : {false, true}) {
+    WebRequest::SetPollsWait(before);
+    {
+      AppOptions options;
+      options.headless = true;
+      App app(options);
+      ASSERT_TRUE(app.Init());
+      EXPECT_TRUE(WebRequest::PollsWait());
+    }
+    EXPECT_EQ(WebRequest::PollsWait(), before);
+  }
+  WebRequest::SetPollsWait(false);
 }
 
 using SceneDumps = GraphicsTest;

@@ -214,8 +214,8 @@ TEST_F(SpriteLoading, PicturesAreDecodedWhenFirstDrawnOrRead) {
   AddCamera(Color::Black());
   world->CreateNode("Red")->AddComponent<SpriteRenderer>()->sprite = red;
   Image first = Frame();
-  EXPECT_TRUE(red->texture->decoded());
   EXPECT_TRUE(PixelNear(first.At(50, 50), {255, 0, 0, 255})) << "shown on the first frame";
+  EXPECT_FALSE(red->texture->decoded()) << "a picture only drawn is kept once, in its texture";
 
   auto blue = Sprite::Load(world->resources(), "Art/Blue");
   EXPECT_FALSE(blue->texture->decoded());

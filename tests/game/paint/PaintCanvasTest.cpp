@@ -232,6 +232,40 @@ TEST_F(PaintCanvasTest, StampsAccumulateAndReInitStartsOver) {
   EXPECT_EQ(layer->drawMaterial()->GetInt("_MaskReverse", -1), 0);
 }
 
+// A measurement reads back only the rows stamped since the last one; it must count what a whole
+// recount counts, after stamps anywhere and after drawing into the mask by other means.
+TEST_F(PaintCanvasTest, MeasuringAfterStampsCountsWhatAWholeRecountCounts) {
+  PaintCanvas* d = MakeCanvas(100);
+  d->brushSize = {3, 3};
+  const std::vector<Pixel> everyone(100 * 100, Pixel{0, 0, 0, 255});
+  auto whole = [&] {
+    d->SetReference(everyone);  // forgets the counts
+    return d->GetPaintPercent();
+  };
+  EXPECT_EQ(d->GetPaintPercent(), 0.0f);
+  const eng::Vec3 tips[] = {{0.1f, -0.1f, 0}, {-0.45f, 0.45f, 0}, {0.3f, 0.2f, 0},
+                            {0.1f, -0.1f, 0}, {-0.2f, -0.48f, 0}, {0.48f, 0.48f, 0}};
+  float last = 0;
+  for (const eng::Vec3& tip : tips) {
+    d->PaintAt(tip);
+    const float measured = d->GetPaintPercent();
+    eng::Rect missing, wholeMissing;
+    const bool anyMissing = d->MissingBounds(missing);
+    EXPECT_GE(measured, last);
+    EXPECT_FLOAT_EQ(measured, whole()) << "stamp at " << tip.x << ", " << tip.y;
+    // The outline of what is still unpainted comes from the same counts.
+    EXPECT_EQ(d->MissingBounds(wholeMissing), anyMissing);
+    EXPECT_EQ(missing, wholeMissing) << "stamp at " << tip.x << ", " << tip.y;
+    last = measured;
+  }
+  // Another writer: rows no stamp touched, then a stamp elsewhere.
+  Fill(*d->mask(), 0, 90, 100, 10, 255);
+  d->PaintAt({0.1f, -0.1f, 0});
+  const float measured = d->GetPaintPercent();
+  EXPECT_GT(measured, last + 0.09f);
+  EXPECT_FLOAT_EQ(measured, whole());
+}
+
 // Each release keeps the mask as that stroke left it: undo puts back the one before (the fresh
 // mask before the first stroke), with its coverage, once per stroke; a stroke that painted nothing
 // does not count; a won mask cannot be undone, nor can a layer started afresh.
