@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace bb {

@@ -56,7 +56,7 @@ KindText PlayText(GridPuzzleKind kind) {
     case GridPuzzleKind::Sequence:
       return {"ID_Grid_Sequence_Play", "Now tap them in the same order!"};
     case GridPuzzleKind::Pairs:
-      return {"ID_Grid_Pairs", "Tap two matching pictures to connect them!"};
+      return {"ID_Grid_Pairs", "Connect the matching pairs!"};
     case GridPuzzleKind::SpotChange:
       return {"ID_Grid_SpotChange_Play", "What changed? Tap it!"};
   }
