@@ -48,7 +48,7 @@ TEST(GridPuzzleGenerator, ACellIsTheSamePuzzleWhateverTheGamesRandomState) {
       {3, Kind::Pairs, 6, -1, GridDifference::None, {}},
       {4, Kind::SpotChange, 5, 4, GridDifference::Appear, {}},
       {183, Kind::Sequence, 9, -1, GridDifference::None, {5, 6, 1, 7, 6, 1, 7}},
-      {200, Kind::OddOneOut, 30, 18, GridDifference::Size, {}},
+      {200, Kind::OddOneOut, 30, 18, GridDifference::Turn, {}},
   };
   for (const Pinned& p : pinned) {
     SCOPED_TRACE(p.level);
