@@ -70,6 +70,7 @@ void GridLevelPanel::OnEnable() {
   const int level = menu ? menu->curLevelIndex : 1;
   if (title) title->SetText("Lv." + std::to_string(level));
   puzzle_ = GridPuzzleGenerator::Generate(level);
+  mistakes_ = 0;
   if (pictures.size() < static_cast<size_t>(GridPuzzleGenerator::kPictureCount))
     eng::LogWarning("GridLevelPanel: ", pictures.size(), " pictures, ",
                     GridPuzzleGenerator::kPictureCount, " wanted; some repeat");
@@ -140,8 +141,11 @@ void GridLevelPanel::StartPuzzle() {
       StartPlay();
       break;
   }
-  if (timer) timer->node()->SetActive(puzzle_.kind == GridPuzzleKind::SpotChange);
-  if (timer) timer->SetFillAmount(1);
+  if (timer) {
+    timer->node()->SetActive(puzzle_.kind == GridPuzzleKind::SpotChange);
+    timer->SetFillAmount(1);
+  }
+  Animate(0);
 }
 
 void GridLevelPanel::StartPlay() {
