@@ -978,9 +978,9 @@ const std::vector<PlayCase>& Cases() {
            }},
           // The numbered level grid, opened from the story menu: scrolled down and back to the
           // top (reaching an end lets the next tap through), the newest open cell tapped, its
-          // hide-and-seek level won, and the grid back with the next number open and the cat
-          // badge popped. The story tab is tapped as the first tool starts sliding the tab bar
-          // away: the story mode keeps the bar.
+          // pairs connected (the two pieces of a pair come one after the other), the grid back
+          // with the next number open and the cat badge popped. The story tab is tapped as the
+          // first tool starts sliding the tab bar away: the story mode keeps the bar.
           {"LevelGridCellWonOpensTheNextNumber",
            PlayRun()
                .withScript(HomeScript(
@@ -989,8 +989,14 @@ const std::vector<PlayCase>& Cases() {
                     "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
                     "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3", "wait 1.0",
                     "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5", "dump {run}/level.jsonl",
-                    "tap @UICanvas/Story/GridLevel/Heart", "wait 0.8"}))
-               .withFrames(400)
+                    "tap @UICanvas/Story/GridLevel/Board/Piece0\nwait 0.15\n"
+                    "tap @UICanvas/Story/GridLevel/Board/Piece1\nwait 0.15\n"
+                    "tap @UICanvas/Story/GridLevel/Board/Piece2\nwait 0.15\n"
+                    "tap @UICanvas/Story/GridLevel/Board/Piece3\nwait 0.15\n"
+                    "tap @UICanvas/Story/GridLevel/Board/Piece4\nwait 0.15\n"
+                    "tap @UICanvas/Story/GridLevel/Board/Piece5",
+                    "wait 2.0"}))
+               .withFrames(540)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                        {"UnlockStory", 1},
                                        {"EnterStory", 1},

@@ -23,6 +23,7 @@ ENG_REGISTER(GridLevelPanel) {
       .Field("pictures", &GridLevelPanel::pictures)
       .Field("cellSize", &GridLevelPanel::cellSize)
       .Field("timer", &GridLevelPanel::timer)
+      .Field("timerBar", &GridLevelPanel::timerBar)
       .Field("winCue", &GridLevelPanel::winCue)
       .Field("winSeconds", &GridLevelPanel::winSeconds)
       .Field("onWon", &GridLevelPanel::onWon)
@@ -141,10 +142,8 @@ void GridLevelPanel::StartPuzzle() {
       StartPlay();
       break;
   }
-  if (timer) {
-    timer->node()->SetActive(puzzle_.kind == GridPuzzleKind::SpotChange);
-    timer->SetFillAmount(1);
-  }
+  ShowTimer(puzzle_.kind == GridPuzzleKind::SpotChange);
+  if (timer) timer->SetFillAmount(1);
   Animate(0);
 }
 
@@ -358,7 +357,7 @@ void GridLevelPanel::UpdateWatch() {
     if (phaseTime_ >= puzzle_.showSeconds) {
       phase_ = Phase::Cover;
       phaseTime_ = 0;
-      if (timer) timer->node()->SetActive(false);
+      ShowTimer(false);
     }
     return;
   }
@@ -404,6 +403,11 @@ void GridLevelPanel::Animate(float dt) {
     if (eng::Node* glow = node->FindChild("Glow"))
       glow->SetActive(m.lit > 0 || static_cast<int>(i) == selected_);
   }
+}
+
+void GridLevelPanel::ShowTimer(bool on) {
+  if (timerBar) timerBar->SetActive(on);
+  if (timer) timer->node()->SetActive(on);
 }
 
 void GridLevelPanel::SetHint(const std::string& key, const char* english) {

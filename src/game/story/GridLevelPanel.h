@@ -39,8 +39,10 @@ class GridLevelPanel : public eng::Component {
   std::vector<eng::SpritePtr> pictures;
   // The board's largest cell; smaller when many pieces must fit.
   float cellSize = 220;
-  // A filled bar that runs down while the first picture of a spot-the-change puzzle shows.
+  // A filled bar that runs down while the first picture of a spot-the-change puzzle shows, and
+  // the bar's frame, shown with it.
   eng::Ref<eng::UIImage> timer;
+  eng::Ref<eng::Node> timerBar;
   eng::Ref<eng::Node> winCue;
   float winSeconds = 1.3f;
   // Called when a puzzle is won, before the grid comes back.
@@ -77,6 +79,7 @@ class GridLevelPanel : public eng::Component {
   eng::Vec2 SlotPosition(int slot) const;
   void Animate(float dt);
   void UpdateWatch();
+  void ShowTimer(bool on);
   void SetHint(const std::string& key, const char* english);
   void Mistake(const std::vector<int>& pieces, const std::string& key, const char* english);
   void TapPair(int index);
