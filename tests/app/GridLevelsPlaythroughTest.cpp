@@ -143,6 +143,7 @@ std::vector<GridCase> Cases() {
          ASSERT_NE(tile, nullptr);
          EXPECT_LT((*tile)["color"][1].get<double>(), 0.7);
          EXPECT_TRUE(wrongTap.shown(kLevel));
+         EXPECT_EQ(r.bridgeCalls("vibrator").size(), 1u);  // the wrong tap's buzz
          EXPECT_TRUE(r.scriptDump("seqWon.jsonl").shown(kLevel + "/WinCue"));
 
          // Both won: the grid is back with cell 3 the newest, and the progress is kept.

@@ -302,7 +302,7 @@ void GridLevelPanel::Win(const std::vector<int>& pieces) {
   for (int p : pieces)
     motion_[static_cast<size_t>(p)].pop = kPopTime;
   Sound(SoundType::Win);
-  SetHint("ID_Grid_Won", "Well done!");
+  if (hint) hint->SetText("");  // the cue says it
   if (winCue) {
     winCue->SetActive(true);
     winCue->SetAsLastSibling();
