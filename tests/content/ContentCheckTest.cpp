@@ -698,7 +698,9 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       // the packing game's stage count
       "UICanvas/Story/Level8Template/Pack/Progress",
       // the level grid's numbers
-      "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title"};
+      "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title",
+      // what a grid level asks for now
+      "UICanvas/Story/GridLevel/Hint"};
   ASSERT_GT(textKeys.size(), filledByCode.size());
   for (auto& [path, own] : textKeys) {
     if (filledByCode.count(path)) continue;
