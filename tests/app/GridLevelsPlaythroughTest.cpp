@@ -153,10 +153,11 @@ std::vector<GridCase> Cases() {
          EXPECT_EQ(r.pref("UnlockLevel"), 3);
          EXPECT_EQ(r.pref("CompleteNum"), 3);
        }},
-      // In Chinese, the spot-the-change cell: its look, its question, its win.
+      // In Chinese, the spot-the-change cell: its look, its question, its win; the game's own
+      // random seed changed, the cell the same.
       {"SpotTheChangeInChinese",
        PlayRun()
-           .withArgs({"--lang", "zh"})
+           .withArgs({"--lang", "zh", "--seed", "7"})
            .withScript([] {
              const bb::GridPuzzle spot = bb::GridPuzzleGenerator::Generate(4);
              std::vector<std::string> s = IntoGrid();
