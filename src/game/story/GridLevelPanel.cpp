@@ -217,7 +217,7 @@ void GridLevelPanel::TapPiece(int index) {
       if (++step_ == static_cast<int>(puzzle_.sequence.size()))
         Win({});
       else
-        Sound(SoundType::Right1);
+        Sound(SoundType::Right);
       break;
     case GridPuzzleKind::Pairs:
       TapPair(index);
