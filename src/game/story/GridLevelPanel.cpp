@@ -88,13 +88,17 @@ eng::Node* GridLevelPanel::PieceNode(int index) const {
 // Pieces are kept from one puzzle to the next and only added when a board needs more, so a
 // piece's node keeps its name and its button for the whole run.
 void GridLevelPanel::Build() {
-  if (!board) return;
   const auto count = puzzle_.pieces.size();
+  motion_.assign(count, Motion{});
+  links_.clear();
+  if (!board) return;
   cell_ = std::min({cellSize, board->size().x / static_cast<float>(puzzle_.columns),
                     board->size().y / static_cast<float>(puzzle_.rows)});
   for (eng::Node* child : board->node()->children()) {
     const std::string& name = child->name();
-    if (name.starts_with("Piece") || name.starts_with("Link")) child->SetActive(false);
+    if (child != pieceTemplate.get() && child != linkTemplate.get() &&
+        (name.starts_with("Piece") || name.starts_with("Link")))
+      child->SetActive(false);
   }
   for (size_t i = 0; i < count; ++i) {
     eng::Node* piece = board->node()->FindChild("Piece" + std::to_string(i));
@@ -103,8 +107,6 @@ void GridLevelPanel::Build() {
     if (auto* rt = eng::RectTransform::Of(piece)) rt->SetSizeDelta({cell_ * 0.88f, cell_ * 0.88f});
     piece->SetActive(true);
   }
-  motion_.assign(count, Motion{});
-  links_.clear();
 }
 
 eng::Node* GridLevelPanel::MakePiece(int index) {
@@ -381,7 +383,7 @@ void GridLevelPanel::Animate(float dt) {
   float coverAlpha = 1;
   if (phase_ == Phase::Cover)
     coverAlpha = std::abs(1 - 2 * std::min(1.0f, phaseTime_ / kCoverTime));
-  for (size_t i = 0; i < motion_.size(); ++i) {
+  for (size_t i = 0; i < motion_.size() && i < shown_.size(); ++i) {
     eng::Node* node = PieceNode(static_cast<int>(i));
     if (!node) continue;
     Motion& m = motion_[i];

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -324,6 +329,28 @@ TEST_F(GridLevelPanelTest, ReplayAndLeavingStartTheCellOver) {
   panel->Replay();
   EXPECT_EQ(panel->phase(), Phase::Watch);
   EXPECT_EQ(WatchSequence(), panel->puzzle().sequence);
+}
+
+// The main scene's panel draws from twelve different pictures of the baked art: fewer, or two the
+// same, and a cell whose odd piece or pairs differ only by picture could not be told apart.
+TEST(GridLevelPanelScene, TheBoardHasEveryPictureOnceFromTheArt) {
+  std::ifstream in(BLUSHBOX_SOURCE_DIR "/assets/Scenes/Main.json");
+  nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(scene.is_discarded());
+  std::vector<std::string> pictures;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+    for (const auto& c : n.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "GridLevelPanel")
+        pictures = c.value("pictures", std::vector<std::string>{});
+    for (const auto& child : n.value("children", nlohmann::json::array()))
+      walk(child);
+  };
+  for (const auto& n : scene["nodes"])
+    walk(n);
+  ASSERT_EQ(pictures.size(), static_cast<size_t>(bb::GridPuzzleGenerator::kPictureCount));
+  EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()).size(), pictures.size());
+  for (const std::string& p : pictures)
+    EXPECT_TRUE(std::filesystem::exists(BLUSHBOX_SOURCE_DIR "/art/static/" + p + ".svg")) << p;
 }
 
 }  // namespace grid_panel
