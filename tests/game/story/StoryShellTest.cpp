@@ -189,6 +189,26 @@ TEST_F(MenuTest, WinningUnlocksTheNextIconAndAReplayUnlocksNothing) {
   EXPECT_FLOAT_EQ(SparkleAlpha(0), 1);
   EXPECT_FLOAT_EQ(IconAlpha(1), 1);
 
+  // The last level won: its stars light up, nothing further opens, every icon shows it won.
+  world.prefs().SetInt("UnlockStoryLevel", 3);
+  story->Refresh(false);
+  Run(0.4);
+  menu->MenuStartLevel(3, true);
+  Run(0.4);
+  menu->StoryLevelFinish(3);
+  EXPECT_EQ(world.prefs().GetInt("UnlockStoryLevel"), 4);
+  menu->ShowMenu();
+  world.Step(kFrame);
+  EXPECT_LT(SparkleAlpha(2), 0.2f);
+  EXPECT_FLOAT_EQ(IconAlpha(2), 1) << "already open: no reveal";
+  Run(1.1);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(IconAlpha(k), 1);
+    EXPECT_FLOAT_EQ(SparkleAlpha(k), 1);
+    EXPECT_FLOAT_EQ(HeartAlpha(k), 0);
+  }
+  EXPECT_FALSE(story->comingSoon->activeSelf());
+
   // More unlocked levels than icons: all show, all won, none reveals.
   world.prefs().SetInt("UnlockStoryLevel", 5);
   story->Refresh(true);
