@@ -5,6 +5,7 @@
 // icons shown as levels).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -111,8 +112,11 @@ std::set<int> AuthoredLevels(const PlayResult& r) {
     auto node = nlohmann::json::parse(line, nullptr, false);
     const std::string path = node.is_object() ? node.value("path", "") : "";
     if (path.rfind(prefix, 0) != 0) continue;
-    const size_t end = path.find("Template/", prefix.size());
-    if (end != std::string::npos) levels.insert(std::stoi(path.substr(prefix.size())));
+    size_t digits = prefix.size();
+    while (digits < path.size() && std::isdigit(static_cast<unsigned char>(path[digits])))
+      ++digits;
+    if (digits > prefix.size() && path.compare(digits, 9, "Template/") == 0)
+      levels.insert(std::stoi(path.substr(prefix.size(), digits - prefix.size())));
   }
   return levels;
 }
