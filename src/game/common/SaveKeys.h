@@ -152,9 +152,11 @@ inline constexpr const char* kSetFirstLaunchDate = "SetFirstLaunchDate";
 inline constexpr const char* kUnlockStory = "UnlockStory";
 // int 1: the story tab has been opened once (its red dot is gone).
 inline constexpr const char* kEnterStory = "EnterStory";
-// int, default 1: the number of unlocked story levels.
+// int, default 1: the number of unlocked story levels. Levels unlock one after another, so every
+// level below this number has been won (the story menu's stars).
 inline constexpr const char* kUnlockStoryLevel = "UnlockStoryLevel";
-// int, default 0: the highest level number of a story level entered.
+// int, default 0: the highest level number of a story level entered. An unlocked level above it
+// has never been played (the story menu's heart).
 inline constexpr const char* kMaxStoryLevel = "maxStoryLevel";
 // int, default 1: the highest unlocked level of the numbered level grid.
 inline constexpr const char* kUnlockLevel = "UnlockLevel";

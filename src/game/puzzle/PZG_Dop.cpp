@@ -1,5 +1,7 @@
 #include "game/puzzle/PZG_Dop.h"
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +22,9 @@ ENG_REGISTER(PZG_Dop) {
       .Field("brokenBall", &PZG_Dop::brokenBall)
       .Field("skeleton", &PZG_Dop::skeleton)
       .Field("tutorial", &PZG_Dop::tutorial)
+      .Field("missBelow", &PZG_Dop::missBelow)
+      .Field("missWide", &PZG_Dop::missWide)
+      .Field("restTime", &PZG_Dop::restTime)
       .Method("DrawFinish", &PZG_Dop::DrawFinish)
       .Method("TriggerEnter2D", &PZG_Dop::TriggerEnter2D);
 }
@@ -38,6 +43,9 @@ void PZG_Dop::DrawFinish() {
   OnCall(node());
   if (tutorial) tutorial->node()->SetActive(false);
   if (ballRigidbody) {
+    ballHome_ = ballRigidbody->node()->position();
+    ballHomeRotation_ = ballRigidbody->node()->rotation();
+    stillFor_ = 0;
     ballRigidbody->SetSimulated(true);
     ballRigidbody->SetVelocity({0, -10});
   }
@@ -47,6 +55,42 @@ void PZG_Dop::DrawFinish() {
       if (auto* body = panel->line->GetComponent<eng::Rigidbody2D>()) body->SetSimulated(true);
     if (drawOne) panel->node()->SetActive(false);
   }
+}
+
+// Slower than this (world units per second) the ball counts as lying still: on a resting body the
+// solver leaves a little velocity from each step's gravity.
+constexpr float kStill = 0.3f;
+
+void PZG_Dop::Update() {
+  if (!drawFinish_ || hit_ || !ballRigidbody) return;
+  const eng::Vec3 at = ballRigidbody->node()->position();
+  const float speed = ballRigidbody->velocity().Length();
+  stillFor_ = speed < kStill ? stillFor_ + world().deltaTime() : 0;
+  if (at.y < missBelow || std::abs(at.x) > missWide || stillFor_ >= restTime) Missed();
+}
+
+void PZG_Dop::Missed() {
+  eng::Log("draw missed");
+  if (ballRigidbody) {
+    ballRigidbody->SetSimulated(false);
+    ballRigidbody->SetVelocity({0, 0});
+    ballRigidbody->SetAngularVelocity(0);
+    ballRigidbody->node()->SetPosition(ballHome_);
+    ballRigidbody->node()->SetRotation(ballHomeRotation_);
+  }
+  if (PaintPanel* panel = paintPanel.get()) {
+    if (panel->line) {
+      if (auto* body = panel->line->GetComponent<eng::Rigidbody2D>()) body->SetSimulated(false);
+      panel->line->points.clear();
+    }
+    panel->drawPoints.clear();
+    panel->CreateColliderLine();
+    panel->node()->SetActive(true);
+    panel->StartPaint();
+  }
+  drawFinish_ = false;
+  stillFor_ = 0;
+  OnWrong();
 }
 
 void PZG_Dop::TriggerEnter2D(const std::any& other) {

@@ -88,6 +88,13 @@ void GamingUI::ShowTask() {
 
 void GamingUI::SetTaskMsg(const std::string& msg) {
   if (taskMsg) taskMsg->SetText(StoryText(msg));
+  // No task, no panel: a level that clears the line at its start (before its talk tells the
+  // task) would otherwise show the panel of the last level played, white and empty.
+  if (msg.empty() && taskGroup) {
+    eng::tw::Kill(world(), taskGroup.get());
+    taskGroup->alpha = 0;
+    taskGroup->blocksRaycasts = false;
+  }
 }
 
 eng::Node* GamingUI::EmptySlot() const {

@@ -1,8 +1,12 @@
 #include "game/story/StoryHookComponents.h"
 
+#include <algorithm>
+
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/GameLog.h"
 #include "game/services/SoundController.h"
 #include "game/story/GamingMsgCtr.h"
@@ -70,6 +74,9 @@ ENG_REGISTER(PZG__Component_SpawnLevel) {
 ENG_REGISTER(PZG__Component_StartPaint) {
   t.Base<PZG__Component>()
       .Field("panel", &PZG__Component_StartPaint::panel)
+      .Field("from", &PZG__Component_StartPaint::from)
+      .Field("to", &PZG__Component_StartPaint::to)
+      .Field("reach", &PZG__Component_StartPaint::reach)
       .Method("DrawFinish", &PZG__Component_StartPaint::DrawFinish);
 }
 
@@ -257,9 +264,37 @@ void PZG__Component_StartPaint::ActiveStuff(eng::Node* n) {
 }
 
 void PZG__Component_StartPaint::DrawFinish() {
-  if (!active) return;
-  if (panel) panel->painting = false;
-  if (PZG_Base* element = Element()) element->PZG_End();
+  if (!active || !panel || !panel->painting) return;
+  PZG_Base* element = Element();
+  if (!Joins()) {
+    if (panel->line) panel->line->points.clear();
+    panel->drawPoints.clear();
+    panel->CreateColliderLine();
+    if (element) element->OnWrong();
+    return;
+  }
+  panel->painting = false;
+  if (element) element->PZG_End();
+}
+
+bool PZG__Component_StartPaint::Joins() const {
+  if (!from || !to) return true;
+  if (!panel || panel->drawPoints.empty()) return false;
+  const eng::Vec3 first = panel->drawPoints.front(), last = panel->drawPoints.back();
+  return (Near(from.get(), first) && Near(to.get(), last)) ||
+         (Near(to.get(), first) && Near(from.get(), last));
+}
+
+bool PZG__Component_StartPaint::Near(const eng::Node* mark, eng::Vec3 worldPoint) const {
+  // The stroke is in world units; the marks are UI pieces, in screen pixels.
+  const eng::RectTransform* rt = eng::RectTransform::Of(mark);
+  eng::Camera* camera = eng::Camera::Main(world());
+  if (!rt || !camera) return false;
+  const eng::Vec2 p = camera->WorldToScreen(worldPoint);
+  const eng::Rect r = rt->worldRect();
+  const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+  const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+  return dx * dx + dy * dy <= reach * reach;
 }
 
 }  // namespace bb

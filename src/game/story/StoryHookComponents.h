@@ -139,11 +139,23 @@ class PZG__Component_SpawnLevel : public PZG__Component {
 
 // Lets the player draw on a line surface and ends its element once a stroke is finished (the
 // surface's "DrawFinish" comes up to this node). A level step until the drawing element arrives.
+//
+// With both ends marked (from, to: nodes on screen) only a stroke that joins them counts: it
+// must begin on one mark and end on the other, within reach screen pixels of its rectangle. Any
+// other stroke is a miss: the element reports OnWrong, the line is wiped and the player draws
+// again.
 class PZG__Component_StartPaint : public PZG__Component {
  public:
   eng::Ref<PaintPanel> panel;  // empty: the one on this node
+  eng::Ref<eng::Node> from, to;
+  float reach = 30;
   void ActiveStuff(eng::Node* node) override;
   void DrawFinish();
+  // Whether the panel's stroke runs from one mark to the other (true without marks).
+  bool Joins() const;
+
+ private:
+  bool Near(const eng::Node* mark, eng::Vec3 worldPoint) const;
 };
 
 }  // namespace bb

@@ -1,7 +1,7 @@
 // The draw-a-line ball: a finished stroke drops the ball onto the drawn line, which it rolls down
 // into the goal (the ball's trigger relay reports the goal, which then shows the ball in it and
-// takes no more contacts); without the line it falls past. Each reaction (the drop, the hit)
-// happens once.
+// takes no more contacts). A stroke that does not bring the ball there is a miss: the ball comes
+// back to its place and the player draws again. The hit happens once.
 #include "game/puzzle/PZG_Dop.h"
 
 #include <gtest/gtest.h>
@@ -139,14 +139,38 @@ TEST_F(PZG_DopTest, AFinishedStrokeDropsTheBallOnceAndTheLineCarriesItIntoTheGoa
   EXPECT_FALSE(dop->ballRigidbody->simulated());
 }
 
-TEST_F(PZG_DopTest, WithoutALineTheBallFallsPastTheGoal) {
+// A stroke the ball falls past, a short accidental swipe and a flat line it comes to rest on are
+// each a miss: OnWrong, the ball back in its place and held, the line wiped and not solid, and the
+// next stroke counts again, so the level goes on to its win.
+TEST_F(PZG_DopTest, AMissPutsTheBallBackAndTheNextStrokeCanStillWin) {
+  eng::Node* missed = Marker("Missed", GameState::OnWrong);
   dop->PZG_Start();
-  dop->node()->SendMessage("DrawFinish");
-  EXPECT_TRUE(panel->node()->activeSelf()) << "more strokes allowed";
-  Run(2);
-  EXPECT_FALSE(dop->hit());
-  EXPECT_FALSE(scored->activeSelf());
-  EXPECT_LT(dop->ballRigidbody->node()->position().y, -5);
+  struct Case {
+    const char* name;
+    eng::Vec3 from, to;
+  };
+  for (const Case& c : {Case{"falls past a stroke far away", {-4, -6, 0}, {-2, -7, 0}},
+                        Case{"a short swipe", {3, 0, 0}, {3.4f, 0, 0}},
+                        Case{"rests on a flat line", {-1.5f, 1, 0}, {1.5f, 1, 0}}}) {
+    SCOPED_TRACE(c.name);
+    missed->SetActive(false);
+    Draw(c.from, c.to);
+    ASSERT_TRUE(dop->drawFinish());
+    Run(3);
+    EXPECT_FALSE(dop->hit());
+    EXPECT_TRUE(missed->activeSelf());
+    EXPECT_FALSE(dop->drawFinish()) << "the next stroke counts";
+    EXPECT_FALSE(dop->ballRigidbody->simulated());
+    EXPECT_NEAR(dop->ballRigidbody->node()->position().x, 0, 1e-4);
+    EXPECT_NEAR(dop->ballRigidbody->node()->position().y, 3, 1e-4);
+    EXPECT_FALSE(lineBody->simulated());
+    EXPECT_TRUE(panel->line->points.empty());
+    EXPECT_TRUE(panel->painting);
+  }
+  Draw({-1, 1.5f, 0}, {4, -1, 0});
+  Run(3);
+  EXPECT_TRUE(dop->hit());
+  EXPECT_TRUE(scored->activeSelf());
 }
 
 }  // namespace bbtest

@@ -86,19 +86,24 @@ class MenuTest : public StoryShellTest {
     menu = n->AddComponent<bb::MenuController>();
     menu->uiGroup = n->AddComponent<eng::CanvasGroup>();
     story = n->AddComponent<bb::StoryMenu>();
+    story->comingSoon = Make("Soon", n);
     for (int k = 0; k < 3; ++k) {
       eng::Node* icon = Make("Icon" + std::to_string(k), n);
       story->levelMenuIconArr.push_back(icon->AddComponent<eng::CanvasGroup>());
       auto* item = icon->AddComponent<bb::StoryMenuItem>();
-      item->txtImages.push_back(Make("Caption", icon)->AddComponent<eng::UIImage>());
+      item->txtImages.push_back(Make("Sparkle", icon)->AddComponent<eng::UIImage>());
+      item->nextLevelImage = Make("Heart", icon)->AddComponent<eng::UIImage>();
     }
     Level(3);
     world.Step(kFrame);
   }
   float IconAlpha(int k) const { return story->levelMenuIconArr[k]->alpha; }
-  float CaptionAlpha(int k) const {
-    return story->levelMenuIconArr[k]->GetComponent<bb::StoryMenuItem>()->txtImages[0]->color.a;
+  bb::StoryMenuItem* Item(int k) const {
+    return story->levelMenuIconArr[k]->GetComponent<bb::StoryMenuItem>();
   }
+  // The won mark and the new mark of icon k.
+  float SparkleAlpha(int k) const { return Item(k)->txtImages[0]->color.a; }
+  float HeartAlpha(int k) const { return Item(k)->nextLevelImage->color.a; }
 
   bb::MenuController* menu = nullptr;
   bb::StoryMenu* story = nullptr;
@@ -162,10 +167,16 @@ TEST_F(MenuTest, WinningUnlocksTheNextIconAndAReplayUnlocksNothing) {
   EXPECT_TRUE(menu->showUnlockAnim);
   menu->ShowMenu();
   world.Step(kFrame);
+  // The level won lights its sparkles, the icon unlocked fades in: both have begun.
+  EXPECT_LT(SparkleAlpha(0), 0.2f);
+  EXPECT_LT(IconAlpha(1), 0.2f);
+  EXPECT_TRUE(story->levelMenuIconArr[1]->blocksRaycasts);
+  Run(1.1);
+  EXPECT_FLOAT_EQ(SparkleAlpha(0), 1);
+  EXPECT_FLOAT_EQ(HeartAlpha(0), 0) << "entered and won: no longer new";
   EXPECT_FLOAT_EQ(IconAlpha(1), 1);
-  EXPECT_LT(CaptionAlpha(1), 0.2f);  // the reveal has begun
-  Run(0.6);
-  EXPECT_FLOAT_EQ(CaptionAlpha(1), 1);
+  EXPECT_FLOAT_EQ(HeartAlpha(1), 1) << "open, never entered";
+  EXPECT_FLOAT_EQ(SparkleAlpha(1), 0) << "not won";
 
   // The same level again: nothing new to unlock, no reveal.
   menu->MenuStartLevel(1, true);
@@ -175,14 +186,91 @@ TEST_F(MenuTest, WinningUnlocksTheNextIconAndAReplayUnlocksNothing) {
   EXPECT_FALSE(menu->showUnlockAnim);
   menu->ShowMenu();
   world.Step(kFrame);
-  EXPECT_FLOAT_EQ(CaptionAlpha(1), 1);
+  EXPECT_FLOAT_EQ(SparkleAlpha(0), 1);
+  EXPECT_FLOAT_EQ(IconAlpha(1), 1);
 
-  // More unlocked levels than icons: all show, none reveals.
+  // The last level won: its stars light up, nothing further opens, every icon shows it won.
+  world.prefs().SetInt("UnlockStoryLevel", 3);
+  story->Refresh(false);
+  Run(0.4);
+  menu->MenuStartLevel(3, true);
+  Run(0.4);
+  menu->StoryLevelFinish(3);
+  EXPECT_EQ(world.prefs().GetInt("UnlockStoryLevel"), 4);
+  menu->ShowMenu();
+  world.Step(kFrame);
+  EXPECT_LT(SparkleAlpha(2), 0.2f);
+  EXPECT_FLOAT_EQ(IconAlpha(2), 1) << "already open: no reveal";
+  Run(1.1);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(IconAlpha(k), 1);
+    EXPECT_FLOAT_EQ(SparkleAlpha(k), 1);
+    EXPECT_FLOAT_EQ(HeartAlpha(k), 0);
+  }
+  EXPECT_FALSE(story->comingSoon->activeSelf());
+
+  // More unlocked levels than icons: all show, all won, none reveals.
   world.prefs().SetInt("UnlockStoryLevel", 5);
   story->Refresh(true);
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(IconAlpha(k), 1);
-  EXPECT_FLOAT_EQ(CaptionAlpha(2), 1);
+    EXPECT_FLOAT_EQ(SparkleAlpha(k), 1);
+    EXPECT_FLOAT_EQ(HeartAlpha(k), 0);
+  }
+  EXPECT_FALSE(story->comingSoon->activeSelf());
+}
+
+// The marks at rest: the heart on an open level never entered, the sparkles on a won one.
+TEST_F(MenuTest, TheMarksShowWhatIsNewAndWhatWasWon) {
+  struct Case {
+    int unlocked, entered;
+    bool won[3], fresh[3];
+  };
+  for (const Case& c : {Case{1, 0, {false, false, false}, {true, false, false}},
+                        Case{1, 1, {false, false, false}, {false, false, false}},
+                        Case{2, 1, {true, false, false}, {false, true, false}},
+                        Case{3, 3, {true, true, false}, {false, false, false}},
+                        Case{4, 3, {true, true, true}, {false, false, false}}}) {
+    SCOPED_TRACE(testing::Message() << c.unlocked << " unlocked, " << c.entered << " entered");
+    world.prefs().SetInt("UnlockStoryLevel", c.unlocked);
+    world.prefs().SetInt("maxStoryLevel", c.entered);
+    story->Refresh(false);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(SparkleAlpha(k), c.won[k] ? 1 : 0) << k;
+      EXPECT_FLOAT_EQ(HeartAlpha(k), c.fresh[k] ? 1 : 0) << k;
+    }
+  }
+}
+
+// An icon whose level is an empty root stays locked and never reveals; the bubble says more
+// levels are coming. Once the level has content the icon is a level like the others.
+TEST_F(MenuTest, APlaceholderIconIsNeverRevealed) {
+  eng::Node* stub = Make("Level3Template");
+  stub->SetActive(false);
+  stub->AddComponent<bb::StoryLevelRoot>();
+  auto* spawn = story->levelMenuIconArr[2]->node()->AddComponent<bb::PZG__Component_SpawnLevel>();
+  spawn->levelTemplate = stub;
+  world.prefs().SetInt("UnlockStoryLevel", 2);
+  story->Refresh(false);
+  EXPECT_FALSE(story->comingSoon->activeSelf()) << "the next level is a real one";
+
+  menu->MenuStartLevel(2, true);
+  Run(0.4);
+  menu->StoryLevelFinish(2);
+  menu->ShowMenu();
+  Run(1.1);
+  EXPECT_FLOAT_EQ(IconAlpha(2), 0);
+  EXPECT_FALSE(story->levelMenuIconArr[2]->blocksRaycasts);
+  EXPECT_FLOAT_EQ(HeartAlpha(2), 0);
+  EXPECT_FLOAT_EQ(SparkleAlpha(1), 1) << "the level won still shows it";
+  EXPECT_TRUE(story->comingSoon->activeSelf());
+
+  Make("Room", stub);
+  world.prefs().SetInt("maxStoryLevel", 2);
+  story->Refresh(false);
+  EXPECT_FLOAT_EQ(IconAlpha(2), 1);
+  EXPECT_FLOAT_EQ(HeartAlpha(2), 1);
+  EXPECT_FALSE(story->comingSoon->activeSelf());
 }
 
 // ---- item banner ----
