@@ -202,19 +202,19 @@ std::vector<LevelCase> Cases() {
                       "wait 0.4", "dump {run}/hint.jsonl",
                       "tap @UICanvas/Story/GamingUI/HintPanel/CloseBtn", "wait 0.4"},
                      // The blue piece of another puzzle, brought to the board.
-                     Drag(90, 485, 270, 330),
+                     Drag(80, 485, 300, 520),
                      {"dump {run}/wrong.jsonl", "wait 1.0"},
-                     Drag(195, 720, 230, 300),
+                     Drag(165, 595, 260, 480),
                      {"dump {run}/one.jsonl"},
                      // The cushion slides aside; its piece dropped beside the board comes back.
-                     {"tap 300 645", "wait 0.9"},
-                     Drag(300, 650, 480, 200),
+                     {"tap 225 685", "wait 0.9"},
+                     Drag(225, 690, 480, 250),
                      {"dump {run}/missed.jsonl"},
-                     Drag(300, 650, 320, 290),
-                     {"tap 105 630", "wait 0.5", "dump {run}/drawer.jsonl"},
-                     Drag(105, 610, 220, 360),
-                     {"tap 435 620", "wait 0.5", "dump {run}/kitty.jsonl"},
-                     Drag(435, 640, 320, 360),
+                     Drag(225, 690, 340, 480),
+                     {"tap 80 670", "wait 0.5", "dump {run}/drawer.jsonl"},
+                     Drag(80, 653, 260, 560),
+                     {"tap 435 680", "wait 0.5", "dump {run}/kitty.jsonl"},
+                     Drag(435, 697, 340, 560),
                      {"dump {run}/done.jsonl", "wait 1.0"},
                      ThroughTheEnding()}))
            .withFrames(2300)
