@@ -140,18 +140,22 @@ std::vector<LevelCase> Cases() {
   return {
       {"KittysLullabyPlayedOnTheMusicBox",
        PlayRun()
-           .withScript(
-               Join({IntoLevel(9),
-                     {"wait 2.0", "dump {run}/focus.jsonl", "wait 3.8", "dump {run}/tune.jsonl"},
-                     // Mint is right, lilac is not the second note.
-                     {kMint, "wait 0.1", kLilac, "wait 0.1", "dump {run}/wrong.jsonl", "wait 0.5",
-                      "dump {run}/again.jsonl"},
-                     {"tap @UICanvas/Story/Level9/Card", "wait 0.8", "dump {run}/card.jsonl",
-                      "wait 1.4"},
-                     {kMint, "wait 0.2", kPink, "wait 0.2", kLilac, "wait 0.2",
-                      "dump {run}/played.jsonl", "wait 1.2"},
-                     ThroughTheEnding()}))
-           .withFrames(2100)
+           .withScript(Join(
+               {IntoLevel(9),
+                {"wait 2.0", "dump {run}/focus.jsonl", "wait 3.8", "dump {run}/tune.jsonl"},
+                // Mint is right, lilac is not the second note.
+                {kMint, "wait 0.1", kLilac, "wait 0.1", "dump {run}/wrong.jsonl", "wait 0.5",
+                 "dump {run}/again.jsonl"},
+                {"tap @UICanvas/Story/Level9/Card", "wait 0.8", "dump {run}/card.jsonl",
+                 "wait 1.4"},
+                {kMint, "wait 0.2", kPink, "wait 0.2", kLilac, "wait 0.2",
+                 "dump {run}/played.jsonl", "wait 1.2"},
+                // Grandma asks for the second verse, which goes lilac, pink, mint.
+                {"tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.3",
+                 "tap @UICanvas/Story/Dialog", "wait 2.0", "dump {run}/verse.jsonl", kLilac,
+                 "wait 0.2", kPink, "wait 0.2", kMint, "wait 1.2"},
+                ThroughTheEnding()}))
+           .withFrames(2500)
            .withPrepare(WithPrefs(Unlocked(9))),
        [](const PlayResult& r) {
          // The ring has narrowed onto the buttons and the bubble explains.
@@ -184,7 +188,13 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(State(played, kL9 + "/Tune"), "End");
          for (const char* b : {"/Tune/Pink/Lit", "/Tune/Mint/Lit", "/Tune/Lilac/Lit"})
            EXPECT_TRUE(Drawn(played, kL9 + b)) << b;
+         auto verse = r.scriptDump("verse.jsonl");
+         EXPECT_EQ(verse.text(kTask), "Second verse: press the buttons in their new order.");
+         EXPECT_FALSE(verse.shown(kL9 + "/Tune"));
+         EXPECT_TRUE(verse.shown(kL9 + "/Card2"));
+         EXPECT_EQ(State(verse, kL9 + "/Tune2"), "Start");
          auto win = r.scriptDump("win.jsonl");
+         EXPECT_EQ(State(win, kL9 + "/Tune2"), "End");
          EXPECT_TRUE(win.shown(kL9 + "/Kitty/Asleep"));
          EXPECT_FALSE(win.shown(kL9 + "/Kitty/Awake"));
          EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
