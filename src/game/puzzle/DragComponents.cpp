@@ -5,6 +5,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/GameLog.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/puzzle/PointerWorld.h"
@@ -46,6 +47,14 @@ void PZG__Component_Drag::Start() {
   if (!dragObj) dragObj = node();
 }
 
+eng::Vec2 PZG__Component_Drag::PointerPoint() {
+  // A picture on the screen-space canvas lives in screen pixels, not in the camera's world.
+  eng::Node* moved = dragObj ? dragObj.get() : node();
+  if (moved && moved->GetComponent<eng::RectTransform>())
+    if (const eng::Input* input = InputOf(world())) return input->pointerPosition();
+  return PointerWorldPoint(world());
+}
+
 void PZG__Component_Drag::ActiveStuff(eng::Node* n) {
   PZG__Component::ActiveStuff(n);
   origPos = node()->position();
@@ -55,7 +64,7 @@ void PZG__Component_Drag::ActiveStuff(eng::Node* n) {
 eng::Routine PZG__Component_Drag::DragRoutine() {
   if (!dragObj) dragObj = node();
   isDragging = true;
-  eng::Vec2 p = PointerWorldPoint(world());
+  eng::Vec2 p = PointerPoint();
   if (withOffset && dragObj) {
     eng::Vec3 at = dragObj->position();
     offset = {at.x - p.x, at.y - p.y};
@@ -78,7 +87,7 @@ eng::Routine PZG__Component_Drag::DragRoutine() {
 }
 
 void PZG__Component_Drag::PlaceAtPointer() {
-  eng::Vec2 p = PointerWorldPoint(world());
+  eng::Vec2 p = PointerPoint();
   if (eng::Vec3{p.x, p.y, origPos.z} != startPos && moveOnRight)
     if (PZG_Base* e = Element()) e->OnRight();
   if (downSide) p.y = std::max(p.y, downSide->position().y);

@@ -39,6 +39,8 @@ class PZG__Component_Drag : public PZG__Component, public DragSource {
  private:
   eng::Routine DragRoutine();
   void PlaceAtPointer();
+  // The pointer in the space of the dragged node: the camera's world, or the screen for a UI node.
+  eng::Vec2 PointerPoint();
 
   eng::Vec2 offset{0, 0};
   eng::Vec3 origPos{};

@@ -71,8 +71,15 @@ void PZG_Game_btn3::OnPointerDown(const eng::PointerEventData& e) {
                            [b](const eng::Ref<Btn3>& r) { return r.get() == b; }))
       continue;
     // A press past the end of the sequence is wrong.
-    b->SetBtn(b == StepButton(step_) ? Btn3State::Right : Btn3State::Wrong);
+    const bool right = b == StepButton(step_);
+    b->SetBtn(right ? Btn3State::Right : Btn3State::Wrong);
     ++step_;
+    // The press reports to the node's components, so that the scene can answer it with a sound
+    // or a line; the buttons' colours alone are easy to miss.
+    if (right)
+      OnRight();
+    else
+      OnWrong();
     break;
   }
   CheckButtons();

@@ -2,7 +2,7 @@
 // the player presses them in the same order. A right press lights the button green (Right), a
 // wrong one red (Wrong); a wrong press turns every button back after 0.3 s and the player starts
 // again from the first step without seeing the sequence again. When every button shows Right the
-// element ends.
+// element ends. Each press on a button also dispatches OnRight or OnWrong to the node's components.
 #pragma once
 
 #include <vector>

@@ -27,12 +27,15 @@ void PZG_ShowFocus::PZG_Start() {
   eng::Node* circle = focusCircle.get();
   focusRend = eng::Ref<eng::SpriteRenderer>(
       circle ? circle->GetComponentInChildren<eng::SpriteRenderer>(true) : nullptr);
+  focusImg = eng::Ref<eng::UIImage>(
+      circle && !focusRend ? circle->GetComponentInChildren<eng::UIImage>(true) : nullptr);
   StopAllRoutines();
   if (node()->activeInHierarchy()) StartRoutine(Focus());
 }
 
 void PZG_ShowFocus::SetFocusAlpha(float a) {
   if (eng::SpriteRenderer* r = focusRend.get()) r->color.a = a;
+  if (eng::UIImage* img = focusImg.get()) img->color.a = a;
 }
 
 eng::Routine PZG_ShowFocus::Focus() {
@@ -59,6 +62,7 @@ eng::Routine PZG_ShowFocus::Focus() {
         },
         0, 0.6);
   }
+  if (eng::UIImage* img = focusImg.get()) eng::tw::Fade(img, 0, 0.6);
   PZG_End();
 }
 

@@ -2,7 +2,8 @@
 // fades in over 0.6 s, stays 1.5 s and fades out over 0.3 s, one pop at a time. PZG_ShowFocus
 // opens a level by pointing at something: a focus ring appears with its animation ("1_1", then
 // "1" looping), narrows onto the spot, lets a pop-up explain it, then widens and fades away, and
-// the element ends.
+// the element ends. The ring may be a world sprite or, inside a level's UI (which the camera's
+// sprites cannot cover), a UI picture; either one fades.
 #pragma once
 
 #include "engine/anim/Skeleton.h"
@@ -41,6 +42,8 @@ class PZG_ShowFocus : public PZG_Base {
   void SetFocusAlpha(float a);
 
   eng::Ref<eng::SpriteRenderer> focusRend;
+  // The ring's picture when it has no sprite renderer.
+  eng::Ref<eng::UIImage> focusImg;
 };
 
 }  // namespace bb

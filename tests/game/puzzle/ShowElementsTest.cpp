@@ -107,4 +107,24 @@ TEST_F(ShowElementsTest, TheFocusNarrowsExplainsWidensAndEndsAndARestartBeginsAg
   EXPECT_NEAR(ring->localScale().x, 20, 1e-3);
 }
 
+// Inside a level's UI the ring is a picture: it shows at the start and fades as the focus widens,
+// instead of staying on screen over the level.
+TEST_F(ShowElementsTest, AFocusRingThatIsAUIPictureFadesAway) {
+  eng::Node* ring = world.CreateNode("Ring");
+  ring->AddComponent<eng::RectTransform>();
+  auto* ringImg = ring->AddComponent<eng::UIImage>();
+  ringImg->color.a = 0;
+  auto* focus = world.CreateNode("Focus")->AddComponent<bb::PZG_ShowFocus>();
+  focus->focusCircle = ring;
+  focus->popShow = pop;
+
+  focus->PZG_Start();
+  RunTo(1.0);
+  EXPECT_FLOAT_EQ(ringImg->color.a, 1);
+  RunTo(4.55);
+  EXPECT_EQ(focus->gameState, GameState::End);
+  RunTo(5.2);
+  EXPECT_FLOAT_EQ(ringImg->color.a, 0);
+}
+
 }  // namespace bbtest
