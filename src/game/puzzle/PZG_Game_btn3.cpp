@@ -33,7 +33,10 @@ void Btn3::SetBtn(Btn3State state) {
 
 void PZG_Game_btn3::PZG_Start() {
   PZG_Base::PZG_Start();
-  // Also when the start was refused: the sequence shows again (step is kept).
+  // A start mid-game (also a refused one) shows the sequence again and keeps the player's place;
+  // a start after the game was played through begins a new round, or its first press would
+  // always count as past the end and wrong.
+  if (step_ >= static_cast<int>(steps.size())) step_ = 0;
   if (node()->activeInHierarchy()) StartRoutine(Setup());
 }
 

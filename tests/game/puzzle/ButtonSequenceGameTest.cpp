@@ -80,4 +80,23 @@ TEST_F(ButtonSequenceGameTest, AWrongPressIsReportedAndUndoneAndTheRightOrderWin
   EXPECT_FALSE(game->inGame());
 }
 
+TEST_F(ButtonSequenceGameTest, ARestartAfterTheWinIsANewRoundFromTheFirstStep) {
+  game->PZG_Start();
+  Run(1.2);
+  for (int b : {1, 0, 2})
+    PressButton(b);
+  ASSERT_EQ(game->gameState, GameState::End);
+
+  game->PZG_Start();
+  Run(1.2);
+  ASSERT_TRUE(game->inGame());
+  EXPECT_EQ(States(), (std::vector{N, N, N}));
+  PressButton(1);
+  EXPECT_EQ(States(), (std::vector{N, R, N})) << "the first step is right again";
+  EXPECT_EQ(game->lastActiveState, GameState::OnRight);
+  for (int b : {0, 2})
+    PressButton(b);
+  EXPECT_EQ(game->gameState, GameState::End);
+}
+
 }  // namespace button_sequence
