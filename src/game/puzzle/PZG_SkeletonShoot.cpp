@@ -70,9 +70,12 @@ void PZG_SkeletonShoot::Update() {
   if (gameState != GameState::Start) return;
   const eng::Input* input = world().system<eng::Input>();
   if (!input || !input->GetButtonDown(eng::Input::kPrimary)) return;
-  // A press made while a panel (the settings) holds the pointer is no shot.
-  if (const auto* events = world().system<eng::EventSystem>(); events && events->pointer().gated)
-    return;
+  // A press that a button takes (the hint, home, a panel's) or made while a panel (the settings)
+  // holds the pointer is meant for that, not a shot.
+  if (const auto* events = world().system<eng::EventSystem>()) {
+    const eng::PointerFrame& p = events->pointer();
+    if (p.gated || p.takenByUI) return;
+  }
   Shoot();
 }
 

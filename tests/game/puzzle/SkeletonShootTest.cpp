@@ -1,8 +1,8 @@
 // The counted timing shot on a real animation state: misses hide the two markers and the third
 // dispatches OnWrong without resuming the loop; a restart clears the count; and a started-again
 // element still handles each miss once. The pressed shot takes presses only while its game runs
-// and not those made while a panel holds the pointer. The one-off animation element refuses
-// to start without an animation.
+// and not those a button takes or made while a panel holds the pointer. The one-off animation
+// element refuses to start without an animation.
 #include "game/puzzle/PZG_SkeletonShoot.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
 #include "support/EngineTestSupport.h"
 #include "support/UIFixture.h"
 
@@ -93,6 +94,7 @@ class PressedShotTest : public eng::test::UITest {
     skeleton->SetSkeletonData(eng::SkeletonData::Parse(eng::Json::parse(kShootData), "shoot"));
     skeleton->SetAnimation(0, "1", true);
     shooter = n->AddComponent<bb::PZG_SkeletonShoot>();
+    AddImage("Hint", {300, 700}, {160, 160})->node()->AddComponent<eng::Button>();
     Frame();
   }
   std::string Playing() const { return skeleton->current()->animationName(); }
@@ -109,6 +111,8 @@ TEST_F(PressedShotTest, OnlyAPressOnTheRunningGameIsAShot) {
   skeleton->SetAnimation(0, "1", true);
   for (int i = 0; i < 6; ++i)
     Frame();  // past the "off" event
+  Tap(Screen({300, 700}));
+  EXPECT_EQ(Playing(), "1") << "the hint button's press is no shot";
   events->SetGate(true);
   Tap(Screen({0, 0}));
   events->SetGate(false);
