@@ -1668,14 +1668,15 @@ const std::vector<PlayCase>& Cases() {
              }
              EXPECT_FALSE(r.dump.node("UICanvas/Bowl/P2")->value("hidden", false));
            }},
-          // Timing shots: a press outside the window misses (one marker of the counted range goes)
-          // and the loop resumes where it was; the press when the targets are in the ring hits
-          // both.
+          // Timing shots: the button shoots the counted range, a press beside it the free
+          // gallery (the button's press is the button's). A press outside the window misses (one
+          // marker of the counted range goes) and the loop resumes where it was; the presses when
+          // the targets are in the ring hit both.
           {"StoryShotsHitAfterAMiss",
            PlayRun()
                .withArgs({"--scene", "Scenes/StoryShootFixture"})
-               .withScript("wait 0.3\ntap @UICanvas/ShootBtn\nwait 1.1\ntap @UICanvas/ShootBtn\n"
-                           "wait 0.8\n")
+               .withScript("wait 0.3\ntap @UICanvas/ShootBtn\ntap 270 480\nwait 1.1\n"
+                           "tap @UICanvas/ShootBtn\ntap 270 480\nwait 0.8\n")
                .withFrames(160),
            [](const PlayResult& r) {
              // The intro's one-off animation ended its element by itself.

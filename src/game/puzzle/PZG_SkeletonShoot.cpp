@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace bb {
 
@@ -66,11 +67,22 @@ void PZG_SkeletonShoot::OnDestroy() {
 }
 
 void PZG_SkeletonShoot::Update() {
+  if (gameState != GameState::Start) return;
   const eng::Input* input = world().system<eng::Input>();
-  if (input && input->GetButtonDown(eng::Input::kPrimary)) Shoot();
+  if (!input || !input->GetButtonDown(eng::Input::kPrimary)) return;
+  // A press that a button takes (the hint, home, a panel's) or made while a panel (the settings)
+  // holds the pointer is meant for that, not a shot.
+  if (const auto* events = world().system<eng::EventSystem>()) {
+    const eng::PointerFrame& p = events->pointer();
+    if (p.gated || p.takenByUI) return;
+  }
+  Shoot();
 }
 
 void PZG_SkeletonShoot::Shoot() {
+  // Before the game starts (while the level is still talking) or once it has ended, a press
+  // takes no shot: a lucky tap on the dialog would otherwise end the game unseen.
+  if (gameState != GameState::Start) return;
   eng::Skeleton* s = skeletonView.get();
   eng::TrackEntry* cur = s ? s->current() : nullptr;
   if (!cur || cur->animationName() != "1") return;

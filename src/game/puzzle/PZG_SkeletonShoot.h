@@ -3,6 +3,8 @@
 // PZG_SkeletonShoot is a timing game: animation "1" loops, its "on" and "off" events open and
 // close a window; a press inside the window plays the hit "2" (and ends the element when it
 // completes), a press outside plays the miss "2_1", after which the loop resumes where it was.
+// Only a started game takes shots, and no press that a button takes or that lands while a panel
+// holds the pointer.
 // PZG_SkeletonShootCount is the same game shot through OnShoot (bound in the scene), with a miss
 // limit: the first two misses hide a marker each, and the targetCount-th miss dispatches OnWrong.
 #pragma once

@@ -1,7 +1,8 @@
 // The counted timing shot on a real animation state: misses hide the two markers and the third
 // dispatches OnWrong without resuming the loop; a restart clears the count; and a started-again
-// element still handles each miss once. The one-off animation element refuses to start without
-// an animation.
+// element still handles each miss once. The pressed shot takes presses only while its game runs
+// and not those a button takes or made while a panel holds the pointer. The one-off animation
+// element refuses to start without an animation.
 #include "game/puzzle/PZG_SkeletonShoot.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
 #include "support/EngineTestSupport.h"
+#include "support/UIFixture.h"
 
 namespace bbtest {
 
@@ -79,6 +82,49 @@ TEST_F(SkeletonShootTest, ARestartCountsAgainAndEachMissOnce) {
   Frames(2);
   Miss();
   EXPECT_EQ(shooter->count(), 1);
+}
+
+// The shot taken by any press on the screen, on the same animation.
+class PressedShotTest : public eng::test::UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    eng::Node* n = world.CreateNode("Jump");
+    skeleton = n->AddComponent<eng::SkeletonAnimation>();
+    skeleton->SetSkeletonData(eng::SkeletonData::Parse(eng::Json::parse(kShootData), "shoot"));
+    skeleton->SetAnimation(0, "1", true);
+    shooter = n->AddComponent<bb::PZG_SkeletonShoot>();
+    AddImage("Hint", {300, 700}, {160, 160})->node()->AddComponent<eng::Button>();
+    Frame();
+  }
+  std::string Playing() const { return skeleton->current()->animationName(); }
+
+  eng::SkeletonAnimation* skeleton = nullptr;
+  bb::PZG_SkeletonShoot* shooter = nullptr;
+};
+
+TEST_F(PressedShotTest, OnlyAPressOnTheRunningGameIsAShot) {
+  // Waiting (the level's dialog is being tapped through): no shot, however often.
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(Playing(), "1");
+  shooter->PZG_Start();
+  skeleton->SetAnimation(0, "1", true);
+  for (int i = 0; i < 6; ++i)
+    Frame();  // past the "off" event
+  Tap(Screen({300, 700}));
+  EXPECT_EQ(Playing(), "1") << "the hint button's press is no shot";
+  events->SetGate(true);
+  Tap(Screen({0, 0}));
+  events->SetGate(false);
+  EXPECT_EQ(Playing(), "1") << "a panel holds the pointer";
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(Playing(), "2_1") << "outside the window: the miss";
+  for (int i = 0; i < 15; ++i)
+    Frame();
+  EXPECT_EQ(Playing(), "1");
+  shooter->PZG_End();
+  Tap(Screen({0, 0}));
+  EXPECT_EQ(Playing(), "1") << "an ended game takes no shot";
 }
 
 TEST(PlaySkeletonTest, WithoutAnAnimationItWarnsAndNeverStarts) {
