@@ -865,7 +865,7 @@ const std::vector<PlayCase>& Cases() {
                .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"makeup_progress", "0,0"}})),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
-             EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
+             EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Finish Level 1 to unlock");
              // The makeup tab stays the selected one; the story tab is locked.
              EXPECT_FALSE(
                  r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
