@@ -156,6 +156,15 @@ const std::vector<ShellCase>& Cases() {
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
          EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TutorialHand"));
        }},
+      // Played on through the finish screen, its Next opens the stories at once.
+      {"TheFirstFinishScreensNextOpensTheStories",
+       PlayRun().withAutoplay("makeup:1").withFrames(3600),
+       [](const PlayResult& r) {
+         EXPECT_EQ(r.pref(keys::kMakeupProgress), "0,1");
+         EXPECT_EQ(r.pref(keys::kUnlockStory), 1);
+         EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+         EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));
+       }},
       // A new player stays locked out until the first level is done.
       {"ANewPlayersStoryTabStaysLocked",
        PlayRun()
