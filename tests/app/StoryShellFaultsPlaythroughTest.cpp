@@ -213,6 +213,10 @@ const std::vector<ShellCase>& Cases() {
          ASSERT_TRUE(r.dump.shown(kBubble));
          EXPECT_EQ(r.dump.text(kBubble + "/Text"), "完成第1关\n即可解锁");
          EXPECT_TRUE(Inside(r.dump.rect(kBubble), r.dump.rect("UICanvas/BottomBar")));
+         // The next step's button keeps its three characters on one line.
+         ASSERT_NE(r.dump.node("UICanvas/NextToolBtn/Label"), nullptr);
+         EXPECT_EQ(r.dump.text("UICanvas/NextToolBtn/Label"), "下一步");
+         EXPECT_FALSE(r.dump.node("UICanvas/NextToolBtn/Label")->contains("lines"));
        }},
       // The settings opened during a conversation: its button, its switches and its panel take
       // their taps; the line underneath stays until the player taps the dialog again.
@@ -301,6 +305,7 @@ const std::vector<ShellCase>& Cases() {
          EXPECT_TRUE(r.dump.shown("UICanvas/Story/Level1"));
          EXPECT_TRUE(r.dump.shown("ToolParent/PaoMo")) << "the tool is still there, untouched";
          EXPECT_EQ(r.log.find("painted share"), std::string::npos);
+         EXPECT_TRUE(r.pref(keys::ToolHintSeen("PaoMo")).is_null()) << "its hint is still due";
        }},
       // Start and the next tool with the banner at the bottom: in every frame the tab bar is
       // above the banner or gone, never half under it.
