@@ -865,7 +865,8 @@ const std::vector<PlayCase>& Cases() {
                .withPrepare(WithPrefs({{"UserChooseAgree", 1}, {"makeup_progress", "0,0"}})),
            [](const PlayResult& r) {
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/UnlockMsg"));
-             EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"), "Coming soon");
+             EXPECT_EQ(r.dump.text("UICanvas/BottomBar/UnlockMsg/Text"),
+                       "Finish Level 1 to unlock");
              // The makeup tab stays the selected one; the story tab is locked.
              EXPECT_FALSE(
                  r.dump.node("UICanvas/BottomBar/TabMakeup/Selected")->value("hidden", false));
@@ -979,24 +980,25 @@ const std::vector<PlayCase>& Cases() {
           // The numbered level grid, opened from the story menu: scrolled down and back to the
           // top (reaching an end lets the next tap through), the newest open cell tapped, its
           // pairs connected (the two pieces of a pair come one after the other), the grid back
-          // with the next number open and the cat badge popped. The story tab is tapped as the
-          // first tool starts sliding the tab bar away: the story mode keeps the bar.
+          // with the next number open and the cat badge popped. The story tab is tapped between
+          // the first two makeup steps.
           {"LevelGridCellWonOpensTheNextNumber",
            PlayRun()
-               .withScript(HomeScript(
-                   {"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
-                    "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
-                    "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
-                    "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3", "wait 1.0",
-                    "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5", "dump {run}/level.jsonl",
-                    "tap @UICanvas/Story/GridLevel/Board/Piece0\nwait 0.15\n"
-                    "tap @UICanvas/Story/GridLevel/Board/Piece1\nwait 0.15\n"
-                    "tap @UICanvas/Story/GridLevel/Board/Piece2\nwait 0.15\n"
-                    "tap @UICanvas/Story/GridLevel/Board/Piece3\nwait 0.15\n"
-                    "tap @UICanvas/Story/GridLevel/Board/Piece4\nwait 0.15\n"
-                    "tap @UICanvas/Story/GridLevel/Board/Piece5",
-                    "wait 2.0"}))
-               .withFrames(540)
+               .withScript(
+                   HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 1.5"}) + kTweezersStep +
+                   HomeScript({"tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                               "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.3",
+                               "drag 270 600 270 350 0.3", "wait 0.3", "drag 270 300 270 800 0.3",
+                               "wait 1.0", "dump {run}/grid.jsonl", "tap 330 250", "wait 0.5",
+                               "dump {run}/level.jsonl",
+                               "tap @UICanvas/Story/GridLevel/Board/Piece0\nwait 0.15\n"
+                               "tap @UICanvas/Story/GridLevel/Board/Piece1\nwait 0.15\n"
+                               "tap @UICanvas/Story/GridLevel/Board/Piece2\nwait 0.15\n"
+                               "tap @UICanvas/Story/GridLevel/Board/Piece3\nwait 0.15\n"
+                               "tap @UICanvas/Story/GridLevel/Board/Piece4\nwait 0.15\n"
+                               "tap @UICanvas/Story/GridLevel/Board/Piece5",
+                               "wait 2.0"}))
+               .withFrames(1200)
                .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                        {"UnlockStory", 1},
                                        {"EnterStory", 1},
@@ -1062,8 +1064,11 @@ const std::vector<PlayCase>& Cases() {
            }},
           // The first visit of the story tab brings Grandma's letter and a tap puts it away (the
           // grid row, a later visit, sees none); the hand points at the first story level.
+          // The story tab is tapped as the first tool starts sliding the tab bar away (no banner:
+          // over one the bar goes at once): the story mode keeps the bar.
           {"StoryLetterShowsOnTheFirstVisitOnly",
            PlayRun()
+               .withArgs({"--ads", "none"})
                .withScript(HomeScript({"tap @UICanvas/HomePage/StartBtn", "wait 0.05",
                                        "tap @UICanvas/BottomBar/TabStory", "wait 0.6",
                                        "dump {run}/first.jsonl", "tap @UICanvas/Story/Letter",
@@ -1537,8 +1542,9 @@ const std::vector<PlayCase>& Cases() {
              EXPECT_FALSE(done.shown(face + "mouth/zuiba"));
              EXPECT_TRUE(done.shown("UICanvas/NextLevelBtn"));
              EXPECT_EQ(r.pref("juese_02_kouhong_"), 1);
-             // A finished makeup level opens the story tab, marked until its first visit.
-             EXPECT_TRUE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
+             // A player this far has finished makeup levels: the story tab is open, marked until
+             // its first visit.
+             EXPECT_FALSE(done.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
              EXPECT_EQ(r.pref("UnlockStory"), 1);
              EXPECT_FALSE(r.dump.shown("UICanvas/BottomBar/TabStory/BtnTishi"));
              EXPECT_TRUE(r.dump.shown("UICanvas/BottomBar/TabStory/RedDot"));

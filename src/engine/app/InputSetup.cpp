@@ -77,6 +77,8 @@ void DescribeUI(const Node& n, Json& j) {
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
       j["text"] = t->text;
       j["fontSize"] = t->fontSize;
+      // A text that wraps: where its lines break, as the player reads them.
+      if (auto lines = t->Lines(); lines.size() > 1) j["lines"] = lines;
       j["color"] = ColorJson(t->color);
     } else if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
       j["alpha"] = Round2(g->alpha);

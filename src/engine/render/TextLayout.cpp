@@ -79,6 +79,35 @@ bool IsCjk(char32_t c) {
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0xAC00 && c <= 0xD7AF);
 }
 
+// Closing punctuation that no line may start with (CJK and Western: stops, commas, closing
+// brackets and quotes, the ellipsis, iteration marks and the small kana that belong to the
+// syllable before them).
+bool IsNoLineStart(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"!),.:;?]}\u00BB\u2019\u201D\u2026\u2025\u3001\u3002\u3009\u300B\u300D\u300F\u3011"
+      U"\u3015\u3017\u3019\u301B\u301E\u301F\u3005\u309D\u309E\u30FB\u30FC\u30FD\u30FE"
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u30A1\u30A3\u30A5"
+      U"\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\uFF01\uFF09\uFF0C\uFF0E"
+      U"\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF60\uFF61\uFF63\uFF64";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+// Opening punctuation that no line may end with.
+bool IsNoLineEnd(char32_t c) {
+  static constexpr std::u32string_view kOpening =
+      U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018\u301A\u301D"
+      U"\uFF08\uFF3B\uFF5B\uFF5F\uFF62";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+}  // namespace
+
+bool TextLayout::MayBreakBetween(char32_t before, char32_t after) {
+  if (IsNoLineStart(after) || IsNoLineEnd(before)) return false;
+  return IsSpace(before) || IsCjk(before) || IsCjk(after);
+}
+
+namespace {
+
 struct Line {
   std::vector<Char> chars;
   float width = 0;  // without trailing spaces
@@ -116,9 +145,7 @@ void Wrap(Font& f, const std::vector<Char>& para, float maxWidth, int size,
       float adv = float(f.GetGlyph(para[i].cp, size).advance);
       if (!IsSpace(para[i].cp) && w + adv > maxWidth && i > start) break;
       w += adv;
-      if (IsSpace(para[i].cp))
-        lastBreak = i + 1;
-      else if (IsCjk(para[i].cp) || (i + 1 < para.size() && IsCjk(para[i + 1].cp)))
+      if (i + 1 < para.size() && TextLayout::MayBreakBetween(para[i].cp, para[i + 1].cp))
         lastBreak = i + 1;
     }
     if (i >= para.size()) {
@@ -127,6 +154,11 @@ void Wrap(Font& f, const std::vector<Char>& para, float maxWidth, int size,
       return;
     }
     size_t cut = lastBreak != std::string::npos && lastBreak > start ? lastBreak : i;
+    // A line too narrow for any allowed break is cut inside a word; even then the next line does
+    // not start with a stop or a closing bracket: the character before it goes along.
+    while (cut > start + 1 && !IsSpace(para[cut].cp) &&
+           (IsNoLineStart(para[cut].cp) || IsNoLineEnd(para[cut - 1].cp)))
+      --cut;
     std::vector<Char> line(para.begin() + start, para.begin() + cut);
     out.push_back({line, TrimmedWidth(f, line, size)});
     start = cut;
@@ -136,12 +168,26 @@ void Wrap(Font& f, const std::vector<Char>& para, float maxWidth, int size,
   }
 }
 
-}  // namespace
+// The lines of a text: its explicit breaks, each paragraph wrapped at the box width.
+std::vector<Line> BreakLines(Font& font, const std::vector<Char>& chars, const TextSettings& st,
+                             int size) {
+  std::vector<Line> lines;
+  std::vector<Char> para;
+  float wrapWidth = st.wrap ? st.box.x : 0;
+  for (size_t i = 0; i <= chars.size(); ++i) {
+    if (i == chars.size() || chars[i].cp == U'\n') {
+      Wrap(font, para, wrapWidth, size, lines);
+      para.clear();
+    } else if (chars[i].cp != U'\r') {
+      para.push_back(chars[i]);
+    }
+  }
+  return lines;
+}
 
-std::string TextLayout::StripTags(const std::string& utf8) {
-  std::u32string text = Decode(utf8);
+std::string Encode(const std::vector<Char>& chars) {
   std::string out;
-  for (const Char& c : Parse(text, Color::White(), true)) {
+  for (const Char& c : chars) {
     char32_t cp = c.cp;
     if (cp < 0x80) {
       out.push_back(static_cast<char>(cp));
@@ -162,24 +208,28 @@ std::string TextLayout::StripTags(const std::string& utf8) {
   return out;
 }
 
+}  // namespace
+
+std::vector<std::string> TextLayout::Lines(const std::string& utf8, const TextSettings& st) {
+  std::vector<std::string> out;
+  FontPtr font = st.font ? st.font : Font::Default();
+  if (!font) return out;
+  int size = std::clamp(st.fontSize, 1, 512);
+  for (const Line& l : BreakLines(*font, Parse(Decode(utf8), st.color, st.richText), st, size))
+    out.push_back(Encode(l.chars));
+  return out;
+}
+
+std::string TextLayout::StripTags(const std::string& utf8) {
+  return Encode(Parse(Decode(utf8), Color::White(), true));
+}
+
 TextLayout TextLayout::Build(const std::string& utf8, const TextSettings& st) {
   TextLayout layout;
   FontPtr font = st.font ? st.font : Font::Default();
   if (!font) return layout;
   int size = std::clamp(st.fontSize, 1, 512);
-  std::vector<Char> chars = Parse(Decode(utf8), st.color, st.richText);
-
-  std::vector<Line> lines;
-  std::vector<Char> para;
-  float wrapWidth = st.wrap ? st.box.x : 0;
-  for (size_t i = 0; i <= chars.size(); ++i) {
-    if (i == chars.size() || chars[i].cp == U'\n') {
-      Wrap(*font, para, wrapWidth, size, lines);
-      para.clear();
-    } else if (chars[i].cp != U'\r') {
-      para.push_back(chars[i]);
-    }
-  }
+  std::vector<Line> lines = BreakLines(*font, Parse(Decode(utf8), st.color, st.richText), st, size);
 
   float lineHeight = float(font->LineHeight(size)) * st.lineSpacing;
   float ascent = float(font->Ascent(size));

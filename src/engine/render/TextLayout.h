@@ -1,7 +1,8 @@
 // Lays out a text in a box: explicit line breaks, word wrap at the box width (CJK breaks between
-// any two characters), alignment, colour and the rich-text tag <color=#RRGGBB>...</color>
-// (also #RRGGBBAA; unknown or malformed tags are shown as text). Positions are pixels from the
-// box's top-left corner, y down. Preferred width/height is the size of the text without wrapping.
+// any two characters, except before closing and after opening punctuation), alignment, colour and
+// the rich-text tag <color=#RRGGBB>...</color> (also #RRGGBBAA; unknown or malformed tags are shown
+// as text). Positions are pixels from the box's top-left corner, y down. Preferred width/height is
+// the size of the text without wrapping.
 #pragma once
 
 #include <memory>
@@ -53,6 +54,13 @@ struct TextLayout {
   static Vec2 PreferredSize(const std::string& utf8, const TextSettings& settings);
   // The text without rich-text tags.
   static std::string StripTags(const std::string& utf8);
+  // Whether a wrapped line may end between these two characters: after a space, before or after
+  // a CJK character, but never so that a line starts with closing punctuation ("。", "，", "）",
+  // "」", "…", "!") or ends with opening punctuation ("（", "「", "“").
+  static bool MayBreakBetween(char32_t before, char32_t after);
+  // The characters of each line the text lays out into, tags left out (for checks of the
+  // breaks).
+  static std::vector<std::string> Lines(const std::string& utf8, const TextSettings& settings);
 };
 
 }  // namespace eng

@@ -39,31 +39,43 @@ float Text::preferredHeight() const {
   return TextLayout::PreferredSize(text, Settings(1)).y;
 }
 
-void Text::Paint(UIDrawList& list, float alpha) {
+bool Text::ScreenSettings(TextSettings& s, Vec2* topLeft) const {
   auto* rt = rectTransform();
-  if (!rt || text.empty()) return;
+  if (!rt || text.empty()) return false;
   // Lay out at the on-screen size: the node's scale times the canvas scale.
   Vec3 ls = node()->lossyScale();
   float scale = std::fabs(ls.y);
-  if (scale <= 1e-4f) return;
+  if (scale <= 1e-4f) return false;
   Rect r = rt->rect();
-  TextSettings s = Settings(scale);
+  s = Settings(scale);
   s.box = {r.w * std::fabs(ls.x), r.h * scale};
-  Vec3 topLeft = node()->TransformPoint({r.x, r.yMax(), 0});
+  if (topLeft) *topLeft = node()->TransformPoint({r.x, r.yMax(), 0}).xy();
+  return true;
+}
+
+std::vector<std::string> Text::Lines() const {
+  TextSettings s;
+  if (!ScreenSettings(s, nullptr)) return {};
+  return TextLayout::Lines(text, s);
+}
+
+void Text::Paint(UIDrawList& list, float alpha) {
+  TextSettings s;
+  Vec2 topLeft;
+  if (!ScreenSettings(s, &topLeft)) return;
   if (outlineColor.a > 0 && outlineWidth > 0) {
     // The glyphs in the rim colour, moved around the text in eight directions.
     TextSettings rim = s;
     rim.color = outlineColor;
     TextLayout rimLayout = TextLayout::Build(text, rim);
-    float d = outlineWidth * scale;
+    float d = outlineWidth * std::fabs(node()->lossyScale().y);
     for (int k = 0; k < 8; ++k) {
       float a = static_cast<float>(k) * 0.7853982f;
-      list.AddText(rimLayout, topLeft.xy() + Vec2{d * std::cos(a), d * std::sin(a)}, alpha,
-                   material);
+      list.AddText(rimLayout, topLeft + Vec2{d * std::cos(a), d * std::sin(a)}, alpha, material);
     }
   }
   TextLayout layout = TextLayout::Build(text, s);
-  list.AddText(layout, topLeft.xy(), alpha, material);
+  list.AddText(layout, topLeft, alpha, material);
 }
 
 ENG_REGISTER(Text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
@@ -30,10 +31,16 @@ class Text : public Graphic {
   float preferredWidth() const;
   float preferredHeight() const;
 
+  // The text of each line as it is laid out on screen now (its rectangle and scale), tags left
+  // out; empty without a rectangle or text.
+  std::vector<std::string> Lines() const;
+
   void Paint(UIDrawList& list, float alpha) override;
 
  private:
   TextSettings Settings(float scale) const;
+  // The settings as drawn on screen, and the top-left corner; false when nothing shows.
+  bool ScreenSettings(TextSettings& s, Vec2* topLeft) const;
   FontPtr ResolveFont() const;
   mutable std::string loadedName_;
   mutable FontPtr loaded_;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,6 +22,19 @@ namespace bb::SaveKeys {
 // string "{character},{level}": roster index of the current character and 0-based index of its
 // current level, decimal without spaces ("3,1"). Absent: the first character's first level.
 inline constexpr const char* kMakeupProgress = "makeup_progress";
+
+// Reads "makeup_progress" into its two numbers; false when it is absent or not of that form.
+inline bool ReadMakeupProgress(const eng::Prefs& prefs, int& character, int& level) {
+  std::string text = prefs.GetString(kMakeupProgress, "");
+  auto comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  auto number = [](std::string_view s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+  };
+  return number(std::string_view(text).substr(0, comma), character) &&
+         number(std::string_view(text).substr(comma + 1), level);
+}
 
 // ---- characters ---------------------------------------------------------------------------------
 
@@ -174,6 +188,15 @@ inline constexpr const char* kTutorStep8 = "TutorStep8";
 // int 1: the tutorial step shown by the node of that name has been shown ("TutorHand1").
 inline std::string TutorialStep(std::string_view nodeName) {
   return std::string(nodeName);
+}
+
+// Whether the saved progress shows a finished makeup level: past the first level of the first
+// character, or a character played to its end (the roster may have come round to the first one
+// again). What unlocks the story tab, however the game was left after that level.
+inline bool MakeupLevelFinished(const eng::Prefs& prefs) {
+  int character = 0, level = 0;
+  if (ReadMakeupProgress(prefs, character, level) && (character > 0 || level > 0)) return true;
+  return prefs.GetInt(kPlayerRoleNum, 1) > 1 || prefs.GetInt(kLastGalleryNum, 0) > 0;
 }
 
 // ---- numbers read back --------------------------------------------------------------------------

@@ -35,6 +35,14 @@ void DownBannerToggle::Start() {
 
 void DownBannerToggle::Refresh(bool onFinish) {
   eng::Prefs& prefs = world().prefs();
+  if (prefs.GetInt(SaveKeys::kUnlockStory, 0) != 1 && SaveKeys::MakeupLevelFinished(prefs)) {
+    // The finish screen's Next unlocks the stories; a player who left the game on that screen
+    // never tapped it, but the saved progress holds the finished level: the tab opens as if they
+    // had, hand and all.
+    prefs.SetInt(SaveKeys::kUnlockStory, 1);
+    prefs.Save();
+    onFinish = onFinish || prefs.GetInt(SaveKeys::kEnterStory, 0) == 0;
+  }
   if (prefs.GetInt(SaveKeys::kUnlockStory, 0) == 1) {
     if (btnHint) {
       btnHint->SetActive(false);

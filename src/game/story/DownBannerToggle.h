@@ -1,6 +1,7 @@
 // The bottom tab bar that switches between the makeup mode and the story mode. Turning a tab on
 // calls the puzzle element it carries (its components swap the screens). The story tab stays
-// covered by btnHint until "UnlockStory" is 1; a red dot marks it until its first visit.
+// covered by btnHint until "UnlockStory" is 1, which a saved progress past a finished makeup level
+// also sets; a red dot marks it until its first visit.
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -3,7 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Tween.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UITween.h"
 #include "game/services/SoundController.h"
 #include "game/story/StoryText.h"
@@ -102,9 +104,17 @@ void GamingDialogCtr::ShowDialogs(const std::vector<DialogStuff>& list) {
   StartRoutine(ShowDialogsCtr(list));
 }
 
+// A tap anywhere on the screen, but not one meant for something over the conversation: a panel
+// that holds the pointer (the settings) or a control's press (its button, a toggle, a slider).
 bool GamingDialogCtr::Tapped() const {
   auto* events = world().system<eng::EventSystem>();
-  return events && events->pointer().pressed;
+  if (!events) return false;
+  const eng::PointerFrame& f = events->pointer();
+  if (!f.pressed || f.gated) return false;
+  auto hits = events->RaycastAllUI(f.screen);
+  if (hits.empty()) return true;
+  auto* control = hits.front()->node()->GetComponentInParent<eng::Selectable>();
+  return !control || !control->IsInteractable();
 }
 
 void GamingDialogCtr::StopSubRoutines() {

@@ -1,7 +1,8 @@
 // The story dialog box: a conversation is typed out line by line (0.05 s a character, 0.3 s after
 // a comma or full stop), each line naming its speaker. A tap while a line types shows it whole; a
 // tap once it is whole (at least 0.15 s and a frame later) moves on. While the confirmation
-// dialog shows, taps do not skip typing.
+// dialog shows, taps do not skip typing. Taps on a panel over the conversation (the settings)
+// or on a button, toggle or slider are left to them.
 #pragma once
 
 #include <string>

@@ -14,11 +14,15 @@ void BannerClearance::Awake() {
   if (auto* rect = eng::RectTransform::Of(node())) restingPivot_ = rect->pivot;
 }
 
+bool BannerClearance::BannerAtBottom() {
+  AdsManager* ads = AdsManager::Instance();
+  return ads && ads->bannerShown() && !ads->bannerAtTop();
+}
+
 void BannerClearance::LateUpdate() {
   auto* rect = eng::RectTransform::Of(node());
   if (!rect) return;
-  AdsManager* ads = AdsManager::Instance();
-  bool raise = ads && ads->bannerShown() && !ads->bannerAtTop();
+  bool raise = BannerAtBottom();
   if (raise == raised_) return;
   raised_ = raise;
   float height = rect->rect().h;

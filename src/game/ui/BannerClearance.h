@@ -15,6 +15,8 @@ class BannerClearance : public eng::Component {
 
   // Whether the node is raised now.
   bool raised() const { return raised_; }
+  // Whether the ads facade reports a banner on screen at the bottom edge.
+  static bool BannerAtBottom();
 
  protected:
   void Awake() override;

@@ -10,6 +10,17 @@
 namespace eng::test {
 namespace {
 
+// The first character of a UTF-8 text.
+char32_t Decode32(const char* s) {
+  auto c = static_cast<unsigned char>(s[0]);
+  if (c < 0x80) return c;
+  int n = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : 3;
+  char32_t cp = c & (0x3F >> n);
+  for (int k = 1; k <= n; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+  return cp;
+}
+
 class Text : public GraphicsTest {
  protected:
   void SetUp() override {
@@ -66,6 +77,52 @@ TEST_F(Text, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
     EXPECT_LE(l.width, t.box.x + 0.5f);
     for (auto& g : l.glyphs)
       EXPECT_LE(g.rect.x, t.box.x);
+  }
+}
+
+TEST_F(Text, BreaksNeverStartALineWithClosingNorEndOneWithOpeningPunctuation) {
+  struct Pair {
+    const char* before;
+    const char* after;
+    bool breaks;
+  } pairs[] = {
+      {"化", "妆", true},  {"。", "化", true},  {"化", "（", true},  {" ", "a", true},
+      {"a", "化", true},   {"a", "b", false},   {"化", "。", false}, {"化", "，", false},
+      {"化", "、", false}, {"化", "；", false}, {"化", "：", false}, {"化", "？", false},
+      {"化", "！", false}, {"化", "）", false}, {"化", "」", false}, {"化", "』", false},
+      {"化", "】", false}, {"化", "》", false}, {"化", "〉", false}, {"化", "…", false},
+      {"化", "”", false},  {"化", "!", false},  {"化", ")", false},  {"a", "。", false},
+      {"（", "化", false}, {"「", "化", false}, {"“", "化", false},  {"《", "化", false},
+      {" ", "。", false},  {"。", "」", false},
+  };
+  for (auto& p : pairs) {
+    SCOPED_TRACE(std::string(p.before) + "|" + p.after);
+    auto one = [](const char* s) { return static_cast<char32_t>(Decode32(s)); };
+    EXPECT_EQ(TextLayout::MayBreakBetween(one(p.before), one(p.after)), p.breaks);
+  }
+
+  // Texts whose plain cut at the box width would start a line with a stop or a closing mark,
+  // or end one with an opening mark: the character next to it moves along.
+  struct Case {
+    const char* text;
+    float boxWidth;  // in widths of "化"
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"化妆化妆。化妆", 4.2f, {"化妆化", "妆。化妆"}},
+      {"我来帮你找。", 5.2f, {"我来帮你", "找。"}},
+      {"化妆化妆」。好", 4.2f, {"化妆化", "妆」。好"}},
+      {"化妆化（好）", 4.2f, {"化妆化", "（好）"}},
+      {"眼镜就在沙发上，靠垫旁边。点一下它。", 17.3f, {"眼镜就在沙发上，靠垫旁边。点一下", "它。"}},
+      {"化妆化妆化妆", 4.2f, {"化妆化妆", "化妆"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextSettings t = settings;
+    t.box = {c.boxWidth * Width("化"), 0};
+    EXPECT_EQ(TextLayout::Lines(c.text, t), c.lines);
+    TextLayout l = TextLayout::Build(c.text, t);
+    EXPECT_EQ(l.lineCount, static_cast<int>(c.lines.size()));
+    EXPECT_LE(l.width, t.box.x + 0.5f);
   }
 }
 

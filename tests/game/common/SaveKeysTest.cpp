@@ -69,4 +69,25 @@ TEST(SaveKeys, EveryKeyFamilyKeepsItsStoredText) {
     EXPECT_EQ(c.key, c.stored);
 }
 
+// What the saved progress says about a finished makeup level, whatever else the store holds.
+TEST(SaveKeys, AFinishedMakeupLevelReadsFromTheSavedProgress) {
+  struct Case {
+    const char* progress;  // nullptr: absent
+    int roleNum, galleryNum;
+    bool finished;
+  } cases[] = {
+      {nullptr, 0, 0, false}, {"0,0", 0, 0, false},  {"0,1", 0, 0, true},   {"2,0", 0, 0, true},
+      {"0,0", 2, 0, true},    {"0,0", 0, 1, true},   {"0,x", 0, 0, false},  {"1", 0, 0, false},
+      {",3", 0, 0, false},    {"0, 1", 0, 0, false}, {"-1,0", 0, 0, false}, {"0,-2", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progress ? c.progress : "(absent)");
+    eng::Prefs prefs;
+    if (c.progress) prefs.SetString(K::kMakeupProgress, c.progress);
+    if (c.roleNum) prefs.SetInt(K::kPlayerRoleNum, c.roleNum);
+    if (c.galleryNum) prefs.SetInt(K::kLastGalleryNum, c.galleryNum);
+    EXPECT_EQ(K::MakeupLevelFinished(prefs), c.finished);
+  }
+}
+
 }  // namespace

@@ -19,11 +19,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/common/SaveKeys.h"
 #include "game/puzzle/ItemUser.h"
 #include "game/puzzle/PZG_Base.h"
 #include "game/puzzle/PZG_UseItem.h"
 #include "game/puzzle/VisibilityComponents.h"
+#include "game/story/DownBannerToggle.h"
 #include "game/story/GamingDialogCtr.h"
 #include "game/story/GamingMsgCtr.h"
 #include "game/story/GamingUI.h"
@@ -486,6 +489,45 @@ TEST_F(ItemDropTest, AnItemUserTakesItsItemOnlyWhileItsElementIsStarted) {
   EXPECT_FALSE(keyRef);
 }
 
+// ---- tab bar ----
+
+// The story tab opens when the saved progress holds a finished makeup level, also when the tap on
+// the finish screen's Next, which unlocks it, never came (the game was closed on that screen).
+TEST_F(StoryShellTest, TheStoryTabOpensFromASavedFinishedLevel) {
+  struct Case {
+    const char* progress;
+    int unlockStory;
+    bool open;
+  } cases[] = {{"0,0", 0, false}, {"0,1", 0, true}, {"3,2", 0, true}, {"0,0", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.progress);
+    world.prefs().DeleteAll();
+    world.prefs().SetString(bb::SaveKeys::kMakeupProgress, c.progress);
+    if (c.unlockStory) world.prefs().SetInt(bb::SaveKeys::kUnlockStory, c.unlockStory);
+    eng::Node* n = Make("BottomBar");
+    n->SetActive(false);
+    auto* bar = n->AddComponent<bb::DownBannerToggle>();
+    eng::Node* tab = Make("TabStory", n);
+    auto* toggle = tab->AddComponent<eng::Toggle>();
+    toggle->interactable = false;
+    bar->btnHint = Make("BtnTishi", tab);
+    bar->redDot = Make("RedDot", tab);
+    bar->redDot->SetActive(false);
+    bar->tutorialHand = Make("TutorialHand", n);
+    bar->tutorialHand->SetActive(false);
+    n->SetActive(true);
+    world.Step(kFrame);
+    EXPECT_EQ(!bar->btnHint->activeSelf(), c.open);
+    EXPECT_EQ(toggle->interactable, c.open);
+    EXPECT_EQ(bar->redDot->activeSelf(), c.open);
+    EXPECT_EQ(world.prefs().GetInt(bb::SaveKeys::kUnlockStory), c.open ? 1 : 0);
+    // Unlocked now, from the progress: the hand points at the tab as after the Next tap.
+    EXPECT_EQ(bar->tutorialHand->activeSelf(), c.open && !c.unlockStory);
+    world.Destroy(n);
+    world.Step(kFrame);
+  }
+}
+
 // ---- dialogs and messages ----
 
 class DialogTest : public StoryShellTest {
@@ -541,6 +583,38 @@ TEST_F(DialogTest, TapsShowTheWholeLineThenMoveOn) {
   EXPECT_EQ(dialog->textName->text, "我");
   EXPECT_NE(Line(), "I'll look.");  // the second line types from its start
   EXPECT_EQ(Line().substr(0, 1), "I");
+}
+
+// The settings panel holds the pointer while it is open, and a button takes its own press: the
+// line waits for a tap meant for it.
+TEST_F(DialogTest, TapsMeantForAPanelOrAControlOverTheConversationLeaveItAlone) {
+  eng::Node* canvas = Make("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  eng::Node* cover = Make("Button", canvas);
+  auto* rect = cover->AddComponent<eng::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->SetSizeDelta({0, 0});
+  cover->AddComponent<eng::UIImage>();
+  auto* button = cover->AddComponent<eng::Button>();
+  button->SetEnabled(false);
+  dialog->ShowDialogs({{bb::PeopleName::Grandma, "Hi."}, {bb::PeopleName::Me, "Hello."}});
+  Run(2);
+  ASSERT_EQ(Line(), "Hi.");
+  events.SetGate(true);
+  Tap();
+  Run(0.3);
+  EXPECT_EQ(dialog->textName->text, "奶奶") << "a tap on the settings panel";
+  events.SetGate(false);
+  button->SetEnabled(true);
+  Tap();
+  Run(0.3);
+  EXPECT_EQ(dialog->textName->text, "奶奶") << "a tap on a button";
+  button->interactable = false;
+  Tap();
+  Run(0.05);
+  EXPECT_EQ(dialog->textName->text, "我") << "a button that takes nothing lets the tap through";
 }
 
 TEST_F(DialogTest, AnEmptyListShowsNothing) {

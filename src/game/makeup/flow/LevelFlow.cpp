@@ -56,6 +56,7 @@ ENG_REGISTER(LevelFlow) {
       .Field("toolParent", &LevelFlow::toolParent)
       .Field("dotLineRect", &LevelFlow::dotLineRect)
       .Field("bottomBar", &LevelFlow::bottomBar)
+      .Field("makeupTab", &LevelFlow::makeupTab)
       .Field("toolSelectPanel", &LevelFlow::toolSelectPanel)
       .Field("dressingPanel", &LevelFlow::dressingPanel)
       .Field("curLevelBase", &LevelFlow::curLevelBase)

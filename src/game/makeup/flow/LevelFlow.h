@@ -66,6 +66,8 @@ class LevelFlow : public ToolHost {
   eng::Ref<eng::Node> toolParent;
   eng::Ref<eng::Node> dotLineRect;
   eng::Ref<eng::Node> bottomBar;
+  // The tab of the makeup mode: while another tab is on, its screens cover the face and the tools.
+  eng::Ref<eng::Toggle> makeupTab;
   eng::Ref<ToolSelectPanel> toolSelectPanel;
   eng::Ref<DressingSelectPanel> dressingPanel;
   eng::Ref<eng::Node> curLevelBase;
@@ -138,6 +140,7 @@ class LevelFlow : public ToolHost {
   eng::Node* LevelBase() override { return curLevelBase.get(); }
   eng::Node* Character() override { return curCharacterT_.get(); }
   eng::Node* BottomBar() override { return bottomBar.get(); }
+  bool ToolsInView() override { return !makeupTab || makeupTab->isOn; }
   eng::Node* OutlineTemplate() override { return dotLineRect.get(); }
   TargetLayer& Layers() override { return face_.layers(); }
   const CharacterDesc& Description() override { return face_.description(); }

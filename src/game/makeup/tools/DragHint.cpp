@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/common/SaveKeys.h"
+#include "game/makeup/tools/ToolBase.h"
 #include "game/makeup/tools/ToolSupport.h"
 
 namespace bb {
@@ -49,7 +50,11 @@ void DragHint::Update() {
     const eng::PointerFrame& p = events->pointer();
     // The player's own press on the game area with the tool in view: the player has found the
     // tool, with the hand or without it.
-    if (p.pressed && !p.takenByUI && !p.gated && !p.overUI && OnScreen(tools::TipOf(node()))) {
+    // Under the screens of another mode a press is not for the tool at all.
+    const ToolBase* tool = GetComponent<ToolBase>();
+    bool inView = !tool || !tool->host() || tool->host()->ToolsInView();
+    if (inView && p.pressed && !p.takenByUI && !p.gated && !p.overUI &&
+        OnScreen(tools::TipOf(node()))) {
       Dismiss();
       return;
     }

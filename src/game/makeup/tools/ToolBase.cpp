@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITween.h"
 #include "game/makeup/tools/DotLine.h"
+#include "game/ui/BannerClearance.h"
 
 namespace bb {
 
@@ -280,6 +281,10 @@ void ToolBase::HideBottomBar() {
   auto* rect = bar ? eng::RectTransform::Of(bar) : nullptr;
   if (!rect || rect->anchoredPosition.y <= -480) return;
   eng::tw::Kill(rect);
+  // Over a banner at the bottom the slide would run behind it, the bar half covered for most of
+  // the second: it goes at once instead.
+  if (BannerClearance::BannerAtBottom())
+    return rect->SetAnchoredPosition({rect->anchoredPosition.x, -480});
   eng::tw::AnchorPosY(rect, -480, 1);
 }
 
@@ -307,12 +312,15 @@ const eng::PointerFrame& ToolBase::Pointer() const {
   const eng::EventSystem* events = world().system<eng::EventSystem>();
   if (!events) return kNone;
   const eng::PointerFrame& f = events->pointer();
-  if (!f.takenByUI) return f;
+  bool inView = !host_ || host_->ToolsInView();
+  if (!f.takenByUI && inView) return f;
   // A press that a button or a toggle takes is theirs from its start to its release: no tool
-  // grabs, moves or lets go on it.
+  // grabs, moves or lets go on it. Under the screens of the other mode the tool is out of the
+  // player's reach altogether.
   static eng::PointerFrame taken;
   taken = f;
   taken.pressed = taken.held = taken.released = false;
+  if (!inView) taken.gated = true;
   return taken;
 }
 

@@ -29,6 +29,9 @@ class ToolHost : public eng::Component {
   virtual eng::Node* Character() = 0;
   // The tab bar at the bottom, slid away while a tool works close up; may be null.
   virtual eng::Node* BottomBar() = 0;
+  // Whether the tools are in front of the player: false while the screens of another mode
+  // cover them, and then the tools take no pointer (a tap there is not meant for them).
+  virtual bool ToolsInView() { return true; }
   // The scene's dotted outline, copied around the part to work on; null gives a plain one.
   virtual eng::Node* OutlineTemplate() = 0;
 

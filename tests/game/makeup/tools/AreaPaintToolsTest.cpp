@@ -457,6 +457,25 @@ TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileTheSettingsScreenIsOpen) {
   EXPECT_FLOAT_EQ(tool->GetComponent<bb::PaintCanvas>()->GetPaintPercent(), 0);
 }
 
+// The story tab on: the story's screens cover the face, and a stroke there is the story's.
+TEST_F(AreaPaintToolsTest, ToolsIgnoreThePointerWhileAnotherModeIsOnScreen) {
+  Node* tool = Start("KouHong");
+  panel->ShowTool("1");
+  Frames(70);
+  ASSERT_TRUE(tool->GetComponent<bb::LipstickTool>()->ready());
+  Vec3 rest = tool->position();
+  auto* tab = world->CreateNode("TabMakeup")->AddComponent<eng::Toggle>();
+  scene->flow->makeupTab = eng::Ref<eng::Toggle>(tab);
+  tab->isOn = false;
+  Stroke(tool, At("face/mouth/kouhong/kouhong_1"), {1.5f, 0.55f}, 4);
+  EXPECT_NEAR(tool->position().x, rest.x, 1e-4);
+  EXPECT_NEAR(tool->position().y, rest.y, 1e-4);
+  EXPECT_FLOAT_EQ(tool->GetComponent<bb::PaintCanvas>()->GetPaintPercent(), 0);
+  tab->isOn = true;  // back in the makeup mode, the same stroke paints
+  Stroke(tool, At("face/mouth/kouhong/kouhong_1"), {1.5f, 0.55f}, 4);
+  EXPECT_GT(tool->GetComponent<bb::PaintCanvas>()->GetPaintPercent(), 0);
+}
+
 TEST_F(AreaPaintToolsTest, AToolWithoutCanvasMovesButNeverWins) {
   Node* tool = Start("KouHong");
   world->Destroy(tool->GetComponent<bb::PaintCanvas>());

@@ -16,6 +16,7 @@
 #include "game/makeup/tools/Collider2DCallBack.h"
 #include "game/makeup/tools/DotLine.h"
 #include "game/makeup/tools/Draggable.h"
+#include "game/platform/AdsManager.h"
 #include "support/ToolFixture.h"
 
 namespace bbtest {
@@ -261,6 +262,26 @@ TEST_F(ToolFrameworkTest, BottomBarShowsAtOnceAndHidesOverOneSecond) {
   EXPECT_GT(rect->anchoredPosition.y, -480);
   Frames(40);
   EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -480);
+}
+
+// Sliding down behind a banner at the bottom, the bar would show half covered for most of the
+// second: over one it goes at once; a banner at the top leaves the slide as it is.
+TEST_F(ToolFrameworkTest, OverABannerAtTheBottomTheBarGoesAtOnce) {
+  auto* rect = eng::RectTransform::Of(scene->bottomBar);
+  auto* ads = scene->world.CreateNode("Ads")->AddComponent<bb::AdsManager>();
+  for (bool top : {false, true}) {
+    SCOPED_TRACE(top ? "top" : "bottom");
+    ads->ShowBanner(top);
+    bb::AdsManager::Deliver("BANNER_IMPRESSION");
+    tool->ShowBottomBar();
+    tool->HideBottomBar();
+    Frames(1);
+    if (top) {
+      EXPECT_GT(rect->anchoredPosition.y, -480);
+    } else {
+      EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -480);
+    }
+  }
 }
 
 TEST_F(ToolFrameworkTest, EyesFollowTheToolWithTheirVerticalLookClamped) {
