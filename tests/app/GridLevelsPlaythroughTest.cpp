@@ -39,14 +39,35 @@ std::string TapPiece(int i) {
   return "tap @" + kBoard + "/Piece" + std::to_string(i);
 }
 
-// Home, the story tab, the Levels button; the grid opens on the first row. A press between the
+// Home, the first makeup step (the tweezers on both nose hairs: the tab bar is there between
+// steps), the story tab, the Levels button; the grid opens on the first row. A press between the
 // cells lets the next cell tap through (the first one after start-up only stops the grid).
 std::vector<std::string> IntoGrid() {
-  return {"wait 0.5",    "tap @UICanvas/HomePage/StartBtn",
-          "wait 0.05",   "tap @UICanvas/BottomBar/TabStory",
-          "wait 0.6",    "tap @UICanvas/Story/MenuStory/LevelsBtn",
-          "wait 0.5",    "dump {run}/grid.jsonl",
-          "tap 150 250", "wait 0.1"};
+  return {"wait 0.5",
+          "tap @UICanvas/HomePage/StartBtn",
+          "wait 1.5",
+          "wait 2",
+          "press 385 700",
+          "move 286 584 0.6",
+          "wait 0.3",
+          "move 286 650 0.2",
+          "wait 1.2",
+          "release",
+          "wait 0.3",
+          "press 300 600",
+          "move 254 560 0.5",
+          "wait 0.2",
+          "move 254 630 0.2",
+          "wait 1.2",
+          "release",
+          "wait 1.5",
+          "tap @UICanvas/BottomBar/TabStory",
+          "wait 0.6",
+          "tap @UICanvas/Story/MenuStory/LevelsBtn",
+          "wait 0.5",
+          "dump {run}/grid.jsonl",
+          "tap 150 250",
+          "wait 0.1"};
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -102,7 +123,7 @@ std::vector<GridCase> Cases() {
       {"TwoCellsOfTwoKindsWonWithAWrongTapRecovered",
        PlayRun()
            .withScript(Join(script))
-           .withFrames(1020)
+           .withFrames(1620)
            .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                    {"UnlockStory", 1},
                                    {"EnterStory", 1},
@@ -143,7 +164,16 @@ std::vector<GridCase> Cases() {
          ASSERT_NE(tile, nullptr);
          EXPECT_LT((*tile)["color"][1].get<double>(), 0.7);
          EXPECT_TRUE(wrongTap.shown(kLevel));
-         EXPECT_EQ(r.bridgeCalls("vibrator").size(), 1u);  // the wrong tap's buzz
+         // The wrong tap's buzz: one, after the first cell was won (the makeup step before the
+         // story tab buzzes too).
+         int buzzes = 0;
+         bool firstWon = false;
+         for (const nlohmann::json& call : r.bridge) {
+           firstWon = firstWon || call.dump().find("complete_num") != std::string::npos;
+           buzzes += firstWon && call.value("method", "") == "vibrator";
+         }
+         EXPECT_TRUE(firstWon);
+         EXPECT_EQ(buzzes, 1);
          EXPECT_TRUE(r.scriptDump("seqWon.jsonl").shown(kLevel + "/WinCue"));
 
          // Both won: the grid is back with cell 3 the newest, and the progress is kept.
@@ -165,7 +195,7 @@ std::vector<GridCase> Cases() {
                                 "dump {run}/ask.jsonl", TapPiece(spot.answer), "wait 2.0"});
              return Join(s);
            }())
-           .withFrames(560)
+           .withFrames(1160)
            .withPrepare(WithPrefs({{"UserChooseAgree", 1},
                                    {"UnlockStory", 1},
                                    {"EnterStory", 1},
