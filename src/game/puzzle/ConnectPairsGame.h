@@ -4,6 +4,10 @@
 // one; pressing the selected picture again removes its lines. Once every picture is connected the
 // game judges: every line joining a true pair wins (the element on the game's node ends),
 // otherwise the element gets OnWrong and the player re-connects.
+//
+// With refuseWrongPair a line is judged as it is drawn instead: a line between two pictures of
+// different pairs flashes in wrongColor and goes at once (the element gets OnWrong, the lines
+// already drawn stay as they were), a true line stays (OnRight); the last true line wins.
 #pragma once
 
 #include <functional>
@@ -74,6 +78,9 @@ class ConnectPairsGame : public eng::Component {
   std::vector<eng::Ref<QimSelectContainer>> containerArr1, containerArr2;
   // The rubber band, and the template every drawn line is cloned from.
   eng::Ref<eng::LineRenderer> line;
+  bool refuseWrongPair = false;
+  eng::Color wrongColor{0.9f, 0.3f, 0.3f, 1};
+  static constexpr double kRefusedLineTime = 0.5;  // seconds a refused line shows
 
   // Bound to a press on the background.
   void OnBgDown() { bgDown = true; }
@@ -87,6 +94,8 @@ class ConnectPairsGame : public eng::Component {
   void OnPress(QimSelectContainer* p);
   void OnEnter(QimSelectContainer* p);
   void Connect(QimSelectContainer* s, QimSelectContainer* p);
+  // Shows the refused line from s to p for a moment and ends the selection.
+  void Refuse(QimSelectContainer* s, QimSelectContainer* p);
   void Pulse(QimSelectContainer* p);
   void StartBand(QimSelectContainer* p);
   void ClearBand();
