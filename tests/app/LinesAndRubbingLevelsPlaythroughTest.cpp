@@ -97,7 +97,7 @@ std::vector<std::string> SockPlay() {
                              // The pink pair by two taps, the rest drawn.
                              "tap @" + kSocks + "PinkLeft", "wait 0.2",
                              "tap @" + kSocks + "PinkRight", "wait 0.3", "dump {run}/pair.jsonl"};
-  for (const char* sock : {"Yellow", "Blue", "Mint"})
+  for (const char* sock : {"Yellow", "Blue", "Mint", "Lilac"})
     for (auto& l : DrawLine(std::string(sock) + "Left", std::string(sock) + "Right"))
       s.push_back(l);
   for (const char* l : {"wait 2.6", "dump {run}/win.jsonl"})
@@ -134,7 +134,7 @@ void CheckSocks(const PlayResult& r) {
 
   auto win = r.scriptDump("win.jsonl");
   EXPECT_EQ(State(win, kPairs), "End");
-  for (int k = 2; k <= 5; ++k)
+  for (int k = 2; k <= 6; ++k)
     EXPECT_TRUE(win.shown(kPairs + "/Band#" + std::to_string(k))) << "line " << k;
   EXPECT_TRUE(win.shown(kL13 + "Grandma/Happy"));
   EXPECT_TRUE(win.shown(kL13 + "Kitty/Happy"));
@@ -259,7 +259,7 @@ std::vector<LevelCase> Cases() {
       {"SocksPairedAfterARefusedLine",
        PlayRun()
            .withScript(IntoLevel(13, 3, SockPlay()))
-           .withFrames(1650)
+           .withFrames(1750)
            .withPrepare(UnlockedUpTo(13)),
        CheckSocks},
       {"MirrorWipedAroundKittyAndTheLuckyCardScratched",
