@@ -150,6 +150,14 @@ void CheckSocks(const PlayResult& r) {
   EXPECT_EQ(r.pref("maxStoryLevel"), 13);
 }
 
+// Taps on the socks while Grandma still talks draw no line.
+void CheckSocksDuringTheTalk(const PlayResult& r) {
+  auto early = r.scriptDump("early.jsonl");
+  EXPECT_EQ(State(early, kPairs), "Wait");
+  EXPECT_DOUBLE_EQ(Alpha(early, kSocks + "PinkLeft"), 0) << "not selected";
+  EXPECT_EQ(early.node(kPairs + "/Band#2"), nullptr) << "no line";
+}
+
 // ---- level 14: the steamy mirror and the lucky card -------------------------------------------
 
 const std::string kL14 = "UICanvas/Story/Level14/";
@@ -262,6 +270,15 @@ std::vector<LevelCase> Cases() {
            .withFrames(1750)
            .withPrepare(UnlockedUpTo(13)),
        CheckSocks},
+      {"SocksTakeNoTapsWhileGrandmaTalks",
+       PlayRun()
+           .withScript(
+               IntoLevel(13, 0,
+                         {"wait 0.7", "tap @" + kSocks + "PinkLeft", "wait 0.3",
+                          "tap @" + kSocks + "PinkRight", "wait 0.3", "dump {run}/early.jsonl"}))
+           .withFrames(1000)
+           .withPrepare(UnlockedUpTo(13)),
+       CheckSocksDuringTheTalk},
       {"MirrorWipedAroundKittyAndTheLuckyCardScratched",
        PlayRun()
            .withScript(IntoLevel(14, 3, MirrorPlay()))

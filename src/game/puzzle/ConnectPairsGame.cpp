@@ -168,15 +168,21 @@ void ConnectPairsGame::Pulse(QimSelectContainer* p) {
   eng::tw::Scale(n, 1.1f, 0.15).SetLoops(2, eng::LoopType::Yoyo);
 }
 
+bool ConnectPairsGame::Playing() const {
+  if (gameFinish) return false;
+  const PZG_Base* element = node()->GetComponent<PZG_Base>();
+  return !element || element->gameState == GameState::Start;
+}
+
 void ConnectPairsGame::OnEnter(QimSelectContainer* p) {
   const eng::LineRenderer* band = line.get();
-  if (gameFinish || !selecting.get()) return;
+  if (!Playing() || !selecting.get()) return;
   if ((!band || band->positionCount() < 2) && !bgDown) return;
   OnPress(p);
 }
 
 void ConnectPairsGame::OnPress(QimSelectContainer* p) {
-  if (gameFinish || !p) return;
+  if (!Playing() || !p) return;
   QimSelectContainer* s = selecting.get();
   const eng::LineRenderer* band = line.get();
   if (s == p && p->isEdge) {

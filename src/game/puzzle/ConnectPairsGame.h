@@ -5,6 +5,9 @@
 // game judges: every line joining a true pair wins (the element on the game's node ends),
 // otherwise the element gets OnWrong and the player re-connects.
 //
+// While an element on the game's node is not running (its step has not begun yet, or is over)
+// the pictures take no presses.
+//
 // With refuseWrongPair a line is judged as it is drawn instead: a line between two pictures of
 // different pairs flashes in wrongColor and goes at once (the element gets OnWrong, the lines
 // already drawn stay as they were), a true line stays (OnRight); the last true line wins.
@@ -91,6 +94,8 @@ class ConnectPairsGame : public eng::Component {
   void Update() override;
 
  private:
+  // Presses count: not won, and the element on the node (if any) is running.
+  bool Playing() const;
   void OnPress(QimSelectContainer* p);
   void OnEnter(QimSelectContainer* p);
   void Connect(QimSelectContainer* s, QimSelectContainer* p);

@@ -1,7 +1,8 @@
 // The pairs game judged through presses on its pictures: undecided until every picture is
 // joined, wrong pairs dispatch OnWrong and play goes on, true pairs end the element; a new line
 // replaces a picture's old one, and pressing the selected picture again removes its lines. Told to
-// refuse wrong pairs, it judges each line as it is drawn and keeps only the true ones.
+// refuse wrong pairs, it judges each line as it is drawn and keeps only the true ones; before its
+// element runs it takes no presses.
 #include "game/puzzle/ConnectPairsGame.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,22 @@ TEST_F(ConnectPairsGameTest, ANewLineReplacesTheOldAndPressingAgainRemovesIt) {
   EXPECT_FALSE(left[0]->rightLineStuff.has_value());
   EXPECT_FALSE(right[0]->leftLineStuff.has_value());
   EXPECT_TRUE(left[0]->selected);
+}
+
+// In a level the game's step begins after a talk: taps on the pictures before it draw nothing
+// and cannot win.
+TEST_F(ConnectPairsGameTest, PicturesTakeNoPressesBeforeTheElementRuns) {
+  element->gameState = GameState::Wait;
+  for (int i = 0; i < 3; ++i)
+    Join(i, i);
+  EXPECT_FALSE(left[0]->selected);
+  EXPECT_FALSE(left[0]->rightLineStuff.has_value());
+  EXPECT_EQ(element->gameState, GameState::Wait);
+  EXPECT_FALSE(game->gameFinished());
+  element->PZG_Start();
+  for (int i = 0; i < 3; ++i)
+    Join(i, i);
+  EXPECT_EQ(element->gameState, GameState::End);
 }
 
 TEST_F(ConnectPairsGameTest, RefusingWrongPairsKeepsOnlyTheTrueLines) {
