@@ -27,22 +27,22 @@ void AreaStrokeGame::Start() {
   if (sp2) sp2->color = {1, 1, 1, 0};
 }
 
-bool AreaStrokeGame::JudgeWin() {
-  if (win_) return false;
+StrokeVerdict AreaStrokeGame::Judge() {
+  if (win_) return StrokeVerdict::Over;
   PaintPanel* panel = PaintPanel::Instance();
-  if (!panel || !drawCollider) return false;
+  if (!panel || !drawCollider) return StrokeVerdict::TooLittle;
   if (auto* physics = world().system<eng::Physics>()) physics->SyncTransforms();
   if (line)
     if (auto* stroke = line->GetComponent<eng::PolygonCollider2D>()) {
       eng::QueryFilter forbidden{1u << kForbiddenLayer, true};
-      if (!stroke->Overlap(1, forbidden).empty()) return false;
+      if (!stroke->Overlap(1, forbidden).empty()) return StrokeVerdict::Forbidden;
     }
   float sum = 0;
   for (const eng::Vec3& p : panel->drawPoints)
     if (drawCollider->OverlapPoint({p.x, p.y})) sum += unitArea_;
-  if (sum <= drawColliderArea * areaPercent) return false;
+  if (sum <= drawColliderArea * areaPercent) return StrokeVerdict::TooLittle;
   Finish();
-  return true;
+  return StrokeVerdict::Won;
 }
 
 void AreaStrokeGame::Finish() {

@@ -3,6 +3,9 @@
 // more than areaPercent of the box's area (each painted point stands for the line's width times
 // the point spacing, and is listed twice). On the win the "before" picture gives way to the
 // "after" one.
+//
+// Judge tells why a stroke does not win, so that a level can answer a stroke over the forbidden
+// area apart from one that covers too little.
 #pragma once
 
 #include "engine/base/Object.h"
@@ -13,6 +16,14 @@
 
 namespace bb {
 
+// What one judgement found.
+enum class StrokeVerdict {
+  Won,        // the stroke covers enough: the pictures have swapped
+  Forbidden,  // the stroke touches the forbidden layer
+  TooLittle,  // too little of the stroke lies inside the target area (or there is no stroke)
+  Over,       // won before: nothing is judged any more
+};
+
 class AreaStrokeGame : public eng::Component {
  public:
   static constexpr int kForbiddenLayer = 11;
@@ -22,7 +33,8 @@ class AreaStrokeGame : public eng::Component {
   eng::Ref<eng::SpriteRenderer> sp1, sp2;     // the picture before and after
 
   // True once, on the judgement that wins.
-  bool JudgeWin();
+  bool JudgeWin() { return Judge() == StrokeVerdict::Won; }
+  StrokeVerdict Judge();
   void JudgeWinMessage() { JudgeWin(); }
   void SetUp() {}
 

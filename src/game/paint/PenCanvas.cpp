@@ -71,10 +71,12 @@ void PenCanvas::Update() {
     eng::Physics* physics = world().system<eng::Physics>();
     // Gated by the drags: the stroke neither paints nor breaks (the last brush point stays).
     if (DragGateOpen() && events && physics && eng::Camera::Main(world())) {
-      const eng::Vec3 w = events->pointer().world;
-      const eng::Vec2 p{w.x, w.y};
-      // Any collider on the drawing layers will do, not only this picture's.
-      if (!physics->OverlapPoint(p, 1, {Drawing_Layers, true}).empty()) {
+      const eng::PointerFrame& pointer = events->pointer();
+      const eng::Vec2 p{pointer.world.x, pointer.world.y};
+      // Any collider on the drawing layers will do, not only this picture's; a finger on the
+      // interface over the picture (a button's press, a panel, the settings' gate) is not on it.
+      const bool onGame = !pointer.gated && !pointer.takenByUI && !pointer.overUI;
+      if (onGame && !physics->OverlapPoint(p, 1, {Drawing_Layers, true}).empty()) {
         if (current_brush) current_brush(p);
       } else {
         previous_drag_position = {0, 0};

@@ -5,7 +5,8 @@
 // it changed. On every release the painted share of the picture's opaque part is measured; above
 // finishPercent painting stops, the picture clears ("_AllClear" = 1) and the canvas tells its
 // painted listeners, which decide what the finished picture means (in a story level, the element
-// beside the canvas ends).
+// beside the canvas ends). The pen paints only where the finger is on the game: not over the
+// interface, not with a press a control took, not while a panel holds the pointer.
 //
 // Canvas rows run from the bottom up: canvas pixel (x, y) is value width * y + x.
 #pragma once

@@ -168,15 +168,21 @@ void ConnectPairsGame::Pulse(QimSelectContainer* p) {
   eng::tw::Scale(n, 1.1f, 0.15).SetLoops(2, eng::LoopType::Yoyo);
 }
 
+bool ConnectPairsGame::Playing() const {
+  if (gameFinish) return false;
+  const PZG_Base* element = node()->GetComponent<PZG_Base>();
+  return !element || element->gameState == GameState::Start;
+}
+
 void ConnectPairsGame::OnEnter(QimSelectContainer* p) {
   const eng::LineRenderer* band = line.get();
-  if (gameFinish || !selecting.get()) return;
+  if (!Playing() || !selecting.get()) return;
   if ((!band || band->positionCount() < 2) && !bgDown) return;
   OnPress(p);
 }
 
 void ConnectPairsGame::OnPress(QimSelectContainer* p) {
-  if (gameFinish || !p) return;
+  if (!Playing() || !p) return;
   QimSelectContainer* s = selecting.get();
   const eng::LineRenderer* band = line.get();
   if (s == p && p->isEdge) {
@@ -185,6 +191,10 @@ void ConnectPairsGame::OnPress(QimSelectContainer* p) {
     return;
   }
   if (s && std::abs(s->indexY - p->indexY) == 1) {
+    if (refuseWrongPair && s->indexX != p->indexX) {
+      Refuse(s, p);
+      return;
+    }
     Connect(s, p);
     Pulse(p);
     s->SetSelect(false);
@@ -195,6 +205,8 @@ void ConnectPairsGame::OnPress(QimSelectContainer* p) {
       p->SetSelect(true);
       StartBand(p);
     }
+    if (refuseWrongPair)
+      if (PZG_Base* element = node()->GetComponent<PZG_Base>()) element->OnRight();
     Judge();
     return;
   }
@@ -219,6 +231,26 @@ void ConnectPairsGame::Connect(QimSelectContainer* s, QimSelectContainer* p) {
   lower->RemoveLine(RemoveLineType::Left);
   upper->SetRightLine(lower, drawn);
   lower->SetLeftLine(upper, drawn);
+}
+
+void ConnectPairsGame::Refuse(QimSelectContainer* s, QimSelectContainer* p) {
+  Pulse(s);
+  Pulse(p);
+  s->SetSelect(false);
+  selecting = {};
+  ClearBand();
+  if (eng::LineRenderer* templ = line.get()) {
+    eng::Node* copy = eng::Clone(templ->node(), node());
+    if (auto* refused = copy ? copy->GetComponent<eng::LineRenderer>() : nullptr) {
+      refused->color = wrongColor;
+      refused->SetPositions({s->WorldPoint(), p->WorldPoint()});
+      // Held by no picture: it only shows what was refused, and goes by itself.
+      eng::tw::Delay(world(), kRefusedLineTime, eng::WhileAlive(refused, [](eng::LineRenderer* l) {
+                       l->world().Destroy(l->node());
+                     }));
+    }
+  }
+  if (PZG_Base* element = node()->GetComponent<PZG_Base>()) element->OnWrong();
 }
 
 void ConnectPairsGame::Judge() {
@@ -251,6 +283,8 @@ ENG_REGISTER(ConnectPairsGame) {
   t.Field("containerArr1", &ConnectPairsGame::containerArr1)
       .Field("containerArr2", &ConnectPairsGame::containerArr2)
       .Field("line", &ConnectPairsGame::line)
+      .Field("refuseWrongPair", &ConnectPairsGame::refuseWrongPair)
+      .Field("wrongColor", &ConnectPairsGame::wrongColor)
       .Method("OnBgDown", &ConnectPairsGame::OnBgDown);
 }
 

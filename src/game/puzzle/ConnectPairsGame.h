@@ -4,6 +4,13 @@
 // one; pressing the selected picture again removes its lines. Once every picture is connected the
 // game judges: every line joining a true pair wins (the element on the game's node ends),
 // otherwise the element gets OnWrong and the player re-connects.
+//
+// While an element on the game's node is not running (its step has not begun yet, or is over)
+// the pictures take no presses.
+//
+// With refuseWrongPair a line is judged as it is drawn instead: a line between two pictures of
+// different pairs flashes in wrongColor and goes at once (the element gets OnWrong, the lines
+// already drawn stay as they were), a true line stays (OnRight); the last true line wins.
 #pragma once
 
 #include <functional>
@@ -74,6 +81,9 @@ class ConnectPairsGame : public eng::Component {
   std::vector<eng::Ref<QimSelectContainer>> containerArr1, containerArr2;
   // The rubber band, and the template every drawn line is cloned from.
   eng::Ref<eng::LineRenderer> line;
+  bool refuseWrongPair = false;
+  eng::Color wrongColor{0.9f, 0.3f, 0.3f, 1};
+  static constexpr double kRefusedLineTime = 0.5;  // seconds a refused line shows
 
   // Bound to a press on the background.
   void OnBgDown() { bgDown = true; }
@@ -84,9 +94,13 @@ class ConnectPairsGame : public eng::Component {
   void Update() override;
 
  private:
+  // Presses count: not won, and the element on the node (if any) is running.
+  bool Playing() const;
   void OnPress(QimSelectContainer* p);
   void OnEnter(QimSelectContainer* p);
   void Connect(QimSelectContainer* s, QimSelectContainer* p);
+  // Shows the refused line from s to p for a moment and ends the selection.
+  void Refuse(QimSelectContainer* s, QimSelectContainer* p);
   void Pulse(QimSelectContainer* p);
   void StartBand(QimSelectContainer* p);
   void ClearBand();

@@ -1,7 +1,8 @@
 // The story pen canvas driven by the pointer: a quick stroke paints one continuous band, a lifted
 // finger or a touch off the picture breaks the stroke, the win needs strictly more than the
-// finish share and is reported once, and a won canvas ignores further touches. No graphics context
-// is needed: the canvas is painted on the processor.
+// finish share and is reported once, a won canvas ignores further touches, and a finger on the
+// interface over the picture paints nothing. No graphics context is needed: the canvas is painted
+// on the processor.
 #include "game/paint/PenCanvas.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace bbtest {
 
@@ -163,6 +168,43 @@ TEST_F(PenCanvasTest, WinsOnlyAboveTheFinishShareAndThenIgnoresTouches) {
   Release();
   EXPECT_EQ(PaintedCount(), before);
   EXPECT_EQ(reports, 1) << "the release judged again";
+}
+
+// What lies over the picture on the screen: a panel (a plain image that takes hits), a button,
+// or the settings screen's gate over the whole game.
+TEST_F(PenCanvasTest, AFingerOnTheInterfaceOverThePicturePaintsNothing) {
+  eng::Node* ui = world.CreateNode("UI");
+  ui->AddComponent<eng::RectTransform>();
+  ui->AddComponent<eng::Canvas>();
+  eng::Node* over = world.CreateNode("Over", ui);
+  auto* rt = over->AddComponent<eng::RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->SetSizeDelta({0, 0});
+  over->AddComponent<eng::UIImage>();
+  struct Case {
+    const char* what;
+    bool panel, button, gate;
+    bool paints;
+  };
+  const Case cases[] = {
+      {"nothing over it", false, false, false, true},
+      {"a panel", true, false, false, false},
+      {"a button", true, true, false, false},
+      {"the gate", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pen->StartPaint();
+    over->SetActive(c.panel);
+    if (c.button && !over->GetComponent<eng::Button>()) over->AddComponent<eng::Button>();
+    events->SetGate(c.gate);
+    Press(-1, 0);
+    MoveTo(1, 0);
+    Release();
+    EXPECT_EQ(PaintedCount() > 0, c.paints);
+    events->SetGate(false);
+  }
 }
 
 TEST_F(PenCanvasTest, APictureWithoutOpaquePartsNeverWins) {

@@ -1,6 +1,8 @@
 // The pairs game judged through presses on its pictures: undecided until every picture is
 // joined, wrong pairs dispatch OnWrong and play goes on, true pairs end the element; a new line
-// replaces a picture's old one, and pressing the selected picture again removes its lines.
+// replaces a picture's old one, and pressing the selected picture again removes its lines. Told to
+// refuse wrong pairs, it judges each line as it is drawn and keeps only the true ones; before its
+// element runs it takes no presses.
 #include "game/puzzle/ConnectPairsGame.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "game/puzzle/PZG_Base.h"
 
@@ -80,6 +83,56 @@ TEST_F(ConnectPairsGameTest, ANewLineReplacesTheOldAndPressingAgainRemovesIt) {
   EXPECT_FALSE(left[0]->rightLineStuff.has_value());
   EXPECT_FALSE(right[0]->leftLineStuff.has_value());
   EXPECT_TRUE(left[0]->selected);
+}
+
+// In a level the game's step begins after a talk: taps on the pictures before it draw nothing
+// and cannot win.
+TEST_F(ConnectPairsGameTest, PicturesTakeNoPressesBeforeTheElementRuns) {
+  element->gameState = GameState::Wait;
+  for (int i = 0; i < 3; ++i)
+    Join(i, i);
+  EXPECT_FALSE(left[0]->selected);
+  EXPECT_FALSE(left[0]->rightLineStuff.has_value());
+  EXPECT_EQ(element->gameState, GameState::Wait);
+  EXPECT_FALSE(game->gameFinished());
+  element->PZG_Start();
+  for (int i = 0; i < 3; ++i)
+    Join(i, i);
+  EXPECT_EQ(element->gameState, GameState::End);
+}
+
+TEST_F(ConnectPairsGameTest, RefusingWrongPairsKeepsOnlyTheTrueLines) {
+  game->refuseWrongPair = true;
+  // The drawn lines under the game in the refusal colour, and all of them.
+  auto lines = [&](bool refusedOnly) {
+    int n = 0;
+    for (eng::Node* child : game->node()->children())
+      if (auto* l = child->GetComponent<eng::LineRenderer>(); l && l != game->line.get())
+        n += !refusedOnly || l->color == game->wrongColor;
+    return n;
+  };
+  Join(0, 0);
+  EXPECT_EQ(element->lastActiveState, GameState::OnRight);
+  // From the joined picture to a picture of another pair: refused, the true line stays.
+  Join(0, 1);
+  EXPECT_EQ(element->lastActiveState, GameState::OnWrong);
+  EXPECT_EQ(element->gameState, GameState::Start);
+  ASSERT_TRUE(left[0]->rightLineStuff.has_value());
+  EXPECT_EQ(left[0]->rightLineStuff->otherContainer.get(), right[0]);
+  EXPECT_FALSE(right[1]->leftLineStuff.has_value());
+  EXPECT_FALSE(left[0]->selected) << "the player starts the next line afresh";
+  EXPECT_EQ(game->line->positionCount(), 0) << "no rubber band left";
+  EXPECT_EQ(lines(true), 1) << "the refused line shows for a moment";
+  for (int i = 0; i < 40; ++i)
+    world.Step(1.0 / 60);
+  EXPECT_EQ(lines(true), 0);
+  EXPECT_EQ(lines(false), 1);
+  // Every other pair true: the last one wins.
+  Join(1, 1);
+  EXPECT_EQ(element->gameState, GameState::Start);
+  Join(2, 2);
+  EXPECT_EQ(element->gameState, GameState::End);
+  EXPECT_TRUE(game->gameFinished());
 }
 
 }  // namespace bbtest
