@@ -130,6 +130,29 @@ bool GameBuilt() {
   return false;
 }
 
+// With BLUSHBOX_REVIEW_SHOTS=DIR every dump a script writes is joined by a screenshot of the same
+// moment, DIR/<test>-<dump>.png: the screens a playthrough checks, to be looked at by a person.
+std::string WithReviewShots(const std::string& text, const std::string& folder) {
+  const char* dir = std::getenv("BLUSHBOX_REVIEW_SHOTS");
+  if (!dir || !*dir) return text;
+  std::string test = "run";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    test = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : test)
+    if (c == '/') c = '_';
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    out += line + "\n";
+    const std::string prefix = "dump " + folder + "/";
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::string name = line.substr(prefix.size());
+    name = name.substr(0, name.rfind('.'));
+    out += "screenshot " + (fs::path(dir) / (test + "-" + name + ".png")).string() + "\n";
+  }
+  return out;
+}
+
 PlayResult Play(const PlayRun& run) {
   PlayResult r;
   r.folder = std::make_shared<TempDir>();
@@ -152,6 +175,7 @@ PlayResult Play(const PlayRun& run) {
     const std::string folder = r.folder->path();
     for (size_t at; (at = text.find("{run}")) != std::string::npos;)
       text.replace(at, 5, folder);
+    text = WithReviewShots(text, folder);
     std::ofstream(script) << text;
     cmd << " --input-script " << Quoted(script.string());
   }

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Font.h"
@@ -57,6 +58,18 @@ std::vector<std::string> Text::Lines() const {
   TextSettings s;
   if (!ScreenSettings(s, nullptr)) return {};
   return TextLayout::Lines(text, s);
+}
+
+bool Text::FitsHeight() const {
+  TextSettings s;
+  if (!ScreenSettings(s, nullptr)) return true;
+  return TextLayout::Build(text, s).height <= s.box.y + 0.5f;
+}
+
+void Text::ShrinkToFit(int designed, int minSize) {
+  fontSize = designed;
+  while (fontSize > minSize && !FitsHeight())
+    fontSize = std::max(minSize, fontSize - 2);
 }
 
 void Text::Paint(UIDrawList& list, float alpha) {

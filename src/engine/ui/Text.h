@@ -34,6 +34,11 @@ class Text : public Graphic {
   // The text of each line as it is laid out on screen now (its rectangle and scale), tags left
   // out; empty without a rectangle or text.
   std::vector<std::string> Lines() const;
+  // Whether the text, wrapped as it shows now, is no taller than its rectangle.
+  bool FitsHeight() const;
+  // Steps the font size down from `designed` until the text fits its rectangle's height, never
+  // below minSize; a short text keeps the designed size.
+  void ShrinkToFit(int designed, int minSize);
 
   void Paint(UIDrawList& list, float alpha) override;
 

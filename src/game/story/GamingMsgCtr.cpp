@@ -28,7 +28,13 @@ eng::Routine GamingMsgCtr::Sequence(std::string msg) {
   eng::tw::Kill(world(), uiGroup.get());
   eng::tw::Fade(uiGroup.get(), 0, 0.15);
   co_await eng::Wait(0.15);
-  if (gamingMsg) gamingMsg->SetText(StoryText(msg));
+  if (gamingMsg) {
+    gamingMsg->SetText(StoryText(msg));
+    // A longer line (three lines, or a language that runs longer) gets a smaller size rather
+    // than spilling over the panel's edges.
+    if (designedFontSize_ == 0) designedFontSize_ = gamingMsg->fontSize;
+    gamingMsg->ShrinkToFit(designedFontSize_, designedFontSize_ * 3 / 4);
+  }
   eng::tw::Fade(uiGroup.get(), 1, 0.3);
   co_await eng::Wait(0.3);
   co_await eng::Wait(2);

@@ -25,6 +25,7 @@ class GamingMsgCtr : public eng::Singleton<GamingMsgCtr> {
 
  private:
   eng::Routine Sequence(std::string msg);
+  int designedFontSize_ = 0;  // the scene's size, before any shrinking to fit
 };
 
 }  // namespace bb

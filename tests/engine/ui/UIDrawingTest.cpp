@@ -127,6 +127,31 @@ TEST_F(UIWidgetPixels, RawImagesSampleNearestOrLinear) {
   EXPECT_EQ(tex->filter(), FilterMode::Point);
 }
 
+// A text that wraps past its rectangle's height steps its size down until it fits, not below
+// the floor; a short one keeps the designed size.
+TEST_F(UIWidgetPixels, TextShrinksToFitItsRectangleDownToAFloor) {
+  Node* n = world->CreateNode("Message", canvas->node());
+  n->AddComponent<RectTransform>()->sizeDelta = {90, 40};
+  auto* text = n->AddComponent<Text>();
+  text->text = "ab";
+  Frame();  // the canvas takes its scale from the screen
+  text->ShrinkToFit(16, 8);
+  EXPECT_EQ(text->fontSize, 16);
+  EXPECT_TRUE(text->FitsHeight());
+
+  text->text = "ab cd ef gh ij kl mn op qr st uv wx";
+  text->fontSize = 16;
+  ASSERT_FALSE(text->FitsHeight()) << "too long for the rectangle at the designed size";
+
+  text->ShrinkToFit(16, 6);
+  EXPECT_LT(text->fontSize, 16);
+  EXPECT_TRUE(text->FitsHeight()) << text->fontSize;
+
+  text->text += " and much much more text than any size could ever fit in here at all";
+  text->ShrinkToFit(16, 12);
+  EXPECT_EQ(text->fontSize, 12) << "never below the floor";
+}
+
 TEST_F(UIWidgetPixels, TextPreferredSizesFollowContentAndFontSize) {
   Node* n = world->CreateNode("Label", canvas->node());
   n->AddComponent<RectTransform>()->sizeDelta = {100, 40};
