@@ -681,7 +681,7 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
   std::vector<std::string> keys;
   for (auto& n : (*scene)["nodes"])
     CollectTexts(n, "", textKeys, keys);
-  const std::set<std::string> filledByCode = {
+  std::set<std::string> filledByCode = {
       "UICanvas/TitleBar/Item/StepText", "UICanvas/LevelText", "UICanvas/FinishUI/Panel/Likes/Text",
       "UICanvas/FinishUI/Panel/ProgressText", "UICanvas/GalleryUI/Header/PostNum",
       "UICanvas/GalleryUI/Header/LikesNum", "UICanvas/GalleryUI/Grid/Cell/LikeNumText",
@@ -701,6 +701,9 @@ TEST_F(ContentCheck, EveryTextOfTheMainSceneHasAKey) {
       "UICanvas/Story/GridMenu/Grid/Cell/LevelName", "UICanvas/Story/GridLevel/Title",
       // what a grid level asks for now
       "UICanvas/Story/GridLevel/Hint"};
+  // the story menu's level numbers
+  for (int k = 1; k <= 14; ++k)
+    filledByCode.insert("UICanvas/Story/MenuStory/Icon" + std::to_string(k) + "/Number");
   ASSERT_GT(textKeys.size(), filledByCode.size());
   for (auto& [path, own] : textKeys) {
     if (filledByCode.count(path)) continue;

@@ -1,5 +1,7 @@
 #include "game/story/StoryMenu.h"
 
+#include <string>
+
 #include <algorithm>
 
 #include "engine/base/Prefs.h"
@@ -20,6 +22,7 @@ ENG_REGISTER(StoryMenu) {
 ENG_REGISTER(StoryMenuItem) {
   t.Field("txtImages", &StoryMenuItem::txtImages)
       .Field("nextLevelImage", &StoryMenuItem::nextLevelImage)
+      .Field("number", &StoryMenuItem::number)
       .Method("OnShow", &StoryMenuItem::OnShow)
       .Method("PlayWon", &StoryMenuItem::PlayWon);
 }
@@ -52,6 +55,9 @@ void StoryMenu::Refresh(bool animation) {
     icon->blocksRaycasts = open;
     auto* item = icon->GetComponent<StoryMenuItem>();
     if (!item) continue;
+    // The number is the icon's place in the menu: a digit reads at a glance where a row of dots
+    // had to be counted.
+    if (item->number) item->number->SetText(std::to_string(level));
     item->SetMarks(open && won, open && !won && level > entered);
     if (!animation || !open) continue;
     if (level == unlocked - 1) item->PlayWon();

@@ -14,6 +14,7 @@
 #include "engine/scene/Singleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace bb {
 
@@ -38,6 +39,7 @@ class StoryMenuItem : public eng::Component {
  public:
   std::vector<eng::Ref<eng::UIImage>> txtImages;  // the sparkles of a won level
   eng::Ref<eng::UIImage> nextLevelImage;          // the heart of a level never entered
+  eng::Ref<eng::Text> number;                     // the level's number, written by the menu
 
   // The marks at rest.
   void SetMarks(bool won, bool fresh);
