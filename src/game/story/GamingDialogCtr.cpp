@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITween.h"
 #include "game/services/SoundController.h"
+#include "game/story/StoryHints.h"
 #include "game/story/StoryText.h"
 #include "game/ui/ConfirmUI.h"
 
@@ -105,7 +106,8 @@ void GamingDialogCtr::ShowDialogs(const std::vector<DialogStuff>& list) {
 }
 
 // A tap anywhere on the screen, but not one meant for something over the conversation: a panel
-// that holds the pointer (the settings) or a control's press (its button, a toggle, a slider).
+// that holds the pointer (the settings), the open hint panel, or a control's press (its button, a
+// toggle, a slider).
 bool GamingDialogCtr::Tapped() const {
   auto* events = world().system<eng::EventSystem>();
   if (!events) return false;
@@ -113,6 +115,10 @@ bool GamingDialogCtr::Tapped() const {
   if (!f.pressed || f.gated) return false;
   auto hits = events->RaycastAllUI(f.screen);
   if (hits.empty()) return true;
+  // The open hint panel reads over the conversation: a press on it (its line, its frame) is for
+  // the panel, as its buttons' presses are.
+  const StoryHintPanel* hints = StoryHintPanel::Instance();
+  if (hints && hints->open() && hits.front()->node()->IsChildOf(hints->node())) return false;
   auto* control = hits.front()->node()->GetComponentInParent<eng::Selectable>();
   return !control || !control->IsInteractable();
 }

@@ -32,6 +32,8 @@
 #include "game/story/GamingUI.h"
 #include "game/story/ItemContainer.h"
 #include "game/story/MenuController.h"
+#include "game/story/StoryHints.h"
+#include "game/story/StoryHints.h"
 #include "game/story/StoryHookComponents.h"
 #include "game/story/StoryLevelRoot.h"
 #include "game/story/StoryMenu.h"
@@ -615,6 +617,35 @@ TEST_F(DialogTest, TapsMeantForAPanelOrAControlOverTheConversationLeaveItAlone) 
   Tap();
   Run(0.05);
   EXPECT_EQ(dialog->textName->text, "我") << "a button that takes nothing lets the tap through";
+}
+
+// The hint panel opens over a conversation: a press on its line or frame reads the hint and leaves
+// the conversation where it is; once it is closed, a tap there goes on with the talk.
+TEST_F(DialogTest, APressOnTheOpenHintPanelLeavesTheConversationAlone) {
+  eng::Node* canvas = Make("Canvas");
+  canvas->AddComponent<eng::RectTransform>();
+  canvas->AddComponent<eng::Canvas>();
+  eng::Node* panelNode = Make("HintPanel", canvas);
+  auto* rect = panelNode->AddComponent<eng::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->SetSizeDelta({0, 0});
+  panelNode->AddComponent<eng::UIImage>();
+  auto* group = panelNode->AddComponent<eng::CanvasGroup>();
+  auto* hints = panelNode->AddComponent<bb::StoryHintPanel>();
+  hints->panel = group;
+  dialog->ShowDialogs({{bb::PeopleName::Grandma, "Hi."}, {bb::PeopleName::Me, "Hello."}});
+  Run(2);
+  ASSERT_EQ(Line(), "Hi.");
+  ASSERT_TRUE(hints->open());
+  Tap();
+  Run(0.3);
+  EXPECT_EQ(dialog->textName->text, "奶奶") << "a press on the open hint panel";
+  group->alpha = 0;
+  group->blocksRaycasts = false;
+  Tap();
+  Run(0.05);
+  EXPECT_EQ(dialog->textName->text, "我") << "the panel closed, the tap is the conversation's";
 }
 
 TEST_F(DialogTest, AnEmptyListShowsNothing) {
