@@ -14,6 +14,9 @@ namespace eng {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
+// One shelf of glyphs up to 62 pixels high to start with: most sizes show a few words (a button,
+// a title), and the atlas doubles its height when it is full.
+constexpr int kFirstAtlasHeight = 64;
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kMinSize = 1, kMaxSize = 512;
 
@@ -32,7 +35,7 @@ bool InitTtf() {
 struct Font::SizeData {
   TTF_Font* font = nullptr;
   std::vector<TTF_Font*> fallbacks;
-  Image atlas{kAtlasWidth, 256, {255, 255, 255, 0}};
+  Image atlas{kAtlasWidth, kFirstAtlasHeight, {255, 255, 255, 0}};
   std::shared_ptr<Texture> texture;
   void* uploadedFor = nullptr;  // the GL context the texture last got the atlas in
   std::unordered_map<char32_t, Glyph> glyphs;

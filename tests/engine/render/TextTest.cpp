@@ -162,6 +162,9 @@ TEST_F(Text, GlyphsDrawAfterTheAtlasGrewAndInANewContext) {
   const int first = litPixels("II");
   EXPECT_GT(first, 40);
   EXPECT_GT(litPixels("IIW"), first + 40) << "a glyph added after the first upload";
+  // Far more glyphs than the first shelf of the atlas holds at this size: it grows.
+  TextLayout::Build("ABCDEFGHJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz0123456789", settings);
+  EXPECT_EQ(litPixels("II"), first) << "after the atlas grew";
   renderer.reset();
   Graphics::Shutdown();
   ASSERT_TRUE(Graphics::EnsureHeadless());
