@@ -7,12 +7,16 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Resources.h"
 
 namespace eng {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
+// One shelf of glyphs up to 62 pixels high to start with: most sizes show a few words (a button,
+// a title), and the atlas doubles its height when it is full.
+constexpr int kFirstAtlasHeight = 64;
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kMinSize = 1, kMaxSize = 512;
 
@@ -31,8 +35,9 @@ bool InitTtf() {
 struct Font::SizeData {
   TTF_Font* font = nullptr;
   std::vector<TTF_Font*> fallbacks;
-  Image atlas{kAtlasWidth, 256, {255, 255, 255, 0}};
+  Image atlas{kAtlasWidth, kFirstAtlasHeight, {255, 255, 255, 0}};
   std::shared_ptr<Texture> texture;
+  void* uploadedFor = nullptr;  // the GL context the texture last got the atlas in
   std::unordered_map<char32_t, Glyph> glyphs;
   std::unordered_map<char32_t, Rect> cells;  // atlas pixels of each glyph
   int shelfX = 1, shelfY = 1, shelfH = 0;
@@ -193,12 +198,17 @@ const Glyph& Font::GetGlyph(char32_t cp, int size) {
 
 std::shared_ptr<Texture> Font::Atlas(int size) {
   auto& s = AtSize(size);
+  // The atlas here is the glyphs' one CPU copy: the texture keeps them on the GPU only, and gets
+  // the whole atlas again when glyphs were added or its storage is new (another GL context).
   if (!s.texture) {
-    s.texture = std::make_shared<Texture>(s.atlas, FilterMode::Bilinear);
+    s.texture = std::make_shared<Texture>(s.atlas.width(), s.atlas.height(), TextureFormat::RGBA8,
+                                          FilterMode::Bilinear);
     s.texture->SetName("FontAtlas/" + name_);
-    s.dirty = false;
-  } else if (s.dirty) {
-    s.texture->Update(s.atlas);
+    s.dirty = true;
+  }
+  if ((s.dirty || s.uploadedFor != Graphics::context()) && Graphics::Ready()) {
+    s.texture->UploadRegion(s.atlas, 0, 0);
+    s.uploadedFor = Graphics::context();
     s.dirty = false;
   }
   return s.texture;

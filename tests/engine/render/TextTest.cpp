@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/scene/Resources.h"
 #include "support/GraphicsFixture.h"
@@ -197,6 +198,34 @@ TEST_F(Text, DrawnTextLandsInsideItsBoxOnScreen) {
       if (img.At(x, y).r > 128) (y < 50 ? lit : outside)++;
   EXPECT_GT(lit, 40);
   EXPECT_EQ(outside, 0);
+}
+
+// The glyph atlas keeps its pixels on the GPU and its one CPU copy in the font: glyphs added after
+// the atlas was first drawn, and the atlas in a new GL context, still draw.
+TEST_F(Text, GlyphsDrawAfterTheAtlasGrewAndInANewContext) {
+  settings.fontSize = 40;
+  settings.box = {100, 50};
+  auto litPixels = [&](const std::string& text) {
+    TextLayout l = TextLayout::Build(text, settings);
+    renderer = std::make_unique<Renderer>(*world, 100, 100);
+    renderer->AddUIPainter([&](UIDrawList& ui) { ui.AddText(l, {0, 100}); });
+    Image img = Frame();
+    int lit = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 100; ++x)
+        lit += img.At(x, y).r > 128;
+    return lit;
+  };
+  const int first = litPixels("II");
+  EXPECT_GT(first, 40);
+  EXPECT_GT(litPixels("IIW"), first + 40) << "a glyph added after the first upload";
+  // Far more glyphs than the first shelf of the atlas holds at this size: it grows.
+  TextLayout::Build("ABCDEFGHJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz0123456789", settings);
+  EXPECT_EQ(litPixels("II"), first) << "after the atlas grew";
+  renderer.reset();
+  Graphics::Shutdown();
+  ASSERT_TRUE(Graphics::EnsureHeadless());
+  EXPECT_EQ(litPixels("II"), first) << "the atlas in a new context";
 }
 
 }  // namespace
