@@ -131,7 +131,8 @@ bool GameBuilt() {
 }
 
 // With BLUSHBOX_REVIEW_SHOTS=DIR every dump a script writes is joined by a screenshot of the same
-// moment, DIR/<test>-<dump>.png: the screens a playthrough checks, to be looked at by a person.
+// moment, DIR/<test>-<dump>.png: the screens a playthrough checks, to be looked at by a person;
+// the script itself is kept as DIR/<test>.txt.
 std::string WithReviewShots(const std::string& text, const std::string& folder) {
   const char* dir = std::getenv("BLUSHBOX_REVIEW_SHOTS");
   if (!dir || !*dir) return text;
@@ -150,6 +151,8 @@ std::string WithReviewShots(const std::string& text, const std::string& folder) 
     name = name.substr(0, name.rfind('.'));
     out += "screenshot " + (fs::path(dir) / (test + "-" + name + ".png")).string() + "\n";
   }
+  // The script too, to replay the run in a window.
+  std::ofstream(fs::path(dir) / (test + ".txt")) << out;
   return out;
 }
 
