@@ -134,7 +134,7 @@ void LevelFlow::WireScreens() {
     homepageUI->onShowGallery = [this] {
       if (galleryUI) galleryUI->OnShow();
     };
-    homepageUI->onShowSettings = [this] {
+    homepageUI->onShowSettings = [] {
       SettingUI* settings = SettingUI::Instance();
       if (!settings) return;
       settings->node()->SetActive(true);
