@@ -17,6 +17,7 @@ namespace grid_levels {
 using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
+using bbtest::WithPrefs;
 
 struct GridCase {
   const char* name;
@@ -26,10 +27,6 @@ struct GridCase {
 
 void PrintTo(const GridCase& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
-  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
 }
 
 const std::string kLevel = "UICanvas/Story/GridLevel";
@@ -43,31 +40,11 @@ std::string TapPiece(int i) {
 // steps), the story tab, the Levels button; the grid opens on the first row. A press between the
 // cells lets the next cell tap through (the first one after start-up only stops the grid).
 std::vector<std::string> IntoGrid() {
-  return {"wait 0.5",
-          "tap @UICanvas/HomePage/StartBtn",
-          "wait 1.5",
-          "wait 2",
-          "press 385 700",
-          "move 286 584 0.6",
-          "wait 0.3",
-          "move 286 650 0.2",
-          "wait 1.2",
-          "release",
-          "wait 0.3",
-          "press 300 600",
-          "move 254 560 0.5",
-          "wait 0.2",
-          "move 254 630 0.2",
-          "wait 1.2",
-          "release",
-          "wait 1.5",
-          "tap @UICanvas/BottomBar/TabStory",
-          "wait 0.6",
-          "tap @UICanvas/Story/MenuStory/LevelsBtn",
-          "wait 0.5",
-          "dump {run}/grid.jsonl",
-          "tap 150 250",
-          "wait 0.1"};
+  std::vector<std::string> s = bbtest::StartAndFirstMakeupStep();
+  s.insert(s.end(), {"tap @UICanvas/BottomBar/TabStory", "wait 0.6",
+                     "tap @UICanvas/Story/MenuStory/LevelsBtn", "wait 0.5", "dump {run}/grid.jsonl",
+                     "tap 150 250", "wait 0.1"});
+  return s;
 }
 
 std::string Join(const std::vector<std::string>& lines) {

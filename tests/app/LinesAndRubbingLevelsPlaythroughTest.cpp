@@ -32,24 +32,15 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 }
 
 std::function<void(const std::filesystem::path&)> UnlockedUpTo(int level) {
-  return [level](const std::filesystem::path& dir) {
-    std::ofstream(dir / "prefs.json") << nlohmann::json{{"UserChooseAgree", 1},
-                                                        {"UnlockStory", 1},
-                                                        {"EnterStory", 1},
-                                                        {"UnlockStoryLevel", level},
-                                                        {"makeup_progress", "0,0"}};
-  };
+  return bbtest::WithPrefs(bbtest::StoryUnlocked(level));
 }
 
 // From the home screen into story level n, through its talk of `lines` lines, then `play`.
 std::string IntoLevel(int n, int lines, const std::vector<std::string>& play) {
   // The tab bar is there between the makeup steps: the first one (the tweezers on both nose
   // hairs) is played before the story tab is tapped.
-  std::string s =
-      "wait 0.5\ntap @UICanvas/HomePage/StartBtn\nwait 3.5\n"
-      "press 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\nwait 0.3\n"
-      "press 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\nrelease\nwait 1.5\n"
-      "tap @UICanvas/BottomBar/TabStory\nwait 0.5\n";
+  std::string s = bbtest::JoinScript({bbtest::StartAndFirstMakeupStep()}) +
+                  "tap @UICanvas/BottomBar/TabStory\nwait 0.5\n";
   s += "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n) + "\nwait 1.6\n";
   // Each line is typed out; the first tap completes it, the second moves on.
   for (int i = 0; i < lines; ++i)

@@ -15,9 +15,12 @@
 // A named namespace: the test sources are built in unity batches.
 namespace motion_levels {
 
+using bbtest::JoinScript;
 using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
+using bbtest::StoryUnlocked;
+using bbtest::WithPrefs;
 
 struct LevelCase {
   const char* name;
@@ -29,34 +32,15 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
-  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
-}
-
 // From the home screen into story level n, through its two lines of dialog.
 std::vector<std::string> IntoLevel(int n) {
-  std::string icon = "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n);
-  // The tab bar is there between the makeup steps: the first one (the tweezers on both nose
-  // hairs) is played before the story tab is tapped.
-  return {"wait 0.5",
-          "tap @UICanvas/HomePage/StartBtn",
-          "wait 1.5",
-          "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease",
-          "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2",
-          "release\nwait 1.5",
-          "tap @UICanvas/BottomBar/TabStory",
-          "wait 0.8",
-          "dump {run}/menu.jsonl",
-          icon,
-          "wait 1.6",
-          "tap @UICanvas/Story/Dialog",
-          "wait 0.3",
-          "tap @UICanvas/Story/Dialog",
-          "wait 0.3",
-          "tap @UICanvas/Story/Dialog",
-          "wait 0.3",
-          "tap @UICanvas/Story/Dialog",
-          "wait 1.5"};
+  std::vector<std::string> s = bbtest::StartAndFirstMakeupStep();
+  s.insert(s.end(),
+           {"tap @UICanvas/BottomBar/TabStory", "wait 0.8", "dump {run}/menu.jsonl",
+            "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n), "wait 1.6",
+            "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.3",
+            "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 1.5"});
+  return s;
 }
 
 // The pointer pressed at angle a0 on a circle of radius r (window pixels) around (cx, cy), swept
@@ -74,33 +58,6 @@ std::vector<std::string> Circle(float cx, float cy, float r, float a0, float a1)
   return lines;
 }
 
-std::string Join(std::vector<std::vector<std::string>> parts) {
-  std::string s;
-  for (const auto& part : parts)
-    for (const auto& l : part)
-      s += l + "\n";
-  return s;
-}
-
-double Alpha(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("alpha", -1.0) : -1.0;
-}
-
-std::string State(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("puzzleState", "") : "";
-}
-
-const nlohmann::json kLevelsOpen = {
-    {"UserChooseAgree", 1}, {"UnlockStory", 1}, {"EnterStory", 1}, {"makeup_progress", "0,0"}};
-
-nlohmann::json Unlocked(int level) {
-  nlohmann::json prefs = kLevelsOpen;
-  prefs["UnlockStoryLevel"] = level;
-  return prefs;
-}
-
 const std::string kL3 = "UICanvas/Story/Level3";
 const std::string kL4 = "UICanvas/Story/Level4";
 const std::string kWin = "UICanvas/Story/GamingUI/WinUI";
@@ -114,7 +71,7 @@ std::vector<LevelCase> Cases() {
   return {
       {"PicturesStraightenedAndThePhotoHung",
        PlayRun()
-           .withScript(Join(
+           .withScript(JoinScript(
                {IntoLevel(3),
                 {"dump {run}/task.jsonl"},
                 Circle(fx, fy, fr, 20, 30),  // the wrong way round
@@ -129,24 +86,24 @@ std::vector<LevelCase> Cases() {
                  "wait 3.0", "dump {run}/win.jsonl"},
                 {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
            .withFrames(2400)
-           .withPrepare(WithPrefs(Unlocked(3))),
+           .withPrepare(WithPrefs(StoryUnlocked(3))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
          EXPECT_EQ(task.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
                    "Turn the flower picture until it hangs straight.");
-         EXPECT_DOUBLE_EQ(Alpha(task, kL3 + "/RotateHint"), 1) << "the first time, it shows how";
+         EXPECT_DOUBLE_EQ(task.alpha(kL3 + "/RotateHint"), 1) << "the first time, it shows how";
          EXPECT_EQ(task.text(kL3 + "/RotateHint/Panel/Text"), "Drag around the picture to turn it");
          auto crooked = r.scriptDump("crooked.jsonl");
-         EXPECT_EQ(State(crooked, kL3 + "/World/Flowers"), "Start");
+         EXPECT_EQ(crooked.state(kL3 + "/World/Flowers"), "Start");
          EXPECT_EQ(crooked.text(kMsg), "Still crooked. Keep turning!");
          auto straight = r.scriptDump("straight.jsonl");
-         EXPECT_EQ(State(straight, kL3 + "/World/Flowers"), "End");
+         EXPECT_EQ(straight.state(kL3 + "/World/Flowers"), "End");
          EXPECT_TRUE(straight.shown(kL3 + "/World/Flowers/Glow"));
          EXPECT_FALSE(straight.shown(kL3 + "/RotateHint"));
          EXPECT_EQ(r.scriptDump("panning.jsonl").text(kMsg),
                    "One straight! There are more along the wall.");
          auto sun = r.scriptDump("sun.jsonl");
-         EXPECT_EQ(State(sun, kL3 + "/World/Sun"), "End");
+         EXPECT_EQ(sun.state(kL3 + "/World/Sun"), "End");
          EXPECT_TRUE(sun.shown(kL3 + "/World/Sun/Glow"));
          // Dropped away from the nail, the photo is back on the sideboard and says where it goes.
          auto dropped = r.scriptDump("dropped.jsonl");
@@ -159,10 +116,10 @@ std::vector<LevelCase> Cases() {
          EXPECT_TRUE(win.shown(kL3 + "/World/Hung"));
          EXPECT_FALSE(win.shown(kL3 + "/World/Photo"));
          EXPECT_TRUE(win.shown(kL3 + "/Grandma/Happy"));
-         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(win.text(kWin + "/Panel/Message"), "Grandma's pictures hang straight again!");
          // Back in the menu: level 4 is open and the camera is where the menu left it.
-         EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon4"), 1);
+         EXPECT_DOUBLE_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon4"), 1);
          EXPECT_EQ(r.dump.rect("Background"), r.scriptDump("menu.jsonl").rect("Background"));
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 4);
          EXPECT_EQ(r.pref("maxStoryLevel"), 3);
@@ -170,7 +127,7 @@ std::vector<LevelCase> Cases() {
        }},
       {"YarnRolledOutByTiltAndTheAppleShakenDown",
        PlayRun()
-           .withScript(Join(
+           .withScript(JoinScript(
                {IntoLevel(4),
                 {"dump {run}/task.jsonl", "tilt right", "wait 0.3", "dump {run}/wrong.jsonl",
                  "tilt up", "wait 1.0"},
@@ -186,31 +143,31 @@ std::vector<LevelCase> Cases() {
                  "wait 3.0", "dump {run}/win.jsonl"},
                 {"tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"}}))
            .withFrames(2100)
-           .withPrepare(WithPrefs(Unlocked(4))),
+           .withPrepare(WithPrefs(StoryUnlocked(4))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
          EXPECT_EQ(task.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
                    "Tilt the phone to the left to roll the yarn out.");
-         EXPECT_DOUBLE_EQ(Alpha(task, kL4 + "/TiltHint"), 1);
+         EXPECT_DOUBLE_EQ(task.alpha(kL4 + "/TiltHint"), 1);
          auto wrong = r.scriptDump("wrong.jsonl");
          EXPECT_EQ(wrong.text(kMsg),
                    "That way it rolls deeper under the sofa. Try the other side!");
-         EXPECT_EQ(State(wrong, kL4 + "/Yarn"), "Start");
+         EXPECT_EQ(wrong.state(kL4 + "/Yarn"), "Start");
          auto yarn = r.scriptDump("yarn.jsonl");
-         EXPECT_EQ(State(yarn, kL4 + "/Yarn"), "End");
+         EXPECT_EQ(yarn.state(kL4 + "/Yarn"), "End");
          EXPECT_FALSE(yarn.shown(kL4 + "/TiltHint"));
          EXPECT_FALSE(yarn.shown(kL4 + "/WrongTilt")) << "no more wrong-way messages";
          EXPECT_EQ(yarn.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
                    "Tilt the phone to the right to roll it back to Kitty.");
          auto back = r.scriptDump("back.jsonl");
-         EXPECT_EQ(State(back, kL4 + "/YarnBack"), "End");
+         EXPECT_EQ(back.state(kL4 + "/YarnBack"), "End");
          EXPECT_TRUE(back.shown(kL4 + "/Kitty/Happy"));
          auto out = back.rect(kL4 + "/Yarn"), kitty = back.rect(kL4 + "/Kitty");
          ASSERT_EQ(out.size(), 4u);
          ASSERT_EQ(kitty.size(), 4u);
          EXPECT_LT(out[0], kitty[0] + kitty[2] + 60) << "rolled back next to Kitty";
          EXPECT_GT(out[0], kitty[0]);
-         EXPECT_DOUBLE_EQ(Alpha(back, kL4 + "/ShakeHint"), 1);
+         EXPECT_DOUBLE_EQ(back.alpha(kL4 + "/ShakeHint"), 1);
          auto wobble = r.scriptDump("wobble.jsonl");
          EXPECT_EQ(wobble.text(kMsg), "It wobbles! Shake once more!");
          EXPECT_TRUE(wobble.shown(kL4 + "/Apple"));
@@ -218,7 +175,7 @@ std::vector<LevelCase> Cases() {
          auto win = r.scriptDump("win.jsonl");
          EXPECT_TRUE(win.shown(kL4 + "/Basket/Full"));
          EXPECT_FALSE(win.shown(kL4 + "/Apple"));
-         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(win.text(kWin + "/Panel/Message"),
                    "Kitty has her yarn, and Grandma has her apple!");
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 5);
@@ -230,13 +187,13 @@ std::vector<LevelCase> Cases() {
       // mode see the room where it was.
       {"LeftWhileTheCameraPans",
        PlayRun()
-           .withScript(
-               Join({IntoLevel(3),
-                     Circle(fx, fy, fr, 20, -14),
-                     {"wait 1.3", "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 2.0",
-                      "dump {run}/menu2.jsonl", "tap @UICanvas/BottomBar/TabMakeup", "wait 0.8"}}))
+           .withScript(JoinScript(
+               {IntoLevel(3),
+                Circle(fx, fy, fr, 20, -14),
+                {"wait 1.3", "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 2.0",
+                 "dump {run}/menu2.jsonl", "tap @UICanvas/BottomBar/TabMakeup", "wait 0.8"}}))
            .withFrames(1400)
-           .withPrepare(WithPrefs(Unlocked(3))),
+           .withPrepare(WithPrefs(StoryUnlocked(3))),
        [](const PlayResult& r) {
          auto before = r.scriptDump("menu.jsonl").rect("Background");
          EXPECT_EQ(r.scriptDump("menu2.jsonl").rect("Background"), before);
@@ -247,17 +204,17 @@ std::vector<LevelCase> Cases() {
       // Played again, the first-time pictogram stays away and the level starts over.
       {"TiltHintShownOnlyTheFirstTime",
        PlayRun()
-           .withScript(Join({IntoLevel(4), {"dump {run}/task.jsonl"}}))
+           .withScript(JoinScript({IntoLevel(4), {"dump {run}/task.jsonl"}}))
            .withFrames(1000)
            .withPrepare(WithPrefs([] {
-             nlohmann::json p = Unlocked(5);
+             nlohmann::json p = StoryUnlocked(5);
              p["hand_tilt"] = 1;
              return p;
            }())),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
-         EXPECT_DOUBLE_EQ(Alpha(task, kL4 + "/TiltHint"), 0);
-         EXPECT_EQ(State(task, kL4 + "/Yarn"), "Start");
+         EXPECT_DOUBLE_EQ(task.alpha(kL4 + "/TiltHint"), 0);
+         EXPECT_EQ(task.state(kL4 + "/Yarn"), "Start");
        }},
   };
 }

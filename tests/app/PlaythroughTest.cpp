@@ -23,6 +23,7 @@ namespace {
 
 using bbtest::PlayResult;
 using bbtest::PlayRun;
+using bbtest::WithPrefs;
 
 struct PlayCase {
   const char* name;
@@ -96,10 +97,7 @@ bool IsPng(const fs::path& file) {
 
 // The first step of the game played with the mouse: the tweezers dragged onto each nose hair
 // and pulled down until it comes out; the next step is offered about 8 s after the preamble.
-const char* const kTweezersStep =
-    "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
-    "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
-    "release\nwait 1.5\n";
+const std::string kTweezersStep = bbtest::JoinScript({bbtest::FirstMakeupStep()});
 
 // Starts the makeup mode at a saved character (roster index) and level, both 0-based.
 std::function<void(const fs::path&)> SavedProgress(const char* characterAndLevel) {
@@ -190,11 +188,6 @@ bool ControllerStarted(const PlayResult& r) {
 
 nlohmann::json AgreedBefore() {
   return nlohmann::json{{"UserChooseAgree", 1}};
-}
-
-// A data folder that starts with these preferences.
-std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
-  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
 }
 
 // ---- settings ----

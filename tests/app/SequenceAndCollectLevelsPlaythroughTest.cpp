@@ -14,9 +14,12 @@
 // A named namespace: the test sources are built in unity batches.
 namespace sequence_collect_levels {
 
+using bbtest::JoinScript;
 using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
+using bbtest::StoryUnlocked;
+using bbtest::WithPrefs;
 
 struct LevelCase {
   const char* name;
@@ -28,31 +31,16 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
-  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
-}
-
 // From the home screen into story level n, through its two lines of dialog. The tab bar is there
 // between the makeup steps: the first one (the tweezers on both nose hairs) is played first.
 std::vector<std::string> IntoLevel(int n) {
-  return {"wait 0.5",
-          "tap @UICanvas/HomePage/StartBtn",
-          "wait 1.5",
-          "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease",
-          "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2",
-          "release\nwait 1.5",
-          "tap @UICanvas/BottomBar/TabStory",
-          "wait 0.8",
-          "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n),
-          "wait 1.6",
-          "tap @UICanvas/Story/Dialog",
-          "wait 0.3",
-          "tap @UICanvas/Story/Dialog",
-          "wait 0.3",
-          "tap @UICanvas/Story/Dialog",
-          "wait 0.3",
-          "tap @UICanvas/Story/Dialog",
-          "wait 1.5"};
+  std::vector<std::string> s = bbtest::StartAndFirstMakeupStep();
+  s.insert(s.end(),
+           {"tap @UICanvas/BottomBar/TabStory", "wait 0.8",
+            "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n), "wait 1.6",
+            "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.3",
+            "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 1.5"});
+  return s;
 }
 
 // The closing lines of a level, read to the end, and its win screen.
@@ -80,19 +68,6 @@ std::vector<std::string> Drag(int x0, int y0, int x1, int y1) {
           "wait 0.4"};
 }
 
-std::string Join(std::vector<std::vector<std::string>> parts) {
-  std::string s;
-  for (const auto& part : parts)
-    for (const auto& l : part)
-      s += l + "\n";
-  return s;
-}
-
-double Alpha(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("alpha", -1.0) : -1.0;
-}
-
 double ImageAlpha(const SceneDump& d, const std::string& path) {
   const nlohmann::json* n = d.node(path);
   return n && n->contains("color") ? (*n)["color"][3].get<double>() : -1.0;
@@ -102,26 +77,6 @@ double ImageAlpha(const SceneDump& d, const std::string& path) {
 bool Drawn(const SceneDump& d, const std::string& path) {
   const nlohmann::json* n = d.node(path);
   return d.shown(path) && n && !n->value("hidden", false);
-}
-
-std::string State(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("puzzleState", "") : "";
-}
-
-// The centre of a node on the window, in pixels.
-std::pair<double, double> Centre(const SceneDump& d, const std::string& path) {
-  auto r = d.rect(path);
-  if (r.size() != 4) return {-1.0, -1.0};
-  return {r[0] + r[2] / 2.0, r[1] + r[3] / 2.0};
-}
-
-nlohmann::json Unlocked(int level) {
-  return {{"UserChooseAgree", 1},
-          {"UnlockStory", 1},
-          {"EnterStory", 1},
-          {"makeup_progress", "0,0"},
-          {"UnlockStoryLevel", level}};
 }
 
 const std::string kL9 = "UICanvas/Story/Level9";
@@ -140,7 +95,7 @@ std::vector<LevelCase> Cases() {
   return {
       {"KittysLullabyPlayedOnTheMusicBox",
        PlayRun()
-           .withScript(Join(
+           .withScript(JoinScript(
                {IntoLevel(9),
                 {"wait 2.0", "dump {run}/focus.jsonl", "wait 3.8", "dump {run}/tune.jsonl"},
                 // Mint is right, lilac is not the second note.
@@ -156,16 +111,16 @@ std::vector<LevelCase> Cases() {
                  "wait 0.2", kPink, "wait 0.2", kMint, "wait 1.2"},
                 ThroughTheEnding()}))
            .withFrames(2500)
-           .withPrepare(WithPrefs(Unlocked(9))),
+           .withPrepare(WithPrefs(StoryUnlocked(9))),
        [](const PlayResult& r) {
          // The ring has narrowed onto the buttons and the bubble explains.
          auto focus = r.scriptDump("focus.jsonl");
          EXPECT_EQ(focus.text(kTask), "Watch the music box: its buttons light up in order.");
-         EXPECT_EQ(State(focus, kL9 + "/Focus"), "Start");
+         EXPECT_EQ(focus.state(kL9 + "/Focus"), "Start");
          EXPECT_GT(ImageAlpha(focus, kL9 + "/Bubble"), 0.5);
          EXPECT_GT(ImageAlpha(focus, kL9 + "/Focus/Ring"), 0.9);
          auto tune = r.scriptDump("tune.jsonl");
-         EXPECT_EQ(State(tune, kL9 + "/Focus"), "End");
+         EXPECT_EQ(tune.state(kL9 + "/Focus"), "End");
          EXPECT_DOUBLE_EQ(ImageAlpha(tune, kL9 + "/Focus/Ring"), 0) << "faded away";
          EXPECT_EQ(tune.text(kTask), "Press the three buttons in the order they lit up.");
          for (const char* b : {"/Tune/Pink", "/Tune/Mint", "/Tune/Lilac"}) {
@@ -178,61 +133,61 @@ std::vector<LevelCase> Cases() {
          auto again = r.scriptDump("again.jsonl");
          EXPECT_FALSE(Drawn(again, kL9 + "/Tune/Mint/Lit"));
          EXPECT_FALSE(Drawn(again, kL9 + "/Tune/Lilac/Wrong"));
-         EXPECT_EQ(State(again, kL9 + "/Tune"), "Start");
+         EXPECT_EQ(again.state(kL9 + "/Tune"), "Start");
          EXPECT_EQ(again.text(kMsg),
                    "Oops, that note is wrong! Start again from the first one. "
                    "Grandma's card on the door shows the tune.");
          EXPECT_DOUBLE_EQ(ImageAlpha(r.scriptDump("card.jsonl"), kL9 + "/BigCard"), 1)
              << "the card pops up with the tune";
          auto played = r.scriptDump("played.jsonl");
-         EXPECT_EQ(State(played, kL9 + "/Tune"), "End");
+         EXPECT_EQ(played.state(kL9 + "/Tune"), "End");
          for (const char* b : {"/Tune/Pink/Lit", "/Tune/Mint/Lit", "/Tune/Lilac/Lit"})
            EXPECT_TRUE(Drawn(played, kL9 + b)) << b;
          auto verse = r.scriptDump("verse.jsonl");
          EXPECT_EQ(verse.text(kTask), "Second verse: press the buttons in their new order.");
          EXPECT_FALSE(verse.shown(kL9 + "/Tune"));
          EXPECT_TRUE(verse.shown(kL9 + "/Card2"));
-         EXPECT_EQ(State(verse, kL9 + "/Tune2"), "Start");
+         EXPECT_EQ(verse.state(kL9 + "/Tune2"), "Start");
          auto win = r.scriptDump("win.jsonl");
-         EXPECT_EQ(State(win, kL9 + "/Tune2"), "End");
+         EXPECT_EQ(win.state(kL9 + "/Tune2"), "End");
          EXPECT_TRUE(win.shown(kL9 + "/Kitty/Asleep"));
          EXPECT_FALSE(win.shown(kL9 + "/Kitty/Awake"));
-         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(win.text(kWin + "/Panel/Message"), "Kitty fell asleep to her lullaby!");
-         EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon10"), 1);
+         EXPECT_DOUBLE_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon10"), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 10);
          EXPECT_EQ(r.pref("maxStoryLevel"), 9);
          EXPECT_FALSE(r.prefs.contains("hint_used8")) << "no hint was asked for";
        }},
       {"GrandmasJigsawFoundAndPutTogether",
        PlayRun()
-           .withScript(
-               Join({IntoLevel(10),
-                     {"dump {run}/task.jsonl", "tap @UICanvas/Story/GamingUI/MainUI/HintBtn",
-                      "wait 0.4", "dump {run}/hint.jsonl",
-                      "tap @UICanvas/Story/GamingUI/HintPanel/CloseBtn", "wait 0.4"},
-                     // The blue piece of another puzzle, brought to the board.
-                     Drag(80, 485, 300, 520),
-                     {"dump {run}/wrong.jsonl", "wait 1.0"},
-                     Drag(165, 595, 260, 480),
-                     {"dump {run}/one.jsonl"},
-                     // The cushion slides aside; its piece dropped beside the board comes back.
-                     {"tap 225 685", "wait 0.9"},
-                     Drag(225, 690, 480, 250),
-                     {"dump {run}/missed.jsonl"},
-                     Drag(225, 690, 340, 480),
-                     {"tap 80 670", "wait 0.5", "dump {run}/drawer.jsonl"},
-                     Drag(80, 653, 260, 560),
-                     {"tap 435 680", "wait 0.5", "dump {run}/kitty.jsonl"},
-                     Drag(435, 697, 340, 560),
-                     {"dump {run}/done.jsonl", "wait 1.0"},
-                     ThroughTheEnding()}))
+           .withScript(JoinScript(
+               {IntoLevel(10),
+                {"dump {run}/task.jsonl", "tap @UICanvas/Story/GamingUI/MainUI/HintBtn", "wait 0.4",
+                 "dump {run}/hint.jsonl", "tap @UICanvas/Story/GamingUI/HintPanel/CloseBtn",
+                 "wait 0.4"},
+                // The blue piece of another puzzle, brought to the board.
+                Drag(80, 485, 300, 520),
+                {"dump {run}/wrong.jsonl", "wait 1.0"},
+                Drag(165, 595, 260, 480),
+                {"dump {run}/one.jsonl"},
+                // The cushion slides aside; its piece dropped beside the board comes back.
+                {"tap 225 685", "wait 0.9"},
+                Drag(225, 690, 480, 250),
+                {"dump {run}/missed.jsonl"},
+                Drag(225, 690, 340, 480),
+                {"tap 80 670", "wait 0.5", "dump {run}/drawer.jsonl"},
+                Drag(80, 653, 260, 560),
+                {"tap 435 680", "wait 0.5", "dump {run}/kitty.jsonl"},
+                Drag(435, 697, 340, 560),
+                {"dump {run}/done.jsonl", "wait 1.0"},
+                ThroughTheEnding()}))
            .withFrames(2300)
-           .withPrepare(WithPrefs(Unlocked(10))),
+           .withPrepare(WithPrefs(StoryUnlocked(10))),
        [](const PlayResult& r) {
          auto task = r.scriptDump("task.jsonl");
          EXPECT_EQ(task.text(kTask), "Find the four missing pieces and drag them onto the puzzle.");
-         EXPECT_EQ(State(task, kL10 + "/Board"), "Start");
+         EXPECT_EQ(task.state(kL10 + "/Board"), "Start");
          EXPECT_EQ(r.scriptDump("hint.jsonl").text(kPanel + "/Line"),
                    "Four pieces are missing: one lies on the floor, the others are hiding under "
                    "things.");
@@ -240,7 +195,7 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(wrong.text(kMsg),
                    "That blue piece is from Kitty's old puzzle. It doesn't belong here!");
          EXPECT_TRUE(wrong.shown(kL10 + "/Sofa/OddPiece"));
-         EXPECT_EQ(Centre(wrong, kL10 + "/Sofa/OddPiece"), Centre(task, kL10 + "/Sofa/OddPiece"))
+         EXPECT_EQ(wrong.centre(kL10 + "/Sofa/OddPiece"), task.centre(kL10 + "/Sofa/OddPiece"))
              << "back on the sofa";
          auto one = r.scriptDump("one.jsonl");
          EXPECT_FALSE(one.shown(kL10 + "/Rug/Piece1"));
@@ -248,11 +203,11 @@ std::vector<LevelCase> Cases() {
          EXPECT_FALSE(Drawn(one, kL10 + "/Board/Slot2/Piece"));
          auto missed = r.scriptDump("missed.jsonl");
          EXPECT_TRUE(missed.shown(kL10 + "/Cushion/Piece2"));
-         EXPECT_EQ(Centre(missed, kL10 + "/Cushion/Piece2"), Centre(task, kL10 + "/Cushion/Piece2"))
+         EXPECT_EQ(missed.centre(kL10 + "/Cushion/Piece2"), task.centre(kL10 + "/Cushion/Piece2"))
              << "a drop beside the board puts the piece back";
          EXPECT_FALSE(Drawn(missed, kL10 + "/Board/Slot2/Piece"));
-         auto moved = Centre(missed, kL10 + "/Cushion/Cover");
-         EXPECT_GT(moved.first, Centre(task, kL10 + "/Cushion/Cover").first + 50)
+         auto moved = missed.centre(kL10 + "/Cushion/Cover");
+         EXPECT_GT(moved.first, task.centre(kL10 + "/Cushion/Cover").first + 50)
              << "the cushion slid aside";
          EXPECT_TRUE(r.scriptDump("drawer.jsonl").shown(kL10 + "/DrawerOpen/Piece3"));
          auto kitty = r.scriptDump("kitty.jsonl");
@@ -260,14 +215,14 @@ std::vector<LevelCase> Cases() {
          EXPECT_TRUE(kitty.shown(kL10 + "/KittyAwake"));
          EXPECT_EQ(kitty.text(kMsg), "Kitty hops onto the sofa. She was lying on a piece!");
          auto done = r.scriptDump("done.jsonl");
-         EXPECT_EQ(State(done, kL10 + "/Board"), "End");
+         EXPECT_EQ(done.state(kL10 + "/Board"), "End");
          for (int i = 1; i <= 4; ++i)
            EXPECT_TRUE(Drawn(done, kL10 + "/Board/Slot" + std::to_string(i) + "/Piece")) << i;
          auto win = r.scriptDump("win.jsonl");
          EXPECT_TRUE(win.shown(kL10 + "/Grandma/Happy"));
-         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(win.text(kWin + "/Panel/Message"), "Grandma's jigsaw is whole again!");
-         EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon11"), 1);
+         EXPECT_DOUBLE_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon11"), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 11);
          EXPECT_EQ(r.pref("maxStoryLevel"), 10);
          EXPECT_EQ(r.pref("hint_used9"), 1) << "the hint was read";

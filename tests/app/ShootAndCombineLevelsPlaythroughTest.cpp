@@ -16,9 +16,12 @@
 // A named namespace: the test sources are built in unity batches.
 namespace shoot_and_combine_levels {
 
+using bbtest::JoinScript;
 using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
+using bbtest::StoryUnlocked;
+using bbtest::WithPrefs;
 
 struct LevelCase {
   const char* name;
@@ -30,58 +33,18 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
-  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
-}
-
-nlohmann::json Unlocked(int level) {
-  return {{"UserChooseAgree", 1},
-          {"UnlockStory", 1},
-          {"EnterStory", 1},
-          {"UnlockStoryLevel", level},
-          {"makeup_progress", "0,0"}};
-}
-
 // From the home screen into story level n, through its `lines` lines of dialog (each typed out:
 // the first tap completes it, the second moves on).
 std::vector<std::string> IntoLevel(int n, int lines) {
   // The tab bar is there between the makeup steps: the first one (the tweezers on both nose
   // hairs) is played before the story tab is tapped.
-  std::vector<std::string> s = {
-      "wait 0.5",
-      "tap @UICanvas/HomePage/StartBtn",
-      "wait 1.5",
-      "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2",
-      "wait 1.2\nrelease",
-      "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2",
-      "wait 1.2\nrelease",
-      "wait 1.5",
-      "tap @UICanvas/BottomBar/TabStory",
-      "wait 0.8",
-      "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n),
-      "wait 1.6"};
+  std::vector<std::string> s = bbtest::StartAndFirstMakeupStep();
+  s.insert(s.end(), {"tap @UICanvas/BottomBar/TabStory", "wait 0.8",
+                     "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n), "wait 1.6"});
   for (int i = 0; i < lines; ++i)
     s.insert(s.end(), {"tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog",
                        i + 1 < lines ? "wait 0.3" : "wait 1.0"});
   return s;
-}
-
-std::string Join(std::vector<std::vector<std::string>> parts) {
-  std::string s;
-  for (const auto& part : parts)
-    for (const auto& l : part)
-      s += l + "\n";
-  return s;
-}
-
-std::string State(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("puzzleState", "") : "";
-}
-
-double Alpha(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("alpha", -1.0) : -1.0;
 }
 
 std::string Sprite(const SceneDump& d, const std::string& path) {
@@ -136,31 +99,31 @@ std::vector<LevelCase> Cases() {
   return {
       {"KittyPhotographedAtTheTopOfHerJump",
        PlayRun()
-           .withScript(Join({IntoLevel(11, 3),
-                             FirstPhoto(),
-                             // The counted shot starts 2.8 s after the first hit and runs 1.2
-                             // times as fast: the shutter at the top of its first jump.
-                             {"wait 3.4", kShutter, "wait 0.4", "dump {run}/hit2.jsonl", "wait 3.3",
-                              "dump {run}/album.jsonl"},
-                             kTwoLinesToTheWin,
-                             {kContinue, "wait 1.0"}}))
+           .withScript(JoinScript({IntoLevel(11, 3),
+                                   FirstPhoto(),
+                                   // The counted shot starts 2.8 s after the first hit and runs 1.2
+                                   // times as fast: the shutter at the top of its first jump.
+                                   {"wait 3.4", kShutter, "wait 0.4", "dump {run}/hit2.jsonl",
+                                    "wait 3.3", "dump {run}/album.jsonl"},
+                                   kTwoLinesToTheWin,
+                                   {kContinue, "wait 1.0"}}))
            .withFrames(2250)
-           .withPrepare(WithPrefs(Unlocked(11))),
+           .withPrepare(WithPrefs(StoryUnlocked(11))),
        [](const PlayResult& r) {
          auto search = r.scriptDump("search.jsonl");
          EXPECT_EQ(search.text(kTask), "Find Grandma's camera and a roll of film: tap them.");
-         EXPECT_EQ(State(search, kL11 + "/Search"), "Start") << "the level-start rule started it";
+         EXPECT_EQ(search.state(kL11 + "/Search"), "Start") << "the level-start rule started it";
          auto book = r.scriptDump("book.jsonl");
          EXPECT_EQ(book.text(kMsg),
                    "Just Grandma's recipe book. The camera must be somewhere else.");
-         EXPECT_EQ(State(book, kL11 + "/Search"), "Start");
+         EXPECT_EQ(book.state(kL11 + "/Search"), "Start");
          EXPECT_TRUE(book.shown(kL11 + "/Search/Book")) << "the book stays where it was";
          EXPECT_FALSE(Drawn(book, kL11 + "/Checklist/CameraIcon/Check"));
          // Too early: the photo comes out blurry, and the game goes on.
          auto miss = r.scriptDump("miss.jsonl");
-         EXPECT_EQ(State(miss, kL11 + "/Search"), "End");
+         EXPECT_EQ(miss.state(kL11 + "/Search"), "End");
          EXPECT_EQ(miss.text(kTask), "Tap the screen when Kitty's paws reach the feather.");
-         EXPECT_EQ(State(miss, kL11 + "/Jump"), "Start");
+         EXPECT_EQ(miss.state(kL11 + "/Jump"), "Start");
          EXPECT_EQ(Sprite(miss, kL11 + "/Jump/Blurry"), "Story/photo_blur");
          EXPECT_EQ(Sprite(miss, kL11 + "/Jump/Miss"), "UI/icon_close");
          auto hit = r.scriptDump("hit.jsonl");
@@ -168,24 +131,24 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(Sprite(hit, kL11 + "/Jump/Kitty"), "Story/kitty_jump") << "caught in the air";
          EXPECT_EQ(Sprite(hit, kL11 + "/Jump/Blurry"), "");
          auto hit2 = r.scriptDump("hit2.jsonl");
-         EXPECT_EQ(State(hit2, kL11 + "/Jump"), "End");
+         EXPECT_EQ(hit2.state(kL11 + "/Jump"), "End");
          EXPECT_TRUE(Drawn(hit2, kL11 + "/Photos/Photo1"));
          EXPECT_EQ(hit2.text(kTask),
                    "Kitty jumps faster now! Only 3 frames of film: press the shutter at the top.");
          auto album = r.scriptDump("album.jsonl");
-         EXPECT_EQ(State(album, kL11 + "/Again"), "End");
+         EXPECT_EQ(album.state(kL11 + "/Again"), "End");
          for (const char* film : {"Film1", "Film2", "Film3"})
            EXPECT_TRUE(album.shown(kL11 + "/Again/Films/" + film)) << film << " not used";
          EXPECT_TRUE(Drawn(album, kL11 + "/Photos/Photo2"));
-         EXPECT_DOUBLE_EQ(Alpha(album, kL11 + "/FailurePanel"), 0);
+         EXPECT_DOUBLE_EQ(album.alpha(kL11 + "/FailurePanel"), 0);
          auto win = r.scriptDump("win.jsonl");
          EXPECT_TRUE(win.shown(kL11 + "/Grandma/Happy"));
          EXPECT_TRUE(win.shown(kL11 + "/KittyHappy"));
-         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(win.text(kWin + "/Panel/Message"), "Kitty's big jump is in Grandma's album!");
          EXPECT_EQ(Sprite(win, kWin + "/Panel/Picture"), "Story/win11");
          // Back in the menu, level 12 is open.
-         EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon12"), 1);
+         EXPECT_DOUBLE_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon12"), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 12);
          EXPECT_EQ(r.pref("maxStoryLevel"), 11);
        }},
@@ -193,39 +156,40 @@ std::vector<LevelCase> Cases() {
       // loads new film and restarts the jump; the next press at the top takes the photo.
       {"PhotoFailedOnItsFilmAndRetried",
        PlayRun()
-           .withScript(Join({IntoLevel(11, 3),
-                             FirstPhoto(),
-                             {"wait 2.7", kShutter, "wait 1.1", "dump {run}/miss1.jsonl", kShutter,
-                              "wait 1.1", kShutter, "wait 1.7", "dump {run}/failed.jsonl",
-                              "tap @UICanvas/Story/Level11/FailurePanel/Box/RetryBtn", "wait 0.4",
-                              "dump {run}/retried.jsonl", "wait 0.5", kShutter, "wait 1.5"}}))
+           .withScript(
+               JoinScript({IntoLevel(11, 3),
+                           FirstPhoto(),
+                           {"wait 2.7", kShutter, "wait 1.1", "dump {run}/miss1.jsonl", kShutter,
+                            "wait 1.1", kShutter, "wait 1.7", "dump {run}/failed.jsonl",
+                            "tap @UICanvas/Story/Level11/FailurePanel/Box/RetryBtn", "wait 0.4",
+                            "dump {run}/retried.jsonl", "wait 0.5", kShutter, "wait 1.5"}}))
            .withFrames(1950)
-           .withPrepare(WithPrefs(Unlocked(11))),
+           .withPrepare(WithPrefs(StoryUnlocked(11))),
        [](const PlayResult& r) {
          auto miss1 = r.scriptDump("miss1.jsonl");
          EXPECT_FALSE(miss1.shown(kL11 + "/Again/Films/Film1")) << "one frame used";
          EXPECT_TRUE(miss1.shown(kL11 + "/Again/Films/Film2"));
-         EXPECT_DOUBLE_EQ(Alpha(miss1, kL11 + "/FailurePanel"), 0);
+         EXPECT_DOUBLE_EQ(miss1.alpha(kL11 + "/FailurePanel"), 0);
          auto failed = r.scriptDump("failed.jsonl");
          for (const char* film : {"Film1", "Film2", "Film3"})
            EXPECT_FALSE(failed.shown(kL11 + "/Again/Films/" + film)) << film;
          EXPECT_EQ(failed.node(kL11 + "/Again")->value("puzzleLast", ""), "OnWrong");
-         EXPECT_DOUBLE_EQ(Alpha(failed, kL11 + "/FailurePanel"), 1);
+         EXPECT_DOUBLE_EQ(failed.alpha(kL11 + "/FailurePanel"), 1);
          EXPECT_EQ(failed.text(kL11 + "/FailurePanel/Box/Title"), "Out of film!");
          EXPECT_EQ(failed.text(kL11 + "/FailurePanel/Box/RetryBtn/Text"), "Retry");
          auto retried = r.scriptDump("retried.jsonl");
-         EXPECT_DOUBLE_EQ(Alpha(retried, kL11 + "/FailurePanel"), 0);
+         EXPECT_DOUBLE_EQ(retried.alpha(kL11 + "/FailurePanel"), 0);
          for (const char* film : {"Film1", "Film2", "Film3"})
            EXPECT_TRUE(retried.shown(kL11 + "/Again/Films/" + film)) << film << " reloaded";
          EXPECT_EQ(retried.text(kMsg), "New film loaded. Wait for the very top of the jump!");
-         EXPECT_EQ(State(r.dump, kL11 + "/Again"), "End") << "the retry won the photo";
+         EXPECT_EQ(r.dump.state(kL11 + "/Again"), "End") << "the retry won the photo";
          EXPECT_TRUE(r.dump.shown(kL11 + "/Again/Films/Film1")) << "no frame wasted";
          EXPECT_TRUE(Drawn(r.dump, kL11 + "/Photos/Photo2"));
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 11) << "not won yet";
        }},
       {"TeaBrewedInTheBannerWarmsGrandma",
        PlayRun()
-           .withScript(Join(
+           .withScript(JoinScript(
                {IntoLevel(12, 2),
                 // The kettle stands on the left shelf at window point (121, 290), the stove's
                 // burners at (395, 470).
@@ -241,19 +205,19 @@ std::vector<LevelCase> Cases() {
                 kTwoLinesToTheWin,
                 {kContinue, "wait 1.0"}}))
            .withFrames(1950)
-           .withPrepare(WithPrefs(Unlocked(12))),
+           .withPrepare(WithPrefs(StoryUnlocked(12))),
        [](const PlayResult& r) {
          EXPECT_EQ(r.scriptDump("task.jsonl").text(kTask),
                    "Drag the kettle onto the stove to boil the water.");
          // Dropped on the floor, the kettle is back on its shelf and says where it goes.
          auto wrong = r.scriptDump("wrong.jsonl");
          EXPECT_EQ(wrong.text(kMsg), "The kettle only boils on the stove.");
-         EXPECT_EQ(State(wrong, kL12 + "/World/Stove"), "Start");
+         EXPECT_EQ(wrong.state(kL12 + "/World/Stove"), "Start");
          auto kettle = wrong.rect(kL12 + "/World/Kettle");
          ASSERT_EQ(kettle.size(), 4u);
          EXPECT_NEAR(kettle[0] + kettle[2] / 2, 121, 3) << "back where it stood";
          auto boiled = r.scriptDump("boiled.jsonl");
-         EXPECT_EQ(State(boiled, kL12 + "/World/Stove"), "End");
+         EXPECT_EQ(boiled.state(kL12 + "/World/Stove"), "End");
          EXPECT_FALSE(boiled.shown(kL12 + "/World/Kettle"));
          EXPECT_TRUE(boiled.shown(kL12 + "/World/Stove/KettleOn"));
          EXPECT_TRUE(boiled.shown(kL12 + "/World/Stove/Steam"));
@@ -265,12 +229,12 @@ std::vector<LevelCase> Cases() {
          auto picked = r.scriptDump("picked.jsonl");
          EXPECT_EQ(Sprite(picked, kSlots + "/Slot0/Mug"), "Story/mug_hot");
          EXPECT_EQ(Sprite(picked, kSlots + "/Slot1/Teabag"), "Story/teabag");
-         EXPECT_EQ(State(picked, kL12 + "/Brew"), "Start");
+         EXPECT_EQ(picked.state(kL12 + "/Brew"), "Start");
          EXPECT_EQ(picked.text(kTask),
                    "Drag the teabag onto the mug in the bar below to brew the tea.");
          // The two halves make the third item, alone in the first slot.
          auto brewed = r.scriptDump("brewed.jsonl");
-         EXPECT_EQ(State(brewed, kL12 + "/Brew"), "End");
+         EXPECT_EQ(brewed.state(kL12 + "/Brew"), "End");
          EXPECT_EQ(brewed.node(kSlots + "/Slot0/Mug"), nullptr) << "used up";
          EXPECT_EQ(Sprite(brewed, kSlots + "/Slot0/Teabag"), "Story/mug_tea");
          EXPECT_EQ(brewed.node(kSlots + "/Slot1/Teabag"), nullptr);
@@ -280,10 +244,10 @@ std::vector<LevelCase> Cases() {
              << "the tea went to Grandma";
          EXPECT_TRUE(win.shown(kL12 + "/Grandma/Happy"));
          EXPECT_TRUE(win.shown(kL12 + "/Grandma/Tea"));
-         EXPECT_DOUBLE_EQ(Alpha(win, kWin), 1);
+         EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(win.text(kWin + "/Panel/Message"), "Grandma is warm with a cup of tea!");
          EXPECT_EQ(Sprite(win, kWin + "/Panel/Picture"), "Story/win12");
-         EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon13"), 1);
+         EXPECT_DOUBLE_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon13"), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 13);
          EXPECT_EQ(r.pref("maxStoryLevel"), 12);
        }},

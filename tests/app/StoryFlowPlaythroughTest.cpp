@@ -29,26 +29,16 @@ void PrintTo(const StoryCase& c, std::ostream* os) {
 // A player who has been in the story mode before, with the given levels unlocked, at the start
 // of the makeup mode.
 std::function<void(const std::filesystem::path&)> StoryPlayer(int unlockedLevels) {
-  return [unlockedLevels](const std::filesystem::path& dir) {
-    std::ofstream(dir / "prefs.json") << nlohmann::json{{"UserChooseAgree", 1},
-                                                        {"UnlockStory", 1},
-                                                        {"EnterStory", 1},
-                                                        {"UnlockStoryLevel", unlockedLevels},
-                                                        {"makeup_progress", "0,0"}};
-  };
+  return bbtest::WithPrefs(bbtest::StoryUnlocked(unlockedLevels));
 }
 
 // From the home screen to the story menu, then into a level.
 std::string IntoLevel(int level, std::initializer_list<const char*> lines) {
   // The tab bar is there between the makeup steps (a tool at work takes it down): the first
   // step, the tweezers on both nose hairs, is played before the story tab is tapped.
-  std::string s =
-      "wait 0.5\ntap @UICanvas/HomePage/StartBtn\nwait 1.5\n"
-      "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
-      "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
-      "release\nwait 1.5\ntap @UICanvas/BottomBar/TabStory\n"
-      "wait 0.8\ntap @UICanvas/Story/MenuStory/Icon" +
-      std::to_string(level) + "\nwait 1.6\n";
+  std::string s = bbtest::JoinScript({bbtest::StartAndFirstMakeupStep()}) +
+                  "tap @UICanvas/BottomBar/TabStory\nwait 0.8\ntap @UICanvas/Story/MenuStory/Icon" +
+                  std::to_string(level) + "\nwait 1.6\n";
   for (const char* l : lines)
     s += std::string(l) + "\n";
   return s;
@@ -61,11 +51,6 @@ std::string IntoLevel(int level, std::initializer_list<const char*> lines) {
 
 const std::string kPanel = "UICanvas/Story/GamingUI/HintPanel";
 const std::string kHand = "UICanvas/Story/GamingUI/HintHand";
-
-double Alpha(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("alpha", -1.0) : -1.0;
-}
 
 // The alpha of a node's picture colour.
 double ColorAlpha(const SceneDump& d, const std::string& path) {
@@ -127,7 +112,7 @@ const std::vector<StoryCase>& Cases() {
            .withPrepare(StoryPlayer(1)),
        [](const PlayResult& r) {
          auto line = r.scriptDump("line.jsonl");
-         EXPECT_EQ(Alpha(line, kPanel), 1);
+         EXPECT_EQ(line.alpha(kPanel), 1);
          EXPECT_EQ(line.text(kPanel + "/Line"),
                    "Grandma can't see without her glasses. Have a look around the room.");
          EXPECT_FALSE(line.shown(kHand)) << "the first hint only talks";
@@ -145,7 +130,7 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_NEAR(hand[1], gy, 30);
          // Closed, the panel lets the player act; the hand keeps pointing.
          auto closed = r.scriptDump("closed.jsonl");
-         EXPECT_EQ(Alpha(closed, kPanel), 0);
+         EXPECT_EQ(closed.alpha(kPanel), 0);
          EXPECT_TRUE(closed.shown(kHand));
          // Opened again it goes on from the hint the player had reached.
          auto drag = r.scriptDump("drag.jsonl");
@@ -157,10 +142,10 @@ const std::vector<StoryCase>& Cases() {
          auto early = r.scriptDump("early.jsonl");
          EXPECT_EQ(early.text(kPanel + "/Line"),
                    "Watch the video to the end to skip, or try again later.");
-         EXPECT_EQ(Alpha(early, "UICanvas/Story/GamingUI/WinUI"), 0) << "no skip yet";
+         EXPECT_EQ(early.alpha("UICanvas/Story/GamingUI/WinUI"), 0) << "no skip yet";
          auto win = r.scriptDump("win.jsonl");
-         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
-         EXPECT_EQ(Alpha(win, kPanel), 0);
+         EXPECT_EQ(win.alpha("UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(win.alpha(kPanel), 0);
          EXPECT_FALSE(win.shown(kHand));
          EXPECT_EQ(r.pref("hint_used0"), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
@@ -234,11 +219,11 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_EQ(lips.text("UICanvas/Story/GamingUI/MainUI/Task/Text"),
                    "Now tap the blush brush and brush Grandma's cheeks.");
          auto party = r.scriptDump("party.jsonl");
-         EXPECT_EQ(Alpha(party, level + "PartyPage"), 1);
-         EXPECT_EQ(Alpha(party, level + "Stage"), 0);
+         EXPECT_EQ(party.alpha(level + "PartyPage"), 1);
+         EXPECT_EQ(party.alpha(level + "Stage"), 0);
          EXPECT_FALSE(party.shown(level + "World/Face")) << "faded out under the cover";
          auto win = r.scriptDump("win.jsonl");
-         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(win.alpha("UICanvas/Story/GamingUI/WinUI"), 1);
          EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
                    "Grandma shines at her birthday party!");
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 8);
@@ -247,7 +232,7 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_EQ(r.pref("TutorHand1"), 1);
          EXPECT_EQ(r.pref("makeup_progress"), "0,0") << "the story's tools leave the makeup alone";
          EXPECT_EQ(r.dump.node("UICanvas/Story/Level7"), nullptr) << "the level was cleared";
-         EXPECT_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon8"), 1) << "the next level is open";
+         EXPECT_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon8"), 1) << "the next level is open";
        }},
       // Grandma's birthday again after its tutorial was seen ("TutorStep8"): no tutorial hand,
       // and the hints' hand drags from where the tool rests onto the lips, a world picture seen
@@ -334,7 +319,7 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_TRUE(cup.shown(level + "Stages/Stage1/Cup")) << "a wrong pick stays where it is";
          auto stage1 = r.scriptDump("stage1.jsonl");
          EXPECT_EQ(stage1.text(level + "Pack/Progress"), "1/3");
-         EXPECT_GT(Alpha(stage1, level + "Pack"), 0.5);
+         EXPECT_GT(stage1.alpha(level + "Pack"), 0.5);
          EXPECT_EQ(ColorAlpha(stage1, level + "Suitcase/In/ShirtIn"), 1);
          EXPECT_FALSE(stage1.shown(level + "Stages/Stage1"));
          auto stage2 = r.scriptDump("stage2.jsonl");
@@ -350,10 +335,10 @@ const std::vector<StoryCase>& Cases() {
          EXPECT_EQ(ColorAlpha(closed, level + "Suitcase/Buckle2"), 1);
          EXPECT_EQ(closed.text(level + "Pack/Progress"), "3/3");
          auto win = r.scriptDump("win.jsonl");
-         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(win.alpha("UICanvas/Story/GamingUI/WinUI"), 1);
          EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
                    "The suitcase is packed for the seaside!");
-         EXPECT_EQ(Alpha(win, level + "Suitcase"), 0) << "sent off";
+         EXPECT_EQ(win.alpha(level + "Suitcase"), 0) << "sent off";
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 9);
          EXPECT_EQ(r.pref("maxStoryLevel"), 8);
          EXPECT_EQ(r.dump.node("UICanvas/Story/Level8"), nullptr) << "the level was cleared";
@@ -379,7 +364,7 @@ const std::vector<StoryCase>& Cases() {
          auto last = r.scriptDump("last.jsonl");
          EXPECT_EQ(last.text(kPanel + "/SkipBtn/Label"), "Skip this level");
          auto win = r.scriptDump("win.jsonl");
-         EXPECT_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+         EXPECT_EQ(win.alpha("UICanvas/Story/GamingUI/WinUI"), 1);
          EXPECT_EQ(r.pref("hint_used1"), 1);
          EXPECT_EQ(r.pref("hint_used0"), nullptr);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 3);

@@ -14,36 +14,18 @@
 // A named namespace: the test sources are compiled in unity batches.
 namespace bbtest::judge_levels {
 
+using bbtest::JoinScript;
 using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
-
-std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
-  return [prefs](const std::filesystem::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
-}
-
-std::string Script(const std::vector<std::string>& lines) {
-  std::string s = "wait 0.5\n";
-  for (const auto& l : lines)
-    s += l + "\n";
-  return s;
-}
+using bbtest::StoryUnlocked;
+using bbtest::WithPrefs;
 
 // From the home screen into story level n, through its talk of `lines` lines.
 std::vector<std::string> IntoLevel(int n, int lines) {
-  std::string icon = "tap @UICanvas/Story/MenuStory/Icon";
-  icon += std::to_string(n);
-  std::vector<std::string> s;
-  // The tab bar is there between the makeup steps: the first one (the tweezers on both nose
-  // hairs) is played before the story tab is tapped.
-  for (const char* l :
-       {"tap @UICanvas/HomePage/StartBtn", "wait 1.5", "wait 2", "press 385 700",
-        "move 286 584 0.6", "wait 0.3", "move 286 650 0.2", "wait 1.2", "release", "wait 0.3",
-        "press 300 600", "move 254 560 0.5", "wait 0.2", "move 254 630 0.2", "wait 1.2", "release",
-        "wait 1.5", "tap @UICanvas/BottomBar/TabStory", "wait 0.5"})
-    s.emplace_back(l);
-  s.push_back(icon);
-  s.emplace_back("wait 1.6");
+  std::vector<std::string> s = bbtest::StartAndFirstMakeupStep();
+  s.insert(s.end(), {"tap @UICanvas/BottomBar/TabStory", "wait 0.5",
+                     "tap @UICanvas/Story/MenuStory/Icon" + std::to_string(n), "wait 1.6"});
   // Each line is typed out; the first tap completes it, the second moves on.
   for (int i = 0; i < lines; ++i) {
     s.emplace_back("tap @UICanvas/Story/Dialog");
@@ -55,22 +37,9 @@ std::vector<std::string> IntoLevel(int n, int lines) {
   return s;
 }
 
-nlohmann::json UnlockedUpTo(int level) {
-  return {{"UserChooseAgree", 1},
-          {"UnlockStory", 1},
-          {"EnterStory", 1},
-          {"UnlockStoryLevel", level},
-          {"makeup_progress", "0,0"}};
-}
-
 std::string State(const SceneDump& d, const std::string& path, const char* key = "puzzleState") {
   const nlohmann::json* n = d.node(path);
   return n ? n->value(key, "") : "missing";
-}
-
-double Alpha(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("alpha", 1.0) : -1;
 }
 
 // ---- level 5: Grandma's recipe cards --------------------------------------------------------
@@ -82,8 +51,10 @@ const std::string kBoard = "UICanvas/Story/Level5/Board/";
 std::map<std::string, std::vector<int>> ReadDeal() {
   std::vector<std::string> s = IntoLevel(5, 3);
   s.push_back("dump {run}/deal.jsonl");
-  PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(1100).withPrepare(WithPrefs(UnlockedUpTo(5))));
+  PlayResult r = bbtest::Play(PlayRun()
+                                  .withScript(JoinScript({s}))
+                                  .withFrames(1100)
+                                  .withPrepare(WithPrefs(StoryUnlocked(5))));
   std::map<std::string, std::vector<int>> deal;
   SceneDump d = r.scriptDump("deal.jsonl");
   for (int k = 1; k <= 10; ++k) {
@@ -113,8 +84,10 @@ TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
     s.insert(s.end(), {"tap " + card(p[0]), "wait 0.4", "tap " + card(p[1]), "wait 0.8"});
   s.insert(s.end(), {"dump {run}/paired.jsonl", "wait 3.5", "dump {run}/win.jsonl",
                      "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn", "wait 0.8"});
-  PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(2300).withPrepare(WithPrefs(UnlockedUpTo(5))));
+  PlayResult r = bbtest::Play(PlayRun()
+                                  .withScript(JoinScript({s}))
+                                  .withFrames(2300)
+                                  .withPrepare(WithPrefs(StoryUnlocked(5))));
   SCOPED_TRACE("game log:\n" + r.log);
   ASSERT_EQ(r.exitCode, 0);
   auto front = [](int k) { return kBoard + "Card" + std::to_string(k) + "/Front"; };
@@ -147,13 +120,13 @@ TEST(StoryJudgeLevels, GrandmasRecipeCardsArePairedAfterOneWrongPair) {
   EXPECT_TRUE(paired.shown("UICanvas/Story/Level5/Grandma/Happy"));
   SceneDump win = r.scriptDump("win.jsonl");
   EXPECT_EQ(State(win, kBoard.substr(0, kBoard.size() - 1)), "End");
-  EXPECT_DOUBLE_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+  EXPECT_DOUBLE_EQ(win.alpha("UICanvas/Story/GamingUI/WinUI"), 1);
   EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
             "Grandma's recipes are sorted. Time to bake!");
   EXPECT_EQ(r.dump.node("UICanvas/Story/Level5"), nullptr) << "the level was cleared";
   EXPECT_EQ(r.pref("UnlockStoryLevel"), 6);
   EXPECT_EQ(r.pref("maxStoryLevel"), 5);
-  EXPECT_DOUBLE_EQ(Alpha(r.dump, "UICanvas/Story/MenuStory/Icon6"), 1) << "the next icon is open";
+  EXPECT_DOUBLE_EQ(r.dump.alpha("UICanvas/Story/MenuStory/Icon6"), 1) << "the next icon is open";
 }
 
 // ---- level 6: Grandma's garden --------------------------------------------------------------
@@ -193,8 +166,10 @@ TEST(StoryJudgeLevels, GrandmasGardenIsWateredAndTheBeeFindsTheRose) {
                      "dump {run}/win.jsonl",
                      "tap @UICanvas/Story/GamingUI/WinUI/Panel/FadeGroup/ContinueBtn",
                      "wait 0.8"});
-  PlayResult r = bbtest::Play(
-      PlayRun().withScript(Script(s)).withFrames(2300).withPrepare(WithPrefs(UnlockedUpTo(6))));
+  PlayResult r = bbtest::Play(PlayRun()
+                                  .withScript(JoinScript({s}))
+                                  .withFrames(2300)
+                                  .withPrepare(WithPrefs(StoryUnlocked(6))));
   SCOPED_TRACE("game log:\n" + r.log);
   ASSERT_EQ(r.exitCode, 0);
 
@@ -231,7 +206,7 @@ TEST(StoryJudgeLevels, GrandmasGardenIsWateredAndTheBeeFindsTheRose) {
   EXPECT_EQ(State(win, kWorld + "Bee", "puzzleLast"), "OnRight");
   EXPECT_TRUE(win.shown(kWorld + "Hearts"));
   EXPECT_TRUE(win.shown("UICanvas/Story/Level6/Grandma/Happy"));
-  EXPECT_DOUBLE_EQ(Alpha(win, "UICanvas/Story/GamingUI/WinUI"), 1);
+  EXPECT_DOUBLE_EQ(win.alpha("UICanvas/Story/GamingUI/WinUI"), 1);
   EXPECT_EQ(win.text("UICanvas/Story/GamingUI/WinUI/Panel/Message"),
             "The garden is happy and the bee found her rose!");
   EXPECT_EQ(r.dump.node("UICanvas/Story/Level6"), nullptr) << "the level was cleared";

@@ -32,43 +32,23 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 
 // A player who has been in the story mode before, at the start of the makeup mode.
 std::function<void(const std::filesystem::path&)> StoryPlayer(int unlocked, int entered) {
-  return [unlocked, entered](const std::filesystem::path& dir) {
-    std::ofstream(dir / "prefs.json") << nlohmann::json{
-        {"UserChooseAgree", 1},         {"UnlockStory", 1},         {"EnterStory", 1},
-        {"UnlockStoryLevel", unlocked}, {"maxStoryLevel", entered}, {"makeup_progress", "0,0"}};
-  };
+  nlohmann::json prefs = bbtest::StoryUnlocked(unlocked);
+  prefs["maxStoryLevel"] = entered;
+  return bbtest::WithPrefs(prefs);
 }
 
 // From the home screen to the story menu: the first makeup step (the tweezers on both nose
 // hairs) is played first, as a tool at work keeps the tab bar down.
 std::vector<std::string> ToMenu() {
-  return {"wait 0.5",
-          "tap @UICanvas/HomePage/StartBtn",
-          "wait 1.5",
-          "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease",
-          "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2",
-          "release\nwait 1.5",
-          "tap @UICanvas/BottomBar/TabStory",
-          "wait 0.8"};
+  std::vector<std::string> s = bbtest::StartAndFirstMakeupStep();
+  s.insert(s.end(), {"tap @UICanvas/BottomBar/TabStory", "wait 0.8"});
+  return s;
 }
 
 // The level's opening conversation, read line by line.
 const std::vector<std::string> kTalk = {
     "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.2",
     "tap @UICanvas/Story/Dialog", "wait 0.3", "tap @UICanvas/Story/Dialog", "wait 0.6"};
-
-std::string Join(std::vector<std::vector<std::string>> parts) {
-  std::string s;
-  for (const auto& part : parts)
-    for (const auto& l : part)
-      s += l + "\n";
-  return s;
-}
-
-double Alpha(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return n ? n->value("alpha", -1.0) : -1.0;
-}
 
 // The alpha of a node's picture colour.
 double ColorAlpha(const SceneDump& d, const std::string& path) {
@@ -130,34 +110,35 @@ const std::vector<FaultCase>& Cases() {
       // with no "coming soon".
       {"KittysYarnMissedIsTriedAgainInPlaceThenWon",
        PlayRun()
-           .withScript(Join({ToMenu(),
-                             {"tap @UICanvas/Story/MenuStory/Icon2", "wait 1.6"},
-                             kTalk,
-                             {"tap @UICanvas/Story/Level2/Fish",
-                              "wait 0.9",
-                              "tap @UICanvas/Story/Level2/Milk",
-                              "wait 0.9",
-                              "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
-                              "@UICanvas/Story/Level2/Bowls/FishBowl 0.4",
-                              "wait 0.2",
-                              "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
-                              "@UICanvas/Story/Level2/Bowls/MilkBowl 0.4",
-                              "wait 0.5",
-                              "dump {run}/ready.jsonl",
-                              "press 270 420",
-                              "move 290 420 0.1",
-                              "release",
-                              "wait 0.4",
-                              "dump {run}/falling.jsonl",
-                              "wait 1.6",
-                              "dump {run}/missed.jsonl",
-                              "press @UICanvas/Story/Level2/Slide/Draw/From",
-                              "move @UICanvas/Story/Level2/Slide/Draw/To 0.5",
-                              "release",
-                              "wait 3.4",
-                              "dump {run}/win.jsonl",
-                              kContinue,
-                              "wait 1.9"}}))
+           .withScript(
+               bbtest::JoinScript({ToMenu(),
+                                   {"tap @UICanvas/Story/MenuStory/Icon2", "wait 1.6"},
+                                   kTalk,
+                                   {"tap @UICanvas/Story/Level2/Fish",
+                                    "wait 0.9",
+                                    "tap @UICanvas/Story/Level2/Milk",
+                                    "wait 0.9",
+                                    "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
+                                    "@UICanvas/Story/Level2/Bowls/FishBowl 0.4",
+                                    "wait 0.2",
+                                    "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
+                                    "@UICanvas/Story/Level2/Bowls/MilkBowl 0.4",
+                                    "wait 0.5",
+                                    "dump {run}/ready.jsonl",
+                                    "press 270 420",
+                                    "move 290 420 0.1",
+                                    "release",
+                                    "wait 0.4",
+                                    "dump {run}/falling.jsonl",
+                                    "wait 1.6",
+                                    "dump {run}/missed.jsonl",
+                                    "press @UICanvas/Story/Level2/Slide/Draw/From",
+                                    "move @UICanvas/Story/Level2/Slide/Draw/To 0.5",
+                                    "release",
+                                    "wait 3.4",
+                                    "dump {run}/win.jsonl",
+                                    kContinue,
+                                    "wait 1.9"}}))
            .withFrames(1640)
            .withPrepare(StoryPlayer(2, 1)),
        [](const PlayResult& r) {
@@ -181,41 +162,41 @@ const std::vector<FaultCase>& Cases() {
          EXPECT_TRUE(missed.shown(kL2 + "Slide/Draw/From"));
          EXPECT_EQ(missed.text(kMsg),
                    "The yarn missed the basket. It is back on the shelf: draw a new slide!");
-         EXPECT_EQ(Alpha(missed, kWin), 0);
+         EXPECT_EQ(missed.alpha(kWin), 0);
          auto win = r.scriptDump("win.jsonl");
          EXPECT_EQ(Value(win, kL2 + "Slide", "puzzleLast"), "OnRight");
          EXPECT_EQ(Value(win, kL2 + "Slide/World/Basket", "sprite"), "Story/basket_yarn");
-         EXPECT_EQ(Alpha(win, kWin), 1);
+         EXPECT_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 3);
          EXPECT_EQ(r.pref("maxStoryLevel"), 2);
          // The menu it returns to.
-         EXPECT_EQ(Alpha(r.dump, Icon(3)), 1);
+         EXPECT_EQ(r.dump.alpha(Icon(3)), 1);
          EXPECT_TRUE(Heart(r.dump, 3)) << "new until played";
          EXPECT_FALSE(Stars(r.dump, 3));
          EXPECT_TRUE(Stars(r.dump, 2)) << "just won";
          EXPECT_FALSE(Heart(r.dump, 2));
          EXPECT_FALSE(r.dump.shown(kMenu + "Soon")) << "level 3 is a real level";
-         EXPECT_EQ(Alpha(r.dump, Icon(4)), 0);
+         EXPECT_EQ(r.dump.alpha(Icon(4)), 0);
        }},
       // Grandma's path: a stroke that stops short of the door and one across the room are
       // misses (told, the line wiped, no win); the stroke from the dot to the flag wins.
       {"GrandmasPathMustJoinTheDotToTheDoor",
        PlayRun()
-           .withScript(
-               Join({ToMenu(),
-                     {"tap @UICanvas/Story/MenuStory/Icon1", "wait 1.6"},
-                     kTalk,
-                     {"tap @UICanvas/Story/Level1/Glasses", "wait 0.9",
-                      "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
-                      "@UICanvas/Story/Level1/Grandma 0.5",
-                      "wait 1.3"},
-                     kTalk,
-                     {"press @UICanvas/Story/Level1/Draw/From", "move 380 520 0.3", "release",
-                      "wait 0.3", "dump {run}/short.jsonl", "wait 0.4", "press 100 300",
-                      "move 200 360 0.3", "release", "wait 0.3", "dump {run}/across.jsonl",
-                      "wait 0.4", "press @UICanvas/Story/Level1/Draw/From", "move 420 640 0.3",
-                      "move @UICanvas/Story/Level1/Draw/To 0.3", "release", "wait 2.5",
-                      "dump {run}/win.jsonl"}}))
+           .withScript(bbtest::JoinScript(
+               {ToMenu(),
+                {"tap @UICanvas/Story/MenuStory/Icon1", "wait 1.6"},
+                kTalk,
+                {"tap @UICanvas/Story/Level1/Glasses", "wait 0.9",
+                 "drag @UICanvas/Story/GamingUI/MainUI/Banner/Slots/Slot0 "
+                 "@UICanvas/Story/Level1/Grandma 0.5",
+                 "wait 1.3"},
+                kTalk,
+                {"press @UICanvas/Story/Level1/Draw/From", "move 380 520 0.3", "release",
+                 "wait 0.3", "dump {run}/short.jsonl", "wait 0.4", "press 100 300",
+                 "move 200 360 0.3", "release", "wait 0.3", "dump {run}/across.jsonl", "wait 0.4",
+                 "press @UICanvas/Story/Level1/Draw/From", "move 420 640 0.3",
+                 "move @UICanvas/Story/Level1/Draw/To 0.3", "release", "wait 2.5",
+                 "dump {run}/win.jsonl"}}))
            .withFrames(1700)
            .withPrepare(StoryPlayer(1, 0)),
        [](const PlayResult& r) {
@@ -228,11 +209,11 @@ const std::vector<FaultCase>& Cases() {
                      "The path must run from the dot to the flag by the door. Try again!");
            EXPECT_TRUE(miss.shown(kL1 + "Draw/To")) << "the goal is still marked";
            EXPECT_TRUE(miss.rect("StoryLine").empty()) << "the line was wiped";
-           EXPECT_EQ(Alpha(miss, kWin), 0);
+           EXPECT_EQ(miss.alpha(kWin), 0);
          }
          auto win = r.scriptDump("win.jsonl");
          EXPECT_EQ(Value(win, kL1 + "Draw", "puzzleState"), "End");
-         EXPECT_EQ(Alpha(win, kWin), 1);
+         EXPECT_EQ(win.alpha(kWin), 1);
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 2);
        }},
       // Kitty's level entered, left by its home button after the talk told the task, and
@@ -240,7 +221,7 @@ const std::vector<FaultCase>& Cases() {
       // visit before; the task comes back with the talk's end.
       {"LevelTwoReplayedShowsNoEmptyTaskPanel",
        PlayRun()
-           .withScript(Join(
+           .withScript(bbtest::JoinScript(
                {ToMenu(),
                 {"tap @UICanvas/Story/MenuStory/Icon2", "wait 1.6"},
                 kTalk,
@@ -253,16 +234,16 @@ const std::vector<FaultCase>& Cases() {
            .withPrepare(StoryPlayer(3, 2)),
        [](const PlayResult& r) {
          auto told = r.scriptDump("told.jsonl");
-         EXPECT_EQ(Alpha(told, kTask), 1);
+         EXPECT_EQ(told.alpha(kTask), 1);
          EXPECT_NE(told.text(kTask + "/Text"), "");
          for (const char* file : {"start.jsonl", "intro.jsonl"}) {
            SCOPED_TRACE(file);
            auto d = r.scriptDump(file);
            EXPECT_TRUE(d.shown("UICanvas/Story/Level2"));
-           EXPECT_EQ(Alpha(d, kTask), 0) << "no empty task panel";
+           EXPECT_EQ(d.alpha(kTask), 0) << "no empty task panel";
          }
          auto again = r.scriptDump("again.jsonl");
-         EXPECT_EQ(Alpha(again, kTask), 1);
+         EXPECT_EQ(again.alpha(kTask), 1);
          EXPECT_EQ(again.text(kTask + "/Text"), told.text(kTask + "/Text"));
        }},
       // Two levels won, the third never entered: stars on the won ones, the heart on the third
@@ -270,10 +251,10 @@ const std::vector<FaultCase>& Cases() {
       // icons still locked show neither.
       {"MenuMarksWhatIsNewUntilPlayedAndWhatWasWon",
        PlayRun()
-           .withScript(
-               Join({ToMenu(),
-                     {"dump {run}/before.jsonl", "tap @UICanvas/Story/MenuStory/Icon3", "wait 1.6",
-                      "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 0.8"}}))
+           .withScript(bbtest::JoinScript(
+               {ToMenu(),
+                {"dump {run}/before.jsonl", "tap @UICanvas/Story/MenuStory/Icon3", "wait 1.6",
+                 "tap @UICanvas/Story/GamingUI/MainUI/BackBtn", "wait 0.8"}}))
            .withFrames(840)
            .withPrepare(StoryPlayer(3, 2)),
        [](const PlayResult& r) {
@@ -285,9 +266,9 @@ const std::vector<FaultCase>& Cases() {
          }
          EXPECT_FALSE(Stars(before, 3));
          EXPECT_TRUE(Heart(before, 3));
-         EXPECT_EQ(Alpha(before, Icon(4)), 0);
+         EXPECT_EQ(before.alpha(Icon(4)), 0);
          EXPECT_EQ(r.pref("maxStoryLevel"), 3);
-         EXPECT_EQ(Alpha(r.dump, Icon(3)), 1);
+         EXPECT_EQ(r.dump.alpha(Icon(3)), 1);
          EXPECT_FALSE(Heart(r.dump, 3)) << "played";
          EXPECT_FALSE(Stars(r.dump, 3)) << "left, not won";
          EXPECT_TRUE(Stars(r.dump, 2));
@@ -297,7 +278,7 @@ const std::vector<FaultCase>& Cases() {
       // more are coming (only then).
       {"AllWonShowsEveryLevelWonAndNoPlaceholderAsALevel",
        PlayRun()
-           .withScript(Join({ToMenu(), {"wait 0.6"}}))
+           .withScript(bbtest::JoinScript({ToMenu(), {"wait 0.6"}}))
            .withFrames(760)
            .withPrepare(StoryPlayer(kIcons + 1, kIcons)),
        [](const PlayResult& r) {
@@ -307,7 +288,7 @@ const std::vector<FaultCase>& Cases() {
          for (int level = 1; level <= kIcons; ++level) {
            SCOPED_TRACE(level);
            const bool real = authored.count(level) > 0;
-           EXPECT_EQ(Alpha(r.dump, Icon(level)), real ? 1 : 0);
+           EXPECT_EQ(r.dump.alpha(Icon(level)), real ? 1 : 0);
            EXPECT_EQ(Stars(r.dump, level), real);
            EXPECT_FALSE(Heart(r.dump, level));
          }

@@ -60,11 +60,7 @@ std::string Lines(std::initializer_list<std::string> lines) {
 
 // Start, then the first step of the first level (the tweezers on both nose hairs): the tab bar
 // is up again once it is done.
-const std::string kStartAndTweezers =
-    "wait 0.5\ntap @UICanvas/HomePage/StartBtn\nwait 1.5\n"
-    "wait 2\npress 385 700\nmove 286 584 0.6\nwait 0.3\nmove 286 650 0.2\nwait 1.2\nrelease\n"
-    "wait 0.3\npress 300 600\nmove 254 560 0.5\nwait 0.2\nmove 254 630 0.2\nwait 1.2\n"
-    "release\nwait 1.5\n";
+const std::string kStartAndTweezers = bbtest::JoinScript({bbtest::StartAndFirstMakeupStep()});
 
 // From the home screen to the story menu, then into a level.
 std::string IntoLevel(int level, std::initializer_list<std::string> lines) {

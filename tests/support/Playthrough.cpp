@@ -80,6 +80,22 @@ bool SceneDump::shown(const std::string& path) const {
   return n && n->value("active", false);
 }
 
+double SceneDump::alpha(const std::string& path) const {
+  const nlohmann::json* n = node(path);
+  return n ? n->value("alpha", -1.0) : -1.0;
+}
+
+std::string SceneDump::state(const std::string& path) const {
+  const nlohmann::json* n = node(path);
+  return n ? n->value("puzzleState", "") : "";
+}
+
+std::pair<double, double> SceneDump::centre(const std::string& path) const {
+  std::vector<float> r = rect(path);
+  if (r.size() != 4) return {-1.0, -1.0};
+  return {r[0] + r[2] / 2.0, r[1] + r[3] / 2.0};
+}
+
 std::string SceneDump::text(const std::string& path) const {
   const nlohmann::json* n = node(path);
   return n && n->contains("text") ? (*n)["text"].get<std::string>() : "";
@@ -205,6 +221,39 @@ PlayResult Play(const PlayRun& run) {
   std::sort(r.gallery.begin(), r.gallery.end());
   std::sort(r.before.begin(), r.before.end());
   return r;
+}
+
+std::function<void(const fs::path&)> WithPrefs(nlohmann::json prefs) {
+  return [prefs](const fs::path& dir) { std::ofstream(dir / "prefs.json") << prefs; };
+}
+
+nlohmann::json StoryUnlocked(int level) {
+  return {{"UserChooseAgree", 1},
+          {"UnlockStory", 1},
+          {"EnterStory", 1},
+          {"UnlockStoryLevel", level},
+          {"makeup_progress", "0,0"}};
+}
+
+std::vector<std::string> FirstMakeupStep() {
+  return {"wait 2",   "press 385 700",    "move 286 584 0.6", "wait 0.3",      "move 286 650 0.2",
+          "wait 1.2", "release",          "wait 0.3",         "press 300 600", "move 254 560 0.5",
+          "wait 0.2", "move 254 630 0.2", "wait 1.2",         "release",       "wait 1.5"};
+}
+
+std::vector<std::string> StartAndFirstMakeupStep() {
+  std::vector<std::string> s = {"wait 0.5", "tap @UICanvas/HomePage/StartBtn", "wait 1.5"};
+  for (std::string& l : FirstMakeupStep())
+    s.push_back(std::move(l));
+  return s;
+}
+
+std::string JoinScript(const std::vector<std::vector<std::string>>& parts) {
+  std::string s;
+  for (const auto& part : parts)
+    for (const auto& l : part)
+      s += l + "\n";
+  return s;
 }
 
 }  // namespace bbtest

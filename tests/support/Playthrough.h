@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -28,6 +29,12 @@ class SceneDump {
   std::string text(const std::string& path) const;
   // The node's on-screen rectangle [x, y, w, h]; empty when it draws nothing.
   std::vector<float> rect(const std::string& path) const;
+  // The alpha of the node's canvas group; -1 when the node or its group is missing.
+  double alpha(const std::string& path) const;
+  // The puzzle element's state on the node; "" when it has none.
+  std::string state(const std::string& path) const;
+  // The centre of the node's on-screen rectangle, in window pixels; (-1, -1) when it has none.
+  std::pair<double, double> centre(const std::string& path) const;
   // Paths of the active nodes directly or deeper below a path, in dump order.
   std::vector<std::string> shownBelow(const std::string& path) const;
   size_t size() const { return order_.size(); }
@@ -95,5 +102,19 @@ PlayResult Play(const PlayRun& run);
 
 // Input-script preamble: agree on the consent dialog, tap Start, wait for the level to settle.
 extern const char* const kAgreeAndStart;
+
+// A run's prepare step that starts it with these preferences as the data folder's prefs.json.
+std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs);
+// A returning player who agreed to the terms and has the story mode open with its levels up to
+// `level` unlocked, at the first makeup level: where a story level's row starts.
+nlohmann::json StoryUnlocked(int level);
+// The first step of the first makeup level played (the tweezers on both nose hairs). A tool at
+// work keeps the tab bar down; once the step is done the bar is up, and the story tab can be
+// tapped.
+std::vector<std::string> FirstMakeupStep();
+// Start on the home screen, then the first makeup step.
+std::vector<std::string> StartAndFirstMakeupStep();
+// Script parts written one line after another.
+std::string JoinScript(const std::vector<std::vector<std::string>>& parts);
 
 }  // namespace bbtest
