@@ -19,15 +19,7 @@ using bbtest::PlayRun;
 using bbtest::SceneDump;
 using bbtest::WithPrefs;
 
-struct GridCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const GridCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using GridCase = bbtest::PlayCase;
 
 const std::string kLevel = "UICanvas/Story/GridLevel";
 const std::string kBoard = kLevel + "/Board";
@@ -195,14 +187,10 @@ std::vector<GridCase> Cases() {
 class GridLevelsPlaythrough : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(GridLevelsPlaythrough, Plays) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "game not built";
-  const GridCase& c = GetParam();
-  PlayResult r = bbtest::Play(c.run);
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  c.check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Grid, GridLevelsPlaythrough, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         bbtest::PlayCaseName());
 
 }  // namespace grid_levels

@@ -22,15 +22,7 @@ namespace keys = bb::SaveKeys;
 
 const std::string kHome = "UICanvas/HomePage/";
 
-struct HomeCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const HomeCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using HomeCase = bbtest::PlayCase;
 
 // A returning player (consent given earlier) with the given prefs.
 std::function<void(const fs::path&)> Returning(nlohmann::json prefs) {
@@ -192,17 +184,9 @@ const std::vector<HomeCase>& Cases() {
 class HomeScreen : public testing::TestWithParam<HomeCase> {};
 
 TEST_P(HomeScreen, ReachesEveryScreen) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(MainScene, HomeScreen, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<HomeCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(MainScene, HomeScreen, testing::ValuesIn(Cases()), bbtest::PlayCaseName());
 
 }  // namespace homescreen

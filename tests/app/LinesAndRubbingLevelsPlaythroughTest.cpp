@@ -21,15 +21,7 @@ using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
 
-struct LevelCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const LevelCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using LevelCase = bbtest::PlayCase;
 
 std::function<void(const std::filesystem::path&)> UnlockedUpTo(int level) {
   return bbtest::WithPrefs(bbtest::StoryUnlocked(level));
@@ -290,17 +282,10 @@ std::vector<LevelCase> Cases() {
 class LinesAndRubbingLevels : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(LinesAndRubbingLevels, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, LinesAndRubbingLevels, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<LevelCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace lines_and_rubbing_levels

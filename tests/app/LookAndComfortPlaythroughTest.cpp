@@ -27,15 +27,7 @@ using bbtest::PlayRun;
 namespace fs = std::filesystem;
 namespace keys = bb::SaveKeys;
 
-struct ComfortCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const ComfortCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using ComfortCase = bbtest::PlayCase;
 
 std::function<void(const fs::path&)> WithPrefs(nlohmann::json prefs) {
   prefs["UserChooseAgree"] = 1;
@@ -451,18 +443,11 @@ std::vector<ComfortCase> Cases() {
 class LookAndComfort : public testing::TestWithParam<ComfortCase> {};
 
 TEST_P(LookAndComfort, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, LookAndComfort, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<ComfortCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace
 }  // namespace look_and_comfort

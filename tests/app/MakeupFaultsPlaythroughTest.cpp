@@ -24,15 +24,7 @@ using bbtest::PlayRun;
 namespace fs = std::filesystem;
 namespace keys = bb::SaveKeys;
 
-struct PlayCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const PlayCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using bbtest::PlayCase;
 
 std::string Script(std::initializer_list<std::string> lines) {
   std::string s = bbtest::kAgreeAndStart;
@@ -205,18 +197,11 @@ const std::vector<PlayCase>& Cases() {
 class MakeupFaults : public testing::TestWithParam<PlayCase> {};
 
 TEST_P(MakeupFaults, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, MakeupFaults, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<PlayCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 // Level 3 of juese_01 played to its end (the crease and the false lashes), the game closed, then
 // started again: level 4 opens with both on, open eyes, and the finished flags kept.

@@ -22,15 +22,7 @@ using bbtest::SceneDump;
 using bbtest::StoryUnlocked;
 using bbtest::WithPrefs;
 
-struct LevelCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const LevelCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using LevelCase = bbtest::PlayCase;
 
 // From the home screen into story level n, through its two lines of dialog.
 std::vector<std::string> IntoLevel(int n) {
@@ -222,17 +214,10 @@ std::vector<LevelCase> Cases() {
 class MotionLevels : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(MotionLevels, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, MotionLevels, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<LevelCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace motion_levels

@@ -25,15 +25,7 @@ using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::WithPrefs;
 
-struct PlayCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const PlayCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using bbtest::PlayCase;
 
 namespace fs = std::filesystem;
 namespace keys = bb::SaveKeys;
@@ -1771,17 +1763,10 @@ const std::vector<PlayCase>& Cases() {
 class Playthrough : public testing::TestWithParam<PlayCase> {};
 
 TEST_P(Playthrough, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, Playthrough, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<PlayCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace

@@ -23,15 +23,7 @@ using bbtest::SceneDump;
 using bbtest::StoryUnlocked;
 using bbtest::WithPrefs;
 
-struct LevelCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const LevelCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using LevelCase = bbtest::PlayCase;
 
 // From the home screen into story level n, through its `lines` lines of dialog (each typed out:
 // the first tap completes it, the second moves on).
@@ -257,17 +249,10 @@ std::vector<LevelCase> Cases() {
 class ShootAndCombineLevels : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(ShootAndCombineLevels, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, ShootAndCombineLevels, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<LevelCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace shoot_and_combine_levels

@@ -16,15 +16,7 @@ using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
 
-struct StoryCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const StoryCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using StoryCase = bbtest::PlayCase;
 
 // A player who has been in the story mode before, with the given levels unlocked, at the start
 // of the makeup mode.
@@ -380,17 +372,10 @@ const std::vector<StoryCase>& Cases() {
 class StoryFlowPlaythrough : public testing::TestWithParam<StoryCase> {};
 
 TEST_P(StoryFlowPlaythrough, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, StoryFlowPlaythrough, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<StoryCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace storyflowplay

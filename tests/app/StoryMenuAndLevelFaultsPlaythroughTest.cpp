@@ -20,15 +20,7 @@ using bbtest::PlayResult;
 using bbtest::PlayRun;
 using bbtest::SceneDump;
 
-struct FaultCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using FaultCase = bbtest::PlayCase;
 
 // A player who has been in the story mode before, at the start of the makeup mode.
 std::function<void(const std::filesystem::path&)> StoryPlayer(int unlocked, int entered) {
@@ -302,15 +294,10 @@ const std::vector<FaultCase>& Cases() {
 class StoryMenuAndLevelFaultsPlaythroughTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(StoryMenuAndLevelFaultsPlaythroughTest, PlaysAsThePlayerMeetsIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "the game program is not built";
-  const FaultCase& c = GetParam();
-  PlayResult r = bbtest::Play(c.run);
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  c.check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StoryMenuAndLevelFaultsPlaythroughTest,
-                         ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(Cases()), bbtest::PlayCaseName());
 
 }  // namespace story_menu_faults

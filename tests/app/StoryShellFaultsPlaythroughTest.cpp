@@ -24,15 +24,7 @@ using bbtest::PlayRun;
 using bbtest::SceneDump;
 namespace keys = bb::SaveKeys;
 
-struct ShellCase {
-  const char* name;
-  PlayRun run;
-  std::function<void(const PlayResult&)> check;
-};
-
-void PrintTo(const ShellCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using ShellCase = bbtest::PlayCase;
 
 // A data folder whose player agreed before and holds these preferences.
 std::function<void(const std::filesystem::path&)> WithPrefs(nlohmann::json prefs) {
@@ -331,18 +323,11 @@ const std::vector<ShellCase>& Cases() {
 class StoryShellFaultsPlaythrough : public testing::TestWithParam<ShellCase> {};
 
 TEST_P(StoryShellFaultsPlaythrough, PlaysAsAPlayerSeesIt) {
-  if (!bbtest::GameBuilt()) GTEST_SKIP() << "blushbox not built";
-  PlayResult r = bbtest::Play(GetParam().run);
-  SCOPED_TRACE("game log:\n" + r.log);
-  ASSERT_EQ(r.exitCode, 0);
-  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
-  GetParam().check(r);
+  bbtest::PlayAndCheck(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScene, StoryShellFaultsPlaythrough, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<ShellCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         bbtest::PlayCaseName());
 
 }  // namespace
 }  // namespace storyshellfaults

@@ -256,4 +256,17 @@ std::string JoinScript(const std::vector<std::vector<std::string>>& parts) {
   return s;
 }
 
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+void PlayAndCheck(const PlayCase& c) {
+  if (!GameBuilt()) GTEST_SKIP() << "blushbox not built";
+  PlayResult r = Play(c.run);
+  SCOPED_TRACE("game log:\n" + r.log);
+  ASSERT_EQ(r.exitCode, 0);
+  ASSERT_GT(r.dump.size(), 0u) << "no scene dump at exit";
+  c.check(r);
+}
+
 }  // namespace bbtest

@@ -3,11 +3,14 @@
 // keep: the scene dump at exit, prefs.json, bridge.jsonl and the gallery folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +91,23 @@ struct PlayResult {
   SceneDump scriptDump(const std::string& name) const;
   // A preference value, null when absent.
   nlohmann::json pref(const std::string& key) const;
+};
+
+// One row of a playthrough table: its name, the run, and what to check of what the run left.
+struct PlayCase {
+  const char* name;
+  PlayRun run;
+  std::function<void(const PlayResult&)> check;
+};
+void PrintTo(const PlayCase& c, std::ostream* os);
+// Plays the row: the game must have run to its last frame and left a scene dump, then the row's
+// own checks run, with the game's log beside any failure. Skips where the game is not built.
+void PlayAndCheck(const PlayCase& c);
+// Names a table's instantiated rows after the rows.
+struct PlayCaseName {
+  std::string operator()(const testing::TestParamInfo<PlayCase>& info) const {
+    return info.param.name;
+  }
 };
 
 // Whether the game program is there to run (a test skips otherwise). Where the game must have
