@@ -65,12 +65,6 @@ double ImageAlpha(const SceneDump& d, const std::string& path) {
   return n && n->contains("color") ? (*n)["color"][3].get<double>() : -1.0;
 }
 
-// Shown with its picture drawn (a picture switched off stays in the dump, marked hidden).
-bool Drawn(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return d.shown(path) && n && !n->value("hidden", false);
-}
-
 const std::string kL9 = "UICanvas/Story/Level9";
 const std::string kL10 = "UICanvas/Story/Level10";
 const std::string kWin = "UICanvas/Story/GamingUI/WinUI";
@@ -116,15 +110,15 @@ std::vector<LevelCase> Cases() {
          EXPECT_DOUBLE_EQ(ImageAlpha(tune, kL9 + "/Focus/Ring"), 0) << "faded away";
          EXPECT_EQ(tune.text(kTask), "Press the three buttons in the order they lit up.");
          for (const char* b : {"/Tune/Pink", "/Tune/Mint", "/Tune/Lilac"}) {
-           EXPECT_TRUE(Drawn(tune, kL9 + b)) << b << ": shown, then dark again";
-           EXPECT_FALSE(Drawn(tune, kL9 + b + "/Lit")) << b;
+           EXPECT_TRUE(tune.drawn(kL9 + b)) << b << ": shown, then dark again";
+           EXPECT_FALSE(tune.drawn(kL9 + b + "/Lit")) << b;
          }
          auto wrong = r.scriptDump("wrong.jsonl");
-         EXPECT_TRUE(Drawn(wrong, kL9 + "/Tune/Mint/Lit"));
-         EXPECT_TRUE(Drawn(wrong, kL9 + "/Tune/Lilac/Wrong"));
+         EXPECT_TRUE(wrong.drawn(kL9 + "/Tune/Mint/Lit"));
+         EXPECT_TRUE(wrong.drawn(kL9 + "/Tune/Lilac/Wrong"));
          auto again = r.scriptDump("again.jsonl");
-         EXPECT_FALSE(Drawn(again, kL9 + "/Tune/Mint/Lit"));
-         EXPECT_FALSE(Drawn(again, kL9 + "/Tune/Lilac/Wrong"));
+         EXPECT_FALSE(again.drawn(kL9 + "/Tune/Mint/Lit"));
+         EXPECT_FALSE(again.drawn(kL9 + "/Tune/Lilac/Wrong"));
          EXPECT_EQ(again.state(kL9 + "/Tune"), "Start");
          EXPECT_EQ(again.text(kMsg),
                    "Oops, that note is wrong! Start again from the first one. "
@@ -134,7 +128,7 @@ std::vector<LevelCase> Cases() {
          auto played = r.scriptDump("played.jsonl");
          EXPECT_EQ(played.state(kL9 + "/Tune"), "End");
          for (const char* b : {"/Tune/Pink/Lit", "/Tune/Mint/Lit", "/Tune/Lilac/Lit"})
-           EXPECT_TRUE(Drawn(played, kL9 + b)) << b;
+           EXPECT_TRUE(played.drawn(kL9 + b)) << b;
          auto verse = r.scriptDump("verse.jsonl");
          EXPECT_EQ(verse.text(kTask), "Second verse: press the buttons in their new order.");
          EXPECT_FALSE(verse.shown(kL9 + "/Tune"));
@@ -191,13 +185,13 @@ std::vector<LevelCase> Cases() {
              << "back on the sofa";
          auto one = r.scriptDump("one.jsonl");
          EXPECT_FALSE(one.shown(kL10 + "/Rug/Piece1"));
-         EXPECT_TRUE(Drawn(one, kL10 + "/Board/Slot1/Piece"));
-         EXPECT_FALSE(Drawn(one, kL10 + "/Board/Slot2/Piece"));
+         EXPECT_TRUE(one.drawn(kL10 + "/Board/Slot1/Piece"));
+         EXPECT_FALSE(one.drawn(kL10 + "/Board/Slot2/Piece"));
          auto missed = r.scriptDump("missed.jsonl");
          EXPECT_TRUE(missed.shown(kL10 + "/Cushion/Piece2"));
          EXPECT_EQ(missed.centre(kL10 + "/Cushion/Piece2"), task.centre(kL10 + "/Cushion/Piece2"))
              << "a drop beside the board puts the piece back";
-         EXPECT_FALSE(Drawn(missed, kL10 + "/Board/Slot2/Piece"));
+         EXPECT_FALSE(missed.drawn(kL10 + "/Board/Slot2/Piece"));
          auto moved = missed.centre(kL10 + "/Cushion/Cover");
          EXPECT_GT(moved.first, task.centre(kL10 + "/Cushion/Cover").first + 50)
              << "the cushion slid aside";
@@ -209,7 +203,7 @@ std::vector<LevelCase> Cases() {
          auto done = r.scriptDump("done.jsonl");
          EXPECT_EQ(done.state(kL10 + "/Board"), "End");
          for (int i = 1; i <= 4; ++i)
-           EXPECT_TRUE(Drawn(done, kL10 + "/Board/Slot" + std::to_string(i) + "/Piece")) << i;
+           EXPECT_TRUE(done.drawn(kL10 + "/Board/Slot" + std::to_string(i) + "/Piece")) << i;
          auto win = r.scriptDump("win.jsonl");
          EXPECT_TRUE(win.shown(kL10 + "/Grandma/Happy"));
          EXPECT_DOUBLE_EQ(win.alpha(kWin), 1);

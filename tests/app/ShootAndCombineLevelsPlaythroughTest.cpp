@@ -44,12 +44,6 @@ std::string Sprite(const SceneDump& d, const std::string& path) {
   return n ? n->value("sprite", "") : "";
 }
 
-// A picture that is there and drawn (its image enabled).
-bool Drawn(const SceneDump& d, const std::string& path) {
-  const nlohmann::json* n = d.node(path);
-  return d.shown(path) && n && !n->value("hidden", false);
-}
-
 const std::string kL11 = "UICanvas/Story/Level11";
 const std::string kL12 = "UICanvas/Story/Level12";
 const std::string kWin = "UICanvas/Story/GamingUI/WinUI";
@@ -110,7 +104,7 @@ std::vector<LevelCase> Cases() {
                    "Just Grandma's recipe book. The camera must be somewhere else.");
          EXPECT_EQ(book.state(kL11 + "/Search"), "Start");
          EXPECT_TRUE(book.shown(kL11 + "/Search/Book")) << "the book stays where it was";
-         EXPECT_FALSE(Drawn(book, kL11 + "/Checklist/CameraIcon/Check"));
+         EXPECT_FALSE(book.drawn(kL11 + "/Checklist/CameraIcon/Check"));
          // Too early: the photo comes out blurry, and the game goes on.
          auto miss = r.scriptDump("miss.jsonl");
          EXPECT_EQ(miss.state(kL11 + "/Search"), "End");
@@ -124,14 +118,14 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(Sprite(hit, kL11 + "/Jump/Blurry"), "");
          auto hit2 = r.scriptDump("hit2.jsonl");
          EXPECT_EQ(hit2.state(kL11 + "/Jump"), "End");
-         EXPECT_TRUE(Drawn(hit2, kL11 + "/Photos/Photo1"));
+         EXPECT_TRUE(hit2.drawn(kL11 + "/Photos/Photo1"));
          EXPECT_EQ(hit2.text(kTask),
                    "Kitty jumps faster now! Only 3 frames of film: press the shutter at the top.");
          auto album = r.scriptDump("album.jsonl");
          EXPECT_EQ(album.state(kL11 + "/Again"), "End");
          for (const char* film : {"Film1", "Film2", "Film3"})
            EXPECT_TRUE(album.shown(kL11 + "/Again/Films/" + film)) << film << " not used";
-         EXPECT_TRUE(Drawn(album, kL11 + "/Photos/Photo2"));
+         EXPECT_TRUE(album.drawn(kL11 + "/Photos/Photo2"));
          EXPECT_DOUBLE_EQ(album.alpha(kL11 + "/FailurePanel"), 0);
          auto win = r.scriptDump("win.jsonl");
          EXPECT_TRUE(win.shown(kL11 + "/Grandma/Happy"));
@@ -176,7 +170,7 @@ std::vector<LevelCase> Cases() {
          EXPECT_EQ(retried.text(kMsg), "New film loaded. Wait for the very top of the jump!");
          EXPECT_EQ(r.dump.state(kL11 + "/Again"), "End") << "the retry won the photo";
          EXPECT_TRUE(r.dump.shown(kL11 + "/Again/Films/Film1")) << "no frame wasted";
-         EXPECT_TRUE(Drawn(r.dump, kL11 + "/Photos/Photo2"));
+         EXPECT_TRUE(r.dump.drawn(kL11 + "/Photos/Photo2"));
          EXPECT_EQ(r.pref("UnlockStoryLevel"), 11) << "not won yet";
        }},
       {"TeaBrewedInTheBannerWarmsGrandma",

@@ -80,6 +80,11 @@ bool SceneDump::shown(const std::string& path) const {
   return n && n->value("active", false);
 }
 
+bool SceneDump::drawn(const std::string& path) const {
+  const nlohmann::json* n = node(path);
+  return shown(path) && n && !n->value("hidden", false);
+}
+
 double SceneDump::alpha(const std::string& path) const {
   const nlohmann::json* n = node(path);
   return n ? n->value("alpha", -1.0) : -1.0;

@@ -32,6 +32,8 @@ class SceneDump {
   std::string text(const std::string& path) const;
   // The node's on-screen rectangle [x, y, w, h]; empty when it draws nothing.
   std::vector<float> rect(const std::string& path) const;
+  // Shown with its picture drawn: a picture switched off stays in the dump, marked hidden.
+  bool drawn(const std::string& path) const;
   // The alpha of the node's canvas group; -1 when the node or its group is missing.
   double alpha(const std::string& path) const;
   // The puzzle element's state on the node; "" when it has none.
