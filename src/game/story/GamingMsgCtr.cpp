@@ -21,6 +21,13 @@ void GamingMsgCtr::ShowMsg(const std::string& msg, eng::Color) {
   StartRoutine(Sequence(msg));
 }
 
+void GamingMsgCtr::Hide() {
+  StopAllRoutines();
+  if (!uiGroup) return;
+  eng::tw::Kill(world(), uiGroup.get());
+  eng::tw::Fade(uiGroup.get(), 0, 0.15);
+}
+
 eng::Routine GamingMsgCtr::Sequence(std::string msg) {
   if (!uiGroup) uiGroup = GetComponent<eng::CanvasGroup>();
   if (!gamingMsg) gamingMsg = node()->GetComponentInChildren<eng::Text>(true);

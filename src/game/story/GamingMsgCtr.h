@@ -19,6 +19,8 @@ class GamingMsgCtr : public eng::Singleton<GamingMsgCtr> {
 
   // The text keeps its own colour: the colour only says what the caller asked for.
   void ShowMsg(const std::string& msg, eng::Color color);
+  // Fades the message out at once (something the player opened now reads over its place).
+  void Hide();
 
  protected:
   void Start() override;

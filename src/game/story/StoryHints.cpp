@@ -15,6 +15,7 @@
 #include "game/platform/AnalyticsEvents.h"
 #include "game/services/AudioManager.h"
 #include "game/story/GamingDialogCtr.h"
+#include "game/story/GamingMsgCtr.h"
 #include "game/story/GamingUI.h"
 #include "game/story/StoryLevelRoot.h"
 #include "game/story/StoryText.h"
@@ -92,6 +93,8 @@ std::vector<const PZG__Component_StoryHint*> StoryHintPanel::Hints() const {
 
 void StoryHintPanel::Open() {
   if (!StepLive()) BeginStep(nullptr);
+  // The panel reads where the floating message shows; the player asked for the hint.
+  if (GamingMsgCtr* msg = GamingMsgCtr::Instance()) msg->Hide();
   if (shown_ == 0 && !generalShown_) Reveal();
   if (panel) {
     panel->alpha = 1;

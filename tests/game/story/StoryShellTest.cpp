@@ -33,7 +33,6 @@
 #include "game/story/ItemContainer.h"
 #include "game/story/MenuController.h"
 #include "game/story/StoryHints.h"
-#include "game/story/StoryHints.h"
 #include "game/story/StoryHookComponents.h"
 #include "game/story/StoryLevelRoot.h"
 #include "game/story/StoryMenu.h"
@@ -668,6 +667,27 @@ TEST_F(StoryShellTest, AFloatingMessageLastsThreeSecondsAndAHalfTenth) {
   EXPECT_GT(msg->uiGroup->alpha, 0);
   Run(0.15);  // 3.1 s
   EXPECT_FLOAT_EQ(msg->uiGroup->alpha, 0);
+}
+
+// Opening the hint panel puts away the floating message that shows where the panel reads.
+TEST_F(StoryShellTest, OpeningTheHintPanelPutsAwayTheFloatingMessage) {
+  eng::Node* n = Make("Message");
+  n->AddComponent<eng::CanvasGroup>();
+  Make("Text", n)->AddComponent<eng::Text>();
+  auto* msg = n->AddComponent<bb::GamingMsgCtr>();
+  eng::Node* panelNode = Make("HintPanel");
+  auto* hints = panelNode->AddComponent<bb::StoryHintPanel>();
+  hints->panel = panelNode->AddComponent<eng::CanvasGroup>();
+  world.Step(kFrame);
+  msg->ShowMsg("New film loaded.", {1, 1, 1, 1});
+  Run(0.5);
+  ASSERT_FLOAT_EQ(msg->uiGroup->alpha, 1);
+  hints->Open();
+  Run(0.2);
+  EXPECT_TRUE(hints->open());
+  EXPECT_FLOAT_EQ(msg->uiGroup->alpha, 0);
+  Run(3);
+  EXPECT_FLOAT_EQ(msg->uiGroup->alpha, 0) << "and it does not come back";
 }
 
 }  // namespace
