@@ -111,14 +111,7 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::Notify() {
-  Ref<Component> self(this);
-  bool value = isOn;
-  for (auto& call : std::vector<UICall>(onValueChanged))
-    call.Invoke(Json(value));
-  if (!self) return;
-  auto listeners = listeners_;
-  for (auto& fn : listeners)
-    fn(value);
+  NotifyValueChanged(*this, onValueChanged, listeners_, isOn);
 }
 
 void Toggle::ShowGraphic() {

@@ -37,6 +37,20 @@ struct Codec<UICall> {
   static Json Write(const UICall& v, SaveContext& s);
 };
 
+// A value widget's change, told to the document's "onValueChanged" calls with the value, then to
+// the listeners code added; a call that destroys the widget ends it there.
+template <class T>
+void NotifyValueChanged(Component& widget, const std::vector<UICall>& calls,
+                        const std::vector<std::function<void(T)>>& listeners, T value) {
+  Ref<Component> self(&widget);
+  for (auto& call : std::vector<UICall>(calls))
+    call.Invoke(Json(value));
+  if (!self) return;
+  auto copy = listeners;
+  for (auto& fn : copy)
+    fn(value);
+}
+
 class Selectable : public Component {
  public:
   bool interactable = true;

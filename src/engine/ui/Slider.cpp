@@ -29,14 +29,7 @@ void Slider::Set(float v, bool notify) {
   if (v == value) return;
   value = v;
   ShowValue();
-  if (!notify) return;
-  Ref<Component> self(this);
-  for (auto& call : std::vector<UICall>(onValueChanged))
-    call.Invoke(Json(value));
-  if (!self) return;
-  auto listeners = listeners_;
-  for (auto& fn : listeners)
-    fn(value);
+  if (notify) NotifyValueChanged(*this, onValueChanged, listeners_, value);
 }
 
 void Slider::ShowValue() {
